@@ -1,0 +1,36 @@
+#include "u_BwFileReader.h"
+
+#include "u_BwException.h"
+
+#include <QFile>
+
+TBwFileReader::TBwFileReader(const std::string &fileName)
+{
+    QFile file(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(fileName);
+    // The size is a hint only: files in /proc report 0, growing files more.
+    Content.reserve(static_cast<size_t>(file.size()) + 1);
+    constexpr size_t chunk = 1 << 16;
+    for (;;) {
+        const size_t used = Content.size();
+        Content.resize(used + chunk);
+        const qint64 got = file.read(Content.data() + used, chunk);
+        if (got < 0)
+            throw EReadError(fileName);
+        Content.resize(used + static_cast<size_t>(got));
+        if (got == 0)
+            break;
+    }
+    FHoldsLineFeed = Content.find('\n') != std::string::npos;
+}
+
+std::string_view TBwFileReader::Remaining() const
+{
+    return std::string_view(Content).substr(Position);
+}
+
+void TBwFileReader::Skip(size_t count)
+{
+    Position += count;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A file opened for reading. The whole file is read when it is opened, so a
+// read error is raised there ("Cannot read file %s") and never ends the file
+// silently half way.
+class TBwFileReader {
+public:
+    // fileName: bytes of the local file-name encoding. Raises EFOpenError or EReadError.
+    explicit TBwFileReader(const std::string &fileName);
+
+    std::string_view Remaining() const;
+    void Skip(size_t count);
+    // Whether the file holds a line feed anywhere; without one, CR ends lines.
+    bool HoldsLineFeed() const { return FHoldsLineFeed; }
+
+private:
+    std::string Content;
+    size_t Position = 0;
+    bool FHoldsLineFeed = false;
+};

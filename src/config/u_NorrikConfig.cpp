@@ -1,0 +1,408 @@
+#include "u_NorrikConfig.h"
+
+#include "u_BwException.h"
+#include "u_BwFileReader.h"
+#include "u_BwFileWriter.h"
+#include "u_BwStreamUtils.h"
+#include "u_BwStringfunc.h"
+
+#include <algorithm>
+
+namespace {
+const std::string OptPrefix = "OPT_";
+
+// White space as the line format knows it: no vertical tab.
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+
+bool IsNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsValidName(std::string_view name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), IsNameChar);
+}
+
+// What may follow a closing quote: nothing, white space, or white space and a "#" comment.
+bool IsTail(std::string_view rest)
+{
+    const auto firstVisible = std::find_if_not(rest.begin(), rest.end(), IsSpace);
+    return firstVisible == rest.end() || *firstVisible == '#';
+}
+
+class TInternalLineColl : public TBwSortedCollection {
+public:
+    TInternalLineColl() { Delta = 0; } // grow by a third, not by one place
+    const char *ClassName() const override { return "TInternalLineColl"; }
+    TBwKey KeyOf(TBwObject *item) override { return &static_cast<TConfigLine *>(item)->Index(); }
+    int32_t Compare(TBwKey key1, TBwKey key2) override
+    {
+        const int32_t a = *static_cast<const int32_t *>(key1);
+        const int32_t b = *static_cast<const int32_t *>(key2);
+        return (a > b) - (a < b);
+    }
+};
+
+class TInternalFileColl : public TBwSortedCollection {
+public:
+    TInternalFileColl() { Delta = 0; }
+    const char *ClassName() const override { return "TInternalFileColl"; }
+    TBwKey KeyOf(TBwObject *item) override { return &static_cast<TConfigFile *>(item)->FileName; }
+    int32_t Compare(TBwKey key1, TBwKey key2) override
+    {
+        return CompareText(*static_cast<const std::string *>(key1), *static_cast<const std::string *>(key2));
+    }
+};
+} // namespace
+
+std::string YesNo(bool flag)
+{
+    return flag ? "yes" : "no";
+}
+
+const char *TConfigFile::ClassName() const
+{
+    return "TConfigFile";
+}
+
+TLineParts TConfigLine::Parse(std::string_view text)
+{
+    const auto notVariable = [&] { return TLineParts{{}, {}, std::string(text)}; };
+    size_t at = 0;
+    while (at < text.size() && IsNameChar(text[at]))
+        ++at;
+    if (at == 0)
+        return notVariable();
+    const size_t nameEnd = at;
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    if (at == text.size() || text[at] != '=')
+        return notVariable();
+    ++at;
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    if (at == text.size() || text[at] != '\'')
+        return notVariable();
+    const size_t valueStart = ++at;
+    // The closing quote is the first one after which only a tail follows. The
+    // stretches that IsTail skips end before the next quote, so this stays linear.
+    for (size_t quote = text.find('\'', valueStart); quote != std::string_view::npos;
+         quote = text.find('\'', quote + 1)) {
+        if (IsTail(text.substr(quote + 1)))
+            return TLineParts{std::string(text.substr(0, nameEnd)),
+                              std::string(text.substr(valueStart, quote - valueStart)),
+                              std::string(text.substr(quote + 1))};
+    }
+    return notVariable();
+}
+
+bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std::string_view comment)
+{
+    const auto breaksLine = [](std::string_view part) { return part.find_first_of("\r\n") != std::string_view::npos; };
+    if (!IsValidName(name) || breaksLine(value) || breaksLine(comment))
+        return false;
+    std::string written;
+    written.reserve(name.size() + value.size() + comment.size() + 3);
+    written.append(name).append("='").append(value).append("'").append(comment);
+    const TLineParts parts = Parse(written);
+    return parts.Name == name && parts.Value == value && parts.Comment == comment;
+}
+
+TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text)
+    : TConfigLine(file, Parse(text))
+{
+    FIndex = index;
+}
+
+TConfigLine::TConfigLine(TConfigFile *file, std::string name, std::string value, std::string comment)
+    : FIndex(-1), FName(std::move(name)), FValue(std::move(value)), FComment(std::move(comment)), FFile(file)
+{
+}
+
+TConfigLine::TConfigLine(TConfigFile *file, TLineParts parts)
+    : TConfigLine(file, std::move(parts.Name), std::move(parts.Value), std::move(parts.Comment))
+{
+}
+
+const char *TConfigLine::ClassName() const
+{
+    return "TConfigLine";
+}
+
+bool TConfigLine::IsOptSwitch()
+{
+    if (!StartsStr(OptPrefix, FName))
+        return false;
+    FPackage = FName.substr(OptPrefix.size());
+    return true;
+}
+
+void TConfigLine::MatchPackage(std::string_view package)
+{
+    if (FName.size() > package.size() && StartsStr(package, FName) && FName[package.size()] == '_')
+        FPackage = package;
+}
+
+bool TConfigLine::GetPackage(std::string &package) const
+{
+    package = FPackage;
+    return !FPackage.empty();
+}
+
+void TConfigLine::WriteTo(TBwFileWriter &stream) const
+{
+    if (IsComment()) {
+        WriteLine(stream, FComment);
+        return;
+    }
+    // The written form "%s='%s'%s", put together without a formatted copy per line.
+    WriteString(stream, FName);
+    WriteString(stream, "='");
+    WriteString(stream, FValue);
+    WriteString(stream, "'");
+    WriteLine(stream, FComment);
+}
+
+TLineColl::TLineColl() : Items(std::make_unique<TInternalLineColl>()) {}
+
+TLineColl::~TLineColl() = default;
+
+int32_t TLineColl::Count() const
+{
+    return Items->Count();
+}
+
+TConfigLine *TLineColl::At(int32_t place) const
+{
+    return static_cast<TConfigLine *>(Items->At(place));
+}
+
+TConfigLine *TLineColl::FindByName(std::string_view name) const
+{
+    const auto found = FirstByName.find(name);
+    return found == FirstByName.end() ? nullptr : found->second;
+}
+
+TConfigLine *TLineColl::AddFromText(TConfigFile *file, std::string_view text)
+{
+    auto line = std::make_unique<TConfigLine>(Count(), file, text);
+    Items->Insert(line.get());
+    Remember(line.get());
+    return line.release();
+}
+
+int32_t TLineColl::InsertAt(int32_t place, TConfigLine *line)
+{
+    std::unique_ptr<TConfigLine> owned(line);
+    Items->AtInsert(place, line);
+    owned.release();
+    for (int32_t i = place; i < Count(); ++i)
+        At(i)->FIndex = i;
+    Remember(line);
+    return place;
+}
+
+// Keeps the first line of each name; called once the line has its place.
+void TLineColl::Remember(TConfigLine *line)
+{
+    if (line->IsComment())
+        return;
+    auto [entry, added] = FirstByName.try_emplace(line->Name(), line);
+    if (!added && line->Index() < entry->second->Index())
+        entry->second = line;
+}
+
+TFileColl::TFileColl() : Items(std::make_unique<TInternalFileColl>()) {}
+
+TFileColl::~TFileColl() = default;
+
+int32_t TFileColl::Count() const
+{
+    return Items->Count();
+}
+
+TConfigFile *TFileColl::At(int32_t place) const
+{
+    return static_cast<TConfigFile *>(Items->At(place));
+}
+
+TConfigFile *TFileColl::Add(const std::string &fileName)
+{
+    BW_ASSERT(Find(fileName) == nullptr);
+    auto file = std::make_unique<TConfigFile>(fileName);
+    Items->Insert(file.get());
+    return file.release();
+}
+
+TConfigFile *TFileColl::Find(std::string_view fileName) const
+{
+    const std::string key(fileName);
+    int32_t place = 0;
+    return Items->Search(&key, place) ? At(place) : nullptr;
+}
+
+TNorrikConfig::TNorrikConfig() = default;
+
+TNorrikConfig::~TNorrikConfig() = default;
+
+void TNorrikConfig::LoadFile(const std::string &fileName)
+{
+    BW_ASSERT(!fileName.empty());
+    if (FFiles.Find(fileName) != nullptr)
+        throw EInvalidFilename(Format("File %s is already loaded.", {fileName}));
+    // Everything that can fail (open, read) happens before the set changes.
+    TBwFileReader reader(fileName);
+    TConfigFile *file = FFiles.Add(fileName);
+    std::string text;
+    while (ReadLine(reader, text)) {
+        TConfigLine *line = FLines.AddFromText(file, text);
+        if (line->IsOptSwitch()) {
+            LastEntryOf[line->Package()] = FPackages.size();
+            FPackages.push_back({line->Package(), file});
+        }
+    }
+    LinkPackages();
+}
+
+// Each variable belongs to the last package entry whose name and "_" begin its
+// name. Instead of trying every entry on every line, the prefixes of the name
+// that end before an "_" are looked up.
+void TNorrikConfig::LinkPackages()
+{
+    PackageEnds.clear();
+    for (int32_t place = 0; place < FLines.Count(); ++place) {
+        TConfigLine *line = FLines.At(place);
+        if (line->IsComment() || line->IsOptSwitch())
+            continue;
+        if (auto package = LastMatchingPackage(line->Name()))
+            line->FPackage = std::move(*package);
+    }
+}
+
+std::optional<std::string> TNorrikConfig::LastMatchingPackage(std::string_view name) const
+{
+    std::optional<std::string> best;
+    size_t bestPlace = 0;
+    for (size_t underscore = name.find('_'); underscore != std::string_view::npos;
+         underscore = name.find('_', underscore + 1)) {
+        std::string prefix(name.substr(0, underscore));
+        const auto entry = LastEntryOf.find(prefix);
+        if (entry != LastEntryOf.end() && (!best || entry->second > bestPlace)) {
+            best = std::move(prefix);
+            bestPlace = entry->second;
+        }
+    }
+    return best;
+}
+
+void TNorrikConfig::SaveFile(const std::string &fileName) const
+{
+    if (fileName.empty()) {
+        for (int32_t place = 0; place < FFiles.Count(); ++place)
+            WriteFile(*FFiles.At(place));
+        return;
+    }
+    const std::string lowered = LowerCase(fileName);
+    const TConfigFile *file = FFiles.Find(lowered);
+    if (file == nullptr)
+        throw EInvalidFilename(Format("File %s is unknown.", {lowered}));
+    WriteFile(*file);
+}
+
+void TNorrikConfig::WriteFile(const TConfigFile &file) const
+{
+    TBwFileWriter writer(file.FileName);
+    for (int32_t place = 0; place < FLines.Count(); ++place) {
+        const TConfigLine *line = FLines.At(place);
+        if (line->File() == &file)
+            line->WriteTo(writer);
+    }
+    writer.Commit();
+}
+
+int32_t TNorrikConfig::LineCount() const
+{
+    return FLines.Count();
+}
+
+TConfigLine *TNorrikConfig::LineAt(int32_t place) const
+{
+    return FLines.At(place);
+}
+
+TConfigLine *TNorrikConfig::FindLine(std::string_view name) const
+{
+    return FLines.FindByName(name);
+}
+
+namespace {
+void RequireStorable(std::string_view name, std::string_view value, std::string_view comment)
+{
+    // The message names the variable only: its value may be a password.
+    if (!TConfigLine::ReadsBackAs(name, value, comment))
+        throw EInvalidVariable(Format(
+            "The variable %s cannot be written: its name, value or comment would not read back "
+            "unchanged (a line break, or a quote followed by \"#\").",
+            {name}));
+}
+} // namespace
+
+TConfigLine *TNorrikConfig::SetValue(TConfigFile *file, const std::string &name, const std::string &value,
+                                     const std::string &comment)
+{
+    TConfigLine *line = FindLine(name);
+    if (line == nullptr)
+        return AddLine(file, name, value, comment);
+    RequireStorable(name, value, line->Comment());
+    line->FValue = value;
+    return line;
+}
+
+TConfigLine *TNorrikConfig::AddLine(TConfigFile *file, const std::string &name, const std::string &value,
+                                    const std::string &comment)
+{
+    RequireStorable(name, value, comment);
+    auto line = std::make_unique<TConfigLine>(file, name, value, comment);
+    line->FPackage = LastMatchingPackage(name).value_or(std::string());
+    const std::string &package = line->Package();
+    const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(OptPrefix + package);
+    const int32_t target = optSwitch != nullptr ? PlaceBehindPackage(package, *optSwitch) : LineCount();
+    TConfigLine *added = line.get();
+    FLines.InsertAt(target, line.release());
+    if (optSwitch != nullptr)
+        PackageEnds.at(added->Package()).Last = added;
+    return added;
+}
+
+// The place behind the last variable of the package in the block that follows
+// its switch: comments and lines of no package are passed over, the first
+// variable of another package ends the block. The scan runs once per package;
+// later calls continue from the line that AddLine put there last.
+int32_t TNorrikConfig::PlaceBehindPackage(const std::string &package, const TConfigLine &optSwitch)
+{
+    auto known = PackageEnds.find(package);
+    if (known == PackageEnds.end() || known->second.Switch != &optSwitch) {
+        const TConfigLine *last = &optSwitch;
+        for (int32_t place = optSwitch.Index() + 1; place < LineCount(); ++place) {
+            const TConfigLine *line = LineAt(place);
+            if (line->IsComment() || line->Package().empty())
+                continue;
+            if (line->Package() != package)
+                break;
+            last = line;
+        }
+        known = PackageEnds.insert_or_assign(package, TPackageEnd{&optSwitch, last}).first;
+    }
+    return known->second.Last->Index() + 1;
+}
+
+TConfigFile *TNorrikConfig::PackageFile(std::string_view package) const
+{
+    const auto entry = std::find_if(FPackages.begin(), FPackages.end(),
+                                    [&](const TPackageEntry &e) { return SameText(e.Name, package); });
+    return entry == FPackages.end() ? nullptr : entry->File;
+}

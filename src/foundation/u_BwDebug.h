@@ -1,0 +1,26 @@
+#pragma once
+
+#include "u_BwClassUtils.h"
+
+#include <cstdint>
+#include <string>
+
+// An abstract writer of nested name/value records, for debugging dumps.
+class TDumpWriter {
+public:
+    virtual ~TDumpWriter() = default;
+
+    virtual void BeginObject(const std::string &name, const std::string &className) = 0;
+    virtual void EndObject() = 0;
+    virtual void WriteValue(const std::string &name, const std::string &value) = 0;
+
+    void OpenObject(const std::string &name, const std::string &className);
+    void OpenObjectFor(const std::string &name, const TBwObject *object);
+    void CloseObject();
+    void SetNextName(const std::string &name);
+
+    int32_t Depth = 0;
+    std::string NextName;
+};
+
+using TItemDumper = void (*)(TDumpWriter &writer, int32_t place, TBwObject *item);

@@ -1,0 +1,80 @@
+#include "u_BwException.h"
+
+#include <cstring>
+
+const char *EAbort::what() const noexcept
+{
+    return "Operation aborted";
+}
+
+namespace {
+const char *BaseName(const char *path)
+{
+    const char *slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+} // namespace
+
+EAssertionFailed::EAssertionFailed(const char *file, int line)
+    : std::runtime_error(Format("Assertion failure (%s, line %d)", {BaseName(file), line}))
+{
+}
+
+EBrimwellException::EBrimwellException(const std::string &message)
+    : std::runtime_error(message)
+{
+}
+
+EBrimwellException::EBrimwellException(std::string_view format, std::initializer_list<TFormatArg> args)
+    : std::runtime_error(Format(format, args))
+{
+}
+
+TObjectList *EBrimwellException::AttachedObjects()
+{
+    return Attached.get();
+}
+
+void EBrimwellException::Attach(TBwObject *object)
+{
+    if (!Attached)
+        Attached.reset(new TObjectList, [](TObjectList *list) { FreeObjectList(list); });
+    Attached->push_back(object);
+}
+
+ECollectionIndexOutOfRange::ECollectionIndexOutOfRange(int32_t index)
+    : ECollection(MessageFor(index))
+{
+}
+
+std::string ECollectionIndexOutOfRange::MessageFor(int32_t index)
+{
+    return Format("Collection index out of range (%d)", {index});
+}
+
+const char *const ECollectionOverflow::Message = "Collection overflow";
+
+ECollectionOverflow::ECollectionOverflow()
+    : ECollection(std::string(Message))
+{
+}
+
+EFOpenError::EFOpenError(const std::string &fileName)
+    : EStreamError(Format("Cannot open file %s", {fileName}))
+{
+}
+
+EFCreateError::EFCreateError(const std::string &fileName)
+    : EStreamError(Format("Cannot create file %s", {fileName}))
+{
+}
+
+EReadError::EReadError(const std::string &fileName)
+    : EStreamError(Format("Cannot read file %s", {fileName}))
+{
+}
+
+EWriteError::EWriteError(const std::string &fileName)
+    : EStreamError(Format("Cannot write file %s", {fileName}))
+{
+}

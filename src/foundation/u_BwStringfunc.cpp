@@ -1,0 +1,119 @@
+#include "u_BwStringfunc.h"
+
+#include "u_BwException.h"
+
+#include <charconv>
+
+std::string LeftStr(std::string_view text, int32_t count)
+{
+    if (count <= 0)
+        return {};
+    return std::string(text.substr(0, static_cast<size_t>(count)));
+}
+
+std::string TailStr(std::string_view text, int32_t position)
+{
+    const size_t start = position < 1 ? 0 : static_cast<size_t>(position) - 1;
+    if (start >= text.size())
+        return {};
+    return std::string(text.substr(start));
+}
+
+bool StartsStr(std::string_view prefix, std::string_view text)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+namespace {
+unsigned char FoldAscii(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+} // namespace
+
+int CompareText(std::string_view a, std::string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char ca = FoldAscii(a[i]);
+        const unsigned char cb = FoldAscii(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && CompareText(a, b) == 0;
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::string result(text);
+    for (char &c : result)
+        c = static_cast<char>(FoldAscii(c));
+    return result;
+}
+
+std::optional<int32_t> ToWholeNumber(std::string_view text)
+{
+    // from_chars takes no "+", so the sign is read here.
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return std::nullopt;
+    int64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+std::string IntToStr(int64_t value)
+{
+    return std::to_string(value);
+}
+
+std::string Format(std::string_view format, std::initializer_list<TFormatArg> args)
+{
+    const auto mismatch = [&] {
+        return EConvertError("The format \"" + std::string(format) + "\" does not match its arguments.");
+    };
+    std::string result;
+    result.reserve(format.size() + 16 * args.size());
+    const TFormatArg *next = args.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            result += format[i];
+            continue;
+        }
+        if (++i == format.size())
+            throw mismatch();
+        const char directive = format[i];
+        if (directive == '%') {
+            result += '%';
+            continue;
+        }
+        if (next == args.end() || (directive != 's' && directive != 'd')
+            || next->IsNumber != (directive == 'd'))
+            throw mismatch();
+        if (next->IsNumber)
+            result += IntToStr(next->Number);
+        else
+            result += next->Text;
+        ++next;
+    }
+    if (next != args.end())
+        throw mismatch();
+    return result;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The first count characters of text; all of it when shorter, none for count <= 0.
+std::string LeftStr(std::string_view text, int32_t count);
+// The characters from the 1-based position to the end; empty past the end.
+std::string TailStr(std::string_view text, int32_t position);
+// True when text begins with prefix, compared case-sensitively.
+bool StartsStr(std::string_view prefix, std::string_view text);
+
+// Compares without regard to case. Only ASCII letters are folded: texts may be
+// Latin-1 or UTF-8, and folding any other byte would corrupt UTF-8.
+int CompareText(std::string_view a, std::string_view b);
+bool SameText(std::string_view a, std::string_view b);
+std::string LowerCase(std::string_view text);
+
+// A whole number: an optional sign and decimal digits within the 32-bit range.
+// Anything else (spaces, hex, overflow, nothing at all) is no number.
+std::optional<int32_t> ToWholeNumber(std::string_view text);
+std::string IntToStr(int64_t value);
+
+// One argument of Format: a text for "%s" or a whole number for "%d".
+class TFormatArg {
+public:
+    TFormatArg(std::string_view text) : Text(text), IsNumber(false) {}
+    TFormatArg(const std::string &text) : Text(text), IsNumber(false) {}
+    TFormatArg(const char *text) : Text(text), IsNumber(false) {}
+    TFormatArg(int32_t number) : Number(number), IsNumber(true) {}
+    TFormatArg(int64_t number) : Number(number), IsNumber(true) {}
+
+    std::string_view Text;
+    int64_t Number = 0;
+    bool IsNumber;
+};
+
+// Formats "%s" (text), "%d" (whole number) and "%%". A directive that does not
+// match its argument, or a missing or surplus argument, raises EConvertError.
+std::string Format(std::string_view format, std::initializer_list<TFormatArg> args);

@@ -1,0 +1,80 @@
+#include "TestFiles.h"
+#include "u_BwException.h"
+#include "u_BwFileReader.h"
+#include "u_BwFileWriter.h"
+#include "u_BwStreamUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string &bytes)
+{
+    TScratchDir dir;
+    TBwFileReader reader(dir.Write("in.txt", bytes));
+    std::vector<std::string> lines;
+    std::string line;
+    while (ReadLine(reader, line))
+        lines.push_back(line);
+    return lines;
+}
+
+using TLines = std::vector<std::string>;
+
+TEST(ReadLine, SplitsAtLineFeedsAndDropsCarriageReturns)
+{
+    EXPECT_EQ(LinesOf(""), TLines{});
+    EXPECT_EQ(LinesOf("\n"), TLines{""});
+    EXPECT_EQ(LinesOf("a\nb\n"), (TLines{"a", "b"}));
+    EXPECT_EQ(LinesOf("a\r\nb"), (TLines{"a", "b"}));
+    EXPECT_EQ(LinesOf("a\n\nb\n\n"), (TLines{"a", "", "b", ""}));
+    EXPECT_EQ(LinesOf("x\ry\r\nz\n"), (TLines{"xy", "z"}));
+    EXPECT_EQ(LinesOf(std::string("n\0ul\n\xE4\n", 7)), (TLines{std::string("n\0ul", 4), "\xE4"}));
+}
+
+TEST(ReadLine, AFileWithoutLineFeedsEndsLinesAtCarriageReturns)
+{
+    EXPECT_EQ(LinesOf("A='1'\rB='2'\r"), (TLines{"A='1'", "B='2'"}));
+    EXPECT_EQ(LinesOf("a\r\rb"), (TLines{"a", "", "b"}));
+    EXPECT_EQ(LinesOf("one line"), TLines{"one line"});
+}
+
+TEST(ReadLine, ReadsLinesOfMegabytes)
+{
+    const std::string big(3 << 20, 'x');
+    EXPECT_EQ(LinesOf(big + "\nend"), (TLines{big, "end"}));
+}
+
+TEST(FileReader, ReportsFilesItCannotOpen)
+{
+    TScratchDir dir;
+    const std::string missing = dir.Path("missing.txt");
+    EXPECT_THROW({ try { TBwFileReader reader(missing); } catch (const EFOpenError &e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing); throw; } }, EFOpenError);
+    EXPECT_THROW(TBwFileReader reader(dir.Path("")), EFOpenError); // a folder
+    const std::string locked = dir.Write("locked.txt", "A='1'\n");
+    QFile::setPermissions(QString::fromStdString(locked), QFileDevice::WriteOwner);
+    TUnprivileged nobody;
+    EXPECT_THROW(TBwFileReader reader(locked), EFOpenError);
+}
+
+TEST(WriteLine, EndsLinesWithTheCurrentLineEnd)
+{
+    TScratchDir dir;
+    const std::string path = dir.Path("out.txt");
+    const std::string saved = LineEnd;
+    {
+        TBwFileWriter writer(path);
+        EXPECT_EQ(WriteLine(writer, "a"), 3);
+        EXPECT_EQ(WriteString(writer, "b"), 1);
+        LineEnd = "\n";
+        EXPECT_EQ(WriteLineFmt(writer, "%s=%d", {"c", 4}), 4);
+        writer.Commit();
+    }
+    LineEnd = saved;
+    EXPECT_EQ(ReadBytes(path), "a\r\nbc=4\n");
+}
+
+} // namespace

@@ -1,0 +1,320 @@
+#include "TestFiles.h"
+#include "u_BwException.h"
+#include "u_BwStreamUtils.h"
+#include "u_NorrikConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+class NorrikConfig : public ::testing::Test {
+protected:
+    // Loads the bytes as a file of the set and returns its path.
+    std::string Load(const std::string &bytes, const std::string &name = "dyndns.txt")
+    {
+        const std::string path = Dir.Write(name, bytes);
+        Config.LoadFile(path);
+        return path;
+    }
+    TConfigFile *FileOf(const std::string &variable) { return Config.FindLine(variable)->File(); }
+    std::string SavedAs(const std::string &path)
+    {
+        Config.SaveFile("");
+        return ReadBytes(path);
+    }
+
+    TScratchDir Dir;
+    TNorrikConfig Config;
+};
+
+TEST_F(NorrikConfig, WritesLinesBackAsTheyWereRead)
+{
+    const std::string path = Load("# header\n"
+                                  "DYNDNS_N = '2'   # count\n"
+                                  "  DYNDNS_N='1'\n"
+                                  "dyndns_n='1'\n"
+                                  "A='x'  \n"
+                                  "\n"
+                                  "mid\rline\n"
+                                  "last without end");
+    EXPECT_EQ(SavedAs(path), "# header\r\n"
+                             "DYNDNS_N='2'   # count\r\n"
+                             "  DYNDNS_N='1'\r\n"
+                             "dyndns_n='1'\r\n"
+                             "A='x'  \r\n"
+                             "\r\n"
+                             "midline\r\n"
+                             "last without end\r\n");
+    EXPECT_EQ(Config.LineCount(), 8);
+}
+
+TEST_F(NorrikConfig, AnEmptyFileStaysEmpty)
+{
+    const std::string path = Load("");
+    EXPECT_EQ(Config.LineCount(), 0);
+    EXPECT_EQ(SavedAs(path), "");
+}
+
+TEST_F(NorrikConfig, AFileWithCarriageReturnsOnlyKeepsItsLines)
+{
+    const std::string path = Load("OPT_DYNDNS='yes'\rDYNDNS_N='1'\r# note\r");
+    ASSERT_EQ(Config.LineCount(), 3);
+    Config.SetValue(FileOf("DYNDNS_N"), "DYNDNS_N", "2", "");
+    EXPECT_EQ(SavedAs(path), "OPT_DYNDNS='yes'\r\nDYNDNS_N='2'\r\n# note\r\n");
+}
+
+TEST_F(NorrikConfig, LineEndFollowsTheSetting)
+{
+    const std::string path = Load("A='1'\r\n");
+    const std::string saved = LineEnd;
+    LineEnd = "\n";
+    const std::string written = SavedAs(path);
+    LineEnd = saved;
+    EXPECT_EQ(written, "A='1'\n");
+}
+
+TEST_F(NorrikConfig, FindsVariablesByExactName)
+{
+    Load("dyndns_n='1'\n  DYNDNS_N='2'\nDYNDNS_X='first'\nDYNDNS_X='second'\n");
+    EXPECT_EQ(Config.FindLine("dyndns_n"), nullptr);
+    EXPECT_EQ(Config.FindLine("DYNDNS_N"), nullptr);
+    ASSERT_NE(Config.FindLine("DYNDNS_X"), nullptr);
+    EXPECT_EQ(Config.FindLine("DYNDNS_X")->Value(), "first");
+    EXPECT_EQ(Config.FindLine("DYNDNS_X")->Index(), 2);
+}
+
+TEST_F(NorrikConfig, SetValueChangesTheFirstOccurrenceAndKeepsItsComment)
+{
+    const std::string path = Load("A='1'  # old comment\nA='2'\nlower='3'\n");
+    TConfigLine *line = Config.SetValue(FileOf("A"), "A", "9", "\t# new comment");
+    EXPECT_EQ(line->Index(), 0);
+    Config.SetValue(FileOf("A"), "B", "", "");
+    EXPECT_EQ(SavedAs(path), "A='9'  # old comment\r\nA='2'\r\nlower='3'\r\nB=''\r\n");
+}
+
+TEST_F(NorrikConfig, ValueWithQuoteAndHashIsRefusedAndChangesNothing)
+{
+    const std::string path = Load("OPT_DYNDNS='yes'\nDYNDNS_PASSWORD_1='old'\n");
+    TConfigFile *file = FileOf("OPT_DYNDNS");
+    const struct {
+        std::string name, value, comment;
+    } refused[] = {
+        {"DYNDNS_PASSWORD_1", "pa' #ss", ""},       // existing variable
+        {"DYNDNS_PASSWORD_1", "two\nlines", ""},
+        {"DYNDNS_PASSWORD_2", "se'  # cret", ""},   // new variable
+        {"DYNDNS_PASSWORD_2", "car\rriage", ""},
+        {"DYNDNS_PASSWORD_2", "s3cr3t", "no hash"},
+        {"dyndns_lower", "s3cr3t", ""},
+        {"DYNDNS-DASH", "s3cr3t", ""},
+    };
+    for (const auto &c : refused) {
+        try {
+            Config.SetValue(file, c.name, c.value, c.comment);
+            ADD_FAILURE() << c.name << " was stored";
+        } catch (const EInvalidVariable &e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.name), std::string::npos) << message;
+            EXPECT_EQ(message.find(c.value), std::string::npos) << "the message shows the value: " << message;
+        }
+    }
+    EXPECT_THROW(Config.AddLine(file, "DYNDNS_Q", "a' # b", ""), EInvalidVariable);
+    EXPECT_EQ(Config.LineCount(), 2);
+    EXPECT_EQ(SavedAs(path), "OPT_DYNDNS='yes'\r\nDYNDNS_PASSWORD_1='old'\r\n");
+}
+
+TEST_F(NorrikConfig, StorableOddValuesReadBackUnchanged)
+{
+    const std::string path = Load("OPT_DYNDNS='yes'\n");
+    TConfigFile *file = FileOf("OPT_DYNDNS");
+    const std::string values[] = {"it's", "a' b", "'", "''", "#", "x' y # z", std::string("n\0l", 3), "\xE4\xFF", ""};
+    for (size_t i = 0; i < std::size(values); ++i)
+        Config.SetValue(file, "DYNDNS_V_" + std::to_string(i), values[i], "\t# v");
+    Config.SaveFile("");
+    TNorrikConfig reread;
+    reread.LoadFile(path);
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const TConfigLine *line = reread.FindLine("DYNDNS_V_" + std::to_string(i));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->Value(), values[i]);
+        EXPECT_EQ(line->Comment(), "\t# v");
+    }
+}
+
+struct TPlacementCase {
+    const char *title;
+    std::string file;
+    std::vector<std::string> added;
+    std::string expected;
+};
+
+TEST_F(NorrikConfig, NewVariablesLandBehindTheirPackage)
+{
+    const TPlacementCase cases[] = {
+        {"behind the package's last variable",
+         "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_SAVE_OUTPUT='yes'\nOPT_OTHER='no'\n",
+         {"DYNDNS_SCRIPT"},
+         "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_SAVE_OUTPUT='yes'\nDYNDNS_SCRIPT='v'\nOPT_OTHER='no'\n"},
+        {"the line right behind the switch counts too",
+         "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n",
+         {"DYNDNS_SCRIPT"},
+         "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_SCRIPT='v'\n"},
+        {"added one after another, in that order",
+         "OPT_DYNDNS='yes'\nOPT_OTHER='no'\n",
+         {"DYNDNS_A", "DYNDNS_B", "DYNDNS_C"},
+         "OPT_DYNDNS='yes'\nDYNDNS_A='v'\nDYNDNS_B='v'\nDYNDNS_C='v'\nOPT_OTHER='no'\n"},
+        {"comments and lines of no package are passed over",
+         "OPT_DYNDNS='yes'\n# c\nDYNDNS_N='1'\nFREE='x'\n\nOTHER_X='1'\nDYNDNS_LATE='1'\nOPT_OTHER='no'\n",
+         {"DYNDNS_SCRIPT"},
+         "OPT_DYNDNS='yes'\n# c\nDYNDNS_N='1'\nDYNDNS_SCRIPT='v'\nFREE='x'\n\nOTHER_X='1'\nDYNDNS_LATE='1'\nOPT_OTHER='no'\n"},
+        {"another package's variable ends the block",
+         "OPT_OTHER='yes'\nOPT_DYNDNS='yes'\nOTHER_X='1'\nDYNDNS_N='1'\n",
+         {"DYNDNS_SCRIPT", "OTHER_Y"},
+         "OPT_OTHER='yes'\nOTHER_Y='v'\nOPT_DYNDNS='yes'\nDYNDNS_SCRIPT='v'\nOTHER_X='1'\nDYNDNS_N='1'\n"},
+        {"no switch, or no package: the end",
+         "# only\nOPT_DYNDNS='yes'\n# tail\n",
+         {"NOPKG_X", "FREE", "DYNDNS_A"},
+         "# only\nOPT_DYNDNS='yes'\nDYNDNS_A='v'\n# tail\nNOPKG_X='v'\nFREE='v'\n"},
+        {"the last switch entry that matches wins",
+         "OPT_DYNDNS='yes'\nOPT_DYNDNS_EXTRA='yes'\nDYNDNS_EXTRA_X='1'\nEND='1'\n",
+         {"DYNDNS_EXTRA_Y", "DYNDNS_Z"},
+         "OPT_DYNDNS='yes'\nDYNDNS_Z='v'\nOPT_DYNDNS_EXTRA='yes'\nDYNDNS_EXTRA_X='1'\nDYNDNS_EXTRA_Y='v'\nEND='1'\n"},
+    };
+    for (const TPlacementCase &c : cases) {
+        TScratchDir dir;
+        const std::string path = dir.Write("case.txt", c.file);
+        TNorrikConfig config;
+        config.LoadFile(path);
+        for (const std::string &name : c.added)
+            config.AddLine(config.LineAt(0)->File(), name, "v", "");
+        for (int32_t place = 0; place < config.LineCount(); ++place)
+            EXPECT_EQ(config.LineAt(place)->Index(), place) << c.title;
+        const std::string saved = LineEnd;
+        LineEnd = "\n";
+        config.SaveFile("");
+        LineEnd = saved;
+        EXPECT_EQ(ReadBytes(path), c.expected) << c.title;
+    }
+}
+
+// The placement rule, done the slow way, to check AddLine's bookkeeping against.
+int32_t ReferencePlace(const TNorrikConfig &config, const std::string &package)
+{
+    const TConfigLine *optSwitch = package.empty() ? nullptr : config.FindLine("OPT_" + package);
+    if (optSwitch == nullptr)
+        return config.LineCount();
+    int32_t target = optSwitch->Index() + 1;
+    for (int32_t place = optSwitch->Index() + 1; place < config.LineCount(); ++place) {
+        const TConfigLine *line = config.LineAt(place);
+        if (line->IsComment() || line->Package().empty())
+            continue;
+        if (line->Package() != package)
+            break;
+        target = place + 1;
+    }
+    return target;
+}
+
+TEST_F(NorrikConfig, AddLineAgreesWithAFreshScanAfterEveryInsertion)
+{
+    Load("OPT_A='yes'\nA_1='1'\n# c\nOPT_B='yes'\nB_1='1'\nOPT_A_B='no'\nA_B_1='1'\nX='1'\nOPT_C='no'\n");
+    Load("# second file\nA_2='1'\nC_9='1'\n", "second.txt");
+    std::mt19937 random(7);
+    const std::vector<std::string> prefixes = {"A_", "B_", "A_B_", "C_", "D_", "FREE", "OPT_D"};
+    TConfigFile *file = Config.LineAt(0)->File();
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = prefixes[random() % prefixes.size()] + "N" + std::to_string(i);
+        TConfigLine probe(file, name, "", "");
+        std::string package;
+        for (const TPackageEntry &entry : Config.Packages())
+            probe.MatchPackage(entry.Name);
+        probe.GetPackage(package);
+        const int32_t expected = ReferencePlace(Config, package);
+        const TConfigLine *added = Config.AddLine(file, name, "v", "");
+        ASSERT_EQ(added->Index(), expected) << name;
+        ASSERT_EQ(Config.LineAt(expected), added);
+        ASSERT_EQ(Config.FindLine(name), added);
+    }
+    for (int32_t place = 0; place < Config.LineCount(); ++place)
+        ASSERT_EQ(Config.LineAt(place)->Index(), place);
+}
+
+TEST_F(NorrikConfig, SwitchesClaimVariablesOfEveryLoadedFile)
+{
+    Load("DYNDNS_N='1'\nOTHER_X='1'\n", "a.txt");
+    EXPECT_EQ(Config.FindLine("DYNDNS_N")->Package(), "");
+    Load("OPT_DYNDNS='yes'\n", "b.txt");
+    Load("OPT_OTHER='no'\nDYNDNS_X='1'\n", "c.txt");
+    EXPECT_EQ(Config.FindLine("DYNDNS_N")->Package(), "DYNDNS");
+    EXPECT_EQ(Config.FindLine("OTHER_X")->Package(), "OTHER");
+    EXPECT_EQ(Config.FindLine("DYNDNS_X")->Package(), "DYNDNS");
+    EXPECT_EQ(Config.FindLine("OPT_DYNDNS")->Package(), "DYNDNS");
+    ASSERT_EQ(Config.Packages().size(), 2u);
+    EXPECT_EQ(Config.Packages()[0].Name, "DYNDNS");
+    EXPECT_EQ(Config.PackageFile("dyndns"), FileOf("OPT_DYNDNS"));
+    EXPECT_EQ(Config.PackageFile("missing"), nullptr);
+}
+
+TEST_F(NorrikConfig, SavesFilesUnderTheirOwnNames)
+{
+    const std::string upper = Load("B='1'\n", "Second.TXT");
+    const std::string lower = Load("A='1'\n", "first.txt");
+    ASSERT_EQ(Config.Files().Count(), 2);
+    EXPECT_EQ(Config.Files().At(0)->FileName, lower); // by name without regard to case
+    Config.SetValue(FileOf("A"), "A", "2", "");
+    Config.SetValue(FileOf("B"), "B", "3", "");
+    Config.SaveFile(Dir.Path("SECOND.txt"));
+    EXPECT_EQ(ReadBytes(upper), "B='3'\r\n");
+    EXPECT_EQ(ReadBytes(lower), "A='1'\n");
+    try {
+        Config.SaveFile(Dir.Path("Third.TXT"));
+        FAIL();
+    } catch (const EInvalidFilename &e) {
+        EXPECT_EQ(std::string(e.what()), "File " + LowerCase(Dir.Path("Third.TXT")) + " is unknown.");
+    }
+}
+
+TEST_F(NorrikConfig, AFailedLoadLeavesTheSetAsItWas)
+{
+    const std::string first = Load("OPT_DYNDNS='yes'\n", "first.txt");
+    const std::string missing = Dir.Path("missing.txt");
+    EXPECT_THROW(Config.LoadFile(missing), EFOpenError);
+    EXPECT_THROW(Config.LoadFile(Dir.Path("")), EFOpenError);
+    try {
+        Config.LoadFile(Dir.Path("FIRST.txt"));
+        FAIL();
+    } catch (const EInvalidFilename &e) {
+        EXPECT_EQ(std::string(e.what()), "File " + Dir.Path("FIRST.txt") + " is already loaded.");
+    }
+    EXPECT_THROW(Config.LoadFile(""), EAssertionFailed);
+    EXPECT_EQ(Config.Files().Count(), 1);
+    EXPECT_EQ(Config.LineCount(), 1);
+    EXPECT_EQ(Config.Packages().size(), 1u);
+    WriteBytes(missing, "OPT_LATE='yes'\n");
+    Config.LoadFile(missing);
+    EXPECT_EQ(Config.Files().Count(), 2);
+}
+
+TEST_F(NorrikConfig, AFailedSaveLeavesTheFileAsItWas)
+{
+    const std::string path = Load("A='1'\n");
+    Config.SetValue(FileOf("A"), "A", "2", "");
+    const std::string folder = Dir.Path("");
+    chmod(path.c_str(), 0444);
+    chmod(folder.c_str(), 0555);
+    {
+        TUnprivileged nobody;
+        EXPECT_THROW(Config.SaveFile(""), EFCreateError);
+    }
+    chmod(folder.c_str(), 0777);
+    EXPECT_EQ(ReadBytes(path), "A='1'\n");
+}
+
+TEST(YesNo, SpellsFlags)
+{
+    EXPECT_EQ(YesNo(true), "yes");
+    EXPECT_EQ(YesNo(false), "no");
+}
+
+} // namespace

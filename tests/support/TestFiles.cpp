@@ -1,0 +1,71 @@
+#include "TestFiles.h"
+
+#include <QFile>
+
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+constexpr uid_t NobodyId = 65534;
+}
+
+TScratchDir::TScratchDir()
+{
+    if (!Dir.isValid())
+        throw std::runtime_error("no scratch folder");
+    // Open to "nobody" too, for tests that drop root's rights.
+    QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                          | QFileDevice::ExeOther);
+}
+
+std::string TScratchDir::Path(const std::string &name) const
+{
+    return QFile::encodeName(Dir.path()).toStdString() + "/" + name;
+}
+
+std::string TScratchDir::Write(const std::string &name, const std::string &bytes) const
+{
+    const std::string path = Path(name);
+    WriteBytes(path, bytes);
+    return path;
+}
+
+std::string ReadBytes(const std::string &path)
+{
+    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path);
+    return file.readAll().toStdString();
+}
+
+void WriteBytes(const std::string &path, const std::string &bytes)
+{
+    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        throw std::runtime_error("cannot write " + path);
+}
+
+bool RunningAsRoot()
+{
+    return geteuid() == 0;
+}
+
+TUnprivileged::TUnprivileged()
+{
+    if (!RunningAsRoot())
+        return;
+    // Only the effective ids change, so the destructor can take root's back.
+    if (setegid(NobodyId) != 0 || seteuid(NobodyId) != 0)
+        throw std::runtime_error("cannot drop privileges");
+    Dropped = true;
+}
+
+TUnprivileged::~TUnprivileged()
+{
+    if (Dropped) {
+        [[maybe_unused]] const int restoredUser = seteuid(0);
+        [[maybe_unused]] const int restoredGroup = setegid(0);
+    }
+}

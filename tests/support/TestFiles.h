@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <string>
+
+// A scratch folder for one test, removed with it.
+class TScratchDir {
+public:
+    TScratchDir();
+    // The full path of a name inside the folder, as local 8-bit bytes.
+    std::string Path(const std::string &name) const;
+    std::string Write(const std::string &name, const std::string &bytes) const;
+
+private:
+    QTemporaryDir Dir;
+};
+
+std::string ReadBytes(const std::string &path);
+void WriteBytes(const std::string &path, const std::string &bytes);
+
+// Permission checks mean nothing to root, so a test that needs them runs its
+// body with the effective identity of "nobody" while this object lives.
+class TUnprivileged {
+public:
+    TUnprivileged();
+    ~TUnprivileged();
+    TUnprivileged(const TUnprivileged &) = delete;
+    TUnprivileged &operator=(const TUnprivileged &) = delete;
+
+private:
+    bool Dropped = false;
+};
+
+bool RunningAsRoot();
