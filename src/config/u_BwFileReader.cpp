@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 TBwFileReader::TBwFileReader(const std::string &fileName)
 {
     QFile file(QFile::decodeName(QByteArray::fromStdString(fileName)));
@@ -23,6 +25,14 @@ TBwFileReader::TBwFileReader(const std::string &fileName)
             break;
     }
     FHoldsLineFeed = Content.find('\n') != std::string::npos;
+}
+
+size_t TBwFileReader::CountLines() const
+{
+    const std::string_view rest = Remaining();
+    const auto terminators = static_cast<size_t>(std::count(rest.begin(), rest.end(), LineTerminator()));
+    const bool unterminatedLast = !rest.empty() && rest.back() != LineTerminator();
+    return terminators + (unterminatedLast ? 1 : 0);
 }
 
 std::string_view TBwFileReader::Remaining() const

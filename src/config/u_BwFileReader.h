@@ -15,6 +15,9 @@ public:
     void Skip(size_t count);
     // Whether the file holds a line feed anywhere; without one, CR ends lines.
     bool HoldsLineFeed() const { return FHoldsLineFeed; }
+    char LineTerminator() const { return FHoldsLineFeed ? '\n' : '\r'; }
+    // How many lines ReadLine will deliver from here on.
+    size_t CountLines() const;
 
 private:
     std::string Content;

@@ -24,7 +24,7 @@ bool ReadLine(TBwFileReader &stream, std::string &line)
     const std::string_view rest = stream.Remaining();
     if (rest.empty())
         return false;
-    const char terminator = stream.HoldsLineFeed() ? '\n' : '\r';
+    const char terminator = stream.LineTerminator();
     const size_t end = std::min(rest.find(terminator), rest.size());
     const std::string_view text = rest.substr(0, end);
     if (terminator == '\n')

@@ -71,33 +71,32 @@ const char *TConfigFile::ClassName() const
 
 TLineParts TConfigLine::Parse(std::string_view text)
 {
-    const auto notVariable = [&] { return TLineParts{{}, {}, std::string(text)}; };
+    const TLineParts notVariable{{}, {}, text};
     size_t at = 0;
     while (at < text.size() && IsNameChar(text[at]))
         ++at;
     if (at == 0)
-        return notVariable();
+        return notVariable;
     const size_t nameEnd = at;
     while (at < text.size() && IsSpace(text[at]))
         ++at;
     if (at == text.size() || text[at] != '=')
-        return notVariable();
+        return notVariable;
     ++at;
     while (at < text.size() && IsSpace(text[at]))
         ++at;
     if (at == text.size() || text[at] != '\'')
-        return notVariable();
+        return notVariable;
     const size_t valueStart = ++at;
     // The closing quote is the first one after which only a tail follows. The
     // stretches that IsTail skips end before the next quote, so this stays linear.
     for (size_t quote = text.find('\'', valueStart); quote != std::string_view::npos;
          quote = text.find('\'', quote + 1)) {
         if (IsTail(text.substr(quote + 1)))
-            return TLineParts{std::string(text.substr(0, nameEnd)),
-                              std::string(text.substr(valueStart, quote - valueStart)),
-                              std::string(text.substr(quote + 1))};
+            return TLineParts{text.substr(0, nameEnd), text.substr(valueStart, quote - valueStart),
+                              text.substr(quote + 1)};
     }
-    return notVariable();
+    return notVariable;
 }
 
 bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std::string_view comment)
@@ -105,27 +104,51 @@ bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std
     const auto breaksLine = [](std::string_view part) { return part.find_first_of("\r\n") != std::string_view::npos; };
     if (!IsValidName(name) || breaksLine(value) || breaksLine(comment))
         return false;
-    std::string written;
-    written.reserve(name.size() + value.size() + comment.size() + 3);
-    written.append(name).append("='").append(value).append("'").append(comment);
-    const TLineParts parts = Parse(written);
+    const TConfigLine written(nullptr, name, value, comment);
+    const TLineParts parts = Parse(written.WrittenForm());
     return parts.Name == name && parts.Value == value && parts.Comment == comment;
 }
 
 TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text)
-    : TConfigLine(file, Parse(text))
+    : FIndex(index), FFile(file)
 {
-    FIndex = index;
+    const TLineParts parts = Parse(text);
+    if (parts.Name.empty())
+        Text = text;
+    else
+        Assign(parts.Name, parts.Value, parts.Comment);
 }
 
-TConfigLine::TConfigLine(TConfigFile *file, std::string name, std::string value, std::string comment)
-    : FIndex(-1), FName(std::move(name)), FValue(std::move(value)), FComment(std::move(comment)), FFile(file)
+TConfigLine::TConfigLine(TConfigFile *file, std::string_view name, std::string_view value, std::string_view comment)
+    : FIndex(-1), FFile(file)
 {
+    Assign(name, value, comment);
 }
 
-TConfigLine::TConfigLine(TConfigFile *file, TLineParts parts)
-    : TConfigLine(file, std::move(parts.Name), std::move(parts.Value), std::move(parts.Comment))
+void TConfigLine::Assign(std::string_view name, std::string_view value, std::string_view comment)
 {
+    // The parts may be views into Text itself, so the new text is built aside.
+    std::string text;
+    text.reserve(name.size() + value.size() + comment.size() + 3);
+    text.append(name).append("='").append(value).append("'").append(comment);
+    Text = std::move(text);
+    NameLength = name.size();
+    ValueLength = value.size();
+}
+
+std::string_view TConfigLine::Name() const
+{
+    return std::string_view(Text).substr(0, NameLength);
+}
+
+std::string_view TConfigLine::Value() const
+{
+    return IsComment() ? std::string_view() : std::string_view(Text).substr(NameLength + 2, ValueLength);
+}
+
+std::string_view TConfigLine::Comment() const
+{
+    return IsComment() ? std::string_view(Text) : std::string_view(Text).substr(NameLength + 2 + ValueLength + 1);
 }
 
 const char *TConfigLine::ClassName() const
@@ -135,15 +158,16 @@ const char *TConfigLine::ClassName() const
 
 bool TConfigLine::IsOptSwitch()
 {
-    if (!StartsStr(OptPrefix, FName))
+    if (!StartsStr(OptPrefix, Name()))
         return false;
-    FPackage = FName.substr(OptPrefix.size());
+    FPackage = Name().substr(OptPrefix.size());
     return true;
 }
 
 void TConfigLine::MatchPackage(std::string_view package)
 {
-    if (FName.size() > package.size() && StartsStr(package, FName) && FName[package.size()] == '_')
+    const std::string_view name = Name();
+    if (name.size() > package.size() && StartsStr(package, name) && name[package.size()] == '_')
         FPackage = package;
 }
 
@@ -151,20 +175,6 @@ bool TConfigLine::GetPackage(std::string &package) const
 {
     package = FPackage;
     return !FPackage.empty();
-}
-
-void TConfigLine::WriteTo(TBwFileWriter &stream) const
-{
-    if (IsComment()) {
-        WriteLine(stream, FComment);
-        return;
-    }
-    // The written form "%s='%s'%s", put together without a formatted copy per line.
-    WriteString(stream, FName);
-    WriteString(stream, "='");
-    WriteString(stream, FValue);
-    WriteString(stream, "'");
-    WriteLine(stream, FComment);
 }
 
 TLineColl::TLineColl() : Items(std::make_unique<TInternalLineColl>()) {}
@@ -183,14 +193,22 @@ TConfigLine *TLineColl::At(int32_t place) const
 
 TConfigLine *TLineColl::FindByName(std::string_view name) const
 {
-    const auto found = FirstByName.find(name);
-    return found == FirstByName.end() ? nullptr : found->second;
+    return FirstByName.Find(name);
+}
+
+void TLineColl::Reserve(size_t more)
+{
+    const size_t wanted = static_cast<size_t>(Count()) + more;
+    Items->SetLimit(static_cast<int32_t>(std::min<size_t>(wanted, TBwCollection::MaxCollectionSize)));
+    FirstByName.Reserve(more);
 }
 
 TConfigLine *TLineColl::AddFromText(TConfigFile *file, std::string_view text)
 {
     auto line = std::make_unique<TConfigLine>(Count(), file, text);
-    Items->Insert(line.get());
+    // Its key is greater than every other, so by key it belongs at the end;
+    // appending there spares a binary search that visits lines all over memory.
+    Items->AtInsert(Count(), line.get());
     Remember(line.get());
     return line.release();
 }
@@ -206,14 +224,11 @@ int32_t TLineColl::InsertAt(int32_t place, TConfigLine *line)
     return place;
 }
 
-// Keeps the first line of each name; called once the line has its place.
+// Called once the line has its place, which decides which line comes first.
 void TLineColl::Remember(TConfigLine *line)
 {
-    if (line->IsComment())
-        return;
-    auto [entry, added] = FirstByName.try_emplace(line->Name(), line);
-    if (!added && line->Index() < entry->second->Index())
-        entry->second = line;
+    if (!line->IsComment())
+        FirstByName.Remember(line);
 }
 
 TFileColl::TFileColl() : Items(std::make_unique<TInternalFileColl>()) {}
@@ -257,6 +272,7 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     // Everything that can fail (open, read) happens before the set changes.
     TBwFileReader reader(fileName);
     TConfigFile *file = FFiles.Add(fileName);
+    FLines.Reserve(reader.CountLines());
     std::string text;
     while (ReadLine(reader, text)) {
         TConfigLine *line = FLines.AddFromText(file, text);
@@ -289,10 +305,9 @@ std::optional<std::string> TNorrikConfig::LastMatchingPackage(std::string_view n
     size_t bestPlace = 0;
     for (size_t underscore = name.find('_'); underscore != std::string_view::npos;
          underscore = name.find('_', underscore + 1)) {
-        std::string prefix(name.substr(0, underscore));
-        const auto entry = LastEntryOf.find(prefix);
+        const auto entry = LastEntryOf.find(name.substr(0, underscore));
         if (entry != LastEntryOf.end() && (!best || entry->second > bestPlace)) {
-            best = std::move(prefix);
+            best = entry->first;
             bestPlace = entry->second;
         }
     }
@@ -319,7 +334,7 @@ void TNorrikConfig::WriteFile(const TConfigFile &file) const
     for (int32_t place = 0; place < FLines.Count(); ++place) {
         const TConfigLine *line = FLines.At(place);
         if (line->File() == &file)
-            line->WriteTo(writer);
+            WriteLine(writer, line->WrittenForm());
     }
     writer.Commit();
 }
@@ -358,7 +373,7 @@ TConfigLine *TNorrikConfig::SetValue(TConfigFile *file, const std::string &name,
     if (line == nullptr)
         return AddLine(file, name, value, comment);
     RequireStorable(name, value, line->Comment());
-    line->FValue = value;
+    line->Assign(name, value, line->Comment());
     return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include "u_BwClassUtils.h"
 #include "u_BwCollection.h"
+#include "u_LineNameIndex.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,8 +12,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-class TBwFileWriter;
 
 // A file name that the set does not hold, or holds already.
 class EInvalidFilename : public std::runtime_error {
@@ -38,20 +37,23 @@ public:
     const std::string FileName;
 };
 
-// The parts of a text line: a variable NAME='value' with what follows the
-// closing quote as its comment, or any other line, held whole as the comment.
+// The parts of a text line, as views into it: a variable NAME='value' with
+// what follows the closing quote as its comment, or any other line, held whole
+// as the comment.
 struct TLineParts {
-    std::string Name;
-    std::string Value;
-    std::string Comment;
+    std::string_view Name;
+    std::string_view Value;
+    std::string_view Comment;
 };
 
+// One line of a loaded file, or a variable added to the set. It keeps its
+// written form as one text, from which name, value and comment are views.
 class TConfigLine : public TBwObject {
 public:
     // A line read from a file.
     TConfigLine(int32_t index, TConfigFile *file, std::string_view text);
     // A variable to be added; its Index is -1 until it is inserted.
-    TConfigLine(TConfigFile *file, std::string name, std::string value, std::string comment);
+    TConfigLine(TConfigFile *file, std::string_view name, std::string_view value, std::string_view comment);
     const char *ClassName() const override;
 
     // Splits a line by the variable-line pattern. Linear in the length.
@@ -61,31 +63,32 @@ public:
     static bool ReadsBackAs(std::string_view name, std::string_view value, std::string_view comment);
 
     const int32_t &Index() const { return FIndex; }
-    const std::string &Name() const { return FName; }
-    const std::string &Value() const { return FValue; }
-    const std::string &Comment() const { return FComment; }
+    std::string_view Name() const;
+    std::string_view Value() const;
+    std::string_view Comment() const;
     const std::string &Package() const { return FPackage; }
     TConfigFile *File() const { return FFile; }
 
-    bool IsComment() const { return FName.empty(); }
+    bool IsComment() const { return NameLength == 0; }
     // True for a package switch OPT_<package>; then Package is set to the package name.
     bool IsOptSwitch();
     // Claims the line for the package when its name begins with the package name and "_".
     void MatchPackage(std::string_view package);
     bool GetPackage(std::string &package) const;
 
-    void WriteTo(TBwFileWriter &stream) const;
+    // The line as it is written: a non-variable line as read, a variable as "%s='%s'%s".
+    const std::string &WrittenForm() const { return Text; }
 
 private:
     friend class TLineColl;
     friend class TNorrikConfig;
 
-    TConfigLine(TConfigFile *file, TLineParts parts);
+    void Assign(std::string_view name, std::string_view value, std::string_view comment);
 
     int32_t FIndex;
-    const std::string FName;
-    std::string FValue;
-    std::string FComment;
+    std::string Text;
+    size_t NameLength = 0; // 0 for a non-variable line
+    size_t ValueLength = 0;
     std::string FPackage;
     TConfigFile *FFile;
 };
@@ -104,6 +107,8 @@ public:
     // The first line of that exact name, or none. Looked up, not scanned.
     TConfigLine *FindByName(std::string_view name) const;
     TConfigLine *AddFromText(TConfigFile *file, std::string_view text);
+    // Makes room for that many more lines, so that loading a file grows nothing line by line.
+    void Reserve(size_t more);
     // Takes ownership of the line, which goes to the place whatever its key.
     int32_t InsertAt(int32_t place, TConfigLine *line);
 
@@ -111,7 +116,7 @@ private:
     void Remember(TConfigLine *line);
 
     std::unique_ptr<TBwSortedCollection> Items;
-    std::unordered_map<std::string_view, TConfigLine *> FirstByName;
+    TLineNameIndex FirstByName;
 };
 
 // The file records of a set, ordered by name without regard to case.
@@ -180,7 +185,13 @@ private:
     TFileColl FFiles;
     TLineColl FLines;
     std::vector<TPackageEntry> FPackages;
+    // Looks names up by std::string_view without building a std::string.
+    struct TNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+
     // For each package name, the place of its last entry in FPackages.
-    std::unordered_map<std::string, size_t> LastEntryOf;
+    std::unordered_map<std::string, size_t, TNameHash, std::equal_to<>> LastEntryOf;
     std::unordered_map<std::string, TPackageEnd> PackageEnds;
 };

@@ -64,16 +64,14 @@ TEST(WriteLine, EndsLinesWithTheCurrentLineEnd)
 {
     TScratchDir dir;
     const std::string path = dir.Path("out.txt");
-    const std::string saved = LineEnd;
     {
         TBwFileWriter writer(path);
         EXPECT_EQ(WriteLine(writer, "a"), 3);
         EXPECT_EQ(WriteString(writer, "b"), 1);
-        LineEnd = "\n";
+        TLineEndOverride lf('\n');
         EXPECT_EQ(WriteLineFmt(writer, "%s=%d", {"c", 4}), 4);
         writer.Commit();
     }
-    LineEnd = saved;
     EXPECT_EQ(ReadBytes(path), "a\r\nbc=4\n");
 }
 

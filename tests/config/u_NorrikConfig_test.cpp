@@ -68,11 +68,8 @@ TEST_F(NorrikConfig, AFileWithCarriageReturnsOnlyKeepsItsLines)
 TEST_F(NorrikConfig, LineEndFollowsTheSetting)
 {
     const std::string path = Load("A='1'\r\n");
-    const std::string saved = LineEnd;
-    LineEnd = "\n";
-    const std::string written = SavedAs(path);
-    LineEnd = saved;
-    EXPECT_EQ(written, "A='1'\n");
+    TLineEndOverride lf('\n');
+    EXPECT_EQ(SavedAs(path), "A='1'\n");
 }
 
 TEST_F(NorrikConfig, FindsVariablesByExactName)
@@ -190,10 +187,10 @@ TEST_F(NorrikConfig, NewVariablesLandBehindTheirPackage)
             config.AddLine(config.LineAt(0)->File(), name, "v", "");
         for (int32_t place = 0; place < config.LineCount(); ++place)
             EXPECT_EQ(config.LineAt(place)->Index(), place) << c.title;
-        const std::string saved = LineEnd;
-        LineEnd = "\n";
-        config.SaveFile("");
-        LineEnd = saved;
+        {
+            TLineEndOverride lf('\n');
+            config.SaveFile("");
+        }
         EXPECT_EQ(ReadBytes(path), c.expected) << c.title;
     }
 }

@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include "u_BwStreamUtils.h"
+
 #include <QFile>
 
 #include <stdexcept>
@@ -68,4 +70,14 @@ TUnprivileged::~TUnprivileged()
         [[maybe_unused]] const int restoredUser = seteuid(0);
         [[maybe_unused]] const int restoredGroup = setegid(0);
     }
+}
+
+TLineEndOverride::TLineEndOverride(char lineEnd) : Saved(LineEnd)
+{
+    LineEnd.assign(1, lineEnd);
+}
+
+TLineEndOverride::~TLineEndOverride()
+{
+    LineEnd = Saved;
 }

@@ -33,3 +33,15 @@ private:
 };
 
 bool RunningAsRoot();
+
+// Sets the module-wide line end for one test and restores it afterwards.
+class TLineEndOverride {
+public:
+    explicit TLineEndOverride(char lineEnd);
+    ~TLineEndOverride();
+    TLineEndOverride(const TLineEndOverride &) = delete;
+    TLineEndOverride &operator=(const TLineEndOverride &) = delete;
+
+private:
+    std::string Saved;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Text shaped like a router's package file: lines of 40 to 70 bytes, one
+// comment line in five, packages of a switch and their variables.
+std::string PackageFileText(int64_t lines);
+
+// A scratch folder below the system's temporary folder, removed with the object.
+class TBenchDir {
+public:
+    TBenchDir();
+    ~TBenchDir();
+    TBenchDir(const TBenchDir &) = delete;
+    TBenchDir &operator=(const TBenchDir &) = delete;
+    std::string Path(const std::string &name) const;
+    std::string Write(const std::string &name, const std::string &bytes) const;
+
+private:
+    std::string Folder;
+};

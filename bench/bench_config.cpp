@@ -1,0 +1,71 @@
+// Load and save of package files of growing size, FindLine, and AddLine behind
+// one switch: each must grow linearly with the size.
+#include "GeneratedFiles.h"
+#include "u_NorrikConfig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+// Generated once per size and kept for every run of the benchmark.
+const std::string &FileOfLines(int64_t lines)
+{
+    static TBenchDir dir;
+    static std::map<int64_t, std::string> paths;
+    auto known = paths.find(lines);
+    if (known == paths.end())
+        known = paths.emplace(lines, dir.Write("lines-" + std::to_string(lines) + ".txt", PackageFileText(lines))).first;
+    return known->second;
+}
+
+void BM_LoadAndSave(benchmark::State &state)
+{
+    const std::string &path = FileOfLines(state.range(0));
+    for (auto _ : state) {
+        TNorrikConfig config;
+        config.LoadFile(path);
+        config.SaveFile("");
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadAndSave)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->MinTime(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+
+void BM_FindLine(benchmark::State &state)
+{
+    TNorrikConfig config;
+    config.LoadFile(FileOfLines(state.range(0)));
+    std::vector<std::string> names;
+    for (int32_t place = 0; place < config.LineCount(); place += 97)
+        if (!config.LineAt(place)->IsComment())
+            names.emplace_back(config.LineAt(place)->Name());
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(config.FindLine(names[next]));
+        next = (next + 1) % names.size();
+    }
+}
+BENCHMARK(BM_FindLine)->Arg(100'000);
+
+// Writing 10,000 new accounts adds 60,000 lines behind one switch.
+void BM_AddLineBehindOneSwitch(benchmark::State &state)
+{
+    TBenchDir dir;
+    const std::string path = dir.Write("switch.txt", "# dyndns\nOPT_DYNDNS='yes'\n\nOPT_OTHER='no'\nOTHER_X='1'\n");
+    for (auto _ : state) {
+        TNorrikConfig config;
+        config.LoadFile(path);
+        TConfigFile *file = config.LineAt(0)->File();
+        for (int64_t i = 0; i < state.range(0); ++i)
+            config.AddLine(file, "DYNDNS_VALUE_" + std::to_string(i), "v", "\t# comment");
+        benchmark::DoNotOptimize(config.LineCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_AddLineBehindOneSwitch)->Arg(6'000)->Arg(60'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+} // namespace
+
+BENCHMARK_MAIN();
