@@ -1,0 +1,60 @@
+#pragma once
+
+#include "u_UserDialogs.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+
+// The dialogs of a test: every call is recorded, and questions and file
+// dialogs are answered from queues that the test fills beforehand, in the
+// order they are asked. One without a queued answer is answered as by a user
+// who cancels: Cancel (No where the box has no Cancel), no file.
+class TScriptedDialogs : public TUserDialogs {
+public:
+    enum class TKind { Confirm, Inform, Error, OpenFiles, SaveFile };
+
+    struct TCall {
+        TCall(TKind kind, QWidget *parent) : Kind(kind), Parent(parent) {}
+
+        TKind Kind;
+        QPointer<QWidget> Parent;
+        QString Title;           // Inform
+        QString Text;            // Confirm, Inform, Error
+        bool WithCancel = false; // Confirm
+        bool Several = false;    // OpenFiles
+        TFileDialogRequest Request; // OpenFiles, SaveFile
+    };
+
+    void AnswerConfirm(TAnswer answer);
+    void AnswerOpenFiles(const QStringList &fileNames);
+    void AnswerSaveFile(const QString &fileName);
+    // Runs at each call after it is recorded and before it is answered, so a
+    // test can look at the program while the box would be open.
+    void OnCall(std::function<void(const TCall &)> hook);
+
+    const QList<TCall> &Calls() const;
+    QList<TCall> CallsOf(TKind kind) const;
+    // Answers that were queued but never asked for.
+    qsizetype UnusedAnswers() const;
+
+    TAnswer Confirm(QWidget *parent, const QString &text, bool withCancel) override;
+    void Inform(QWidget *parent, const QString &title, const QString &text) override;
+    void ShowError(QWidget *parent, const QString &text) override;
+    QStringList OpenFiles(QWidget *parent, const TFileDialogRequest &request, bool several) override;
+    QString SaveFile(QWidget *parent, const TFileDialogRequest &request) override;
+
+private:
+    void Record(const TCall &call);
+
+    std::deque<TAnswer> ConfirmAnswers;
+    std::deque<QStringList> OpenAnswers;
+    std::deque<QString> SaveAnswers;
+    std::function<void(const TCall &)> Hook;
+    QList<TCall> Recorded;
+};

@@ -1,0 +1,83 @@
+#include "TScriptedDialogsScope.h"
+
+#include <QTest>
+
+using TAnswer = TUserDialogs::TAnswer;
+using TKind = TScriptedDialogs::TKind;
+
+class TScriptedDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answersInOrderThenAsACancellingUser();
+    void recordsEveryCallAndShowsItToTheHook();
+    void scopeRestoresThePreviousDialogs();
+};
+
+void TScriptedDialogsTest::answersInOrderThenAsACancellingUser()
+{
+    TScriptedDialogs dialogs;
+    dialogs.AnswerConfirm(TAnswer::Yes);
+    dialogs.AnswerConfirm(TAnswer::No);
+    dialogs.AnswerOpenFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    dialogs.AnswerSaveFile(QStringLiteral("out.sh"));
+    QCOMPARE(dialogs.UnusedAnswers(), 4);
+
+    QCOMPARE(dialogs.Confirm(nullptr, {}, true), TAnswer::Yes);
+    QCOMPARE(dialogs.Confirm(nullptr, {}, true), TAnswer::No);
+    QCOMPARE(dialogs.Confirm(nullptr, {}, true), TAnswer::Cancel);
+    QCOMPARE(dialogs.Confirm(nullptr, {}, false), TAnswer::No);
+    QCOMPARE(dialogs.OpenFiles(nullptr, {}, true), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    QCOMPARE(dialogs.OpenFiles(nullptr, {}, true), QStringList());
+    QCOMPARE(dialogs.SaveFile(nullptr, {}), QStringLiteral("out.sh"));
+    QCOMPARE(dialogs.SaveFile(nullptr, {}), QString());
+    QCOMPARE(dialogs.UnusedAnswers(), 0);
+}
+
+void TScriptedDialogsTest::recordsEveryCallAndShowsItToTheHook()
+{
+    TScriptedDialogs dialogs;
+    QWidget parent;
+    QList<TKind> hooked;
+    dialogs.OnCall([&](const TScriptedDialogs::TCall &call) { hooked.append(call.Kind); });
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("Open config file(s)");
+
+    dialogs.Confirm(&parent, QStringLiteral("Save?"), true);
+    dialogs.Inform(&parent, QStringLiteral("Title"), QStringLiteral("Note"));
+    dialogs.ShowError(nullptr, QStringLiteral("Broken"));
+    dialogs.OpenFiles(&parent, request, true);
+    dialogs.SaveFile(&parent, request);
+
+    const QList<TKind> kinds{TKind::Confirm, TKind::Inform, TKind::Error, TKind::OpenFiles, TKind::SaveFile};
+    QCOMPARE(hooked, kinds);
+    const QList<TScriptedDialogs::TCall> &calls = dialogs.Calls();
+    QCOMPARE(calls.size(), 5);
+    QCOMPARE(calls[0].Parent.data(), &parent);
+    QCOMPARE(calls[0].Text, QStringLiteral("Save?"));
+    QVERIFY(calls[0].WithCancel);
+    QCOMPARE(calls[1].Title, QStringLiteral("Title"));
+    QCOMPARE(calls[1].Text, QStringLiteral("Note"));
+    QCOMPARE(calls[2].Parent.data(), nullptr);
+    QCOMPARE(calls[2].Text, QStringLiteral("Broken"));
+    QVERIFY(calls[3].Several);
+    QCOMPARE(calls[3].Request.Title, request.Title);
+    QCOMPARE(calls[4].Request.Title, request.Title);
+    QCOMPARE(dialogs.CallsOf(TKind::Error).size(), 1);
+    QCOMPARE(dialogs.CallsOf(TKind::Error).constFirst().Text, QStringLiteral("Broken"));
+}
+
+void TScriptedDialogsTest::scopeRestoresThePreviousDialogs()
+{
+    TUserDialogs *outside = &TUserDialogs::Current();
+    {
+        TScriptedDialogsScope scope;
+        QCOMPARE(&TUserDialogs::Current(), &scope.Dialogs());
+        TUserDialogs::Current().ShowError(nullptr, QStringLiteral("seen"));
+        QCOMPARE(scope->CallsOf(TKind::Error).size(), 1);
+    }
+    QCOMPARE(&TUserDialogs::Current(), outside);
+}
+
+QTEST_MAIN(TScriptedDialogsTest)
+#include "TScriptedDialogs_test.moc"
