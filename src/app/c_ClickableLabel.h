@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that acts as a link: it shows the hand cursor and reports a left
+// click, that is a press and a release both inside it.
+class TClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TClickableLabel(QWidget *parent);
+
+signals:
+    void Clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool Pressed = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+#include <chrono>
+#include <memory>
+
+class QPushButton;
+class TClickableLabel;
+
+// The About form. As a dialog it has the main window as owner and is shown
+// modally; at start-up the same form, built by CreateSplash, is the splash.
+class Tf_About : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tf_About(QWidget *owner = nullptr);
+
+    // The form as the splash: no owner, above other windows, without its
+    // buttons. It is not shown yet; the caller owns it.
+    static std::unique_ptr<Tf_About> CreateSplash();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void BuildImages();
+    void BuildTexts();
+    void BuildButtons();
+
+    void im_NorrikClick();
+    void im_BrimwellClick();
+    void l_AuthorLinkClick();
+    void b_LicenseClick();
+
+    TClickableLabel *im_Norrik = nullptr;
+    TClickableLabel *im_Brimwell = nullptr;
+    TClickableLabel *l_AuthorLink = nullptr;
+    QPushButton *b_Close = nullptr;
+    QPushButton *b_License = nullptr;
+};
+
+// The start-up wait: shows the splash, keeps processing window messages for
+// the given time (the program always waits five seconds; tests wait less),
+// then hides and frees it. The wait sleeps in the event loop between
+// messages; closing the splash hides it but does not end the wait.
+void ShowSplash(std::chrono::milliseconds wait = std::chrono::milliseconds(5000));
