@@ -1,0 +1,150 @@
+// Opening a package file, reading its accounts, writing them back as modified
+// and saving, for growing numbers of accounts: into a file that holds their
+// variables already and into one that holds only the switch. Reading
+// provider definitions of growing size. Each must grow linearly.
+#include "GeneratedFiles.h"
+#include "u_DynDnsAccounts.h"
+#include "u_Kalmora.h"
+#include "u_NorrikConfig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::string ProviderText(int64_t number)
+{
+    const std::string p = "PROVIDER_P" + std::to_string(number) + "_";
+    return p + "NAME='Provider " + std::to_string(number) + "'\n" + p
+           + "REQUEST_URL='/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&myip=${MYIP}'\n" + p
+           + "REQUEST_HOST='members.example.net'\n" + p + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='yes'\n"
+           + p + "DOMAIN_N='3'\n" + p + "DOMAIN_1='one.example'\n" + p + "DOMAIN_2='two.example'\n" + p
+           + "DOMAIN_3='three.example'\n";
+}
+
+std::string ProvidersText(int64_t count)
+{
+    std::string text = "# provider definitions\n";
+    for (int64_t number = 1; number <= count; ++number)
+        text += ProviderText(number);
+    return text;
+}
+
+const std::string SwitchOnly = "# dyndns\nOPT_DYNDNS='yes'\t# yes = enable package\n\n"
+                               "OPT_NTP='no'\t# yes = enable package\nNTP_SERVER='pool.ntp.org'\n";
+
+struct TAccountFiles {
+    TBenchDir Dir;
+    std::unique_ptr<TDynDnsProviders> Providers;
+
+    TAccountFiles() : Providers(std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", ProvidersText(8)))) {}
+
+    // The accounts as the program writes them, so every save finds its variables.
+    std::string FilledText(int64_t accounts)
+    {
+        TNorrikConfig config;
+        config.LoadFile(Dir.Write("filled.txt", SwitchOnly));
+        const auto entries = NewAccounts(accounts);
+        WriteAccounts(config, "DYNDNS", true, true, Pointers(entries), *Providers, true);
+        config.SaveFile("");
+        return ReadText(Dir.Path("filled.txt"));
+    }
+
+    std::vector<std::unique_ptr<TDynDnsEntry>> NewAccounts(int64_t count) const
+    {
+        std::vector<std::unique_ptr<TDynDnsEntry>> accounts;
+        for (int64_t i = 0; i < count; ++i) {
+            auto account = std::make_unique<TDynDnsEntry>();
+            // GCC 12 warns falsely (-Wrestrict) on a literal + std::to_string.
+            account->ProviderId = std::string("P").append(std::to_string(i % 8 + 1));
+            account->Username = std::string("user").append(std::to_string(i));
+            account->Password = std::string("password-").append(std::to_string(i * 7919));
+            account->Hostname = std::string("host").append(std::to_string(i));
+            account->Domain = "one.example";
+            accounts.push_back(std::move(account));
+        }
+        return accounts;
+    }
+
+    static std::vector<const TDynDnsEntry *> Pointers(const std::vector<std::unique_ptr<TDynDnsEntry>> &accounts)
+    {
+        std::vector<const TDynDnsEntry *> pointers;
+        for (const auto &account : accounts)
+            pointers.push_back(account.get());
+        return pointers;
+    }
+
+    static std::string ReadText(const std::string &path)
+    {
+        TNorrikConfig config;
+        config.LoadFile(path);
+        std::string text;
+        for (int32_t place = 0; place < config.LineCount(); ++place)
+            text.append(config.LineAt(place)->WrittenForm()).append("\n");
+        return text;
+    }
+};
+
+TAccountFiles &Files()
+{
+    static TAccountFiles files;
+    return files;
+}
+
+// The open file is written anew before every run, outside the timing.
+void SaveAccounts(benchmark::State &state, bool filled)
+{
+    TAccountFiles &files = Files();
+    const int64_t count = state.range(0);
+    const std::string text = filled ? files.FilledText(count) : SwitchOnly;
+    // Into a file with the switch only, the accounts are the ones the user added.
+    const auto added = filled ? std::vector<std::unique_ptr<TDynDnsEntry>>() : files.NewAccounts(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string path = files.Dir.Write("dyndns.txt", text);
+        state.ResumeTiming();
+        TNorrikConfig config;
+        config.LoadFile(path);
+        const TAccountSettings read = ReadAccounts(config, *files.Providers);
+        const auto accounts = TAccountFiles::Pointers(filled ? read.Accounts : added);
+        WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, *files.Providers, true);
+        config.SaveFile("");
+    }
+    state.SetComplexityN(count);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_SaveAccountsIntoTheirVariables(benchmark::State &state)
+{
+    SaveAccounts(state, true);
+}
+BENCHMARK(BM_SaveAccountsIntoTheirVariables)->RangeMultiplier(10)->Range(10, 10'000)->MinTime(2)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+
+void BM_SaveAccountsBehindTheSwitchOnly(benchmark::State &state)
+{
+    SaveAccounts(state, false);
+}
+BENCHMARK(BM_SaveAccountsBehindTheSwitchOnly)->RangeMultiplier(10)->Range(10, 10'000)->MinTime(2)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+
+void BM_ReadProviders(benchmark::State &state)
+{
+    TBenchDir dir;
+    const std::string path = dir.Write("dyndns.conf", ProvidersText(state.range(0)));
+    for (auto _ : state) {
+        const TDynDnsProviders providers(path);
+        benchmark::DoNotOptimize(providers.Count());
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadProviders)->Arg(100)->Arg(1'000)->Arg(10'000)->MinTime(2)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Complexity(benchmark::oN);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,110 @@
+// Any bytes read as provider definitions give either a provider for every
+// PROVIDER_<ID>_NAME variable, in order, or one EProviderConfig whose message
+// is one of the seven, naming a provider of the file by its variables and
+// its display name. Any other exception, a crash, a leak or a hang is a fault.
+#include "FuzzFiles.h"
+#include "u_BwStringfunc.h"
+#include "u_Kalmora.h"
+#include "u_NorrikConfig.h"
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+struct TNamed {
+    std::string Id;
+    std::string Name;
+};
+
+// The name variables as the configuration model sees them.
+std::vector<TNamed> NameVariables(const TNorrikConfig &config)
+{
+    const std::string_view prefix = "PROVIDER_";
+    const std::string_view suffix = "_NAME";
+    std::vector<TNamed> named;
+    for (int32_t place = 0; place < config.LineCount(); ++place) {
+        const std::string_view name = config.LineAt(place)->Name();
+        if (name.size() >= prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
+            named.push_back({std::string(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size())),
+                             std::string(config.LineAt(place)->Value())});
+    }
+    return named;
+}
+
+// what() is a C string, so a display name holding a NUL byte ends the message there.
+bool Shows(const std::string &message, const std::string &expected)
+{
+    return message == std::string(expected.c_str());
+}
+
+// The number k of a DOMAIN_k message, when the message begins like one.
+std::optional<int32_t> DomainNumber(const std::string &message, const std::string &providerPrefix)
+{
+    const std::string start = providerPrefix + "DOMAIN_";
+    if (!message.starts_with(start))
+        return std::nullopt;
+    const std::string_view rest = std::string_view(message).substr(start.size());
+    const std::string_view k = rest.substr(0, rest.find_first_not_of("0123456789"));
+    if (k.empty() || k.front() == '0')
+        return std::nullopt;
+    return ToWholeNumber(k);
+}
+
+bool IsOneOfTheSevenMessages(const std::string &message, const std::vector<TNamed> &named)
+{
+    for (const TNamed &provider : named) {
+        const std::string providerPrefix = "PROVIDER_" + provider.Id + "_";
+        const std::string requestPrefix = providerPrefix + "REQUEST_";
+        for (const char *format : {"%sURL entry for provider %s not found.", "%sHOST entry for provider %s not found.",
+                                   "%sPORT entry for provider %s not found.",
+                                   "%sPORT entry for provider %s invalid, must be >0.",
+                                   "%sAUTHBASIC entry for provider %s not found."})
+            if (Shows(message, Format(format, {requestPrefix, provider.Name})))
+                return true;
+        if (Shows(message, Format("%sDOMAIN_N entry for provider %s not found.", {providerPrefix, provider.Name})))
+            return true;
+        if (const auto k = DomainNumber(message, providerPrefix);
+            k && *k > 0
+            && Shows(message, Format("%sDOMAIN_%d entry for provider %s not found.", {providerPrefix, *k, provider.Name})))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const TFuzzFile file("dyndns.conf");
+    file.Write(data, size);
+    TNorrikConfig config;
+    config.LoadFile(file.Path());
+    const std::vector<TNamed> named = NameVariables(config);
+
+    try {
+        const TDynDnsProviders providers(file.Path());
+        Require(providers.Count() == static_cast<int32_t>(named.size()));
+        for (int32_t i = 0; i < providers.Count(); ++i) {
+            const TProviderData &provider = providers.Providers(i);
+            Require(provider.Id() == named[static_cast<size_t>(i)].Id);
+            Require(provider.Name() == named[static_cast<size_t>(i)].Name);
+            Require(provider.UpdateMethod().Port() > 0);
+            Require(provider.DomainCount() < config.LineCount());
+            for (int32_t k = 0; k < provider.DomainCount(); ++k)
+                Require(!provider.Domain(k).empty());
+            Require(providers.FindById(provider.Id()) != nullptr);
+            Require(SameText(providers.FindByName(provider.Name())->Name(), provider.Name()));
+        }
+    } catch (const EProviderConfig &e) {
+        Require(IsOneOfTheSevenMessages(e.what(), named));
+    }
+    return 0;
+}

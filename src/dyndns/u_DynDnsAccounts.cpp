@@ -1,0 +1,296 @@
+#include "u_DynDnsAccounts.h"
+
+#include "base64.h"
+#include "u_BwStringfunc.h"
+#include "u_Kalmora.h"
+#include "u_NorrikConfig.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// A variable of the package with the comment it gets when it is added.
+struct TPackageVariable {
+    const char *Name;
+    const char *Comment;
+};
+const TPackageVariable SwitchVariable = {"OPT_DYNDNS", "\t# yes = enable package"};
+const TPackageVariable SaveOutputVariable = {"DYNDNS_SAVE_OUTPUT", "\t# make answers available in webbrowser"};
+const TPackageVariable ScriptVariable = {"DYNDNS_SCRIPT", "\t# Do not change!"};
+const TPackageVariable CountVariable = {"DYNDNS_N", "\t# number of accounts"};
+constexpr const char *ScriptPath = "/etc/ppp/ip-up.dyndns";
+
+constexpr std::string_view ProviderPrefix = "DYNDNS_PROVIDER_";
+constexpr std::string_view PasswordPrefix = "DYNDNS_PASSWORD_";
+constexpr std::string_view SecretPrefix = "DYNDNS_SECRET_";
+
+// What an account is written from: the record and the identifier it resolved to.
+struct TAccountValues {
+    const TDynDnsEntry &Account;
+    const std::string &ProviderId;
+};
+
+enum class TCommentArgs { None, Number, HostAndDomain };
+
+// The variables of account n in the order they are written.
+struct TAccountVariable {
+    std::string_view Prefix;
+    const char *Comment;
+    TCommentArgs Args;
+    std::string (*Value)(const TAccountValues &values);
+};
+const TAccountVariable AccountVariables[] = {
+    {ProviderPrefix, "\t# Provider for account %d", TCommentArgs::Number,
+     [](const TAccountValues &v) { return v.ProviderId; }},
+    {"DYNDNS_USER_", "\t# Username for account %d", TCommentArgs::Number,
+     [](const TAccountValues &v) { return v.Account.Username; }},
+    {PasswordPrefix, "\t# Password for account %d", TCommentArgs::Number,
+     [](const TAccountValues &v) { return v.Account.Password; }},
+    {SecretPrefix, "", TCommentArgs::None,
+     [](const TAccountValues &v) { return CalcSecret(v.Account.Username + ":" + v.Account.Password); }},
+    {"DYNDNS_HOST_", "\t# Hostname part of %s.%s", TCommentArgs::HostAndDomain,
+     [](const TAccountValues &v) { return v.Account.Hostname; }},
+    {"DYNDNS_DOMAIN_", "\t# Domain part of %s.%s", TCommentArgs::HostAndDomain,
+     [](const TAccountValues &v) { return v.Account.Domain; }},
+};
+
+// The fields read for account n; the older name counts when the newer is missing.
+struct TReadVariable {
+    std::string TDynDnsEntry::*Field;
+    std::string_view Prefix;
+    std::string_view OlderPrefix;
+};
+const TReadVariable ReadVariables[] = {
+    {&TDynDnsEntry::Username, "DYNDNS_USER_", {}},
+    {&TDynDnsEntry::Password, PasswordPrefix, {}},
+    {&TDynDnsEntry::Hostname, "DYNDNS_HOST_", "DYNDNS_SUBDOMAIN_"},
+    {&TDynDnsEntry::Domain, "DYNDNS_DOMAIN_", "DYNDNS_DYNDOMAIN_"},
+};
+
+std::string Numbered(std::string_view prefix, int32_t n)
+{
+    return std::string(prefix).append(IntToStr(n));
+}
+
+std::string CommentFor(const TAccountVariable &variable, int32_t n, const TDynDnsEntry &account)
+{
+    switch (variable.Args) {
+    case TCommentArgs::Number:
+        return Format(variable.Comment, {n});
+    case TCommentArgs::HostAndDomain:
+        return Format(variable.Comment, {account.Hostname, account.Domain});
+    case TCommentArgs::None:
+        break;
+    }
+    return variable.Comment;
+}
+
+// DYNDNS_N as the set holds it: missing, a whole number, or present but unreadable.
+struct TStoredCount {
+    const TConfigLine *Line = nullptr;
+    std::optional<int32_t> Number;
+
+    explicit TStoredCount(const TNorrikConfig &config) : Line(config.FindLine(CountVariable.Name))
+    {
+        if (Line != nullptr)
+            Number = ToWholeNumber(Line->Value());
+    }
+    bool Unreadable() const { return Line != nullptr && !Number; }
+    int32_t Count() const { return Number.value_or(0); }
+};
+
+// n when the name is the prefix followed by n as IntToStr writes it, n >= 1.
+std::optional<int32_t> NumberAfter(std::string_view prefix, std::string_view name)
+{
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.empty() || digits.front() == '0'
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return ToWholeNumber(digits);
+}
+
+// The variables prefix + n with low < n <= high that the set holds, by n, each
+// the first of its name. Equal to asking FindLine for every n, but bounded by
+// the lines of the set, whatever the range.
+std::vector<std::pair<int32_t, const TConfigLine *>> NumberedLines(const TNorrikConfig &config,
+                                                                    std::string_view prefix, int32_t low,
+                                                                    int32_t high)
+{
+    std::vector<std::pair<int32_t, const TConfigLine *>> found;
+    for (int32_t place = 0; place < config.LineCount(); ++place) {
+        const TConfigLine *line = config.LineAt(place);
+        if (line->IsComment())
+            continue;
+        const auto n = NumberAfter(prefix, line->Name());
+        if (n && *n > low && *n <= high && config.FindLine(line->Name()) == line)
+            found.emplace_back(*n, line);
+    }
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return found;
+}
+
+std::unique_ptr<TDynDnsEntry> ReadAccount(const TNorrikConfig &config, const TDynDnsProviders &providers,
+                                          int32_t n, const TConfigLine &providerLine)
+{
+    auto account = std::make_unique<TDynDnsEntry>();
+    account->ProviderId = std::string(providerLine.Value());
+    account->Provider = providers.NameOfId(*account->ProviderId);
+    for (const TReadVariable &variable : ReadVariables) {
+        const TConfigLine *line = config.FindLine(Numbered(variable.Prefix, n));
+        if (line == nullptr && !variable.OlderPrefix.empty())
+            line = config.FindLine(Numbered(variable.OlderPrefix, n));
+        if (line != nullptr)
+            (*account).*variable.Field = line->Value();
+    }
+    return account;
+}
+
+std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &providers)
+{
+    if (account.ProviderId)
+        return *account.ProviderId;
+    if (const TProviderData *provider = providers.FindByName(account.Provider))
+        return provider->Id();
+    throw EAccountsNotSaved(Format("The account %s has no provider that the provider definitions know. "
+                                   "Choose a provider for it, then save again.",
+                                   {account.FullName()}));
+}
+
+// The values to set, each checked when it is planned, so that a refusal comes
+// before the first change.
+class TWritePlan {
+public:
+    explicit TWritePlan(const TNorrikConfig &config) : Config(config) {}
+
+    void Add(std::string name, std::string value, std::string comment, const TDynDnsEntry *account = nullptr)
+    {
+        // An existing variable keeps its own comment, so that is the one that must read back.
+        const TConfigLine *existing = Config.FindLine(name);
+        const std::string_view written = existing != nullptr ? existing->Comment() : std::string_view(comment);
+        if (!TConfigLine::ReadsBackAs(name, value, written))
+            Refuse(name, account);
+        Values.push_back({std::move(name), std::move(value), std::move(comment)});
+    }
+
+    void Apply(TNorrikConfig &config, TConfigFile *file) const
+    {
+        for (const TPlannedValue &planned : Values)
+            config.SetValue(file, planned.Name, planned.Value, planned.Comment);
+    }
+
+private:
+    struct TPlannedValue {
+        std::string Name;
+        std::string Value;
+        std::string Comment;
+    };
+
+    // Names the variable and the account, never the value: it may be a password.
+    [[noreturn]] static void Refuse(const std::string &name, const TDynDnsEntry *account)
+    {
+        const char *reason = "would not read back unchanged from the file "
+                             "(it holds a line break, or a quote followed by \"#\")";
+        if (account != nullptr)
+            throw EAccountsNotSaved(
+                Format("The account %s cannot be saved: the value of %s %s.", {account->FullName(), name, reason}));
+        throw EAccountsNotSaved(Format("The value of %s %s.", {name, reason}));
+    }
+
+    const TNorrikConfig &Config;
+    std::vector<TPlannedValue> Values;
+};
+
+void PlanAccount(TWritePlan &plan, int32_t n, const TDynDnsEntry &account, const TDynDnsProviders &providers)
+{
+    const std::string providerId = ProviderIdOf(account, providers);
+    const TAccountValues values{account, providerId};
+    for (const TAccountVariable &variable : AccountVariables)
+        plan.Add(Numbered(variable.Prefix, n), variable.Value(values), CommentFor(variable, n, account), &account);
+}
+
+// A deleted account's credentials must not stay in the file: the lines stay,
+// their values are emptied. Variables above the old count are left alone.
+void PlanClearedCredentials(TWritePlan &plan, const TNorrikConfig &config, int32_t newCount, int32_t oldCount)
+{
+    for (const std::string_view prefix : {PasswordPrefix, SecretPrefix})
+        for (const auto &[n, line] : NumberedLines(config, prefix, newCount, oldCount))
+            plan.Add(std::string(line->Name()), "", "");
+}
+
+void PlanPackageVariables(TWritePlan &plan, const TNorrikConfig &config, bool saveOutput,
+                          std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
+{
+    const TStoredCount stored(config);
+    // Accounts behind such a count were never read; writing a new count
+    // would bury them.
+    if (stored.Unreadable())
+        throw EAccountsNotSaved(Format("DYNDNS_N holds '%s', which is no number of accounts, so the accounts "
+                                       "cannot be saved without overwriting accounts that were not read. "
+                                       "Correct DYNDNS_N in the file first.",
+                                       {stored.Line->Value()}));
+    const auto newCount = static_cast<int32_t>(accounts.size());
+    plan.Add(SaveOutputVariable.Name, YesNo(saveOutput), SaveOutputVariable.Comment);
+    if (config.FindLine(ScriptVariable.Name) == nullptr)
+        plan.Add(ScriptVariable.Name, ScriptPath, ScriptVariable.Comment);
+    plan.Add(CountVariable.Name, IntToStr(newCount), CountVariable.Comment);
+    for (int32_t n = 1; n <= newCount; ++n)
+        PlanAccount(plan, n, *accounts[static_cast<size_t>(n - 1)], providers);
+    PlanClearedCredentials(plan, config, newCount, stored.Count());
+}
+
+} // namespace
+
+TDynDnsEntry::TDynDnsEntry()
+    : Provider(DefaultAccountProvider), Username("username"), Password("mintcake"), Hostname("new"),
+      Domain(DefaultAccountProvider)
+{
+}
+
+TDynDnsEntry::TDynDnsEntry(const TDynDnsProviders &providers) : TDynDnsEntry()
+{
+    if (const TProviderData *provider = providers.FindByName(Provider))
+        ProviderId = provider->Id();
+}
+
+TDynDnsEntry::TDynDnsEntry(const TDynDnsEntry &other)
+    : Provider(other.Provider), ProviderId(other.ProviderId), Username(other.Username), Password(other.Password),
+      Hostname(other.Hostname), Domain(other.Domain)
+{
+}
+
+std::string TDynDnsEntry::FullName() const
+{
+    return Format("%s.%s", {Hostname, Domain});
+}
+
+TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProviders &providers)
+{
+    TAccountSettings settings;
+    if (const TConfigLine *line = config.FindLine(SwitchVariable.Name))
+        settings.OptEnabled = line->Value() == "yes";
+    if (const TConfigLine *line = config.FindLine(SaveOutputVariable.Name))
+        settings.SaveOutput = line->Value() == "yes";
+    const int32_t count = TStoredCount(config).Count();
+    // Numbers without a DYNDNS_PROVIDER_n line give no account.
+    for (const auto &[n, providerLine] : NumberedLines(config, ProviderPrefix, 0, count))
+        settings.Accounts.push_back(ReadAccount(config, providers, n, *providerLine));
+    return settings;
+}
+
+void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
+                   std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
+                   bool modified)
+{
+    TConfigFile *file = config.PackageFile(package);
+    if (file == nullptr)
+        throw EAccountsNotSaved(Format(
+            "The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.", {package}));
+    TWritePlan plan(config);
+    plan.Add(SwitchVariable.Name, YesNo(optEnabled), SwitchVariable.Comment);
+    if (modified)
+        PlanPackageVariables(plan, config, saveOutput, accounts, providers);
+    plan.Apply(config, file);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TDynDnsProviders;
+class TNorrikConfig;
+
+// The Provider and Domain of a new account: the display name of a shipped
+// provider that is also one of its domains.
+inline constexpr std::string_view DefaultAccountProvider = "duckdns.org";
+
+// A save that WriteAccounts refuses before it changes anything.
+class EAccountsNotSaved : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One dynamic-DNS account.
+class TDynDnsEntry {
+public:
+    // The defaults of a new account; its provider is known by display name only.
+    TDynDnsEntry();
+    // The same, with the identifier of the default provider when the definitions have it.
+    explicit TDynDnsEntry(const TDynDnsProviders &providers);
+    // Copies everything but ListIndex.
+    TDynDnsEntry(const TDynDnsEntry &other);
+    TDynDnsEntry &operator=(const TDynDnsEntry &) = delete;
+
+    // Host, "." and domain; the dot stands also when one of them is empty.
+    std::string FullName() const;
+
+    int32_t ListIndex = 0;
+    // The provider's display name, as shown.
+    std::string Provider;
+    // The provider's identifier, which decides which provider the account
+    // means. None for an account that only has a display name; an empty
+    // identifier is a valid one.
+    std::optional<std::string> ProviderId;
+    std::string Username;
+    std::string Password;
+    std::string Hostname;
+    std::string Domain;
+};
+
+struct TAccountSettings {
+    bool OptEnabled = false;
+    bool SaveOutput = true;
+    std::vector<std::unique_ptr<TDynDnsEntry>> Accounts;
+};
+
+// The package switch, the save-output flag and the accounts of the set.
+TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProviders &providers);
+
+// Writes the switch, and when modified every other variable, into the file
+// of the package's switch. Everything is checked first: a refusal raises
+// EAccountsNotSaved and leaves the set unchanged.
+void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
+                   std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
+                   bool modified);

@@ -1,0 +1,188 @@
+#include "u_Kalmora.h"
+
+#include "u_BwException.h"
+#include "u_BwStringfunc.h"
+#include "u_NorrikConfig.h"
+
+#include <optional>
+
+namespace {
+constexpr std::string_view NamePrefix = "PROVIDER_";
+constexpr std::string_view NameSuffix = "_NAME";
+
+// The request variables in the order they are checked; each names its own
+// message, whose first "%s" is the request prefix and whose last is the provider.
+struct TRequestVariable {
+    const char *Suffix;
+    const char *MissingMessage;
+};
+enum TRequestPart { RequestUrl, RequestHost, RequestPort, RequestAuthBasic, RequestParts };
+constexpr TRequestVariable RequestVariables[RequestParts] = {
+    {"URL", "%sURL entry for provider %s not found."},
+    {"HOST", "%sHOST entry for provider %s not found."},
+    {"PORT", "%sPORT entry for provider %s not found."},
+    {"AUTHBASIC", "%sAUTHBASIC entry for provider %s not found."},
+};
+constexpr const char *PortInvalidMessage = "%sPORT entry for provider %s invalid, must be >0.";
+// These take the provider prefix, not the request prefix.
+constexpr const char *DomainCountMissingMessage = "%sDOMAIN_N entry for provider %s not found.";
+constexpr const char *DomainMissingMessage = "%sDOMAIN_%d entry for provider %s not found.";
+
+// The identifier of a PROVIDER_<ID>_NAME variable: everything between the
+// first "PROVIDER_" and the last "_NAME", so it may be empty.
+std::optional<std::string_view> IdOfNameVariable(std::string_view name)
+{
+    if (name.size() < NamePrefix.size() + NameSuffix.size() || !name.starts_with(NamePrefix)
+        || !name.ends_with(NameSuffix))
+        return std::nullopt;
+    return name.substr(NamePrefix.size(), name.size() - NamePrefix.size() - NameSuffix.size());
+}
+
+// Reads one provider's variables from the set; every check that fails raises
+// EProviderConfig, the first one ending the reading.
+class TProviderReader {
+public:
+    TProviderReader(const TNorrikConfig &config, std::string_view id, std::string_view name)
+        : Config(config), Name(name), ProviderPrefix(std::string(NamePrefix).append(id).append("_")),
+          RequestPrefix(Format("%sREQUEST_", {ProviderPrefix}))
+    {
+    }
+
+    TUpdateMethod UpdateMethod() const
+    {
+        const std::string url(Request(RequestUrl));
+        const std::string host(Request(RequestHost));
+        const std::string_view portText = Request(RequestPort);
+        const int32_t port = ToWholeNumber(portText).value_or(0);
+        if (port <= 0)
+            throw EProviderConfig(Format(PortInvalidMessage, {RequestPrefix, Name}));
+        const bool authBasic = Request(RequestAuthBasic) == "yes";
+        return TUpdateMethod(host, url, port, authBasic);
+    }
+
+    TDomainList Domains() const
+    {
+        const TConfigLine *countLine = Config.FindLine(ProviderPrefix + "DOMAIN_N");
+        if (countLine == nullptr)
+            throw EProviderConfig(Format(DomainCountMissingMessage, {ProviderPrefix, Name}));
+        // A huge count ends at the first missing variable, so the loop is
+        // bounded by the lines of the set.
+        const int32_t count = ToWholeNumber(countLine->Value()).value_or(0);
+        TDomainList domains;
+        for (int32_t k = 1; k <= count; ++k) {
+            const TConfigLine *line = Config.FindLine(Format("%sDOMAIN_%d", {ProviderPrefix, k}));
+            if (line == nullptr)
+                throw EProviderConfig(Format(DomainMissingMessage, {ProviderPrefix, k, Name}));
+            if (!line->Value().empty())
+                domains.emplace_back(line->Value());
+        }
+        return domains;
+    }
+
+private:
+    std::string_view Request(TRequestPart part) const
+    {
+        const TRequestVariable &variable = RequestVariables[part];
+        const TConfigLine *line = Config.FindLine(RequestPrefix + variable.Suffix);
+        if (line == nullptr)
+            throw EProviderConfig(Format(variable.MissingMessage, {RequestPrefix, Name}));
+        return line->Value();
+    }
+
+    const TNorrikConfig &Config;
+    std::string_view Name;
+    std::string ProviderPrefix;
+    std::string RequestPrefix;
+};
+} // namespace
+
+TUpdateMethod::TUpdateMethod(std::string host, std::string url, int32_t port, bool authBasic)
+    : FAuthBasic(authBasic), FPort(port), FUrl(std::move(url)), FHost(std::move(host))
+{
+    BW_ASSERT(port > 0);
+}
+
+TProviderData::TProviderData(std::string id, std::string name, TUpdateMethod updateMethod,
+                             std::shared_ptr<const TDomainList> domains)
+    : FId(std::move(id)), FName(std::move(name)), FUpdateMethod(std::move(updateMethod)),
+      FDomains(std::move(domains))
+{
+    BW_ASSERT(FDomains != nullptr);
+}
+
+int32_t TProviderData::DomainCount() const
+{
+    return static_cast<int32_t>(FDomains->size());
+}
+
+const std::string &TProviderData::Domain(int32_t index) const
+{
+    BW_ASSERT(index >= 0 && index < DomainCount());
+    return (*FDomains)[static_cast<size_t>(index)];
+}
+
+TDynDnsProviders::TDynDnsProviders(const std::string &fileName)
+{
+    TNorrikConfig config;
+    config.LoadFile(fileName);
+    for (int32_t place = 0; place < config.LineCount(); ++place) {
+        const TConfigLine *line = config.LineAt(place);
+        if (line->IsComment())
+            continue;
+        const auto id = IdOfNameVariable(line->Name());
+        if (!id)
+            continue;
+        // A provider named twice reads the same variables again and gets the
+        // same request and domains; sharing them keeps such a file from
+        // costing the square of its size.
+        if (const TProviderData *known = FindById(*id)) {
+            Add(std::make_unique<TProviderData>(known->Id(), std::string(line->Value()), known->UpdateMethod(),
+                                                known->FDomains));
+            continue;
+        }
+        const TProviderReader reader(config, *id, line->Value());
+        TUpdateMethod method = reader.UpdateMethod();
+        auto domains = std::make_shared<const TDomainList>(reader.Domains());
+        Add(std::make_unique<TProviderData>(std::string(*id), std::string(line->Value()), std::move(method),
+                                            std::move(domains)));
+    }
+}
+
+TDynDnsProviders::~TDynDnsProviders() = default;
+
+void TDynDnsProviders::Add(std::unique_ptr<TProviderData> provider)
+{
+    FirstById.try_emplace(provider->Id(), provider.get());
+    FirstByFoldedName.try_emplace(LowerCase(provider->Name()), provider.get());
+    FProviders.push_back(std::move(provider));
+}
+
+int32_t TDynDnsProviders::Count() const
+{
+    return static_cast<int32_t>(FProviders.size());
+}
+
+const TProviderData &TDynDnsProviders::Providers(int32_t index) const
+{
+    BW_ASSERT(index >= 0 && index < Count());
+    return *FProviders[static_cast<size_t>(index)];
+}
+
+std::string TDynDnsProviders::NameOfId(std::string_view id) const
+{
+    const TProviderData *provider = FindById(id);
+    return provider != nullptr ? provider->Name() : std::string();
+}
+
+const TProviderData *TDynDnsProviders::FindById(std::string_view id) const
+{
+    const auto found = FirstById.find(std::string(id));
+    return found != FirstById.end() ? found->second : nullptr;
+}
+
+const TProviderData *TDynDnsProviders::FindByName(std::string_view name) const
+{
+    // LowerCase folds exactly the letters that SameText folds.
+    const auto found = FirstByFoldedName.find(LowerCase(name));
+    return found != FirstByFoldedName.end() ? found->second : nullptr;
+}

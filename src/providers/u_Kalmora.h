@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// A missing or invalid variable in the provider definitions; the message
+// names the variable and the provider.
+class EProviderConfig : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one HTTP request that updates a provider's address.
+class TUpdateMethod {
+public:
+    TUpdateMethod(std::string host, std::string url, int32_t port, bool authBasic);
+
+    bool AuthBasic() const { return FAuthBasic; }
+    // Always greater than 0.
+    int32_t Port() const { return FPort; }
+    // Path and query, with its ${NAME} placeholders as read.
+    const std::string &Url() const { return FUrl; }
+    const std::string &Host() const { return FHost; }
+
+private:
+    bool FAuthBasic;
+    int32_t FPort;
+    std::string FUrl;
+    std::string FHost;
+};
+
+using TDomainList = std::vector<std::string>;
+
+class TProviderData {
+public:
+    // Providers read under the same identifier share one domain list.
+    TProviderData(std::string id, std::string name, TUpdateMethod updateMethod,
+                  std::shared_ptr<const TDomainList> domains);
+
+    // As stored in an account's DYNDNS_PROVIDER_n; may be empty.
+    const std::string &Id() const { return FId; }
+    const std::string &Name() const { return FName; }
+    const TUpdateMethod &UpdateMethod() const { return FUpdateMethod; }
+    int32_t DomainCount() const;
+    // 0 to DomainCount() - 1.
+    const std::string &Domain(int32_t index) const;
+
+private:
+    friend class TDynDnsProviders;
+
+    std::string FId;
+    std::string FName;
+    TUpdateMethod FUpdateMethod;
+    std::shared_ptr<const TDomainList> FDomains;
+};
+
+// The providers of a definitions file, in the order of their PROVIDER_<ID>_NAME
+// variables. A display name or identifier may stand more than once; lookups
+// find the first.
+class TDynDnsProviders {
+public:
+    // Reads the file. A faulty definition raises EProviderConfig; a file that
+    // cannot be read raises the stream's error.
+    explicit TDynDnsProviders(const std::string &fileName);
+    ~TDynDnsProviders();
+    TDynDnsProviders(const TDynDnsProviders &) = delete;
+    TDynDnsProviders &operator=(const TDynDnsProviders &) = delete;
+
+    int32_t Count() const;
+    // 0 to Count() - 1.
+    const TProviderData &Providers(int32_t index) const;
+    // The display name of the first provider with exactly this identifier; empty when none has it.
+    std::string NameOfId(std::string_view id) const;
+    const TProviderData *FindById(std::string_view id) const;
+    // The first provider of that display name, compared without regard to case.
+    const TProviderData *FindByName(std::string_view name) const;
+
+private:
+    void Add(std::unique_ptr<TProviderData> provider);
+
+    std::vector<std::unique_ptr<TProviderData>> FProviders;
+    std::unordered_map<std::string, const TProviderData *> FirstById;
+    std::unordered_map<std::string, const TProviderData *> FirstByFoldedName;
+};

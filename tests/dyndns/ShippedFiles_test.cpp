@@ -1,0 +1,75 @@
+// The files that ship with the package: the provider definitions and the
+// example configuration must work with the program as it is.
+#include "TestFiles.h"
+#include "base64.h"
+#include "u_BwStringfunc.h"
+#include "u_DynDnsAccounts.h"
+#include "u_Kalmora.h"
+#include "u_NorrikConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+namespace {
+
+const std::string DataDir = std::string(KALMORA_SOURCE_DIR) + "/data/";
+
+TEST(ShippedFiles, ANewAccountMeansAShippedProviderAndOneOfItsDomains)
+{
+    const TDynDnsProviders providers(DataDir + "dyndns.conf");
+    const TProviderData *provider = providers.FindByName(DefaultAccountProvider);
+    ASSERT_NE(provider, nullptr);
+    bool offered = false;
+    for (int32_t k = 0; k < provider->DomainCount(); ++k)
+        offered = offered || SameText(provider->Domain(k), DefaultAccountProvider);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(TDynDnsEntry(providers).ProviderId, provider->Id());
+}
+
+TEST(ShippedFiles, EveryProviderHasItsOwnIdentifierAndKnownPlaceholders)
+{
+    const TDynDnsProviders providers(DataDir + "dyndns.conf");
+    EXPECT_GE(providers.Count(), 6);
+    const std::set<std::string> known = {"DYNDNS_HOST", "DYNDNS_DOMAIN", "DYNDNS_USER", "DYNDNS_PASSWORD", "MYIP"};
+    const std::regex placeholder(R"(\$\{([A-Z_]+)\})");
+    std::set<std::string> ids;
+    for (int32_t i = 0; i < providers.Count(); ++i) {
+        const TProviderData &provider = providers.Providers(i);
+        EXPECT_TRUE(ids.insert(provider.Id()).second) << provider.Id();
+        const std::string &url = provider.UpdateMethod().Url();
+        EXPECT_TRUE(url.starts_with("/")) << provider.Name();
+        EXPECT_NE(url.find("${MYIP}"), std::string::npos) << provider.Name();
+        for (auto match = std::sregex_iterator(url.begin(), url.end(), placeholder); match != std::sregex_iterator();
+             ++match)
+            EXPECT_TRUE(known.contains((*match)[1].str())) << provider.Name() << ": " << (*match)[0].str();
+        // A token provider takes the token from the password, in the request or in the credentials.
+        EXPECT_TRUE(provider.UpdateMethod().AuthBasic() || url.find("${DYNDNS_PASSWORD}") != std::string::npos)
+            << provider.Name();
+    }
+}
+
+TEST(ShippedFiles, TheExampleConfigurationIsWrittenBackUnchanged)
+{
+    const TDynDnsProviders providers(DataDir + "dyndns.conf");
+    const std::string original = ReadBytes(DataDir + "dyndns.txt");
+    const TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", original);
+    TNorrikConfig config;
+    config.LoadFile(path);
+    const TAccountSettings read = ReadAccounts(config, providers);
+    ASSERT_EQ(read.Accounts.size(), 2u);
+    std::vector<const TDynDnsEntry *> accounts;
+    for (const auto &account : read.Accounts) {
+        EXPECT_NE(account->Provider, "") << account->FullName() << " names a shipped provider";
+        accounts.push_back(account.get());
+    }
+    WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, providers, true);
+    // The example has LF line ends, as files on the router do.
+    TLineEndOverride lf('\n');
+    config.SaveFile("");
+    EXPECT_EQ(ReadBytes(path), original) << "every value, comment and secret is as the program writes it";
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+#include "TestFiles.h"
+#include "u_DynDnsAccounts.h"
+#include "u_Kalmora.h"
+#include "u_NorrikConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::string ProviderText(const std::string &id, const std::string &name, const std::string &domain)
+{
+    const std::string p = "PROVIDER_" + id + "_";
+    return p + "NAME='" + name + "'\n" + p + "REQUEST_URL='/u?h=${DYNDNS_HOST}'\n" + p
+           + "REQUEST_HOST='u.example'\n" + p + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='no'\n" + p
+           + "DOMAIN_N='1'\n" + p + "DOMAIN_1='" + domain + "'\n";
+}
+
+// The model writes CR LF; expectations are easier to read with LF.
+std::string Crlf(const std::string &text)
+{
+    std::string result;
+    for (const char c : text)
+        result += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return result;
+}
+
+std::vector<const TDynDnsEntry *> Pointers(const std::vector<std::unique_ptr<TDynDnsEntry>> &accounts)
+{
+    std::vector<const TDynDnsEntry *> pointers;
+    for (const auto &account : accounts)
+        pointers.push_back(account.get());
+    return pointers;
+}
+
+class DynDnsAccounts : public ::testing::Test {
+protected:
+    DynDnsAccounts()
+        : Providers(Dir.Write("dyndns.conf", ProviderText("DUCK", "duckdns.org", "duckdns.org")
+                                                 + ProviderText("EX", "Ex", "ex.net")
+                                                 + ProviderText("TWIN_A", "Twin", "a.twin")
+                                                 + ProviderText("TWIN_B", "Twin", "b.twin")))
+    {
+    }
+
+    TAccountSettings Load(const std::string &text)
+    {
+        Original = text;
+        Path = Dir.Write("dyndns.txt", text);
+        Config.LoadFile(Path);
+        return ReadAccounts(Config, Providers);
+    }
+    void Write(const std::vector<const TDynDnsEntry *> &accounts, bool modified = true, bool optEnabled = true,
+               bool saveOutput = true)
+    {
+        WriteAccounts(Config, "DYNDNS", optEnabled, saveOutput, accounts, Providers, modified);
+    }
+    std::string Saved()
+    {
+        Config.SaveFile("");
+        return ReadBytes(Path);
+    }
+    // A refused save must leave the set exactly as it was loaded.
+    void ExpectRefused(const std::vector<const TDynDnsEntry *> &accounts, const std::string &message)
+    {
+        try {
+            Write(accounts);
+            ADD_FAILURE() << "the save was not refused";
+        } catch (const EAccountsNotSaved &e) {
+            EXPECT_EQ(e.what(), message);
+        }
+        EXPECT_EQ(Saved(), Crlf(Original));
+    }
+
+    TScratchDir Dir;
+    TDynDnsProviders Providers;
+    TNorrikConfig Config;
+    std::string Path;
+    std::string Original;
+};
+
+TEST_F(DynDnsAccounts, ANewAccountHasTheDefaults)
+{
+    const TDynDnsEntry plain;
+    EXPECT_EQ(plain.ListIndex, 0);
+    EXPECT_EQ(plain.Provider, DefaultAccountProvider);
+    EXPECT_EQ(plain.ProviderId, std::nullopt);
+    EXPECT_EQ(plain.Username, "username");
+    EXPECT_EQ(plain.Password, "mintcake");
+    EXPECT_EQ(plain.FullName(), "new.duckdns.org");
+
+    TDynDnsEntry fresh(Providers);
+    EXPECT_EQ(fresh.ProviderId, "DUCK");
+    fresh.ListIndex = 4;
+    fresh.Hostname = "";
+    const TDynDnsEntry copy(fresh);
+    EXPECT_EQ(copy.ListIndex, 0) << "the place in the list is not copied";
+    EXPECT_EQ(copy.ProviderId, "DUCK");
+    EXPECT_EQ(copy.FullName(), ".duckdns.org");
+}
+
+TEST_F(DynDnsAccounts, ReadsEveryVariableOfTheAccounts)
+{
+    const TAccountSettings read = Load("OPT_DYNDNS='yes'\n"
+                                       "DYNDNS_SAVE_OUTPUT='no'\n"
+                                       "DYNDNS_N='3'\n"
+                                       "DYNDNS_PROVIDER_1='TWIN_B'\n"
+                                       "DYNDNS_USER_1='me'\n"
+                                       "DYNDNS_PASSWORD_1=''\n"
+                                       "DYNDNS_HOST_1='home'\n"
+                                       "DYNDNS_SUBDOMAIN_1='older'\n"
+                                       "DYNDNS_DOMAIN_1='b.twin'\n"
+                                       "DYNDNS_PROVIDER_3='GONE'\n"
+                                       "DYNDNS_SUBDOMAIN_3='old'\n"
+                                       "DYNDNS_DYNDOMAIN_3='old.example'\n"
+                                       "DYNDNS_PROVIDER_01='EX'\n"
+                                       "DYNDNS_PROVIDER_4='EX'\n");
+    EXPECT_TRUE(read.OptEnabled);
+    EXPECT_FALSE(read.SaveOutput);
+    ASSERT_EQ(read.Accounts.size(), 2u) << "no DYNDNS_PROVIDER_2; 01 is no account number; 4 is above the count";
+    const TDynDnsEntry &first = *read.Accounts[0];
+    EXPECT_EQ(first.Provider, "Twin");
+    EXPECT_EQ(first.ProviderId, "TWIN_B");
+    EXPECT_EQ(first.Username, "me");
+    EXPECT_EQ(first.Password, "") << "an empty value counts as present";
+    EXPECT_EQ(first.FullName(), "home.b.twin");
+    const TDynDnsEntry &third = *read.Accounts[1];
+    EXPECT_EQ(third.Provider, "") << "no provider has the identifier";
+    EXPECT_EQ(third.ProviderId, "GONE");
+    EXPECT_EQ(third.Username, "username");
+    EXPECT_EQ(third.Password, "mintcake");
+    EXPECT_EQ(third.FullName(), "old.old.example");
+}
+
+TEST_F(DynDnsAccounts, TheSwitchAndTheFlagNeedTheExactYes)
+{
+    const struct {
+        const char *text;
+        bool optEnabled;
+        bool saveOutput;
+    } cases[] = {
+        {"", false, true},
+        {"OPT_DYNDNS='Yes'\nDYNDNS_SAVE_OUTPUT='YES'\n", false, false},
+        {"OPT_DYNDNS='yes'\nDYNDNS_SAVE_OUTPUT='yes'\n", true, true},
+    };
+    for (const auto &c : cases) {
+        TNorrikConfig config;
+        config.LoadFile(Dir.Write("flags.txt", c.text));
+        const TAccountSettings read = ReadAccounts(config, Providers);
+        EXPECT_EQ(read.OptEnabled, c.optEnabled) << c.text;
+        EXPECT_EQ(read.SaveOutput, c.saveOutput) << c.text;
+    }
+}
+
+TEST_F(DynDnsAccounts, ACountThatIsNoWholeNumberReadsNoAccounts)
+{
+    for (const char *count : {"", "DYNDNS_N='two'\n", "DYNDNS_N='2 '\n", "DYNDNS_N=''\n", "DYNDNS_N='0'\n",
+                              "DYNDNS_N='-1'\n"}) {
+        TNorrikConfig config;
+        config.LoadFile(Dir.Write("count.txt", std::string(count) + "DYNDNS_PROVIDER_1='EX'\n"));
+        EXPECT_TRUE(ReadAccounts(config, Providers).Accounts.empty()) << count;
+    }
+}
+
+TEST_F(DynDnsAccounts, AHugeCountReadsTheAccountsThatExist)
+{
+    const TAccountSettings read = Load("DYNDNS_N='2000000000'\nDYNDNS_PROVIDER_7='EX'\nDYNDNS_PROVIDER_2='DUCK'\n");
+    ASSERT_EQ(read.Accounts.size(), 2u);
+    EXPECT_EQ(read.Accounts[0]->ProviderId, "DUCK") << "in the order of their numbers";
+    EXPECT_EQ(read.Accounts[1]->ProviderId, "EX");
+}
+
+TEST_F(DynDnsAccounts, WritesNewVariablesBehindThePackageInOrder)
+{
+    Load("# dyndns\nOPT_DYNDNS='no'\nOPT_NTP='yes'\nNTP_SERVER='pool'\n");
+    const TDynDnsEntry first(Providers);
+    TDynDnsEntry second;
+    second.Provider = "ex"; // no identifier: the display name decides, without regard to case
+    second.Username = "me";
+    second.Password = "pw";
+    second.Hostname = "a";
+    second.Domain = "ex.net";
+    Write({&first, &second}, true, true, false);
+    EXPECT_EQ(Saved(), Crlf("# dyndns\n"
+                            "OPT_DYNDNS='yes'\n"
+                            "DYNDNS_SAVE_OUTPUT='no'\t# make answers available in webbrowser\n"
+                            "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n"
+                            "DYNDNS_N='2'\t# number of accounts\n"
+                            "DYNDNS_PROVIDER_1='DUCK'\t# Provider for account 1\n"
+                            "DYNDNS_USER_1='username'\t# Username for account 1\n"
+                            "DYNDNS_PASSWORD_1='mintcake'\t# Password for account 1\n"
+                            "DYNDNS_SECRET_1='dXNlcm5hbWU6bWludGNha2U='\n"
+                            "DYNDNS_HOST_1='new'\t# Hostname part of new.duckdns.org\n"
+                            "DYNDNS_DOMAIN_1='duckdns.org'\t# Domain part of new.duckdns.org\n"
+                            "DYNDNS_PROVIDER_2='EX'\t# Provider for account 2\n"
+                            "DYNDNS_USER_2='me'\t# Username for account 2\n"
+                            "DYNDNS_PASSWORD_2='pw'\t# Password for account 2\n"
+                            "DYNDNS_SECRET_2='bWU6cHc='\n"
+                            "DYNDNS_HOST_2='a'\t# Hostname part of a.ex.net\n"
+                            "DYNDNS_DOMAIN_2='ex.net'\t# Domain part of a.ex.net\n"
+                            "OPT_NTP='yes'\n"
+                            "NTP_SERVER='pool'\n"));
+}
+
+TEST_F(DynDnsAccounts, ExistingVariablesKeepTheirCommentsAndPlaces)
+{
+    const TAccountSettings read = Load("OPT_DYNDNS='yes'\n"
+                                       "DYNDNS_N = '1'   # count\n"
+                                       "DYNDNS_PROVIDER_1='EX'\n"
+                                       "DYNDNS_USER_1='me'  # who\n"
+                                       "DYNDNS_PASSWORD_1='pw'\n"
+                                       "DYNDNS_SECRET_1='stale'\n"
+                                       "DYNDNS_HOST_1='a'\t# Hostname part of a.ex.net\n"
+                                       "DYNDNS_DOMAIN_1='ex.net'\n"
+                                       "DYNDNS_SCRIPT='/opt/other'\n");
+    read.Accounts[0]->Hostname = "b";
+    Write(Pointers(read.Accounts));
+    EXPECT_EQ(Saved(), Crlf("OPT_DYNDNS='yes'\n"
+                            "DYNDNS_N='1'   # count\n"
+                            "DYNDNS_PROVIDER_1='EX'\n"
+                            "DYNDNS_USER_1='me'  # who\n"
+                            "DYNDNS_PASSWORD_1='pw'\n"
+                            "DYNDNS_SECRET_1='bWU6cHc='\n"
+                            "DYNDNS_HOST_1='b'\t# Hostname part of a.ex.net\n"
+                            "DYNDNS_DOMAIN_1='ex.net'\n"
+                            "DYNDNS_SCRIPT='/opt/other'\n"
+                            "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"));
+}
+
+TEST_F(DynDnsAccounts, WithoutChangesOnlyTheSwitchIsWritten)
+{
+    Load("OPT_DYNDNS='yes'\nDYNDNS_N='two'\nDYNDNS_PROVIDER_1='EX'\n");
+    TDynDnsEntry added;
+    Write({&added}, false, false);
+    EXPECT_EQ(Saved(), Crlf("OPT_DYNDNS='no'\nDYNDNS_N='two'\nDYNDNS_PROVIDER_1='EX'\n"));
+}
+
+TEST_F(DynDnsAccounts, AccountsKeepTheProviderIdentifierTheyWereReadWith)
+{
+    const TAccountSettings read = Load("OPT_DYNDNS='yes'\n"
+                                       "DYNDNS_N='3'\n"
+                                       "DYNDNS_PROVIDER_1='GONE'\n"
+                                       "DYNDNS_PROVIDER_2='TWIN_B'\n"
+                                       "DYNDNS_PROVIDER_3=''\n");
+    ASSERT_EQ(read.Accounts.size(), 3u);
+    EXPECT_EQ(read.Accounts[1]->Provider, "Twin");
+    Write(Pointers(read.Accounts));
+    for (const auto &[variable, value] : {std::pair{"DYNDNS_PROVIDER_1", "GONE"}, std::pair{"DYNDNS_PROVIDER_2", "TWIN_B"},
+                                          std::pair{"DYNDNS_PROVIDER_3", ""}})
+        EXPECT_EQ(Config.FindLine(variable)->Value(), value) << variable;
+}
+
+TEST_F(DynDnsAccounts, OnlyAnAccountWithoutAnyKnownProviderIsRefused)
+{
+    Load("OPT_DYNDNS='yes'\n");
+    const TDynDnsEntry good(Providers);
+    TDynDnsEntry lost;
+    lost.Provider = "Nobody";
+    lost.Hostname = "x";
+    lost.Domain = "y";
+    ExpectRefused({&good, &lost}, "The account x.y has no provider that the provider definitions know. "
+                                  "Choose a provider for it, then save again.");
+}
+
+TEST_F(DynDnsAccounts, AValueThatCannotBeStoredIsRefusedByNameNotByValue)
+{
+    const TAccountSettings read = Load("OPT_DYNDNS='yes'\nDYNDNS_N='2'\n"
+                                       "DYNDNS_PROVIDER_1='EX'\nDYNDNS_USER_1='u1'\n"
+                                       "DYNDNS_PROVIDER_2='EX'\nDYNDNS_PASSWORD_2='old'\n");
+    read.Accounts[0]->Username = "changed";
+    read.Accounts[1]->Password = "x' #y";
+    read.Accounts[1]->Hostname = "h";
+    read.Accounts[1]->Domain = "d";
+    ExpectRefused(Pointers(read.Accounts), "The account h.d cannot be saved: the value of DYNDNS_PASSWORD_2 would "
+                                           "not read back unchanged from the file (it holds a line break, or a "
+                                           "quote followed by \"#\").");
+    read.Accounts[1]->Password = "two\nlines";
+    ExpectRefused(Pointers(read.Accounts), "The account h.d cannot be saved: the value of DYNDNS_PASSWORD_2 would "
+                                           "not read back unchanged from the file (it holds a line break, or a "
+                                           "quote followed by \"#\").");
+}
+
+TEST_F(DynDnsAccounts, ASetWithoutTheSwitchIsRefused)
+{
+    Load("DYNDNS_N='1'\nOPT_OTHER='yes'\n");
+    const TDynDnsEntry account(Providers);
+    ExpectRefused({&account},
+                  "The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.");
+}
+
+TEST_F(DynDnsAccounts, AnUnreadableCountRefusesAModifiedSave)
+{
+    Load("OPT_DYNDNS='yes'\nDYNDNS_N='2 '\nDYNDNS_PROVIDER_1='EX'\nDYNDNS_PASSWORD_1='hidden'\n");
+    ExpectRefused({}, "DYNDNS_N holds '2 ', which is no number of accounts, so the accounts cannot be saved "
+                      "without overwriting accounts that were not read. Correct DYNDNS_N in the file first.");
+}
+
+TEST_F(DynDnsAccounts, DeletedAccountsLeaveNoCredentialsBehind)
+{
+    const TAccountSettings read = Load("OPT_DYNDNS='yes'\n"
+                                       "DYNDNS_SAVE_OUTPUT='yes'\n"
+                                       "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\n"
+                                       "DYNDNS_N='3'\n"
+                                       "DYNDNS_PROVIDER_1='EX'\nDYNDNS_USER_1='u1'\nDYNDNS_PASSWORD_1='p1'\n"
+                                       "DYNDNS_SECRET_1='s1'\nDYNDNS_HOST_1='h1'\nDYNDNS_DOMAIN_1='ex.net'\n"
+                                       "DYNDNS_PROVIDER_2='EX'\nDYNDNS_USER_2='u2'\nDYNDNS_PASSWORD_2='p2'\n"
+                                       "DYNDNS_SECRET_2='s2'\nDYNDNS_HOST_2='h2'\nDYNDNS_DOMAIN_2='ex.net'\n"
+                                       "DYNDNS_PASSWORD_3='p3'\n"
+                                       "DYNDNS_PASSWORD_4='parked'\n");
+    ASSERT_EQ(read.Accounts.size(), 2u);
+    Write({read.Accounts[1].get()}); // the first one deleted
+    EXPECT_EQ(Saved(), Crlf("OPT_DYNDNS='yes'\n"
+                            "DYNDNS_SAVE_OUTPUT='yes'\n"
+                            "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\n"
+                            "DYNDNS_N='1'\n"
+                            "DYNDNS_PROVIDER_1='EX'\nDYNDNS_USER_1='u2'\nDYNDNS_PASSWORD_1='p2'\n"
+                            "DYNDNS_SECRET_1='dTI6cDI='\nDYNDNS_HOST_1='h2'\nDYNDNS_DOMAIN_1='ex.net'\n"
+                            "DYNDNS_PROVIDER_2='EX'\nDYNDNS_USER_2='u2'\nDYNDNS_PASSWORD_2=''\n"
+                            "DYNDNS_SECRET_2=''\nDYNDNS_HOST_2='h2'\nDYNDNS_DOMAIN_2='ex.net'\n"
+                            "DYNDNS_PASSWORD_3=''\n"
+                            "DYNDNS_PASSWORD_4='parked'\n"));
+}
+
+TEST_F(DynDnsAccounts, AHugeOldCountClearsOnlyTheLinesThatExist)
+{
+    Load("OPT_DYNDNS='yes'\nDYNDNS_N='2000000000'\nDYNDNS_PROVIDER_1='EX'\nDYNDNS_PASSWORD_1='p1'\n"
+         "DYNDNS_SECRET_5='s5'\nDYNDNS_PASSWORD_05='not an account number'\n");
+    Write({});
+    EXPECT_EQ(Saved(), Crlf("OPT_DYNDNS='yes'\n"
+                            "DYNDNS_N='0'\n"
+                            "DYNDNS_PROVIDER_1='EX'\nDYNDNS_PASSWORD_1=''\n"
+                            "DYNDNS_SECRET_5=''\nDYNDNS_PASSWORD_05='not an account number'\n"
+                            "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"
+                            "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n"));
+}
+
+TEST_F(DynDnsAccounts, AnAccountReadFromHigherNumbersIsWrittenAsTheFirst)
+{
+    const TAccountSettings read = Load("OPT_DYNDNS='yes'\n"
+                                       "DYNDNS_N='2'\n"
+                                       "DYNDNS_PROVIDER_2='EX'\n"
+                                       "DYNDNS_USER_2='u'\n"
+                                       "DYNDNS_PASSWORD_2='p'\n"
+                                       "DYNDNS_SUBDOMAIN_2='h'\n"
+                                       "DYNDNS_DYNDOMAIN_2='ex.net'\n");
+    ASSERT_EQ(read.Accounts.size(), 1u);
+    Write(Pointers(read.Accounts));
+    EXPECT_EQ(Saved(), Crlf("OPT_DYNDNS='yes'\n"
+                            "DYNDNS_N='1'\n"
+                            "DYNDNS_PROVIDER_2='EX'\n"
+                            "DYNDNS_USER_2='u'\n"
+                            "DYNDNS_PASSWORD_2=''\n"
+                            "DYNDNS_SUBDOMAIN_2='h'\n"
+                            "DYNDNS_DYNDOMAIN_2='ex.net'\n"
+                            "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"
+                            "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n"
+                            "DYNDNS_PROVIDER_1='EX'\t# Provider for account 1\n"
+                            "DYNDNS_USER_1='u'\t# Username for account 1\n"
+                            "DYNDNS_PASSWORD_1='p'\t# Password for account 1\n"
+                            "DYNDNS_SECRET_1='dTpw'\n"
+                            "DYNDNS_HOST_1='h'\t# Hostname part of h.ex.net\n"
+                            "DYNDNS_DOMAIN_1='ex.net'\t# Domain part of h.ex.net\n"));
+}
+
+} // namespace
