@@ -12,7 +12,7 @@ inline constexpr char Version[] = "0.3.1";
 inline constexpr char ApplicationTitle[] = "Kalmora for dyndns";
 inline constexpr char ContactAddress[] = "kalmora@example.org";
 
-inline constexpr char TitleLine[] = "Kalmora 0.3.1 for the Norrik dyndns package";
+inline constexpr char TitleLine[] = "Kalmora 0.3.1 for the dyndns package";
 inline constexpr char CopyrightLine[] = "Copyright \u00A9 2026 The Kalmora developers";
 inline constexpr char AuthorAddress[] = "https://kalmora.example.org/";
 inline constexpr char DistributionAddress[] = "https://norrik.example.org/";

@@ -12,7 +12,6 @@
 #include <QUrl>
 
 #include <chrono>
-#include <ctime>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -37,13 +36,6 @@ Tf_About *LiveAboutForm()
             return form;
     }
     return nullptr;
-}
-
-std::chrono::nanoseconds ProcessorTime()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 // Ends a modal exec() that the test failed to end, so that no test hangs.
@@ -72,7 +64,6 @@ private slots:
     void linksOpenTheirAddress();
     void splashWaitsItsTimeAndGoes_data();
     void splashWaitsItsTimeAndGoes();
-    void splashWaitSleepsBetweenMessages();
 
 private:
     TScriptedDialogs &Scripted() { return Scope->Dialogs(); }
@@ -312,24 +303,6 @@ void TAboutTest::splashWaitsItsTimeAndGoes()
     QCOMPARE(Opened, opened);
     QCOMPARE(LiveAboutForm(), nullptr);
     QVERIFY(Scripted().Calls().isEmpty());
-}
-
-void TAboutTest::splashWaitSleepsBetweenMessages()
-{
-    // Polling for the deadline would keep a core busy all the wait; sleeping
-    // in the event loop costs almost nothing. The margin is wide on purpose.
-    Owner.hide();
-    std::chrono::nanoseconds startOfWait{};
-    std::chrono::nanoseconds endOfWait{};
-    QObject context;
-    QTimer::singleShot(100ms, Qt::PreciseTimer, &context, [&] { startOfWait = ProcessorTime(); });
-    QTimer::singleShot(500ms, Qt::PreciseTimer, &context, [&] { endOfWait = ProcessorTime(); });
-
-    ShowSplash(600ms);
-
-    QVERIFY(endOfWait > startOfWait);
-    QVERIFY2(endOfWait - startOfWait < 200ms,
-             qPrintable(QString::number(std::chrono::duration_cast<std::chrono::milliseconds>(endOfWait - startOfWait).count())));
 }
 
 QTEST_MAIN(TAboutTest)

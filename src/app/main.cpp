@@ -1,0 +1,6 @@
+#include "u_DynDnsMain.h"
+
+int main(int argc, char **argv)
+{
+    return Main(argc, argv);
+}

@@ -1,0 +1,29 @@
+#include "u_DynDnsMain.h"
+
+#include "u_BwException.h"
+#include "u_QtText.h"
+#include "u_UserDialogs.h"
+#include "w_About.h"
+#include "w_Kalmora.h"
+
+#include <QApplication>
+
+#include <exception>
+
+int Main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kalmora"));
+    QApplication::setDesktopFileName(QStringLiteral("kalmora"));
+    try {
+        ShowSplash();
+        Tf_Kalmora window;
+        window.show();
+        return QApplication::exec();
+    } catch (const EAbort &) {
+        // The page has already said what went wrong.
+    } catch (const std::exception &error) {
+        TUserDialogs::Current().ShowError(nullptr, MessageText(error.what()));
+    }
+    return 1;
+}

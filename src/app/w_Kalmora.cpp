@@ -1,0 +1,177 @@
+#include "w_Kalmora.h"
+
+#include "u_HandlerGuard.h"
+#include "u_NorrikConfig.h"
+#include "u_QtText.h"
+#include "u_UserDialogs.h"
+#include "w_About.h"
+#include "wf_SnapInDynDns.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const TFileDialogRequest OpenConfigRequest{
+    QStringLiteral("Open config file(s)"),
+    QString(),
+    QStringLiteral("dyndns.txt"),
+    QStringLiteral("txt"),
+    {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")},
+    0,
+};
+
+const char CloseQuestion[] = "You have changed some settings.\nDo you want to save your changes?";
+} // namespace
+
+Tf_Kalmora::Tf_Kalmora(QWidget *parent) : QMainWindow(parent)
+{
+    BuildForm();
+    BuildMenu();
+    OptFrame = new Tfr_SnapInDynDns(this);
+    scr_OptConfig->setWidget(OptFrame);
+    connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
+    // A first file that cannot be loaded is shown, and the window opens empty.
+    RunGuarded(this, [this] { OpenConfiguration(); });
+    if (!Config)
+        Config = std::make_unique<TNorrikConfig>();
+}
+
+Tf_Kalmora::~Tf_Kalmora() = default;
+
+void Tf_Kalmora::BuildForm()
+{
+    setObjectName(QStringLiteral("f_Kalmora"));
+    setWindowTitle(QStringLiteral("DynDNS Configuration"));
+    auto *client = new QWidget(this);
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(8, 2, 8, 8);
+    layout->setSpacing(4);
+
+    chk_EnableOpt = new QCheckBox(QStringLiteral("Enable OPT"), client);
+    chk_EnableOpt->setObjectName(QStringLiteral("chk_EnableOpt"));
+    chk_EnableOpt->setChecked(true);
+    layout->addWidget(chk_EnableOpt);
+
+    scr_OptConfig = new QScrollArea(client);
+    scr_OptConfig->setObjectName(QStringLiteral("scr_OptConfig"));
+    scr_OptConfig->setFrameShape(QFrame::NoFrame);
+    // The page fills the box when there is room and scrolls when there is not.
+    scr_OptConfig->setWidgetResizable(true);
+    layout->addWidget(scr_OptConfig, 1);
+
+    setCentralWidget(client);
+    resize(585, 472);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    chk_EnableOpt->setFocus();
+}
+
+void Tf_Kalmora::BuildMenu()
+{
+    mnu_File = menuBar()->addMenu(QStringLiteral("File"));
+    mnu_File->setObjectName(QStringLiteral("mnu_File"));
+    mi_Open = mnu_File->addAction(QStringLiteral("&Open"), QKeySequence::Open, this, &Tf_Kalmora::mi_OpenClick);
+    mi_Save = mnu_File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &Tf_Kalmora::mi_SaveClick);
+    mnu_File->addSeparator()->setObjectName(QStringLiteral("N1"));
+    mi_Exit = mnu_File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &Tf_Kalmora::mi_ExitClick);
+    mnu_Help = menuBar()->addMenu(QStringLiteral("Help"));
+    mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
+    mi_About = mnu_Help->addAction(QStringLiteral("&About"), this, &Tf_Kalmora::mi_AboutClick);
+    mi_Open->setObjectName(QStringLiteral("mi_Open"));
+    mi_Save->setObjectName(QStringLiteral("mi_Save"));
+    mi_Exit->setObjectName(QStringLiteral("mi_Exit"));
+    mi_About->setObjectName(QStringLiteral("mi_About"));
+}
+
+void Tf_Kalmora::OpenConfiguration()
+{
+    if (!MayDropChanges())
+        return;
+    const QStringList files = TUserDialogs::Current().OpenFiles(this, OpenConfigRequest, true);
+    if (files.isEmpty())
+        return;
+    // Only the first of several chosen files is loaded. Until the new set has
+    // loaded, the current set and the page stay as they are.
+    auto config = std::make_unique<TNorrikConfig>();
+    config->LoadFile(FileNameBytes(files.constFirst()));
+    OptFrame->LoadFromConfig(*config);
+    Config = std::move(config);
+    chk_EnableOpt->setChecked(OptFrame->GetOptEnabled());
+    SavedOptEnabled = chk_EnableOpt->isChecked();
+}
+
+void Tf_Kalmora::SaveConfiguration()
+{
+    OptFrame->SaveToConfig(*Config);
+    try {
+        Config->SaveFile("");
+    } catch (...) {
+        OptFrame->SaveFailed();
+        throw;
+    }
+    SavedOptEnabled = chk_EnableOpt->isChecked();
+}
+
+bool Tf_Kalmora::HasUnsavedChanges() const
+{
+    return OptFrame->HasUserChanges() || chk_EnableOpt->isChecked() != SavedOptEnabled;
+}
+
+bool Tf_Kalmora::MayDropChanges()
+{
+    if (!HasUnsavedChanges())
+        return true;
+    switch (TUserDialogs::Current().Confirm(this, QString::fromUtf8(CloseQuestion), true)) {
+    case TUserDialogs::TAnswer::Yes:
+        return RunGuarded(this, [this] { SaveConfiguration(); });
+    case TUserDialogs::TAnswer::No:
+        return true;
+    case TUserDialogs::TAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void Tf_Kalmora::mi_OpenClick()
+{
+    RunGuarded(this, [this] { OpenConfiguration(); });
+}
+
+void Tf_Kalmora::mi_SaveClick()
+{
+    RunGuarded(this, [this] { SaveConfiguration(); });
+}
+
+void Tf_Kalmora::mi_ExitClick()
+{
+    close();
+}
+
+void Tf_Kalmora::mi_AboutClick()
+{
+    Tf_About about(this);
+    about.exec();
+}
+
+void Tf_Kalmora::chk_EnableOptClick(bool checked)
+{
+    RunGuarded(this, [&] { OptFrame->SetOptEnabled(checked); });
+}
+
+bool Tf_Kalmora::FormCloseQuery()
+{
+    return MayDropChanges();
+}
+
+void Tf_Kalmora::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}

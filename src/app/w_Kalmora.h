@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QScrollArea;
+class TNorrikConfig;
+class Tfr_SnapIn;
+
+// The main window: one configuration set at a time, the DynDNS page in a
+// scroll box, the package's enable switch and the Open, Save, Exit and About
+// commands.
+class Tf_Kalmora : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Creates the page, which finds the provider definitions (its errors end
+    // the construction), then asks for the first configuration file.
+    explicit Tf_Kalmora(QWidget *parent = nullptr);
+    ~Tf_Kalmora() override;
+
+    void OpenConfiguration();
+    void SaveConfiguration();
+
+    void mi_OpenClick();
+    void mi_SaveClick();
+    void mi_ExitClick();
+    void mi_AboutClick();
+    void chk_EnableOptClick(bool checked);
+    // Whether the window may close; asks about unsaved changes.
+    bool FormCloseQuery();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildForm();
+    void BuildMenu();
+    bool HasUnsavedChanges() const;
+    // Asks about unsaved changes; true when the caller may drop them.
+    bool MayDropChanges();
+
+    QCheckBox *chk_EnableOpt;
+    QScrollArea *scr_OptConfig;
+    QMenu *mnu_File;
+    QMenu *mnu_Help;
+    QAction *mi_Open;
+    QAction *mi_Save;
+    QAction *mi_Exit;
+    QAction *mi_About;
+
+    Tfr_SnapIn *OptFrame = nullptr;
+    std::unique_ptr<TNorrikConfig> Config;
+    // The switch as it was at the last load or save.
+    bool SavedOptEnabled = true;
+};

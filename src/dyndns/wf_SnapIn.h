@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFrame>
+
+#include <string>
+
+class TBwGroupBox;
+class TNorrikConfig;
+
+// The page of one optional package. The main window talks to it only through
+// these operations; the page lays out its controls inside grp_OptConfig, so
+// disabling the group disables the whole page.
+class Tfr_SnapIn : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit Tfr_SnapIn(QWidget *parent = nullptr);
+
+    virtual bool GetOptEnabled() const = 0;
+    virtual void SetOptEnabled(bool enabled) = 0;
+    virtual void LoadFromConfig(TNorrikConfig &config) = 0;
+    virtual void SaveToConfig(TNorrikConfig &config) = 0;
+    virtual std::string GetOptName() const = 0;
+    virtual bool IsModified() const = 0;
+
+    // Whether the user changed anything by hand since the last load or save,
+    // which is what decides the questions about unsaved changes. IsModified
+    // also counts the program's own display of an entry.
+    virtual bool HasUserChanges() const = 0;
+    // The files could not be written after SaveToConfig: count the page as
+    // modified and changed again, so that the next save and the questions
+    // still come.
+    virtual void SaveFailed() = 0;
+
+protected:
+    TBwGroupBox *grp_OptConfig;
+};

@@ -1,0 +1,647 @@
+#include "wf_SnapInDynDns.h"
+
+#include "base64.h"
+#include "c_BwGroupBox.h"
+#include "u_BwException.h"
+#include "u_BwStringfunc.h"
+#include "u_DynDnsAccounts.h"
+#include "u_HandlerGuard.h"
+#include "u_Kalmora.h"
+#include "u_ProviderSearch.h"
+#include "u_QtText.h"
+#include "u_UserDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+const char PackageName[] = "DYNDNS";
+
+const TFileDialogRequest ProviderFileRequest{
+    QStringLiteral("Search file 'dyndns.conf'."),
+    QString(),
+    QStringLiteral("dyndns.conf"),
+    QString(),
+    {QStringLiteral("Text files (*.conf)"), QStringLiteral("All files (*)")},
+    0,
+};
+
+const char SecretHint[] =
+    "The secret is automatically calculated and only displayed just in case you are curious.";
+
+// Qt's fields stop at 32767 characters by default; a stored value must never be cut.
+void TakeAnyLength(QLineEdit *edit)
+{
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
+QLineEdit *NewEdit(const char *name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromUtf8(name));
+    TakeAnyLength(edit);
+    return edit;
+}
+
+QPushButton *NewButton(const char *name, const char *caption, QWidget *parent)
+{
+    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setFixedWidth(89);
+    return button;
+}
+
+// A masked field and the small toggle that shows it in the clear.
+QToolButton *NewShowToggle(const char *name, QLineEdit *edit, QWidget *parent)
+{
+    edit->setEchoMode(QLineEdit::Password);
+    auto *toggle = new QToolButton(parent);
+    toggle->setObjectName(QString::fromUtf8(name));
+    toggle->setText(QStringLiteral("Show"));
+    toggle->setCheckable(true);
+    toggle->setToolTip(QStringLiteral("Show the text in the clear"));
+    QObject::connect(toggle, &QToolButton::toggled, edit, [edit](bool shown) {
+        edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    return toggle;
+}
+
+QWidget *Beside(QWidget *parent, QWidget *wide, QWidget *small)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(wide, 1);
+    layout->addWidget(small);
+    return row;
+}
+
+// A field's text as the file's bytes, or the message that names the field.
+std::string BytesOf(const QString &text, const char *label)
+{
+    std::optional<std::string> bytes = FieldBytes(text);
+    if (!bytes)
+        throw std::runtime_error(Format(
+            "The %s holds a character that the configuration file cannot store.", {label}));
+    return std::move(*bytes);
+}
+
+} // namespace
+
+Tfr_SnapInDynDns::Tfr_SnapInDynDns(QWidget *parent) : Tfr_SnapIn(parent)
+{
+    BuildForm();
+    ConnectHandlers();
+    LoadProviders();
+    for (int32_t place = 0; place < Providers->Count(); ++place)
+        cmb_Provider->addItem(FieldText(Providers->Providers(place).Name()));
+    cmb_Provider->setCurrentIndex(cmb_Provider->count() > 0 ? 0 : -1);
+    FillDomains();
+    UpdateButtons();
+    Modified = false;
+}
+
+// Entries go before Providers, whose providers the combo boxes refer to.
+Tfr_SnapInDynDns::~Tfr_SnapInDynDns()
+{
+    ClearEntries();
+}
+
+void Tfr_SnapInDynDns::BuildForm()
+{
+    setObjectName(QStringLiteral("fr_SnapInDynDns"));
+    resize(517, 368);
+    grp_OptConfig->setTitle(QStringLiteral("OPT DynDNS configuration"));
+    auto *page = new QGridLayout(grp_OptConfig);
+    page->setContentsMargins(8, 8, 8, 8);
+    page->setSpacing(7);
+
+    page->addWidget(BuildGeneralGroup(), 0, 0, 1, 3);
+    lb_Entries = new QListWidget(grp_OptConfig);
+    lb_Entries->setObjectName(QStringLiteral("lb_Entries"));
+    lb_Entries->setFixedWidth(153);
+    auto *l_ExistingEntries = new QLabel(QStringLiteral("Exi&sting Entries"), grp_OptConfig);
+    l_ExistingEntries->setObjectName(QStringLiteral("l_ExistingEntries"));
+    l_ExistingEntries->setBuddy(lb_Entries);
+    page->addWidget(l_ExistingEntries, 1, 0);
+    page->addWidget(lb_Entries, 2, 0);
+    page->addWidget(BuildButtonPanel(), 1, 1, 2, 1);
+    page->addWidget(BuildEntryGroup(), 1, 2, 2, 1);
+    // The entry group takes the width, the list and the entry group the height.
+    page->setColumnStretch(2, 1);
+    page->setRowStretch(2, 1);
+}
+
+QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
+{
+    grp_General = new TBwGroupBox(QStringLiteral("General &Options"), grp_OptConfig);
+    grp_General->setObjectName(QStringLiteral("grp_General"));
+    auto *layout = new QVBoxLayout(grp_General);
+    layout->setContentsMargins(8, 4, 8, 8);
+    chk_SaveOutput = new QCheckBox(QStringLiteral("Make replies available through webserver"), grp_General);
+    chk_SaveOutput->setObjectName(QStringLiteral("chk_SaveOutput"));
+    auto *Label2 = new QLabel(QStringLiteral("dyndns.conf file (information only)"), grp_General);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    ed_dyndnsconf = NewEdit("ed_dyndnsconf", grp_General);
+    ed_dyndnsconf->setReadOnly(true);
+    ed_dyndnsconf->setFocusPolicy(Qt::ClickFocus);
+    layout->addWidget(chk_SaveOutput);
+    layout->addWidget(Label2);
+    layout->addWidget(ed_dyndnsconf);
+    return grp_General;
+}
+
+QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
+{
+    auto *p_Buttons = new QWidget(grp_OptConfig);
+    p_Buttons->setObjectName(QStringLiteral("p_Buttons"));
+    auto *layout = new QVBoxLayout(p_Buttons);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(7);
+    b_New = NewButton("b_New", "&New", p_Buttons);
+    b_Delete = NewButton("b_Delete", "&Delete", p_Buttons);
+    b_Duplicate = NewButton("b_Duplicate", "Du&plicate", p_Buttons);
+    b_Update = NewButton("b_Update", "<< &Update", p_Buttons);
+    b_Reset = NewButton("b_Reset", "&Reset >>", p_Buttons);
+    // Gaps as in the classic layout: New and Delete, Duplicate, Update and Reset.
+    layout->addWidget(b_New);
+    layout->addWidget(b_Delete);
+    layout->addSpacing(8);
+    layout->addWidget(b_Duplicate);
+    layout->addSpacing(8);
+    layout->addWidget(b_Update);
+    layout->addWidget(b_Reset);
+    layout->addStretch(1);
+    return p_Buttons;
+}
+
+QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
+{
+    grp_DynDnsData = new TBwGroupBox(QStringLiteral("DynDN&S Entry Data"), grp_OptConfig);
+    grp_DynDnsData->setObjectName(QStringLiteral("grp_DynDnsData"));
+    grp_DynDnsData->setMinimumWidth(246);
+    auto *layout = new QGridLayout(grp_DynDnsData);
+    layout->setContentsMargins(8, 4, 8, 8);
+    layout->setVerticalSpacing(2);
+
+    cmb_Provider = new QComboBox(grp_DynDnsData);
+    cmb_Provider->setObjectName(QStringLiteral("cmb_Provider"));
+    ed_Hostname = NewEdit("ed_Hostname", grp_DynDnsData);
+    ed_Hostname->setAlignment(Qt::AlignRight);
+    ed_Hostname->setFixedWidth(113);
+    auto *l_Dot = new QLabel(QStringLiteral("."), grp_DynDnsData);
+    l_Dot->setObjectName(QStringLiteral("l_Dot"));
+    QFont dotFont = l_Dot->font();
+    dotFont.setPointSizeF(dotFont.pointSizeF() * 2);
+    dotFont.setBold(true);
+    l_Dot->setFont(dotFont);
+    cmb_Domain = new QComboBox(grp_DynDnsData);
+    cmb_Domain->setObjectName(QStringLiteral("cmb_Domain"));
+    ed_Username = NewEdit("ed_Username", grp_DynDnsData);
+    ed_Password = NewEdit("ed_Password", grp_DynDnsData);
+    ed_Secret = NewEdit("ed_Secret", grp_DynDnsData);
+    ed_Secret->setReadOnly(true);
+    ed_Secret->setToolTip(QString::fromUtf8(SecretHint));
+    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password, grp_DynDnsData);
+    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, grp_DynDnsData);
+
+    const auto label = [&](const char *caption, QWidget *buddy) {
+        auto *l = new QLabel(QString::fromUtf8(caption), grp_DynDnsData);
+        l->setBuddy(buddy);
+        return l;
+    };
+    layout->addWidget(label("Provider", cmb_Provider), 0, 0, 1, 3);
+    layout->addWidget(cmb_Provider, 1, 0, 1, 3);
+    layout->addWidget(label("Hostname", ed_Hostname), 2, 0);
+    layout->addWidget(label("Domain", cmb_Domain), 2, 2);
+    layout->addWidget(ed_Hostname, 3, 0);
+    layout->addWidget(l_Dot, 3, 1, Qt::AlignBottom);
+    layout->addWidget(cmb_Domain, 3, 2);
+    layout->addWidget(label("Username", ed_Username), 4, 0, 1, 3);
+    layout->addWidget(ed_Username, 5, 0, 1, 3);
+    layout->addWidget(label("Password", ed_Password), 6, 0, 1, 3);
+    layout->addWidget(Beside(grp_DynDnsData, ed_Password, b_ShowPassword), 7, 0, 1, 3);
+    layout->addWidget(label("Secret", ed_Secret), 8, 0, 1, 3);
+    layout->addWidget(Beside(grp_DynDnsData, ed_Secret, b_ShowSecret), 9, 0, 1, 3);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(10, 1);
+    for (int row : {2, 4, 6, 8})
+        layout->setRowMinimumHeight(row, 20);
+
+    QWidget::setTabOrder(cmb_Provider, ed_Hostname);
+    QWidget::setTabOrder(ed_Hostname, cmb_Domain);
+    QWidget::setTabOrder(cmb_Domain, ed_Username);
+    QWidget::setTabOrder(ed_Username, ed_Password);
+    QWidget::setTabOrder(ed_Password, b_ShowPassword);
+    QWidget::setTabOrder(b_ShowPassword, ed_Secret);
+    QWidget::setTabOrder(ed_Secret, b_ShowSecret);
+    return grp_DynDnsData;
+}
+
+void Tfr_SnapInDynDns::ConnectHandlers()
+{
+    const auto guarded = [this](void (Tfr_SnapInDynDns::*handler)()) {
+        return [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(cmb_Provider, qOverload<int>(&QComboBox::activated), this, guarded(&Tfr_SnapInDynDns::cmb_ProviderSelect));
+    connect(ed_Hostname, &QLineEdit::textChanged, this, guarded(&Tfr_SnapInDynDns::SetEntryDataChanged));
+    connect(cmb_Domain, &QComboBox::currentTextChanged, this, guarded(&Tfr_SnapInDynDns::SetEntryDataChanged));
+    connect(ed_Username, &QLineEdit::textChanged, this, guarded(&Tfr_SnapInDynDns::UpdateSecret));
+    connect(ed_Password, &QLineEdit::textChanged, this, guarded(&Tfr_SnapInDynDns::UpdateSecret));
+    // The program's own changes to the list are made with its signals blocked.
+    connect(lb_Entries, &QListWidget::currentRowChanged, this, guarded(&Tfr_SnapInDynDns::lb_EntriesClick));
+    connect(b_New, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_NewClick));
+    connect(b_Delete, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_DeleteClick));
+    connect(b_Duplicate, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_DuplicateClick));
+    connect(b_Update, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_UpdateClick));
+    connect(b_Reset, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_ResetClick));
+    connect(chk_SaveOutput, &QCheckBox::toggled, this, guarded(&Tfr_SnapInDynDns::chk_SaveOutputClick));
+
+    // What the user does by hand, as opposed to what the program shows.
+    for (QLineEdit *edit : {ed_Hostname, ed_Username, ed_Password})
+        connect(edit, &QLineEdit::textEdited, this, &Tfr_SnapInDynDns::UserChanged);
+    connect(cmb_Domain, qOverload<int>(&QComboBox::activated), this, &Tfr_SnapInDynDns::UserChanged);
+    connect(chk_SaveOutput, &QCheckBox::clicked, this, &Tfr_SnapInDynDns::UserChanged);
+}
+
+void Tfr_SnapInDynDns::LoadProviders()
+{
+    QString path = FindProviderFile(QCoreApplication::applicationDirPath(), QDir::currentPath());
+    if (path.isEmpty()) {
+        const QStringList chosen = TUserDialogs::Current().OpenFiles(this, ProviderFileRequest, false);
+        if (chosen.isEmpty())
+            throw std::runtime_error("could not load provider data");
+        path = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(chosen.constFirst()));
+    }
+    ed_dyndnsconf->setText(path);
+    try {
+        Providers = std::make_unique<TDynDnsProviders>(FileNameBytes(path));
+    } catch (const EProviderConfig &error) {
+        TUserDialogs::Current().ShowError(this, MessageText(error.what()));
+        throw EAbort();
+    }
+}
+
+bool Tfr_SnapInDynDns::GetOptEnabled() const
+{
+    return OptEnabled;
+}
+
+void Tfr_SnapInDynDns::SetOptEnabled(bool enabled)
+{
+    OptEnabled = enabled;
+    grp_OptConfig->setEnabled(enabled);
+}
+
+void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
+{
+    ClearEntries();
+    TAccountSettings read = ReadAccounts(config, *Providers);
+    OptEnabled = read.OptEnabled;
+    chk_SaveOutput->setChecked(read.SaveOutput);
+    for (std::unique_ptr<TDynDnsEntry> &account : read.Accounts)
+        AddEntry(std::move(account));
+    UpdateButtons();
+    Modified = false;
+    ChangedByUser = false;
+    if (!Entries.empty())
+        SelectEntry(Entries.front().get());
+}
+
+void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
+{
+    if (CurrentEntry != nullptr && EntryChanged)
+        TakeOverEntry();
+    std::vector<const TDynDnsEntry *> accounts;
+    accounts.reserve(Entries.size());
+    for (const std::unique_ptr<TDynDnsEntry> &entry : Entries)
+        accounts.push_back(entry.get());
+    WriteAccounts(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, *Providers, Modified);
+    Modified = false;
+    ChangedByUser = false;
+}
+
+std::string Tfr_SnapInDynDns::GetOptName() const
+{
+    return PackageName;
+}
+
+bool Tfr_SnapInDynDns::IsModified() const
+{
+    return Modified;
+}
+
+bool Tfr_SnapInDynDns::HasUserChanges() const
+{
+    return ChangedByUser;
+}
+
+void Tfr_SnapInDynDns::SaveFailed()
+{
+    Modified = true;
+    ChangedByUser = true;
+}
+
+void Tfr_SnapInDynDns::UserChanged()
+{
+    ChangedByUser = true;
+}
+
+void Tfr_SnapInDynDns::ClearEntries()
+{
+    CurrentEntry = nullptr;
+    const QSignalBlocker blocker(lb_Entries);
+    lb_Entries->clear();
+    while (!Entries.empty())
+        Entries.pop_back();
+}
+
+int Tfr_SnapInDynDns::AddEntry(std::unique_ptr<TDynDnsEntry> entry)
+{
+    const auto place = static_cast<int32_t>(Entries.size());
+    entry->ListIndex = place;
+    const QSignalBlocker blocker(lb_Entries);
+    lb_Entries->addItem(FieldText(entry->FullName()));
+    Entries.push_back(std::move(entry));
+    return place;
+}
+
+bool Tfr_SnapInDynDns::UpdateButtons()
+{
+    const bool any = !Entries.empty();
+    for (QWidget *control : std::initializer_list<QWidget *>{grp_DynDnsData, b_Delete, b_Update, b_Reset, b_Duplicate})
+        control->setEnabled(any);
+    return any;
+}
+
+void Tfr_SnapInDynDns::SetEntryChanged(bool changed)
+{
+    EntryChanged = changed;
+    if (changed)
+        Modified = true;
+    b_Reset->setEnabled(changed);
+    b_Update->setEnabled(changed);
+}
+
+const TProviderData *Tfr_SnapInDynDns::SelectedProvider() const
+{
+    const int row = cmb_Provider->currentIndex();
+    // The box lists the providers in their order, so a row is a provider's place.
+    return row < 0 ? nullptr : &Providers->Providers(row);
+}
+
+// Once switched to the editable style, the domain box takes any text as typed:
+// it inserts nothing into its list and completes nothing.
+void Tfr_SnapInDynDns::FillDomains()
+{
+    const TProviderData *provider = SelectedProvider();
+    if (provider == nullptr)
+        return;
+    ClearDomains();
+    for (int32_t place = 0; place < provider->DomainCount(); ++place)
+        cmb_Domain->addItem(FieldText(provider->Domain(place)));
+    if (cmb_Domain->count() > 0)
+        cmb_Domain->setCurrentIndex(0);
+}
+
+void Tfr_SnapInDynDns::ClearDomains()
+{
+    cmb_Domain->setCurrentIndex(-1);
+    cmb_Domain->clear();
+    if (cmb_Domain->isEditable())
+        return;
+    cmb_Domain->setEditable(true);
+    cmb_Domain->setInsertPolicy(QComboBox::NoInsert);
+    cmb_Domain->setCompleter(nullptr);
+    TakeAnyLength(cmb_Domain->lineEdit());
+    connect(cmb_Domain->lineEdit(), &QLineEdit::textEdited, this, &Tfr_SnapInDynDns::UserChanged);
+}
+
+bool Tfr_SnapInDynDns::DomainSelected() const
+{
+    const int row = cmb_Domain->currentIndex();
+    return row >= 0 && cmb_Domain->currentText() == cmb_Domain->itemText(row);
+}
+
+int Tfr_SnapInDynDns::ProviderRowOf(const TDynDnsEntry &entry) const
+{
+    for (int32_t row = 0; row < Providers->Count(); ++row) {
+        const TProviderData &provider = Providers->Providers(row);
+        const bool same = entry.ProviderId ? provider.Id() == *entry.ProviderId : SameText(provider.Name(), entry.Provider);
+        if (same)
+            return row;
+    }
+    return -1;
+}
+
+void Tfr_SnapInDynDns::ShowEntry()
+{
+    if (CurrentEntry == nullptr)
+        return;
+    const TDynDnsEntry &entry = *CurrentEntry;
+    const int providerRow = ProviderRowOf(entry);
+    cmb_Provider->setCurrentIndex(providerRow);
+    // Without a provider the list would still offer the previous provider's domains.
+    if (providerRow >= 0)
+        FillDomains();
+    else
+        ClearDomains();
+    ed_Hostname->setText(FieldText(entry.Hostname));
+    cmb_Domain->setCurrentIndex(-1);
+    const int domainRow = DomainRowOf(entry.Domain);
+    if (domainRow >= 0)
+        cmb_Domain->setCurrentIndex(domainRow);
+    else
+        cmb_Domain->setEditText(FieldText(entry.Domain));
+    ed_Username->setText(FieldText(entry.Username));
+    ed_Password->setText(FieldText(entry.Password));
+    SetEntryChanged(false);
+}
+
+int Tfr_SnapInDynDns::DomainRowOf(const std::string &domain) const
+{
+    const TProviderData *provider = SelectedProvider();
+    if (provider == nullptr)
+        return -1;
+    for (int32_t place = 0; place < provider->DomainCount(); ++place)
+        if (SameText(provider->Domain(place), domain))
+            return place;
+    return -1;
+}
+
+void Tfr_SnapInDynDns::TakeOverEntry()
+{
+    if (CurrentEntry == nullptr)
+        return;
+    const TProviderData *provider = SelectedProvider();
+    if (provider == nullptr)
+        throw std::runtime_error("You must select a provider.");
+    if (!DomainSelected() && cmb_Domain->currentText().isEmpty())
+        throw std::runtime_error("You must enter or select a domain.");
+    const std::pair<const QLineEdit *, const char *> required[] = {
+        {ed_Hostname, "You must enter a hostname."},
+        {ed_Username, "You must enter a username."},
+        {ed_Password, "You must enter a password."},
+    };
+    for (const auto &[edit, message] : required)
+        if (edit->text().isEmpty())
+            throw std::runtime_error(message);
+    std::string hostname = BytesOf(ed_Hostname->text(), "host name");
+    std::string domain = BytesOf(cmb_Domain->currentText(), "domain");
+    std::string username = BytesOf(ed_Username->text(), "user name");
+    std::string password = BytesOf(ed_Password->text(), "password");
+
+    TDynDnsEntry &entry = *CurrentEntry;
+    entry.Provider = provider->Name();
+    entry.ProviderId = provider->Id();
+    entry.Hostname = std::move(hostname);
+    entry.Domain = std::move(domain);
+    entry.Username = std::move(username);
+    entry.Password = std::move(password);
+    lb_Entries->item(entry.ListIndex)->setText(FieldText(entry.FullName()));
+    SetEntryChanged(false);
+    Modified = true;
+}
+
+void Tfr_SnapInDynDns::AskSaveEntry()
+{
+    if (CurrentEntry == nullptr || !EntryChanged)
+        return;
+    const QString question = QStringLiteral("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
+                                 .arg(FieldText(CurrentEntry->FullName()));
+    if (TUserDialogs::Current().Confirm(this, question, false) == TUserDialogs::TAnswer::Yes)
+        TakeOverEntry();
+}
+
+void Tfr_SnapInDynDns::SelectEntry(TDynDnsEntry *entry)
+{
+    AskSaveEntry();
+    CurrentEntry = entry;
+    if (entry == nullptr)
+        return;
+    ShowEntry();
+    SelectListRow(entry->ListIndex);
+}
+
+void Tfr_SnapInDynDns::SelectListRow(int row)
+{
+    const QSignalBlocker blocker(lb_Entries);
+    lb_Entries->setCurrentRow(row);
+}
+
+void Tfr_SnapInDynDns::lb_EntriesClick()
+{
+    const int row = lb_Entries->currentRow();
+    if (row < 0 || Entries[static_cast<size_t>(row)].get() == CurrentEntry)
+        return;
+    try {
+        SelectEntry(Entries[static_cast<size_t>(row)].get());
+    } catch (...) {
+        // The edited account stays current, so the list shows it again.
+        if (CurrentEntry != nullptr)
+            SelectListRow(CurrentEntry->ListIndex);
+        throw;
+    }
+}
+
+void Tfr_SnapInDynDns::b_NewClick()
+{
+    AskSaveEntry();
+    auto entry = std::make_unique<TDynDnsEntry>(*Providers);
+    TDynDnsEntry *added = entry.get();
+    AddEntry(std::move(entry));
+    // Edits declined in the question are dropped without asking again.
+    CurrentEntry = added;
+    ShowEntry();
+    SelectListRow(added->ListIndex);
+    UpdateButtons();
+    SetEntryChanged(true);
+    UserChanged();
+}
+
+void Tfr_SnapInDynDns::b_DeleteClick()
+{
+    if (CurrentEntry == nullptr)
+        return;
+    const QString question =
+        QStringLiteral("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName()));
+    if (TUserDialogs::Current().Confirm(this, question, false) != TUserDialogs::TAnswer::Yes)
+        return;
+    const auto place = static_cast<size_t>(CurrentEntry->ListIndex);
+    SetEntryChanged(false);
+    SelectEntry(nullptr);
+    {
+        const QSignalBlocker blocker(lb_Entries);
+        delete lb_Entries->takeItem(static_cast<int>(place));
+    }
+    Entries.erase(Entries.begin() + static_cast<std::ptrdiff_t>(place));
+    for (size_t i = place; i < Entries.size(); ++i)
+        Entries[i]->ListIndex = static_cast<int32_t>(i);
+    if (UpdateButtons())
+        SelectEntry(Entries[std::min(place, Entries.size() - 1)].get());
+    Modified = true;
+    UserChanged();
+}
+
+void Tfr_SnapInDynDns::b_DuplicateClick()
+{
+    if (CurrentEntry == nullptr)
+        return;
+    TDynDnsEntry *source = CurrentEntry;
+    SelectEntry(nullptr);
+    auto copy = std::make_unique<TDynDnsEntry>(*source);
+    TDynDnsEntry *added = copy.get();
+    AddEntry(std::move(copy));
+    SelectEntry(added);
+    SetEntryChanged(true);
+    UserChanged();
+}
+
+void Tfr_SnapInDynDns::b_UpdateClick()
+{
+    TakeOverEntry();
+}
+
+void Tfr_SnapInDynDns::b_ResetClick()
+{
+    ShowEntry();
+}
+
+void Tfr_SnapInDynDns::cmb_ProviderSelect()
+{
+    FillDomains();
+    SetEntryChanged(true);
+    UserChanged();
+}
+
+void Tfr_SnapInDynDns::SetEntryDataChanged()
+{
+    SetEntryChanged(true);
+}
+
+void Tfr_SnapInDynDns::UpdateSecret()
+{
+    SetEntryChanged(true);
+    const std::optional<std::string> credentials = FieldBytes(ed_Username->text() + u':' + ed_Password->text());
+    // A character the file cannot store has no secret; Update refuses it.
+    ed_Secret->setText(credentials ? FieldText(CalcSecret(*credentials)) : QString());
+}
+
+void Tfr_SnapInDynDns::chk_SaveOutputClick()
+{
+    Modified = true;
+}

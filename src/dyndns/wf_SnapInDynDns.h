@@ -1,0 +1,108 @@
+#pragma once
+
+#include "wf_SnapIn.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class TBwGroupBox;
+class TDynDnsEntry;
+class TDynDnsProviders;
+class TProviderData;
+
+// The DynDNS package's page: the accounts of the opened configuration in a
+// list, the fields of the selected one, and the provider definitions it reads
+// when it is created.
+class Tfr_SnapInDynDns : public Tfr_SnapIn {
+    Q_OBJECT
+
+public:
+    // Finds and reads the provider definitions: a reader error is shown and
+    // ends the construction with the silent abort; no file at all, and the
+    // search cancelled, raises "could not load provider data".
+    explicit Tfr_SnapInDynDns(QWidget *parent = nullptr);
+    ~Tfr_SnapInDynDns() override;
+
+    bool GetOptEnabled() const override;
+    void SetOptEnabled(bool enabled) override;
+    void LoadFromConfig(TNorrikConfig &config) override;
+    void SaveToConfig(TNorrikConfig &config) override;
+    std::string GetOptName() const override;
+    bool IsModified() const override;
+    bool HasUserChanges() const override;
+    void SaveFailed() override;
+
+    void cmb_ProviderSelect();
+    void SetEntryDataChanged();
+    void UpdateSecret();
+    void lb_EntriesClick();
+    void b_NewClick();
+    void b_DeleteClick();
+    void b_DuplicateClick();
+    void b_UpdateClick();
+    void b_ResetClick();
+    void chk_SaveOutputClick();
+
+private:
+    void BuildForm();
+    QWidget *BuildGeneralGroup();
+    QWidget *BuildButtonPanel();
+    QWidget *BuildEntryGroup();
+    void ConnectHandlers();
+    void LoadProviders();
+
+    void ClearEntries();
+    int AddEntry(std::unique_ptr<TDynDnsEntry> entry);
+    bool UpdateButtons();
+    void SetEntryChanged(bool changed);
+    void FillDomains();
+    void ClearDomains();
+    void ShowEntry();
+    void TakeOverEntry();
+    void AskSaveEntry();
+    void SelectEntry(TDynDnsEntry *entry);
+
+    const TProviderData *SelectedProvider() const;
+    bool DomainSelected() const;
+    int ProviderRowOf(const TDynDnsEntry &entry) const;
+    int DomainRowOf(const std::string &domain) const;
+    void SelectListRow(int row);
+    void UserChanged();
+
+    QCheckBox *chk_SaveOutput;
+    QLineEdit *ed_dyndnsconf;
+    QListWidget *lb_Entries;
+    QPushButton *b_New;
+    QPushButton *b_Delete;
+    QPushButton *b_Duplicate;
+    QPushButton *b_Update;
+    QPushButton *b_Reset;
+    TBwGroupBox *grp_General;
+    TBwGroupBox *grp_DynDnsData;
+    QComboBox *cmb_Provider;
+    QLineEdit *ed_Hostname;
+    QComboBox *cmb_Domain;
+    QLineEdit *ed_Username;
+    QLineEdit *ed_Password;
+    QLineEdit *ed_Secret;
+    QToolButton *b_ShowPassword;
+    QToolButton *b_ShowSecret;
+
+    bool OptEnabled = false;
+    std::unique_ptr<TDynDnsProviders> Providers;
+    bool EntryChanged = false;
+    bool Modified = false;
+    TDynDnsEntry *CurrentEntry = nullptr;
+    // The records of the list's items, in list order; each ListIndex is its place.
+    std::vector<std::unique_ptr<TDynDnsEntry>> Entries;
+    // Whether the user changed anything by hand since the last load or save.
+    bool ChangedByUser = false;
+};

@@ -1,0 +1,431 @@
+// The DynDNS page driven as a user would: typing, clicking, choosing and
+// answering questions, on real files whose written bytes are checked.
+#include "EditorFixture.h"
+#include "base64.h"
+#include "u_QtText.h"
+#include "w_Kalmora.h"
+#include "wf_SnapInDynDns.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+using TAnswer = TUserDialogs::TAnswer;
+} // namespace
+
+class TestSnapInDynDns : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ShowsTheFirstAccountAfterOpening();
+    void TypingEnablesUpdateAndReset();
+    void UpdateTakesTheFieldsOver();
+    void ResetShowsTheStoredAccount();
+    void ValidationMessagesInTheirOrder_data();
+    void ValidationMessagesInTheirOrder();
+    void RefusesCharactersTheFileCannotStore();
+    void SecretFollowsUserAndPassword();
+    void ChoosingAProviderRefillsTheDomains();
+    void TypedDomainIsStoredAsTyped();
+    void SwitchingAccountsAsksAboutEdits_data();
+    void SwitchingAccountsAsksAboutEdits();
+    void ArrowKeysSelectAccounts();
+    void NewAccountWithoutAFile();
+    void NewAsksOnceAboutEdits();
+    void DuplicateCopiesTheStoredAccount();
+    void Delete_data();
+    void Delete();
+    void SaveTakesPendingEditsOver();
+    void SaveWithAnEmptyPasswordWritesNothing();
+    void UnknownProviderIsKeptAndMustBeChosenToUpdate();
+    void EightBitTextsRoundTrip();
+    void SaveOutputAndSwitchAreWritten();
+    void SecretsAreMasked();
+};
+
+void TestSnapInDynDns::ShowsTheFirstAccountAfterOpening()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    QCOMPARE(editor.AccountNames(), (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")}));
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 0);
+    QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentText(), QStringLiteral("Dyn"));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
+    QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->currentText(), QStringLiteral("dyndns.org"));
+    QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->count(), 2);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("alice"));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("secret1"));
+    QCOMPARE(editor.Find<QCheckBox>("chk_SaveOutput")->isChecked(), false);
+    QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
+    QVERIFY(!editor.Find<QPushButton>("b_Reset")->isEnabled());
+    QVERIFY(editor.Find<QPushButton>("b_Delete")->isEnabled());
+    auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
+    QVERIFY(page->IsModified());      // showing the account changed the fields
+    QVERIFY(!page->HasUserChanges()); // but the user changed nothing
+    QVERIFY(editor.Find<QLineEdit>("ed_dyndnsconf")->text().endsWith(QStringLiteral("/dyndns.conf")));
+}
+
+void TestSnapInDynDns::TypingEnablesUpdateAndReset()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
+    QVERIFY(editor.Find<QPushButton>("b_Reset")->isEnabled());
+    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
+    QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyndns.org"));
+}
+
+void TestSnapInDynDns::UpdateTakesTheFieldsOver()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    editor.Type("cmb_Domain", QStringLiteral("homeip.net"));
+    editor.Click("b_Update");
+    QVERIFY(editor.Errors().isEmpty());
+    QCOMPARE(editor.AccountNames().first(), QStringLiteral("house.homeip.net"));
+    QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
+    editor.Save();
+    const std::string saved = editor.Saved();
+    QVERIFY(saved.find("DYNDNS_HOST_1='house'\r\n") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_DOMAIN_1='homeip.net'\r\n") != std::string::npos);
+}
+
+void TestSnapInDynDns::ResetShowsTheStoredAccount()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Username", QStringLiteral("mallory"));
+    editor.Click("b_Reset");
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("alice"));
+    QVERIFY(!editor.Find<QPushButton>("b_Reset")->isEnabled());
+}
+
+void TestSnapInDynDns::ValidationMessagesInTheirOrder_data()
+{
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    // The first failing check wins, so each row breaks one more field.
+    const QString ok = QStringLiteral("x");
+    QTest::newRow("password") << 1 << ok << ok << ok << QString() << "You must enter a password.";
+    QTest::newRow("username") << 1 << ok << ok << QString() << QString() << "You must enter a username.";
+    QTest::newRow("hostname") << 1 << ok << QString() << QString() << QString() << "You must enter a hostname.";
+    QTest::newRow("domain") << 2 << QString() << QString() << QString() << QString() << "You must enter or select a domain.";
+}
+
+void TestSnapInDynDns::ValidationMessagesInTheirOrder()
+{
+    QFETCH(int, provider);
+    QFETCH(QString, domain);
+    QFETCH(QString, host);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.ChooseProvider(provider);
+    editor.Type("cmb_Domain", domain);
+    editor.Type("ed_Hostname", host);
+    editor.Type("ed_Username", user);
+    editor.Type("ed_Password", password);
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors(), QStringList{message});
+    QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyndns.org"));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), host); // the fields keep what was typed
+}
+
+void TestSnapInDynDns::RefusesCharactersTheFileCannotStore()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Password", QStringLiteral("pay \u20AC5"));
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors(),
+             QStringList{QStringLiteral("The password holds a character that the configuration file cannot store.")});
+    editor.Type("ed_Password", QStringLiteral("pay 5"));
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors().size(), 1);
+}
+
+void TestSnapInDynDns::SecretFollowsUserAndPassword()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    auto *secret = editor.Find<QLineEdit>("ed_Secret");
+    QCOMPARE(secret->text(), QStringLiteral("YWxpY2U6c2VjcmV0MQ==")); // alice:secret1
+    editor.Type("ed_Username", QStringLiteral("a:b"));
+    editor.Type("ed_Password", QString());
+    QCOMPARE(secret->text(), QStringLiteral("YTpiOg==")); // a:b:
+    editor.Type("ed_Username", QString());
+    QCOMPARE(secret->text(), QStringLiteral("Og==")); // the lone colon
+    QVERIFY(secret->isReadOnly());
+    QCOMPARE(secret->toolTip(),
+             QStringLiteral("The secret is automatically calculated and only displayed just in case you are curious."));
+}
+
+void TestSnapInDynDns::ChoosingAProviderRefillsTheDomains()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    auto *domains = editor.Find<QComboBox>("cmb_Domain");
+    editor.ChooseProvider(0);
+    QCOMPARE(domains->count(), 1);
+    QCOMPARE(domains->currentText(), QStringLiteral("duckdns.org"));
+    QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
+    editor.ChooseProvider(2); // no domains: the text must be typed
+    QCOMPARE(domains->count(), 0);
+    QCOMPARE(domains->currentText(), QString());
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must enter or select a domain.")});
+}
+
+void TestSnapInDynDns::TypedDomainIsStoredAsTyped()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    auto *domains = editor.Find<QComboBox>("cmb_Domain");
+    editor.Type("cmb_Domain", QStringLiteral("dyn"));
+    QCOMPARE(domains->currentText(), QStringLiteral("dyn")); // nothing completed
+    QTest::keyClick(domains->lineEdit(), Qt::Key_Return);
+    QCOMPARE(domains->count(), 2); // nothing inserted
+    editor.Click("b_Update");
+    QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyn"));
+}
+
+void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("No drops the edits") << int(TAnswer::No) << QStringLiteral("pw")
+                                        << QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 1 << 0;
+    QTest::newRow("Yes takes them over") << int(TAnswer::Yes) << QStringLiteral("pw")
+                                         << QStringList{QStringLiteral("edited.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 1 << 0;
+    QTest::newRow("Yes that fails stays") << int(TAnswer::Yes) << QString()
+                                          << QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 0 << 1;
+}
+
+void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, password);
+    QFETCH(QStringList, names);
+    QFETCH(int, current);
+    QFETCH(int, errors);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Type("ed_Password", password);
+    editor.Dialogs().AnswerConfirm(TAnswer(answer));
+    editor.SelectAccount(1);
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text,
+             QStringLiteral("You have changed the entry\n\"home.dyndns.org\".\nDo you want to save these changes?"));
+    QVERIFY(!questions.first().WithCancel);
+    QCOMPARE(editor.AccountNames(), names);
+    QCOMPARE(editor.Errors().size(), errors);
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), current);
+    const QString shownHost = current == 0 ? QStringLiteral("edited") : QStringLiteral("cabin");
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), shownHost);
+}
+
+void TestSnapInDynDns::ArrowKeysSelectAccounts()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    auto *list = editor.Find<QListWidget>("lb_Entries");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("cabin"));
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+}
+
+void TestSnapInDynDns::NewAccountWithoutAFile()
+{
+    TEditorFixture editor;
+    editor.StartEmpty();
+    QVERIFY(!editor.Find<QWidget>("grp_DynDnsData")->isEnabled());
+    editor.Click("b_New");
+    QCOMPARE(editor.AccountNames(), QStringList{QStringLiteral("new.duckdns.org")});
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 0);
+    QVERIFY(editor.Find<QWidget>("grp_DynDnsData")->isEnabled());
+    QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
+    QVERIFY(editor.Find<QPushButton>("b_Reset")->isEnabled());
+    QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentText(), QStringLiteral("duckdns.org"));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("username"));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("mintcake"));
+}
+
+void TestSnapInDynDns::NewAsksOnceAboutEdits()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    editor.Click("b_New");
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).size(), 1);
+    QCOMPARE(editor.AccountNames(), (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org"),
+                                                 QStringLiteral("new.duckdns.org")}));
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 2);
+}
+
+void TestSnapInDynDns::DuplicateCopiesTheStoredAccount()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    editor.Click("b_Duplicate");
+    QCOMPARE(editor.AccountNames(), (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org"),
+                                                 QStringLiteral("home.dyndns.org")}));
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 2);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
+    QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
+    editor.Save();
+    const std::string saved = editor.Saved();
+    QVERIFY(saved.find("DYNDNS_N='3'") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_PROVIDER_3='DYN'\t# Provider for account 3\r\n") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_PASSWORD_3='secret1'") != std::string::npos);
+}
+
+void TestSnapInDynDns::Delete_data()
+{
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("first") << 0 << QStringList{QStringLiteral("b.x"), QStringLiteral("c.x")} << 0;
+    QTest::newRow("middle") << 1 << QStringList{QStringLiteral("a.x"), QStringLiteral("c.x")} << 1;
+    QTest::newRow("last") << 2 << QStringList{QStringLiteral("a.x"), QStringLiteral("b.x")} << 1;
+}
+
+namespace {
+std::string ThreeAccounts()
+{
+    std::string text = "OPT_DYNDNS='yes'\nDYNDNS_N='3'\n";
+    for (const char *host : {"a", "b", "c"}) {
+        const std::string n = std::to_string(host[0] - 'a' + 1);
+        text += "DYNDNS_PROVIDER_" + n + "='DYN'\nDYNDNS_HOST_" + n + "='" + host + "'\nDYNDNS_DOMAIN_" + n + "='x'\n";
+    }
+    return text;
+}
+} // namespace
+
+void TestSnapInDynDns::Delete()
+{
+    QFETCH(int, deleted);
+    QFETCH(QStringList, left);
+    QFETCH(int, selected);
+    TEditorFixture editor;
+    editor.Start(ThreeAccounts());
+    editor.SelectAccount(deleted);
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
+    editor.Click("b_Delete");
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).first().Text,
+             QStringLiteral("Do you really want to delete the entry\n\"%1.x\"?").arg(QChar(u'a' + deleted)));
+    QCOMPARE(editor.AccountNames(), left);
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), selected);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text() + QStringLiteral(".x"), left.at(selected));
+    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
+}
+
+void TestSnapInDynDns::SaveTakesPendingEditsOver()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Password", QStringLiteral("n3w"));
+    editor.Save();
+    QCOMPARE(editor.Dialogs().Calls().size(), 1); // the open dialog only
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='n3w'\r\n") != std::string::npos);
+    QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
+}
+
+void TestSnapInDynDns::SaveWithAnEmptyPasswordWritesNothing()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Password", QString());
+    editor.Save();
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must enter a password.")});
+    QCOMPARE(editor.Saved(), TwoAccounts);
+    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
+}
+
+void TestSnapInDynDns::UnknownProviderIsKeptAndMustBeChosenToUpdate()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "DYNDNS_PROVIDER_1='DYN'", "DYNDNS_PROVIDER_1='GONE'"));
+    QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentIndex(), -1);
+    QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->count(), 0); // not another account's domains
+    QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->currentText(), QStringLiteral("dyndns.org"));
+    editor.Save(); // untouched, it writes back what it read
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().find("DYNDNS_PROVIDER_1='GONE'\r\n") != std::string::npos);
+    editor.Type("ed_Hostname", QStringLiteral("other"));
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must select a provider.")});
+}
+
+void TestSnapInDynDns::EightBitTextsRoundTrip()
+{
+    TEditorFixture editor;
+    // Latin-1 bytes and UTF-8 bytes alike show one character a byte and write back as read.
+    editor.Start(Replaced(Replaced(TwoAccounts, "'alice'", "'al\xE9" "ce'"), "'bob'", "'b\xC3\xB6" "b'"));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("al\u00E9ce"));
+    editor.Type("ed_Password", QStringLiteral("\u00E4"));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Secret")->text(), FieldText(CalcSecret("al\xE9" "ce:\xE4")));
+    editor.Save();
+    const std::string saved = editor.Saved();
+    QVERIFY(saved.find("DYNDNS_USER_1='al\xE9" "ce'") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_PASSWORD_1='\xE4'") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_USER_2='b\xC3\xB6" "b'") != std::string::npos);
+}
+
+void TestSnapInDynDns::SaveOutputAndSwitchAreWritten()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Toggle("chk_SaveOutput");
+    editor.Toggle("chk_EnableOpt");
+    QVERIFY(!editor.Find<QWidget>("grp_OptConfig")->isEnabled());
+    QVERIFY(editor.Find<QCheckBox>("chk_EnableOpt")->isEnabled());
+    editor.Save();
+    const std::string saved = editor.Saved();
+    QVERIFY(saved.find("OPT_DYNDNS='no'\r\n") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_SAVE_OUTPUT='yes'\r\n") != std::string::npos);
+}
+
+void TestSnapInDynDns::SecretsAreMasked()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    auto *password = editor.Find<QLineEdit>("ed_Password");
+    auto *secret = editor.Find<QLineEdit>("ed_Secret");
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QCOMPARE(secret->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(editor.Find<QWidget>("b_ShowPassword"), Qt::LeftButton);
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    QCOMPARE(secret->echoMode(), QLineEdit::Password);
+}
+
+QTEST_MAIN(TestSnapInDynDns)
+#include "wf_SnapInDynDns_test.moc"
