@@ -125,10 +125,14 @@ std::vector<std::pair<int32_t, const TConfigLine *>> NumberedLines(const TNorrik
         if (line->IsComment())
             continue;
         const auto n = NumberAfter(prefix, line->Name());
-        if (n && *n > low && *n <= high && config.FindLine(line->Name()) == line)
+        if (n && *n > low && *n <= high)
             found.emplace_back(*n, line);
     }
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    // Among lines of one name the first in list order stays, as FindLine would find it.
+    const auto byNumber = [](const auto &a, const auto &b) { return a.first < b.first; };
+    std::stable_sort(found.begin(), found.end(), byNumber);
+    found.erase(std::unique(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
+                found.end());
     return found;
 }
 
@@ -159,87 +163,98 @@ std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &pr
                                    {account.FullName()}));
 }
 
-// The values to set, each checked when it is planned, so that a refusal comes
-// before the first change.
-class TWritePlan {
-public:
-    explicit TWritePlan(const TNorrikConfig &config) : Config(config) {}
+// A value without quotes or line breaks reads back behind any comment that is
+// a "#" tail. The comment of an existing variable always is one (the model
+// parsed or checked it), so for such values only our own comment matters and
+// the set need not be searched.
+bool IsPlain(std::string_view value)
+{
+    return value.find_first_of("'\r\n") == std::string_view::npos;
+}
 
-    void Add(std::string name, std::string value, std::string comment, const TDynDnsEntry *account = nullptr)
+bool IsPlainTail(std::string_view comment)
+{
+    const size_t visible = comment.find_first_not_of(" \t\f");
+    return comment.find_first_of("\r\n") == std::string_view::npos
+           && (visible == std::string_view::npos || comment[visible] == '#');
+}
+
+// Names the variable and the account, never the value: it may be a password.
+[[noreturn]] void RefuseValue(const std::string &name, const TDynDnsEntry *account)
+{
+    const char *reason = "would not read back unchanged from the file "
+                         "(a line break, or a quote followed by \"#\")";
+    if (account != nullptr)
+        throw EAccountsNotSaved(
+            Format("The account %s cannot be saved: %s %s.", {account->FullName(), name, reason}));
+    throw EAccountsNotSaved(Format("%s cannot be saved: it %s.", {name, reason}));
+}
+
+// What a save writes, decided before the first change. The values are
+// produced twice, once to check every one and once to set them, so that a
+// refusal changes nothing and no copy of all the values is held in between.
+class TAccountSave {
+public:
+    TAccountSave(const TNorrikConfig &config, bool optEnabled, bool saveOutput,
+                 std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified)
+        : OptEnabled(optEnabled), SaveOutput(saveOutput), Modified(modified), Accounts(accounts)
     {
-        // An existing variable keeps its own comment, so that is the one that must read back.
-        const TConfigLine *existing = Config.FindLine(name);
-        const std::string_view written = existing != nullptr ? existing->Comment() : std::string_view(comment);
-        if (!TConfigLine::ReadsBackAs(name, value, written))
-            Refuse(name, account);
-        Values.push_back({std::move(name), std::move(value), std::move(comment)});
+        if (!Modified)
+            return;
+        const TStoredCount stored(config);
+        // Accounts behind such a count were never read; writing a new count
+        // would bury them.
+        if (stored.Unreadable())
+            throw EAccountsNotSaved(Format("DYNDNS_N holds '%s', which is no number of accounts, so the accounts "
+                                           "cannot be saved without overwriting accounts that were not read. "
+                                           "Correct DYNDNS_N in the file first.",
+                                           {stored.Line->Value()}));
+        ScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
+        for (const TDynDnsEntry *account : Accounts)
+            ProviderIds.push_back(ProviderIdOf(*account, providers));
+        // A deleted account's credentials must not stay in the file: the
+        // lines stay, their values are emptied. Variables above the old
+        // count are left alone.
+        if (stored.Count() > NewCount())
+            for (const std::string_view prefix : {PasswordPrefix, SecretPrefix})
+                for (const auto &[n, line] : NumberedLines(config, prefix, NewCount(), stored.Count()))
+                    Cleared.emplace_back(line->Name());
     }
 
-    void Apply(TNorrikConfig &config, TConfigFile *file) const
+    // Calls visit(name, value, comment when added, account or nullptr) for
+    // every variable, in the order they are written.
+    template <typename TVisit>
+    void ForEachValue(TVisit &&visit) const
     {
-        for (const TPlannedValue &planned : Values)
-            config.SetValue(file, planned.Name, planned.Value, planned.Comment);
+        visit(SwitchVariable.Name, YesNo(OptEnabled), SwitchVariable.Comment, nullptr);
+        if (!Modified)
+            return;
+        visit(SaveOutputVariable.Name, YesNo(SaveOutput), SaveOutputVariable.Comment, nullptr);
+        if (ScriptMissing)
+            visit(ScriptVariable.Name, ScriptPath, ScriptVariable.Comment, nullptr);
+        visit(CountVariable.Name, IntToStr(NewCount()), CountVariable.Comment, nullptr);
+        for (int32_t n = 1; n <= NewCount(); ++n) {
+            const auto at = static_cast<size_t>(n - 1);
+            const TDynDnsEntry &account = *Accounts[at];
+            const TAccountValues values{account, ProviderIds[at]};
+            for (const TAccountVariable &variable : AccountVariables)
+                visit(Numbered(variable.Prefix, n), variable.Value(values), CommentFor(variable, n, account), &account);
+        }
+        for (const std::string &name : Cleared)
+            visit(name, "", "", nullptr);
     }
 
 private:
-    struct TPlannedValue {
-        std::string Name;
-        std::string Value;
-        std::string Comment;
-    };
+    int32_t NewCount() const { return static_cast<int32_t>(Accounts.size()); }
 
-    // Names the variable and the account, never the value: it may be a password.
-    [[noreturn]] static void Refuse(const std::string &name, const TDynDnsEntry *account)
-    {
-        const char *reason = "would not read back unchanged from the file "
-                             "(it holds a line break, or a quote followed by \"#\")";
-        if (account != nullptr)
-            throw EAccountsNotSaved(
-                Format("The account %s cannot be saved: the value of %s %s.", {account->FullName(), name, reason}));
-        throw EAccountsNotSaved(Format("The value of %s %s.", {name, reason}));
-    }
-
-    const TNorrikConfig &Config;
-    std::vector<TPlannedValue> Values;
+    bool OptEnabled;
+    bool SaveOutput;
+    bool Modified;
+    bool ScriptMissing = false;
+    std::span<const TDynDnsEntry *const> Accounts;
+    std::vector<std::string> ProviderIds;
+    std::vector<std::string> Cleared;
 };
-
-void PlanAccount(TWritePlan &plan, int32_t n, const TDynDnsEntry &account, const TDynDnsProviders &providers)
-{
-    const std::string providerId = ProviderIdOf(account, providers);
-    const TAccountValues values{account, providerId};
-    for (const TAccountVariable &variable : AccountVariables)
-        plan.Add(Numbered(variable.Prefix, n), variable.Value(values), CommentFor(variable, n, account), &account);
-}
-
-// A deleted account's credentials must not stay in the file: the lines stay,
-// their values are emptied. Variables above the old count are left alone.
-void PlanClearedCredentials(TWritePlan &plan, const TNorrikConfig &config, int32_t newCount, int32_t oldCount)
-{
-    for (const std::string_view prefix : {PasswordPrefix, SecretPrefix})
-        for (const auto &[n, line] : NumberedLines(config, prefix, newCount, oldCount))
-            plan.Add(std::string(line->Name()), "", "");
-}
-
-void PlanPackageVariables(TWritePlan &plan, const TNorrikConfig &config, bool saveOutput,
-                          std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
-{
-    const TStoredCount stored(config);
-    // Accounts behind such a count were never read; writing a new count
-    // would bury them.
-    if (stored.Unreadable())
-        throw EAccountsNotSaved(Format("DYNDNS_N holds '%s', which is no number of accounts, so the accounts "
-                                       "cannot be saved without overwriting accounts that were not read. "
-                                       "Correct DYNDNS_N in the file first.",
-                                       {stored.Line->Value()}));
-    const auto newCount = static_cast<int32_t>(accounts.size());
-    plan.Add(SaveOutputVariable.Name, YesNo(saveOutput), SaveOutputVariable.Comment);
-    if (config.FindLine(ScriptVariable.Name) == nullptr)
-        plan.Add(ScriptVariable.Name, ScriptPath, ScriptVariable.Comment);
-    plan.Add(CountVariable.Name, IntToStr(newCount), CountVariable.Comment);
-    for (int32_t n = 1; n <= newCount; ++n)
-        PlanAccount(plan, n, *accounts[static_cast<size_t>(n - 1)], providers);
-    PlanClearedCredentials(plan, config, newCount, stored.Count());
-}
 
 } // namespace
 
@@ -288,9 +303,16 @@ void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnab
     if (file == nullptr)
         throw EAccountsNotSaved(Format(
             "The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.", {package}));
-    TWritePlan plan(config);
-    plan.Add(SwitchVariable.Name, YesNo(optEnabled), SwitchVariable.Comment);
-    if (modified)
-        PlanPackageVariables(plan, config, saveOutput, accounts, providers);
-    plan.Apply(config, file);
+    const TAccountSave save(config, optEnabled, saveOutput, accounts, providers, modified);
+    save.ForEachValue([&](const std::string &name, const std::string &value, const std::string &comment,
+                          const TDynDnsEntry *account) {
+        if (IsPlain(value) && IsPlainTail(comment))
+            return;
+        // An existing variable keeps its own comment, so that is the one that must read back.
+        const TConfigLine *existing = config.FindLine(name);
+        if (!TConfigLine::ReadsBackAs(name, value, existing != nullptr ? existing->Comment() : comment))
+            RefuseValue(name, account);
+    });
+    save.ForEachValue([&](const std::string &name, const std::string &value, const std::string &comment,
+                          const TDynDnsEntry *) { config.SetValue(file, name, value, comment); });
 }

@@ -116,7 +116,8 @@ TEST_F(DynDnsAccounts, ReadsEveryVariableOfTheAccounts)
                                        "DYNDNS_SUBDOMAIN_3='old'\n"
                                        "DYNDNS_DYNDOMAIN_3='old.example'\n"
                                        "DYNDNS_PROVIDER_01='EX'\n"
-                                       "DYNDNS_PROVIDER_4='EX'\n");
+                                       "DYNDNS_PROVIDER_4='EX'\n"
+                                       "DYNDNS_PROVIDER_1='DUCK'\n"); // the first of a name counts
     EXPECT_TRUE(read.OptEnabled);
     EXPECT_FALSE(read.SaveOutput);
     ASSERT_EQ(read.Accounts.size(), 2u) << "no DYNDNS_PROVIDER_2; 01 is no account number; 4 is above the count";
@@ -273,13 +274,22 @@ TEST_F(DynDnsAccounts, AValueThatCannotBeStoredIsRefusedByNameNotByValue)
     read.Accounts[1]->Password = "x' #y";
     read.Accounts[1]->Hostname = "h";
     read.Accounts[1]->Domain = "d";
-    ExpectRefused(Pointers(read.Accounts), "The account h.d cannot be saved: the value of DYNDNS_PASSWORD_2 would "
-                                           "not read back unchanged from the file (it holds a line break, or a "
-                                           "quote followed by \"#\").");
+    ExpectRefused(Pointers(read.Accounts), "The account h.d cannot be saved: DYNDNS_PASSWORD_2 would not read "
+                                           "back unchanged from the file (a line break, or a quote followed by "
+                                           "\"#\").");
     read.Accounts[1]->Password = "two\nlines";
-    ExpectRefused(Pointers(read.Accounts), "The account h.d cannot be saved: the value of DYNDNS_PASSWORD_2 would "
-                                           "not read back unchanged from the file (it holds a line break, or a "
-                                           "quote followed by \"#\").");
+    ExpectRefused(Pointers(read.Accounts), "The account h.d cannot be saved: DYNDNS_PASSWORD_2 would not read "
+                                           "back unchanged from the file (a line break, or a quote followed by "
+                                           "\"#\").");
+}
+
+TEST_F(DynDnsAccounts, ALineBreakInTheDomainBreaksTheCommentOfANewHostVariable)
+{
+    Load("OPT_DYNDNS='yes'\n");
+    TDynDnsEntry account(Providers);
+    account.Domain = "d\ne";
+    ExpectRefused({&account}, "The account new.d\ne cannot be saved: DYNDNS_HOST_1 would not read back unchanged "
+                              "from the file (a line break, or a quote followed by \"#\").");
 }
 
 TEST_F(DynDnsAccounts, ASetWithoutTheSwitchIsRefused)
