@@ -154,9 +154,11 @@ std::unique_ptr<TDynDnsEntry> ReadAccount(const TNorrikConfig &config, const TDy
 
 std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &providers)
 {
+    // An identifier the definitions lack is written back as read, so that the
+    // account is not lost.
     if (account.ProviderId)
         return *account.ProviderId;
-    if (const TProviderData *provider = providers.FindByName(account.Provider))
+    if (const TProviderData *provider = ProviderOf(account, providers))
         return provider->Id();
     throw EAccountsNotSaved(Format("The account %s has no provider that the provider definitions know. "
                                    "Choose a provider for it, then save again.",
@@ -279,6 +281,11 @@ TDynDnsEntry::TDynDnsEntry(const TDynDnsEntry &other)
 std::string TDynDnsEntry::FullName() const
 {
     return Format("%s.%s", {Hostname, Domain});
+}
+
+const TProviderData *ProviderOf(const TDynDnsEntry &account, const TDynDnsProviders &providers)
+{
+    return account.ProviderId ? providers.FindById(*account.ProviderId) : providers.FindByName(account.Provider);
 }
 
 TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProviders &providers)

@@ -11,6 +11,7 @@
 
 class TDynDnsProviders;
 class TNorrikConfig;
+class TProviderData;
 
 // The Provider and Domain of a new account: the display name of a shipped
 // provider that is also one of its domains.
@@ -48,6 +49,10 @@ public:
     std::string Hostname;
     std::string Domain;
 };
+
+// The provider an account means: the first with its identifier when it has
+// one, else the first of its display name. None when the definitions lack it.
+const TProviderData *ProviderOf(const TDynDnsEntry &account, const TDynDnsProviders &providers);
 
 struct TAccountSettings {
     bool OptEnabled = false;

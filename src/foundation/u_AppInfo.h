@@ -1,6 +1,7 @@
 #pragma once
 
-// The program's own texts and addresses, kept in one place.
+// The program's own texts and addresses, kept in one place. Plain data without
+// Qt, so that the core (the update script's User-Agent) shares it with the windows.
 namespace AppInfo {
 
 // The option package this build configures.

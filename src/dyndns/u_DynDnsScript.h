@@ -1,0 +1,55 @@
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TDynDnsEntry;
+class TDynDnsProviders;
+
+// An account or provider that cannot go into the update script. Raised before
+// anything is written; the message names the account or the provider, never
+// an account's user name or password.
+class EScriptRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "NAME=value" entries. A name is looked up without regard to case, the first
+// entry of it winning; its value is everything after the first "=".
+using TScriptVariables = std::vector<std::string>;
+
+// Replaces every ${NAME} placeholder (NAME of capital letters and "_") with
+// its value, an unknown name with nothing. Anything else, "${host}" for
+// example, stays as written. Inserted values are not searched for
+// placeholders again, so expansion always ends.
+std::string ExpandVars(std::string_view text, const TScriptVariables &variables);
+
+// The path with every "/" and "\" turned into the platform's delimiter.
+std::string ToNativePath(std::string_view path);
+
+// The placeholders of an account's request: DYNDNS_USER, DYNDNS_PASSWORD,
+// DYNDNS_HOST and DYNDNS_DOMAIN percent-encoded and ready for a double-quoted
+// shell word, and MYIP as a reference to the script's $MYIP.
+TScriptVariables ScriptVariables(const TDynDnsEntry &account);
+
+// The request target of the script's GET line: the template's own text
+// escaped for a double-quoted shell word, its placeholders expanded, so that
+// $MYIP is the only thing the shell expands.
+std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVariables &variables);
+
+// Raises EScriptRefused for the first account whose provider is not loaded or
+// cannot be written into the script safely.
+void CheckScriptAccounts(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers);
+
+// The whole script for the accounts in list order, every line ended by LF.
+// Refuses what CheckScriptAccounts refuses.
+std::string ScriptText(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers);
+
+// Checks, then replaces the file atomically with the script, readable,
+// writable and executable by its owner only. A failed or short write raises
+// the stream's error and leaves no half-written file.
+void WriteScript(const std::string &fileName, std::span<const TDynDnsEntry *const> accounts,
+                 const TDynDnsProviders &providers);

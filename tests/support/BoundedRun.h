@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+struct TRunOutcome {
+    // False when the limit passed and the program was killed.
+    bool Finished = false;
+    // The exit status when it finished normally, else -1.
+    int ExitStatus = -1;
+};
+
+// Runs program with the arguments and exactly the given environment, its
+// standard output and error going to outputFile. It runs in a process group
+// of its own, which is killed when it has not ended within limit, so the
+// caller never waits longer than that.
+TRunOutcome RunWithin(std::chrono::milliseconds limit, const std::string &program,
+                      const std::vector<std::string> &arguments, const std::vector<std::string> &environment,
+                      const std::string &outputFile);
+
+// The full path of a program found on PATH; empty when there is none.
+std::string FindOnPath(const std::string &program);
