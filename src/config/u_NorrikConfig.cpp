@@ -101,7 +101,10 @@ TLineParts TConfigLine::Parse(std::string_view text)
 
 bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std::string_view comment)
 {
-    const auto breaksLine = [](std::string_view part) { return part.find_first_of("\r\n") != std::string_view::npos; };
+    // Two memchr scans; find_first_of would test every byte against the set.
+    const auto breaksLine = [](std::string_view part) {
+        return part.find('\n') != std::string_view::npos || part.find('\r') != std::string_view::npos;
+    };
     if (!IsValidName(name) || breaksLine(value) || breaksLine(comment))
         return false;
     const TConfigLine written(nullptr, name, value, comment);

@@ -4,7 +4,10 @@
 #include "c_BwGroupBox.h"
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
+#include "u_AppInfo.h"
+#include "u_BwStreamUtils.h"
 #include "u_DynDnsAccounts.h"
+#include "u_DynDnsScript.h"
 #include "u_HandlerGuard.h"
 #include "u_Kalmora.h"
 #include "u_ProviderSearch.h"
@@ -40,6 +43,24 @@ const TFileDialogRequest ProviderFileRequest{
     0,
 };
 
+const char ScriptWritten[] =
+    "The script has been created successfully.\n"
+    "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
+    "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
+    "and create a new boot floppy.";
+
+TFileDialogRequest ScriptRequest()
+{
+    return {
+        QStringLiteral("Generate Script As"),
+        QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(ToNativePath("../opt/etc/ppp")))),
+        QStringLiteral("ip-up.dyndns"),
+        QString(),
+        {QStringLiteral("Shell Scripts (*.sh)"), QStringLiteral("All Files (*)")},
+        1,
+    };
+}
+
 const char SecretHint[] =
     "The secret is automatically calculated and only displayed just in case you are curious.";
 
@@ -61,7 +82,8 @@ QPushButton *NewButton(const char *name, const char *caption, QWidget *parent)
 {
     auto *button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QString::fromUtf8(name));
-    button->setFixedWidth(89);
+    // The panel's layout gives all buttons the width of the widest caption.
+    button->setMinimumWidth(89);
     return button;
 }
 
@@ -177,7 +199,8 @@ QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
     b_Duplicate = NewButton("b_Duplicate", "Du&plicate", p_Buttons);
     b_Update = NewButton("b_Update", "<< &Update", p_Buttons);
     b_Reset = NewButton("b_Reset", "&Reset >>", p_Buttons);
-    // Gaps as in the classic layout: New and Delete, Duplicate, Update and Reset.
+    b_GenerateScript = NewButton("b_GenerateScript", "&Generate Script", p_Buttons);
+    // Gaps as in the classic layout: New and Delete, Duplicate, Update and Reset, the script.
     layout->addWidget(b_New);
     layout->addWidget(b_Delete);
     layout->addSpacing(8);
@@ -185,6 +208,8 @@ QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
     layout->addSpacing(8);
     layout->addWidget(b_Update);
     layout->addWidget(b_Reset);
+    layout->addSpacing(16);
+    layout->addWidget(b_GenerateScript);
     layout->addStretch(1);
     return p_Buttons;
 }
@@ -269,6 +294,7 @@ void Tfr_SnapInDynDns::ConnectHandlers()
     connect(b_Duplicate, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_DuplicateClick));
     connect(b_Update, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_UpdateClick));
     connect(b_Reset, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_ResetClick));
+    connect(b_GenerateScript, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_GenerateScriptClick));
     connect(chk_SaveOutput, &QCheckBox::toggled, this, guarded(&Tfr_SnapInDynDns::chk_SaveOutputClick));
 
     // What the user does by hand, as opposed to what the program shows.
@@ -326,11 +352,8 @@ void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
 {
     if (CurrentEntry != nullptr && EntryChanged)
         TakeOverEntry();
-    std::vector<const TDynDnsEntry *> accounts;
-    accounts.reserve(Entries.size());
-    for (const std::unique_ptr<TDynDnsEntry> &entry : Entries)
-        accounts.push_back(entry.get());
-    WriteAccounts(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, *Providers, Modified);
+    WriteAccounts(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), AccountsInOrder(), *Providers,
+                  Modified);
     Modified = false;
     ChangedByUser = false;
 }
@@ -354,6 +377,15 @@ void Tfr_SnapInDynDns::SaveFailed()
 {
     Modified = true;
     ChangedByUser = true;
+}
+
+std::vector<const TDynDnsEntry *> Tfr_SnapInDynDns::AccountsInOrder() const
+{
+    std::vector<const TDynDnsEntry *> accounts;
+    accounts.reserve(Entries.size());
+    for (const std::unique_ptr<TDynDnsEntry> &entry : Entries)
+        accounts.push_back(entry.get());
+    return accounts;
 }
 
 void Tfr_SnapInDynDns::UserChanged()
@@ -383,7 +415,8 @@ int Tfr_SnapInDynDns::AddEntry(std::unique_ptr<TDynDnsEntry> entry)
 bool Tfr_SnapInDynDns::UpdateButtons()
 {
     const bool any = !Entries.empty();
-    for (QWidget *control : std::initializer_list<QWidget *>{grp_DynDnsData, b_Delete, b_Update, b_Reset, b_Duplicate})
+    for (QWidget *control : std::initializer_list<QWidget *>{grp_DynDnsData, b_Delete, b_Update, b_Reset, b_Duplicate,
+                                                                     b_GenerateScript})
         control->setEnabled(any);
     return any;
 }
@@ -439,12 +472,10 @@ bool Tfr_SnapInDynDns::DomainSelected() const
 
 int Tfr_SnapInDynDns::ProviderRowOf(const TDynDnsEntry &entry) const
 {
-    for (int32_t row = 0; row < Providers->Count(); ++row) {
-        const TProviderData &provider = Providers->Providers(row);
-        const bool same = entry.ProviderId ? provider.Id() == *entry.ProviderId : SameText(provider.Name(), entry.Provider);
-        if (same)
+    const TProviderData *provider = ProviderOf(entry, *Providers);
+    for (int32_t row = 0; row < Providers->Count(); ++row)
+        if (&Providers->Providers(row) == provider)
             return row;
-    }
     return -1;
 }
 
@@ -639,6 +670,20 @@ void Tfr_SnapInDynDns::UpdateSecret()
     const std::optional<std::string> credentials = FieldBytes(ed_Username->text() + u':' + ed_Password->text());
     // A character the file cannot store has no secret; Update refuses it.
     ed_Secret->setText(credentials ? FieldText(CalcSecret(*credentials)) : QString());
+}
+
+void Tfr_SnapInDynDns::b_GenerateScriptClick()
+{
+    AskSaveEntry();
+    const std::vector<const TDynDnsEntry *> accounts = AccountsInOrder();
+    CheckScriptAccounts(accounts, *Providers);
+    // From here on every file of this run gets LF line ends, the router's.
+    LineEnd.assign(1, '\n');
+    const QString fileName = TUserDialogs::Current().SaveFile(this, ScriptRequest());
+    if (fileName.isEmpty())
+        return;
+    WriteScript(FileNameBytes(fileName), accounts, *Providers);
+    TUserDialogs::Current().Inform(this, QString::fromUtf8(AppInfo::ApplicationTitle), QString::fromUtf8(ScriptWritten));
 }
 
 void Tfr_SnapInDynDns::chk_SaveOutputClick()

@@ -50,6 +50,7 @@ public:
     void b_UpdateClick();
     void b_ResetClick();
     void chk_SaveOutputClick();
+    void b_GenerateScriptClick();
 
 private:
     void BuildForm();
@@ -76,6 +77,7 @@ private:
     int DomainRowOf(const std::string &domain) const;
     void SelectListRow(int row);
     void UserChanged();
+    std::vector<const TDynDnsEntry *> AccountsInOrder() const;
 
     QCheckBox *chk_SaveOutput;
     QLineEdit *ed_dyndnsconf;
@@ -85,6 +87,7 @@ private:
     QPushButton *b_Duplicate;
     QPushButton *b_Update;
     QPushButton *b_Reset;
+    QPushButton *b_GenerateScript;
     TBwGroupBox *grp_General;
     TBwGroupBox *grp_DynDnsData;
     QComboBox *cmb_Provider;

@@ -68,7 +68,7 @@ TEST(WriteLine, EndsLinesWithTheCurrentLineEnd)
         TBwFileWriter writer(path);
         EXPECT_EQ(WriteLine(writer, "a"), 3);
         EXPECT_EQ(WriteString(writer, "b"), 1);
-        TLineEndOverride lf('\n');
+        TLineEndOverride lf("\n");
         EXPECT_EQ(WriteLineFmt(writer, "%s=%d", {"c", 4}), 4);
         writer.Commit();
     }

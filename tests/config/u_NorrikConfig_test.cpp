@@ -68,7 +68,7 @@ TEST_F(NorrikConfig, AFileWithCarriageReturnsOnlyKeepsItsLines)
 TEST_F(NorrikConfig, LineEndFollowsTheSetting)
 {
     const std::string path = Load("A='1'\r\n");
-    TLineEndOverride lf('\n');
+    TLineEndOverride lf("\n");
     EXPECT_EQ(SavedAs(path), "A='1'\n");
 }
 
@@ -188,7 +188,7 @@ TEST_F(NorrikConfig, NewVariablesLandBehindTheirPackage)
         for (int32_t place = 0; place < config.LineCount(); ++place)
             EXPECT_EQ(config.LineAt(place)->Index(), place) << c.title;
         {
-            TLineEndOverride lf('\n');
+            TLineEndOverride lf("\n");
             config.SaveFile("");
         }
         EXPECT_EQ(ReadBytes(path), c.expected) << c.title;

@@ -67,7 +67,7 @@ TEST(ShippedFiles, TheExampleConfigurationIsWrittenBackUnchanged)
     }
     WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, providers, true);
     // The example has LF line ends, as files on the router do.
-    TLineEndOverride lf('\n');
+    TLineEndOverride lf("\n");
     config.SaveFile("");
     EXPECT_EQ(ReadBytes(path), original) << "every value, comment and secret is as the program writes it";
 }

@@ -281,7 +281,7 @@ TEST_F(DynDnsScript, WritesTheFileForItsOwnerAloneWithLfWhateverLineEndSays)
     Add("Dyn", "u", "p", "h", "d");
     const std::string path = Dir.Write("ip-up.dyndns", "an older script\n");
     ::chmod(path.c_str(), 0644);
-    const TLineEndOverride crlf('\r');
+    const TLineEndOverride crlf("\r\n");
     WriteScript(path, List(), *Providers);
     EXPECT_EQ(ReadBytes(path), Script());
     struct stat info {};

@@ -2,11 +2,14 @@
 // answering questions, on real files whose written bytes are checked.
 #include "EditorFixture.h"
 #include "base64.h"
+#include "u_BwStreamUtils.h"
 #include "u_QtText.h"
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -45,12 +48,16 @@ private slots:
     void DuplicateCopiesTheStoredAccount();
     void Delete_data();
     void Delete();
+    void DeletingTheOnlyAccountDisablesTheFields();
     void SaveTakesPendingEditsOver();
     void SaveWithAnEmptyPasswordWritesNothing();
     void UnknownProviderIsKeptAndMustBeChosenToUpdate();
     void EightBitTextsRoundTrip();
     void SaveOutputAndSwitchAreWritten();
     void SecretsAreMasked();
+    void GenerateScriptWritesTheScriptForTheRouter();
+    void CancelledScriptWritesNothingYetSwitchesLineEnds();
+    void ScriptRefusesAnAccountWithoutProviderBeforeAsking();
 };
 
 void TestSnapInDynDns::ShowsTheFirstAccountAfterOpening()
@@ -348,6 +355,23 @@ void TestSnapInDynDns::Delete()
     QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
 }
 
+void TestSnapInDynDns::DeletingTheOnlyAccountDisablesTheFields()
+{
+    TEditorFixture editor;
+    editor.Start("OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_PROVIDER_1='DYN'\nDYNDNS_PASSWORD_1='pw'\n");
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
+    editor.Click("b_Delete");
+    QVERIFY(editor.AccountNames().isEmpty());
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), -1);
+    for (const char *control : {"grp_DynDnsData", "b_Delete", "b_Duplicate", "b_Update", "b_Reset", "b_GenerateScript"})
+        QVERIFY2(!editor.Find<QWidget>(control)->isEnabled(), control);
+    QVERIFY(editor.Find<QWidget>("b_New")->isEnabled());
+    editor.Save(); // the account's lines stay, its password does not
+    QVERIFY(editor.Saved().find("DYNDNS_N='0'\r\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_PROVIDER_1='DYN'\r\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1=''\r\n") != std::string::npos);
+}
+
 void TestSnapInDynDns::SaveTakesPendingEditsOver()
 {
     TEditorFixture editor;
@@ -425,6 +449,67 @@ void TestSnapInDynDns::SecretsAreMasked()
     QTest::mouseClick(editor.Find<QWidget>("b_ShowPassword"), Qt::LeftButton);
     QCOMPARE(password->echoMode(), QLineEdit::Normal);
     QCOMPARE(secret->echoMode(), QLineEdit::Password);
+}
+
+void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
+{
+    const TLineEndOverride restored("\r\n");
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    QVERIFY(editor.Find<QPushButton>("b_GenerateScript")->isVisible());
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // the edits are taken over first
+    const std::string script = editor.Folder().Path("ip-up.dyndns");
+    editor.Dialogs().AnswerSaveFile(FileNameText(script));
+    editor.Click("b_GenerateScript");
+    QVERIFY(editor.Errors().isEmpty());
+    const auto saves = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile);
+    QCOMPARE(saves.size(), 1);
+    const TFileDialogRequest &request = saves.first().Request;
+    QCOMPARE(request.Title, QStringLiteral("Generate Script As"));
+    QCOMPARE(request.FileName, QStringLiteral("ip-up.dyndns"));
+    QCOMPARE(request.Filters, (QStringList{QStringLiteral("Shell Scripts (*.sh)"), QStringLiteral("All Files (*)")}));
+    QCOMPARE(request.SelectedFilter, 1);
+    QCOMPARE(request.Folder, QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("../opt/etc/ppp"))));
+    const std::string text = ReadBytes(script);
+    QVERIFY(text.starts_with("#!/bin/sh\n# created by Kalmora\nMYIP=$local\n"));
+    QVERIFY(text.find("edited") != std::string::npos);
+    QVERIFY(text.find('\r') == std::string::npos);
+    QCOMPARE(QFileInfo(FileNameText(script)).permissions() & 0x7777,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                 | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    const auto informs = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Inform);
+    QCOMPARE(informs.size(), 1);
+    QCOMPARE(informs.first().Title, QStringLiteral("Kalmora for dyndns"));
+    QCOMPARE(informs.first().Text,
+             QStringLiteral("The script has been created successfully.\n"
+                            "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
+                            "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
+                            "and create a new boot floppy."));
+}
+
+void TestSnapInDynDns::CancelledScriptWritesNothingYetSwitchesLineEnds()
+{
+    const TLineEndOverride restored("\r\n");
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Click("b_GenerateScript");
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).size(), 1);
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Inform).isEmpty());
+    editor.Save();
+    QVERIFY(editor.Saved().starts_with("# DynDNS package\nOPT_DYNDNS='yes'\n"));
+}
+
+void TestSnapInDynDns::ScriptRefusesAnAccountWithoutProviderBeforeAsking()
+{
+    const TLineEndOverride restored("\r\n");
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "DYNDNS_PROVIDER_2='DUCK'", "DYNDNS_PROVIDER_2='GONE'"));
+    editor.Click("b_GenerateScript");
+    QCOMPARE(editor.Errors().size(), 1);
+    QVERIFY(editor.Errors().first().contains(QStringLiteral("cabin.duckdns.org")));
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).isEmpty());
+    QCOMPARE(LineEnd, std::string("\r\n"));
 }
 
 QTEST_MAIN(TestSnapInDynDns)

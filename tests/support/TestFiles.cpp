@@ -72,9 +72,9 @@ TUnprivileged::~TUnprivileged()
     }
 }
 
-TLineEndOverride::TLineEndOverride(char lineEnd) : Saved(LineEnd)
+TLineEndOverride::TLineEndOverride(const std::string &lineEnd) : Saved(LineEnd)
 {
-    LineEnd.assign(1, lineEnd);
+    LineEnd = lineEnd;
 }
 
 TLineEndOverride::~TLineEndOverride()

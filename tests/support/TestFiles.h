@@ -37,7 +37,7 @@ bool RunningAsRoot();
 // Sets the module-wide line end for one test and restores it afterwards.
 class TLineEndOverride {
 public:
-    explicit TLineEndOverride(char lineEnd);
+    explicit TLineEndOverride(const std::string &lineEnd);
     ~TLineEndOverride();
     TLineEndOverride(const TLineEndOverride &) = delete;
     TLineEndOverride &operator=(const TLineEndOverride &) = delete;
