@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth netcat-openbsd
   desktop-file-utils appstream dpkg-dev file
+  librsvg2-bin  # rsvg-convert renders the PNG icons
 )
 
 missing=()

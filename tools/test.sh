@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kalmora and runs every test: the normal
-# build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a short run of each fuzz target.
+# build, the Debian package and an installed tree, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
+# fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -13,6 +14,9 @@ echo "== build and test"
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALMORA_WERROR=ON
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
+
+echo "== the Debian package and a plain install, unpacked and checked"
+timeout 300 tools/check-package.sh build/ci
 
 echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALMORA_SANITIZE=ON \
