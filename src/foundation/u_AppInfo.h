@@ -2,25 +2,29 @@
 
 // The program's own texts and addresses, kept in one place. Plain data without
 // Qt, so that the core (the update script's User-Agent) shares it with the windows.
+// Macros only so that the texts below can be joined from them at compile time.
+#define KALMORA_PRODUCT_TOKEN "dyndns"
+#define KALMORA_VERSION "0.3.1"
+#define KALMORA_COPYRIGHT "Copyright \u00A9 2026 The Kalmora developers"
+
 namespace AppInfo {
 
 // The option package this build configures.
-inline constexpr char ProductToken[] = "dyndns";
-inline constexpr char Version[] = "0.3.1";
-// Where the spec of a title is "the application's title": message boxes and
-// the script's success message. Qt's application display name stays unset,
-// which would change every window's caption.
-inline constexpr char ApplicationTitle[] = "Kalmora for dyndns";
+inline constexpr char ProductToken[] = KALMORA_PRODUCT_TOKEN;
+inline constexpr char Version[] = KALMORA_VERSION;
+// The title of the message boxes and of the script's success message. It is
+// not Qt's application display name, which would change every window's caption.
+inline constexpr char ApplicationTitle[] = "Kalmora for " KALMORA_PRODUCT_TOKEN;
 inline constexpr char ContactAddress[] = "kalmora@example.org";
 
-inline constexpr char TitleLine[] = "Kalmora 0.3.1 for the dyndns package";
-inline constexpr char CopyrightLine[] = "Copyright \u00A9 2026 The Kalmora developers";
+inline constexpr char TitleLine[] = "Kalmora " KALMORA_VERSION " for the " KALMORA_PRODUCT_TOKEN " package";
+inline constexpr char CopyrightLine[] = KALMORA_COPYRIGHT;
 inline constexpr char AuthorAddress[] = "https://kalmora.example.org/";
 inline constexpr char DistributionAddress[] = "https://norrik.example.org/";
 inline constexpr char SponsorAddress[] = "https://brimwell.example.org/";
 inline constexpr char LicenceNotice[] =
-    "Kalmora 0.3.1\n"
-    "Copyright \u00A9 2026 The Kalmora developers\n"
+    "Kalmora " KALMORA_VERSION "\n"
+    KALMORA_COPYRIGHT "\n"
     "Kalmora is free software under the MIT licence.\n"
     "It comes without any warranty; see the LICENSE file for details.";
 
