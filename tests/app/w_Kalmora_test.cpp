@@ -55,6 +55,7 @@ void TestKalmora::StartsWithTheOpenDialog()
     QVERIFY(opens.first().Several);
     QCOMPARE(editor.Window().windowTitle(), QStringLiteral("DynDNS Configuration"));
     QCOMPARE(editor.Window().size(), QSize(585, 472));
+    QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
 }
 
 void TestKalmora::CancelledOpenGivesAnEmptySetThatCannotBeSaved()
