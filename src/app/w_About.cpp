@@ -97,8 +97,7 @@ Tf_About::Tf_About(QWidget *owner)
     setPalette(white);
     setAutoFillBackground(true);
 
-    // The logos go above the texts, so that the whole of each answers a
-    // click, also where the title line runs through the Norrik logo's clear part.
+    // The logos go above the texts, so that the whole of each answers a click.
     BuildTexts();
     BuildImages();
     BuildButtons();
