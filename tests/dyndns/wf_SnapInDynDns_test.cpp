@@ -53,6 +53,7 @@ private slots:
     void SaveWithAnEmptyPasswordWritesNothing();
     void UnknownProviderIsKeptAndMustBeChosenToUpdate();
     void EightBitTextsRoundTrip();
+    void OverlongAndEmptyValuesSurvive();
     void SaveOutputAndSwitchAreWritten();
     void SecretsAreMasked();
     void GenerateScriptWritesTheScriptForTheRouter();
@@ -422,6 +423,23 @@ void TestSnapInDynDns::EightBitTextsRoundTrip()
     QVERIFY(saved.find("DYNDNS_USER_1='al\xE9" "ce'") != std::string::npos);
     QVERIFY(saved.find("DYNDNS_PASSWORD_1='\xE4'") != std::string::npos);
     QVERIFY(saved.find("DYNDNS_USER_2='b\xC3\xB6" "b'") != std::string::npos);
+}
+
+void TestSnapInDynDns::OverlongAndEmptyValuesSurvive()
+{
+    TEditorFixture editor;
+    // Longer than Qt's default limit of a field; an empty user name.
+    const std::string longPassword(40000, 'p');
+    const std::string file = Replaced(Replaced(TwoAccounts, "'secret1'", "'" + longPassword + "'"), "'alice'", "''");
+    editor.Start(file);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text().size(), 40000);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QString());
+    editor.Type("ed_Hostname", QStringLiteral("home2"));
+    editor.Type("ed_Username", QStringLiteral("alice"));
+    editor.Click("b_Update");
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='" + longPassword + "'\r\n") != std::string::npos);
 }
 
 void TestSnapInDynDns::SaveOutputAndSwitchAreWritten()
