@@ -12,11 +12,6 @@
 
 namespace {
 
-QString Q(const std::string &path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 void Save(const std::string &path, const std::string &bytes,
           TBwFileWriter::TAccess access = TBwFileWriter::TAccess::KeepExisting)
 {
@@ -29,13 +24,13 @@ TEST(FileWriter, ReplacesTheFileAndKeepsItsPermissions)
 {
     TScratchDir dir;
     const std::string path = dir.Write("a.txt", "old contents\n");
-    QFile::setPermissions(Q(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    QFile::setPermissions(QtPath(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     Save(path, "new\n");
     EXPECT_EQ(ReadBytes(path), "new\n");
-    EXPECT_EQ(QFileInfo(Q(path)).permissions(),
+    EXPECT_EQ(QFileInfo(QtPath(path)).permissions(),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
                   | QFileDevice::ReadGroup);
-    EXPECT_EQ(QDir(Q(dir.Path(""))).entryList(QDir::Files), QStringList{QStringLiteral("a.txt")});
+    EXPECT_EQ(QDir(QtPath(dir.Path(""))).entryList(QDir::Files), QStringList{QStringLiteral("a.txt")});
 }
 
 TEST(FileWriter, WithoutCommitTheOriginalStays)
@@ -47,7 +42,7 @@ TEST(FileWriter, WithoutCommitTheOriginalStays)
         writer.Write(std::string(3 << 20, 'x')); // more than the buffer holds
     }
     EXPECT_EQ(ReadBytes(path), "original\n");
-    EXPECT_EQ(QDir(Q(dir.Path(""))).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(QtPath(dir.Path(""))).entryList(QDir::Files).size(), 1);
 }
 
 TEST(FileWriter, FollowsSymbolicLinks)
@@ -57,7 +52,7 @@ TEST(FileWriter, FollowsSymbolicLinks)
     const std::string link = dir.Path("link.txt");
     ASSERT_EQ(symlink("target.txt", link.c_str()), 0);
     Save(link, "new\n");
-    EXPECT_TRUE(QFileInfo(Q(link)).isSymLink());
+    EXPECT_TRUE(QFileInfo(QtPath(link)).isSymLink());
     EXPECT_EQ(ReadBytes(target), "new\n");
 }
 
@@ -91,7 +86,7 @@ TEST(FileWriter, WritesInPlaceWhereTheFolderTakesNoNewFile)
 {
     TScratchDir dir;
     const std::string folder = dir.Path("locked");
-    ASSERT_TRUE(QDir().mkdir(Q(folder)));
+    ASSERT_TRUE(QDir().mkdir(QtPath(folder)));
     const std::string path = folder + "/a.txt";
     WriteBytes(path, "old\n");
     chmod(path.c_str(), 0666);
@@ -131,7 +126,7 @@ TEST(FileWriter, AnotherUsersFileKeepsItsOwner)
     ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
     Save(path, "new\n");
     EXPECT_EQ(ReadBytes(path), "new\n");
-    EXPECT_EQ(QFileInfo(Q(path)).ownerId(), 65534u);
+    EXPECT_EQ(QFileInfo(QtPath(path)).ownerId(), 65534u);
 }
 
 TEST(FileWriter, OwnerOnlyAccessAlsoWhenReplacing)

@@ -8,28 +8,23 @@
 
 namespace {
 
-QString Q(const std::string &path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 TEST(FindProviderFile, TakesTheFirstOfItsThreePlaces)
 {
     TScratchDir dir;
     const std::string program = dir.Path("opt/kalmora/bin");
     const std::string current = dir.Path("work");
     for (const std::string &folder : {program, current, dir.Path("opt/kalmora/opt/etc")})
-        ASSERT_TRUE(QDir().mkpath(Q(folder)));
-    EXPECT_EQ(FindProviderFile(Q(program), Q(current)), QString());
+        ASSERT_TRUE(QDir().mkpath(QtPath(folder)));
+    EXPECT_EQ(FindProviderFile(QtPath(program), QtPath(current)), QString());
     const std::string installed = dir.Write("opt/kalmora/opt/etc/dyndns.conf", "");
-    EXPECT_EQ(FindProviderFile(Q(program), Q(current)), Q(installed));
+    EXPECT_EQ(FindProviderFile(QtPath(program), QtPath(current)), QtPath(installed));
     const std::string beside = dir.Write("opt/kalmora/bin/dyndns.conf", "");
-    EXPECT_EQ(FindProviderFile(Q(program), Q(current)), Q(beside));
+    EXPECT_EQ(FindProviderFile(QtPath(program), QtPath(current)), QtPath(beside));
     const std::string here = dir.Write("work/dyndns.conf", "");
-    EXPECT_EQ(FindProviderFile(Q(program), Q(current)), Q(here));
+    EXPECT_EQ(FindProviderFile(QtPath(program), QtPath(current)), QtPath(here));
     // A folder of that name is no file.
-    ASSERT_TRUE(QDir().mkpath(Q(dir.Path("other/dyndns.conf"))));
-    EXPECT_EQ(FindProviderFile(Q(program), Q(dir.Path("other"))), Q(beside));
+    ASSERT_TRUE(QDir().mkpath(QtPath(dir.Path("other/dyndns.conf"))));
+    EXPECT_EQ(FindProviderFile(QtPath(program), QtPath(dir.Path("other"))), QtPath(beside));
 }
 
 } // namespace

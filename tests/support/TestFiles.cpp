@@ -33,9 +33,14 @@ std::string TScratchDir::Write(const std::string &name, const std::string &bytes
     return path;
 }
 
+QString QtPath(const std::string &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 std::string ReadBytes(const std::string &path)
 {
-    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    QFile file(QtPath(path));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + path);
     return file.readAll().toStdString();
@@ -43,7 +48,7 @@ std::string ReadBytes(const std::string &path)
 
 void WriteBytes(const std::string &path, const std::string &bytes)
 {
-    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    QFile file(QtPath(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
         throw std::runtime_error("cannot write " + path);

@@ -17,6 +17,8 @@ private:
 };
 
 std::string ReadBytes(const std::string &path);
+// A path of local 8-bit bytes as Qt takes it.
+QString QtPath(const std::string &path);
 void WriteBytes(const std::string &path, const std::string &bytes);
 
 // Permission checks mean nothing to root, so a test that needs them runs its
