@@ -2,22 +2,43 @@
 
 #include "u_BwException.h"
 
-#include <QFile>
-
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// Closes the descriptor however the constructor ends.
+struct TDescriptor {
+    int Fd;
+    ~TDescriptor() { close(Fd); }
+};
+} // namespace
 
 TBwFileReader::TBwFileReader(const std::string &fileName)
 {
-    QFile file(QFile::decodeName(QByteArray::fromStdString(fileName)));
-    if (!file.open(QIODevice::ReadOnly))
+    // Without O_NONBLOCK a pipe would block the open until a writer comes.
+    const TDescriptor file{open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.Fd < 0)
         throw EFOpenError(fileName);
+    struct stat info {};
+    if (fstat(file.Fd, &info) != 0)
+        throw EFOpenError(fileName);
+    // A device such as /dev/zero never ends, a pipe may never deliver.
+    if (!S_ISREG(info.st_mode))
+        throw ENotRegularFile(fileName, ENotRegularFile::TUse::Read);
     // The size is a hint only: files in /proc report 0, growing files more.
-    Content.reserve(static_cast<size_t>(file.size()) + 1);
+    Content.reserve(static_cast<size_t>(info.st_size) + 1);
     constexpr size_t chunk = 1 << 16;
     for (;;) {
         const size_t used = Content.size();
-        Content.resize(used + chunk);
-        const qint64 got = file.read(Content.data() + used, chunk);
+        Content.resize(used + std::max(chunk, Content.capacity() - used));
+        const ssize_t got = read(file.Fd, Content.data() + used, Content.size() - used);
+        if (got < 0 && errno == EINTR) {
+            Content.resize(used);
+            continue;
+        }
         if (got < 0)
             throw EReadError(fileName);
         Content.resize(used + static_cast<size_t>(got));

@@ -8,7 +8,8 @@
 // silently half way.
 class TBwFileReader {
 public:
-    // fileName: bytes of the local file-name encoding. Raises EFOpenError or EReadError.
+    // fileName: bytes of the local file-name encoding. Raises EFOpenError, EReadError,
+    // or ENotRegularFile for a device, pipe or folder.
     explicit TBwFileReader(const std::string &fileName);
 
     std::string_view Remaining() const;

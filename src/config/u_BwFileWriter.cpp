@@ -6,51 +6,201 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr size_t BufferSize = 1 << 20;
+constexpr mode_t OwnerOnly = S_IRWXU;
 
-constexpr QFileDevice::Permissions OwnerOnly =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
-// Replacing a file gives it a new owner and inode: not ours to do for another
-// user's file (root saving it must not take it over) or for a device or pipe.
-bool MustWriteInPlace(const QString &path)
+QString QtPath(const std::string &path)
 {
-    const QFileInfo info(path);
-    return info.exists() && (!info.isFile() || info.ownerId() != geteuid());
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// What QSaveFile would write for a symbolic link, also a dangling one: the
+// end of the chain of links.
+std::string EndOfLinks(const std::string &path)
+{
+    QFileInfo info(QtPath(path));
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return QFile::encodeName(info.filePath()).toStdString();
+}
+
+bool IsMemberOf(gid_t group)
+{
+    if (getegid() == group)
+        return true;
+    const int count = getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+    const int got = getgroups(count, groups.data());
+    return std::find(groups.begin(), groups.begin() + std::max(got, 0), group) != groups.begin() + std::max(got, 0);
+}
+
+// A new file can be given the original's owner and group only by root, or by
+// the owner for a group the owner belongs to.
+bool CanKeepOwnership(const struct stat &original)
+{
+    return geteuid() == 0 || (original.st_uid == geteuid() && IsMemberOf(original.st_gid));
+}
+
+// The names of a file's extended attributes; list is listxattr or flistxattr bound to the file.
+template <typename TList>
+std::vector<std::string> AttributeNames(TList list)
+{
+    std::vector<char> names;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size <= 0)
+            return {};
+        names.resize(static_cast<size_t>(size));
+        const ssize_t got = list(names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<size_t>(got));
+            break;
+        }
+        // The list grew in between: ask again.
+        if (errno != ERANGE)
+            return {};
+    }
+    std::vector<std::string> result;
+    for (size_t start = 0; start < names.size(); start += result.back().size() + 1)
+        result.emplace_back(names.data() + start);
+    return result;
+}
+
+bool Holds(const std::vector<std::string> &names, const std::string &name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Extended attributes carry access lists and security labels. The file
+// system takes what it can; an attribute it refuses is not a failed save.
+void CopyAttributes(const std::string &from, int to)
+{
+    const std::vector<std::string> wanted =
+        AttributeNames([&](char *names, size_t size) { return listxattr(from.c_str(), names, size); });
+    // A default access list of the folder may have given the new file one the original lacks.
+    for (const std::string &name : AttributeNames([&](char *names, size_t size) { return flistxattr(to, names, size); }))
+        if (!Holds(wanted, name))
+            fremovexattr(to, name.c_str());
+    std::vector<char> value;
+    for (const std::string &name : wanted) {
+        const ssize_t size = getxattr(from.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0)
+            continue;
+        value.resize(static_cast<size_t>(size));
+        const ssize_t got = getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+        if (got >= 0)
+            fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(got), 0);
+    }
+}
+
+void SyncFolderOf(const std::string &path, const std::string &fileName)
+{
+    const std::string folder = QFile::encodeName(QFileInfo(QtPath(path)).absolutePath()).toStdString();
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw EWriteError(fileName);
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    if (!synced)
+        throw EWriteError(fileName);
+}
+
+bool WriteAll(int fd, std::string_view data, off_t offset)
+{
+    while (!data.empty()) {
+        const ssize_t written = pwrite(fd, data.data(), data.size(), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data.remove_prefix(static_cast<size_t>(written));
+        offset += written;
+    }
+    return true;
 }
 } // namespace
 
 TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
-    : FileName(fileName)
+    : FileName(fileName), FinalPath(EndOfLinks(fileName)), Access(access)
 {
-    const QString path = QFile::decodeName(QByteArray::fromStdString(fileName));
-    if (MustWriteInPlace(path)) {
-        File = std::make_unique<QFile>(path);
-    } else {
-        auto saveFile = std::make_unique<QSaveFile>(path);
+    struct stat original {};
+    const bool exists = stat(FinalPath.c_str(), &original) == 0;
+    if (!exists && errno != ENOENT)
+        throw EFCreateError(fileName);
+    if (exists && !S_ISREG(original.st_mode))
+        throw ENotRegularFile(fileName, ENotRegularFile::TUse::Write);
+    const bool mayReplace = !exists || CanKeepOwnership(original);
+    if (!mayReplace || !OpenReplacement(exists ? &original : nullptr)) {
         // A folder that takes no new file still lets us write the file itself.
-        saveFile->setDirectWriteFallback(true);
-        File = std::move(saveFile);
+        if (!exists)
+            throw EFCreateError(fileName);
+        OpenInPlace();
     }
-    if (!File->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(fileName);
-    if (access == TAccess::OwnerOnlyExecutable && !File->setPermissions(OwnerOnly))
-        throw EFCreateError(fileName);
-    Buffer.reserve(BufferSize);
 }
 
-// QSaveFile discards an uncommitted save when it is destroyed.
-TBwFileWriter::~TBwFileWriter() = default;
+TBwFileWriter::~TBwFileWriter()
+{
+    // QSaveFile discards an uncommitted replacement when it is destroyed.
+    if (InPlace >= 0)
+        close(InPlace);
+}
+
+bool TBwFileWriter::OpenReplacement(const struct stat *original)
+{
+    auto file = std::make_unique<QSaveFile>(QtPath(FinalPath));
+    file->setDirectWriteFallback(false);
+    // Qt's own buffer would hold back a failed write until commit, which does not see it.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const int fd = file->handle();
+    if (original != nullptr) {
+        // chown clears the set-id bits, so the mode comes last.
+        if (fchown(fd, original->st_uid, original->st_gid) != 0)
+            return false;
+        if (Access == TAccess::KeepExisting)
+            CopyAttributes(FinalPath, fd);
+    }
+    const mode_t mode = Access == TAccess::OwnerOnlyExecutable ? OwnerOnly
+                        : original != nullptr                   ? original->st_mode & 07777
+                                                                : 0;
+    if (mode != 0 && fchmod(fd, mode) != 0)
+        throw EFCreateError(FileName);
+    Replacement = std::move(file);
+    Buffer.reserve(BufferSize);
+    return true;
+}
+
+void TBwFileWriter::OpenInPlace()
+{
+    // Without O_NONBLOCK a pipe that took the place of the file meanwhile would block the open.
+    InPlace = open(FinalPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (InPlace < 0)
+        throw EFCreateError(FileName);
+    struct stat info {};
+    if (fstat(InPlace, &info) != 0)
+        throw EFCreateError(FileName);
+    if (!S_ISREG(info.st_mode))
+        throw ENotRegularFile(FileName, ENotRegularFile::TUse::Write);
+    if (Access == TAccess::OwnerOnlyExecutable && fchmod(InPlace, OwnerOnly) != 0)
+        throw EFCreateError(FileName);
+}
 
 int64_t TBwFileWriter::Write(std::string_view data)
 {
-    if (Buffer.size() + data.size() > BufferSize)
+    // In place, everything waits for Commit, which must know the new size first.
+    if (Replacement && Buffer.size() + data.size() > BufferSize)
         Flush();
-    if (data.size() >= BufferSize) {
-        if (File->write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()))
+    if (Replacement && data.size() >= BufferSize) {
+        if (Replacement->write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()))
             throw EWriteError(FileName);
     } else {
         Buffer.append(data);
@@ -62,24 +212,48 @@ void TBwFileWriter::Flush()
 {
     if (Buffer.empty())
         return;
-    if (File->write(Buffer.data(), static_cast<qint64>(Buffer.size())) != static_cast<qint64>(Buffer.size()))
+    if (Replacement->write(Buffer.data(), static_cast<qint64>(Buffer.size())) != static_cast<qint64>(Buffer.size()))
         throw EWriteError(FileName);
     Buffer.clear();
 }
 
 void TBwFileWriter::Commit()
 {
+    if (Replacement)
+        CommitReplacement();
+    else
+        CommitInPlace();
+}
+
+void TBwFileWriter::CommitReplacement()
+{
     Flush();
-    if (auto *saveFile = dynamic_cast<QSaveFile *>(File.get())) {
-        // commit() flushes, syncs to disk and renames; any failure leaves the original.
-        if (!saveFile->commit())
-            throw EWriteError(FileName);
-        return;
+    // QSaveFile's commit syncs too, but does not report a failed sync.
+    if (fsync(Replacement->handle()) != 0)
+        throw EWriteError(FileName);
+    if (!Replacement->commit())
+        throw EWriteError(FileName);
+    Replacement.reset();
+    // Only a synced folder keeps the rename through a power cut.
+    SyncFolderOf(FinalPath, FileName);
+}
+
+void TBwFileWriter::CommitInPlace()
+{
+    struct stat info {};
+    if (fstat(InPlace, &info) != 0)
+        throw EWriteError(FileName);
+    const auto size = static_cast<off_t>(Buffer.size());
+    // The new size is reserved before the first byte is overwritten; a refusal
+    // leaves the file as it was.
+    if (size > info.st_size && posix_fallocate(InPlace, 0, size) != 0) {
+        [[maybe_unused]] const int restored = ftruncate(InPlace, info.st_size);
+        throw EWriteError(FileName);
     }
-    if (!File->flush())
+    if (!WriteAll(InPlace, Buffer, 0) || ftruncate(InPlace, size) != 0 || fsync(InPlace) != 0)
         throw EWriteError(FileName);
-    // A device or pipe has nothing to sync.
-    if (QFileInfo(File->fileName()).isFile() && ::fsync(File->handle()) != 0)
+    const int fd = InPlace;
+    InPlace = -1;
+    if (close(fd) != 0)
         throw EWriteError(FileName);
-    File->close();
 }

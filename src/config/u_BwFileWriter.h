@@ -4,37 +4,55 @@
 #include <string>
 #include <string_view>
 
-class QFileDevice;
+class QSaveFile;
 
-// A file opened for writing. Where it can, it writes a temporary file beside
-// the original and moves it over the original on Commit, keeping the original's
-// permissions; without Commit the original stays untouched. Where replacing the
-// file is not ours to do (the folder takes no new file, the file belongs to
-// another user, or it is no regular file), it writes in place.
+// A file opened for writing. Where it can, it writes a new file beside the
+// original and moves it over the original on Commit; the new file gets the
+// original's owner, group, mode and extended attributes first, and the folder
+// is synced after the move. Without Commit the original stays untouched.
+//
+// Where the original cannot be replaced so that it keeps its owner (another
+// user's file, saved by someone who is not root), or the folder takes no new
+// file, it is written in place; the new size is then reserved on disk before
+// the first byte of the original is overwritten, so a full disk is reported
+// while the original is still whole.
+//
+// Anything that is not a regular file is refused before it is touched.
 class TBwFileWriter {
 public:
     enum class TAccess {
         KeepExisting,
-        // read, write and execute for the owner alone, also when replacing a file
+        // read, write and execute for the owner alone, also when replacing a
+        // file; no access list of the original is taken over
         OwnerOnlyExecutable,
     };
 
-    // fileName: bytes of the local file-name encoding. Raises EFCreateError.
+    // fileName: bytes of the local file-name encoding. Raises EFCreateError,
+    // or ENotRegularFile for a device, pipe or folder.
     explicit TBwFileWriter(const std::string &fileName, TAccess access = TAccess::KeepExisting);
-    // Without Commit an atomic save is discarded.
+    // Without Commit the original stays as it was.
     ~TBwFileWriter();
     TBwFileWriter(const TBwFileWriter &) = delete;
     TBwFileWriter &operator=(const TBwFileWriter &) = delete;
 
-    // Returns the number of bytes taken; a failed or short write raises EWriteError.
+    // Returns the number of bytes taken; a failed write raises EWriteError.
     int64_t Write(std::string_view data);
-    // Writes out what is buffered, syncs it to disk and puts the file in place.
+    // Writes out what is buffered, syncs it to disk and puts the file in
+    // place. Any failure raises EWriteError and leaves the original as it was
+    // (in place: as it was unless the disk itself failed during the write).
     void Commit();
 
 private:
+    bool OpenReplacement(const struct stat *original);
+    void OpenInPlace();
     void Flush();
+    void CommitReplacement();
+    void CommitInPlace();
 
     std::string FileName;
-    std::unique_ptr<QFileDevice> File;
+    std::string FinalPath; // the target of a symbolic link, which is what gets written
+    TAccess Access;
+    std::unique_ptr<QSaveFile> Replacement;
+    int InPlace = -1; // the descriptor of the original when it is written in place
     std::string Buffer;
 };

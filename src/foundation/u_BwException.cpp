@@ -78,3 +78,10 @@ EWriteError::EWriteError(const std::string &fileName)
     : EStreamError(Format("Cannot write file %s", {fileName}))
 {
 }
+
+ENotRegularFile::ENotRegularFile(const std::string &fileName, TUse use)
+    : EStreamError(Format(use == TUse::Read ? "Cannot open file %s: it is not a regular file."
+                                            : "Cannot write file %s: it is not a regular file.",
+                          {fileName}))
+{
+}

@@ -85,3 +85,11 @@ class EWriteError : public EStreamError {
 public:
     explicit EWriteError(const std::string &fileName);
 };
+
+// A device, pipe or folder where a file was expected: reading it could block
+// or never end, and replacing it would swap the node for a file.
+class ENotRegularFile : public EStreamError {
+public:
+    enum class TUse { Read, Write };
+    ENotRegularFile(const std::string &fileName, TUse use);
+};

@@ -1,6 +1,7 @@
 // The main window: start-up, Open, Save, the enable switch and the questions
 // about unsaved changes, on real files.
 #include "EditorFixture.h"
+#include "TTmpfsMount.h"
 #include "u_BwException.h"
 #include "u_QtText.h"
 #include "w_Kalmora.h"
@@ -36,6 +37,7 @@ private slots:
     void ChangedSwitchAloneIsAskedAbout();
     void OpenAsksBeforeReplacingChanges();
     void FailedSaveIsNoSave();
+    void FullDiskIsReportedAndKeepsTheFile();
     void SaveWritesEveryLoadedFileWithItsBytes();
     void ProviderSearchAsksAndMayBeCancelled();
     void ProviderErrorIsShownThenEndsSilently();
@@ -208,6 +210,31 @@ void TestKalmora::FailedSaveIsNoSave()
     QVERIFY(page->HasUserChanges());
     editor.Dialogs().AnswerConfirm(TAnswer::Yes); // Yes fails again: the window stays
     QVERIFY(!editor.Close());
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    QVERIFY(editor.Close());
+}
+
+void TestKalmora::FullDiskIsReportedAndKeepsTheFile()
+{
+    if (!RunningAsRoot())
+        QSKIP("mounting a small tmpfs needs root");
+    TTmpfsMount disk(1 << 20);
+    if (!disk.Mounted())
+        QSKIP("cannot mount a tmpfs here");
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string path = disk.Path("dyndns.txt");
+    WriteBytes(path, TwoAccounts);
+    editor.Open(path);
+    disk.FillLeaving(0);
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Click("b_Update");
+    editor.Save();
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("Cannot write file ") + FileNameText(path)});
+    QCOMPARE(ReadBytes(path), TwoAccounts);
+    editor.Dialogs().AnswerConfirm(TAnswer::Cancel); // the window still counts itself changed
+    QVERIFY(!editor.Close());
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 1);
     editor.Dialogs().AnswerConfirm(TAnswer::No);
     QVERIFY(editor.Close());
 }

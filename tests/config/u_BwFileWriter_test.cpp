@@ -1,3 +1,4 @@
+#include "TTmpfsMount.h"
 #include "TestFiles.h"
 #include "u_BwException.h"
 #include "u_BwFileWriter.h"
@@ -7,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -20,17 +26,56 @@ void Save(const std::string &path, const std::string &bytes,
     writer.Commit();
 }
 
+struct stat StatOf(const std::string &path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        throw std::runtime_error("cannot stat " + path);
+    return info;
+}
+
+QStringList FilesIn(const std::string &folder)
+{
+    return QDir(QtPath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+std::string Attribute(const std::string &path, const char *name)
+{
+    std::string value(256, '\0');
+    const ssize_t size = getxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0)
+        return "<none>";
+    value.resize(static_cast<size_t>(size));
+    return value;
+}
+
+// A POSIX access list in the kernel's own form: the owner may read and write,
+// user 4242 may read, the group may read, nobody else anything.
+std::string AccessList()
+{
+    struct TEntry {
+        uint16_t Tag;
+        uint16_t Permissions;
+        uint32_t Id;
+    };
+    const TEntry entries[] = {{0x01, 6, ~0u}, {0x02, 4, 4242}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+    const uint32_t version = 2;
+    std::string list(reinterpret_cast<const char *>(&version), sizeof version);
+    list.append(reinterpret_cast<const char *>(entries), sizeof entries);
+    return list;
+}
+
 TEST(FileWriter, ReplacesTheFileAndKeepsItsPermissions)
 {
     TScratchDir dir;
     const std::string path = dir.Write("a.txt", "old contents\n");
-    QFile::setPermissions(QtPath(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    const ino_t before = StatOf(path).st_ino;
     Save(path, "new\n");
     EXPECT_EQ(ReadBytes(path), "new\n");
-    EXPECT_EQ(QFileInfo(QtPath(path)).permissions(),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-                  | QFileDevice::ReadGroup);
-    EXPECT_EQ(QDir(QtPath(dir.Path(""))).entryList(QDir::Files), QStringList{QStringLiteral("a.txt")});
+    EXPECT_EQ(StatOf(path).st_mode & 07777, 0640u);
+    EXPECT_NE(StatOf(path).st_ino, before); // replaced, not overwritten
+    EXPECT_EQ(FilesIn(dir.Path("")), QStringList{QStringLiteral("a.txt")});
 }
 
 TEST(FileWriter, WithoutCommitTheOriginalStays)
@@ -42,7 +87,7 @@ TEST(FileWriter, WithoutCommitTheOriginalStays)
         writer.Write(std::string(3 << 20, 'x')); // more than the buffer holds
     }
     EXPECT_EQ(ReadBytes(path), "original\n");
-    EXPECT_EQ(QDir(QtPath(dir.Path(""))).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(FilesIn(dir.Path("")).size(), 1);
 }
 
 TEST(FileWriter, FollowsSymbolicLinks)
@@ -66,20 +111,32 @@ TEST(FileWriter, NamesTheFileItCannotCreate)
     } catch (const EFCreateError &e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
     }
-    EXPECT_THROW(TBwFileWriter writer(dir.Path("")), EFCreateError); // a folder
 }
 
-TEST(FileWriter, AFailedWriteIsAnError)
+// Replacing a device node or a pipe would swap it for a file, writing into a
+// pipe could block for ever: all are refused before anything is touched.
+TEST(FileWriter, RefusesWhatIsNoRegularFile)
 {
-    // /dev/full takes the open but refuses every byte.
-    TBwFileWriter writer("/dev/full");
-    writer.Write("some bytes");
-    try {
-        writer.Commit();
-        FAIL();
-    } catch (const EWriteError &e) {
-        EXPECT_STREQ(e.what(), "Cannot write file /dev/full");
+    TScratchDir dir;
+    const std::string fifo = dir.Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string deviceLink = dir.Path("null.txt");
+    ASSERT_EQ(symlink("/dev/null", deviceLink.c_str()), 0);
+    const mode_t nullMode = StatOf("/dev/null").st_mode;
+    for (const std::string &path : {fifo, deviceLink, std::string("/dev/null"), dir.Path("")}) {
+        for (const auto access : {TBwFileWriter::TAccess::KeepExisting, TBwFileWriter::TAccess::OwnerOnlyExecutable}) {
+            try {
+                TBwFileWriter writer(path, access);
+                ADD_FAILURE() << path;
+            } catch (const ENotRegularFile &e) {
+                EXPECT_EQ(std::string(e.what()), "Cannot write file " + path + ": it is not a regular file.");
+            }
+        }
     }
+    EXPECT_TRUE(S_ISFIFO(StatOf(fifo).st_mode));
+    EXPECT_EQ(StatOf(fifo).st_mode & 07777, 0644u);
+    EXPECT_EQ(StatOf("/dev/null").st_mode, nullMode);
+    EXPECT_TRUE(QFileInfo(QtPath(deviceLink)).isSymLink());
 }
 
 TEST(FileWriter, WritesInPlaceWhereTheFolderTakesNoNewFile)
@@ -88,19 +145,21 @@ TEST(FileWriter, WritesInPlaceWhereTheFolderTakesNoNewFile)
     const std::string folder = dir.Path("locked");
     ASSERT_TRUE(QDir().mkdir(QtPath(folder)));
     const std::string path = folder + "/a.txt";
-    WriteBytes(path, "old\n");
+    WriteBytes(path, "old contents\n");
     chmod(path.c_str(), 0666);
     chmod(folder.c_str(), 0555);
     // As root, hand both to "nobody" so that the folder, not the owner, forces the in-place write.
     if (RunningAsRoot()) {
         ASSERT_EQ(chown(path.c_str(), 65534, 65534) | chown(folder.c_str(), 65534, 65534), 0);
     }
+    const ino_t before = StatOf(path).st_ino;
     {
         TUnprivileged nobody;
         Save(path, "new\n");
         EXPECT_THROW(TBwFileWriter writer(folder + "/other.txt"), EFCreateError);
     }
     EXPECT_EQ(ReadBytes(path), "new\n");
+    EXPECT_EQ(StatOf(path).st_ino, before);
 }
 
 TEST(FileWriter, ARefusedFileStaysAsItWas)
@@ -117,16 +176,59 @@ TEST(FileWriter, ARefusedFileStaysAsItWas)
     EXPECT_EQ(ReadBytes(path), "old\n");
 }
 
-TEST(FileWriter, AnotherUsersFileKeepsItsOwner)
+// What the file is stays as it was: owner, group, every mode bit, extended
+// attributes and the access list; the save is still a replacement.
+TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
 {
     if (!RunningAsRoot())
-        GTEST_SKIP() << "only root can save another user's file";
+        GTEST_SKIP() << "only root can save another user's file and set its group";
     TScratchDir dir;
     const std::string path = dir.Write("users.txt", "old\n");
-    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(path.c_str(), 65534, 100), 0);
+    ASSERT_EQ(chmod(path.c_str(), 03640), 0);
+    const bool labelled = setxattr(path.c_str(), "user.origin", "router", 6, 0) == 0;
+    const std::string acl = AccessList();
+    const bool listed = setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+    const struct stat before = StatOf(path);
     Save(path, "new\n");
+    const struct stat after = StatOf(path);
     EXPECT_EQ(ReadBytes(path), "new\n");
-    EXPECT_EQ(QFileInfo(QtPath(path)).ownerId(), 65534u);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 100u);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    if (labelled) {
+        EXPECT_EQ(Attribute(path, "user.origin"), "router");
+    }
+    if (listed) {
+        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), acl);
+    }
+
+    // Root may write a read-only file; it stays read-only.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    Save(path, "newer\n");
+    EXPECT_EQ(StatOf(path).st_mode & 07777, 0444u);
+}
+
+TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
+{
+    TScratchDir dir;
+    const std::string path = dir.Write("own.txt", "old\n");
+    if (RunningAsRoot()) {
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    TUnprivileged nobody;
+    ASSERT_EQ(chmod(path.c_str(), 02640), 0);
+    const bool labelled = setxattr(path.c_str(), "user.origin", "router", 6, 0) == 0;
+    const struct stat before = StatOf(path);
+    Save(path, "new\n");
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(ReadBytes(path), "new\n");
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, 02640u);
+    if (labelled) {
+        EXPECT_EQ(Attribute(path, "user.origin"), "router");
+    }
 }
 
 TEST(FileWriter, OwnerOnlyAccessAlsoWhenReplacing)
@@ -135,13 +237,107 @@ TEST(FileWriter, OwnerOnlyAccessAlsoWhenReplacing)
     const std::string path = dir.Write("script", "old\n");
     chmod(path.c_str(), 0644);
     Save(path, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
-    struct stat info {};
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(StatOf(path).st_mode & 07777, 0700u);
     const std::string fresh = dir.Path("fresh");
     Save(fresh, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
-    ASSERT_EQ(stat(fresh.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(StatOf(fresh).st_mode & 07777, 0700u);
+}
+
+// A disk that fills up during the save: small and large files, no space left
+// at all up to almost enough. The original stays byte for byte, no temporary
+// file is left, and the failure is reported.
+TEST(FileWriter, AFullDiskKeepsTheOriginal)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    struct TCase {
+        size_t OldSize;
+        size_t NewSize;
+        size_t FreeLeft;
+    };
+    const TCase cases[] = {
+        {300, 400, 0},        {300, 9000, 4096},      {40000, 41000, 0},
+        {40000, 90000, 8192}, {40000, 3 << 20, 65536}, {300, 2 << 20, (2 << 20) - 4096},
+    };
+    for (const TCase &c : cases) {
+        TTmpfsMount disk(4 << 20);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+        const std::string path = disk.Path("dyndns.txt");
+        const std::string original(c.OldSize, 'o');
+        WriteBytes(path, original);
+        disk.FillLeaving(c.FreeLeft);
+        for (const auto access : {TBwFileWriter::TAccess::KeepExisting, TBwFileWriter::TAccess::OwnerOnlyExecutable}) {
+            EXPECT_THROW(Save(path, std::string(c.NewSize, 'n'), access), EWriteError)
+                << c.OldSize << " -> " << c.NewSize << " with " << c.FreeLeft << " free";
+            EXPECT_EQ(ReadBytes(path), original);
+            EXPECT_EQ(FilesIn(disk.Path("")), (QStringList{QStringLiteral("dyndns.txt"), QStringLiteral("filler")}));
+        }
+    }
+}
+
+TEST(FileWriter, AFullDiskKeepsTheOriginalAlsoInPlace)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TTmpfsMount disk(1 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string folder = disk.Path("locked");
+    ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
+    const std::string path = folder + "/dyndns.txt";
+    const std::string original(20000, 'o');
+    WriteBytes(path, original);
+    ASSERT_EQ(chmod(path.c_str(), 0666) | chown(path.c_str(), 65534, 65534) | chown(folder.c_str(), 65534, 65534), 0);
+    disk.FillLeaving(4096);
+    TUnprivileged nobody;
+    EXPECT_THROW(Save(path, std::string(40000, 'n')), EWriteError);
+    EXPECT_EQ(ReadBytes(path), original);
+    Save(path, "shorter\n"); // needs no new space
+    EXPECT_EQ(ReadBytes(path), "shorter\n");
+}
+
+// kill -9 at any moment of a save leaves the old file or the new one, never a
+// mix, and no temporary file.
+TEST(FileWriter, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    TScratchDir dir;
+    const std::string path = dir.Path("big.txt");
+    const std::string oldBytes(24 << 20, 'o');
+    const std::string newBytes((24 << 20) + 1000, 'n');
+    WriteBytes(path, oldBytes);
+
+    const auto started = std::chrono::steady_clock::now();
+    Save(path, newBytes);
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<long> moment(0, saveTime.count() * 3 / 2);
+    int sawOld = 0;
+    int sawNew = 0;
+    for (int round = 0; round < 30; ++round) {
+        WriteBytes(path, oldBytes);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                Save(path, newBytes);
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        usleep(static_cast<useconds_t>(moment(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = ReadBytes(path);
+        ASSERT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+        (now == oldBytes ? sawOld : sawNew)++;
+        EXPECT_EQ(FilesIn(dir.Path("")), QStringList{QStringLiteral("big.txt")}) << "round " << round;
+    }
+    // Otherwise every kill came too early or too late and nothing was shown.
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 std::vector<std::string> LinesOf(const std::string &bytes)
@@ -47,13 +50,30 @@ TEST(ReadLine, ReadsLinesOfMegabytes)
     EXPECT_EQ(LinesOf(big + "\nend"), (TLines{big, "end"}));
 }
 
+// Each would block the open or the read, or never end.
+TEST(FileReader, RefusesWhatIsNoRegularFile)
+{
+    TScratchDir dir;
+    const std::string fifo = dir.Path("fifo.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string endless = dir.Path("zero.txt");
+    ASSERT_EQ(symlink("/dev/zero", endless.c_str()), 0);
+    for (const std::string &path : {fifo, endless, dir.Path(""), std::string("/dev/null")}) {
+        try {
+            TBwFileReader reader(path);
+            ADD_FAILURE() << path;
+        } catch (const ENotRegularFile &e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + path + ": it is not a regular file.");
+        }
+    }
+}
+
 TEST(FileReader, ReportsFilesItCannotOpen)
 {
     TScratchDir dir;
     const std::string missing = dir.Path("missing.txt");
     EXPECT_THROW({ try { TBwFileReader reader(missing); } catch (const EFOpenError &e) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing); throw; } }, EFOpenError);
-    EXPECT_THROW(TBwFileReader reader(dir.Path("")), EFOpenError); // a folder
     const std::string locked = dir.Write("locked.txt", "A='1'\n");
     QFile::setPermissions(QString::fromStdString(locked), QFileDevice::WriteOwner);
     TUnprivileged nobody;

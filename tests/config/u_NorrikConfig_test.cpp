@@ -277,7 +277,7 @@ TEST_F(NorrikConfig, AFailedLoadLeavesTheSetAsItWas)
     const std::string first = Load("OPT_DYNDNS='yes'\n", "first.txt");
     const std::string missing = Dir.Path("missing.txt");
     EXPECT_THROW(Config.LoadFile(missing), EFOpenError);
-    EXPECT_THROW(Config.LoadFile(Dir.Path("")), EFOpenError);
+    EXPECT_THROW(Config.LoadFile(Dir.Path("")), ENotRegularFile);
     try {
         Config.LoadFile(Dir.Path("FIRST.txt"));
         FAIL();

@@ -1,6 +1,7 @@
 // The DynDNS page driven as a user would: typing, clicking, choosing and
 // answering questions, on real files whose written bytes are checked.
 #include "EditorFixture.h"
+#include "TTmpfsMount.h"
 #include "base64.h"
 #include "u_BwStreamUtils.h"
 #include "u_QtText.h"
@@ -57,6 +58,7 @@ private slots:
     void SaveOutputAndSwitchAreWritten();
     void SecretsAreMasked();
     void GenerateScriptWritesTheScriptForTheRouter();
+    void ScriptOnAFullDiskIsReportedAndKeepsTheOldScript();
     void CancelledScriptWritesNothingYetSwitchesLineEnds();
     void ScriptRefusesAnAccountWithoutProviderBeforeAsking();
 };
@@ -504,6 +506,25 @@ void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
                             "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
                             "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
                             "and create a new boot floppy."));
+}
+
+void TestSnapInDynDns::ScriptOnAFullDiskIsReportedAndKeepsTheOldScript()
+{
+    if (!RunningAsRoot())
+        QSKIP("mounting a small tmpfs needs root");
+    TTmpfsMount disk(1 << 20);
+    if (!disk.Mounted())
+        QSKIP("cannot mount a tmpfs here");
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string script = disk.Path("ip-up.dyndns");
+    WriteBytes(script, "#!/bin/sh\n# the previous script\n");
+    disk.FillLeaving(0);
+    editor.Dialogs().AnswerSaveFile(FileNameText(script));
+    editor.Click("b_GenerateScript");
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("Cannot write file ") + FileNameText(script)});
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Inform).isEmpty());
+    QCOMPARE(ReadBytes(script), std::string("#!/bin/sh\n# the previous script\n"));
 }
 
 void TestSnapInDynDns::CancelledScriptWritesNothingYetSwitchesLineEnds()
