@@ -58,22 +58,27 @@ std::optional<int32_t> DomainNumber(const std::string &message, const std::strin
     return ToWholeNumber(k);
 }
 
-bool IsOneOfTheSevenMessages(const std::string &message, const std::vector<TNamed> &named)
+// One of the messages about a provider, followed by the line that names the file.
+bool IsAProviderMessage(const std::string &message, const std::vector<TNamed> &named, const std::string &path)
 {
+    const std::string inFile = "\n(in " + path + ")";
     for (const TNamed &provider : named) {
         const std::string providerPrefix = "PROVIDER_" + provider.Id + "_";
         const std::string requestPrefix = providerPrefix + "REQUEST_";
         for (const char *format : {"%sURL entry for provider %s not found.", "%sHOST entry for provider %s not found.",
+                                   "%sHOST entry for provider %s invalid, must be a host name or address.",
                                    "%sPORT entry for provider %s not found.",
                                    "%sPORT entry for provider %s invalid, must be >0.",
+                                   "%sPORT entry for provider %s invalid, must be <=65535.",
                                    "%sAUTHBASIC entry for provider %s not found."})
-            if (Shows(message, Format(format, {requestPrefix, provider.Name})))
+            if (Shows(message, Format(format, {requestPrefix, provider.Name}) + inFile))
                 return true;
-        if (Shows(message, Format("%sDOMAIN_N entry for provider %s not found.", {providerPrefix, provider.Name})))
+        if (Shows(message, Format("%sDOMAIN_N entry for provider %s not found.", {providerPrefix, provider.Name}) + inFile))
             return true;
         if (const auto k = DomainNumber(message, providerPrefix);
             k && *k > 0
-            && Shows(message, Format("%sDOMAIN_%d entry for provider %s not found.", {providerPrefix, *k, provider.Name})))
+            && Shows(message,
+                     Format("%sDOMAIN_%d entry for provider %s not found.", {providerPrefix, *k, provider.Name}) + inFile))
             return true;
     }
     return false;
@@ -96,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const TProviderData &provider = providers.Providers(i);
             Require(provider.Id() == named[static_cast<size_t>(i)].Id);
             Require(provider.Name() == named[static_cast<size_t>(i)].Name);
-            Require(provider.UpdateMethod().Port() > 0);
+            Require(provider.UpdateMethod().Port() > 0 && provider.UpdateMethod().Port() <= 65535);
             Require(provider.DomainCount() < config.LineCount());
             for (int32_t k = 0; k < provider.DomainCount(); ++k)
                 Require(!provider.Domain(k).empty());
@@ -104,7 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Require(SameText(providers.FindByName(provider.Name())->Name(), provider.Name()));
         }
     } catch (const EProviderConfig &e) {
-        Require(IsOneOfTheSevenMessages(e.what(), named));
+        if (named.empty())
+            Require(e.what() == Format("The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.",
+                                       {file.Path()}));
+        else
+            Require(IsAProviderMessage(e.what(), named, file.Path()));
     }
     return 0;
 }

@@ -76,10 +76,12 @@ std::string EscapedForDoubleQuotes(std::string_view text)
 }
 
 // The answer file's name stands unquoted in the script; these characters
-// cannot split it, glob or climb out of its folder.
+// cannot split it, glob or climb out of its folder, and the length suits any
+// file system of the router.
 std::string FileNameToken(std::string_view text)
 {
-    std::string result(text);
+    constexpr size_t MaxTokenLength = 64;
+    std::string result(text.substr(0, MaxTokenLength));
     for (char &c : result)
         if (!(IsAsciiLetterOrDigit(c) || c == '.' || c == '_' || c == '-'))
             c = '_';
@@ -118,44 +120,72 @@ std::optional<TPlaceholder> NextPlaceholder(std::string_view text, size_t from)
     return std::nullopt;
 }
 
-// One pass over the template: its own text goes through literal, values go in
-// as they are and are never scanned again.
-std::string Expanded(std::string_view text, const TScriptVariables &variables,
-                     std::string (*literal)(std::string_view))
+// One pass over the template: its own text goes to out.Literal, the values
+// to out.Value, and they are never scanned again.
+template <typename TOut>
+void Expand(std::string_view text, const TScriptVariables &variables, TOut &out)
 {
-    std::string result;
     size_t done = 0;
     for (auto placeholder = NextPlaceholder(text, 0); placeholder;
          placeholder = NextPlaceholder(text, placeholder->End)) {
-        result += literal(text.substr(done, placeholder->Start - done));
-        result += ValueOf(variables, placeholder->Name);
+        out.Literal(text.substr(done, placeholder->Start - done));
+        out.Value(ValueOf(variables, placeholder->Name));
         done = placeholder->End;
     }
-    result += literal(text.substr(done));
-    return result;
+    out.Literal(text.substr(done));
 }
 
-std::string AsWritten(std::string_view text)
+struct TPlainText {
+    void Literal(std::string_view piece) { Text += piece; }
+    void Value(std::string_view value) { Text += value; }
+    std::string Text;
+};
+
+bool IsShellNameChar(char c)
 {
-    return std::string(text);
+    return IsAsciiLetterOrDigit(c) || c == '_';
 }
+
+// A double-quoted shell word: the template's own text escaped, the values as
+// they are. The shell reads the longest name after a "$", so a bare reference
+// such as $MYIP followed by a letter, digit or "_" gets its braces.
+class TShellWord {
+public:
+    void Literal(std::string_view piece) { Append(EscapedForDoubleQuotes(piece)); }
+    void Value(std::string_view value)
+    {
+        Append(value);
+        const bool bareReference = value.size() > 1 && value.front() == '$'
+                                   && std::all_of(value.begin() + 1, value.end(), IsShellNameChar);
+        if (bareReference)
+            OpenReference = Text.size() - value.size();
+    }
+    std::string Text;
+
+private:
+    void Append(std::string_view piece)
+    {
+        if (piece.empty())
+            return;
+        if (OpenReference && IsShellNameChar(piece.front())) {
+            Text.insert(*OpenReference + 1, 1, '{');
+            Text += '}';
+        }
+        OpenReference.reset();
+        Text += piece;
+    }
+
+    std::optional<size_t> OpenReference; // where a bare reference at the end of Text starts
+};
 
 bool HasBackslash(std::string_view text)
 {
     return text.find('\\') != std::string_view::npos;
 }
 
-// The host also stands unquoted as netcat's argument, so it must need no
-// quoting at all; a leading "-" would be read as an option.
-bool IsPlainHost(std::string_view host)
-{
-    return !host.empty() && host.front() != '-' && std::all_of(host.begin(), host.end(), [](char c) {
-        return IsAsciiLetterOrDigit(c) || c == '.' || c == '-' || c == ':';
-    });
-}
-
 // Dash's echo reads backslash sequences ("\c" ends the output), which no
 // escaping inside double quotes prevents, so a backslash is refused outright.
+// The host needs no check: the definitions accept only names and addresses.
 struct TProviderCheck {
     bool (*Refuses)(const TProviderData &provider);
     const char *Message;
@@ -167,12 +197,6 @@ const TProviderCheck ProviderChecks[] = {
     {[](const TProviderData &p) { return HasBackslash(p.UpdateMethod().Url()); },
      "The provider %s cannot go into the update script: its request URL holds a backslash, "
      "which the router's echo would take for a control sequence."},
-    {[](const TProviderData &p) { return HasBackslash(p.UpdateMethod().Host()); },
-     "The provider %s cannot go into the update script: its request host holds a backslash, "
-     "which the router's echo would take for a control sequence."},
-    {[](const TProviderData &p) { return !IsPlainHost(p.UpdateMethod().Host()); },
-     "The provider %s cannot go into the update script: its request host is no plain host name or address "
-     "(letters, digits, \".\", \"-\" and \":\", not beginning with \"-\")."},
 };
 
 const TProviderData &CheckedProvider(const TDynDnsEntry &account, const TDynDnsProviders &providers)
@@ -227,7 +251,9 @@ void AddBlock(std::string &script, const TDynDnsEntry &account, const TProviderD
 
 std::string ExpandVars(std::string_view text, const TScriptVariables &variables)
 {
-    return Expanded(text, variables, AsWritten);
+    TPlainText out;
+    Expand(text, variables, out);
+    return out.Text;
 }
 
 std::string ToNativePath(std::string_view path)
@@ -249,7 +275,9 @@ TScriptVariables ScriptVariables(const TDynDnsEntry &account)
 
 std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVariables &variables)
 {
-    return Expanded(urlTemplate, variables, EscapedForDoubleQuotes);
+    TShellWord out;
+    Expand(urlTemplate, variables, out);
+    return out.Text;
 }
 
 void CheckScriptAccounts(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)

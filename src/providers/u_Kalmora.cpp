@@ -4,7 +4,11 @@
 #include "u_BwStringfunc.h"
 #include "u_NorrikConfig.h"
 
+#include <algorithm>
 #include <optional>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace {
 constexpr std::string_view NamePrefix = "PROVIDER_";
@@ -24,6 +28,12 @@ constexpr TRequestVariable RequestVariables[RequestParts] = {
     {"AUTHBASIC", "%sAUTHBASIC entry for provider %s not found."},
 };
 constexpr const char *PortInvalidMessage = "%sPORT entry for provider %s invalid, must be >0.";
+// The router connects to them as they stand: a port beyond TCP's range or a
+// host that is no name or address would fail there, not here.
+constexpr int32_t HighestPort = 65535;
+constexpr const char *PortTooHighMessage = "%sPORT entry for provider %s invalid, must be <=65535.";
+constexpr const char *HostInvalidMessage = "%sHOST entry for provider %s invalid, must be a host name or address.";
+constexpr const char *NoProviderMessage = "The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.";
 // These take the provider prefix, not the request prefix.
 constexpr const char *DomainCountMissingMessage = "%sDOMAIN_N entry for provider %s not found.";
 constexpr const char *DomainMissingMessage = "%sDOMAIN_%d entry for provider %s not found.";
@@ -36,6 +46,35 @@ std::optional<std::string_view> IdOfNameVariable(std::string_view name)
         || !name.ends_with(NameSuffix))
         return std::nullopt;
     return name.substr(NamePrefix.size(), name.size() - NamePrefix.size() - NameSuffix.size());
+}
+
+bool IsHostLabel(std::string_view label)
+{
+    return !label.empty() && label.size() <= 63 && label.front() != '-' && label.back() != '-'
+           && std::all_of(label.begin(), label.end(), [](char c) {
+                  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+              });
+}
+
+// A DNS name of letters, digits and hyphens (a dotted IPv4 address is one
+// too), optionally ending in the root's dot, or an IPv6 address.
+bool IsHostNameOrAddress(std::string_view host)
+{
+    in6_addr address {};
+    if (inet_pton(AF_INET6, std::string(host).c_str(), &address) == 1)
+        return true;
+    if (host.ends_with('.'))
+        host.remove_suffix(1);
+    if (host.empty() || host.size() > 253)
+        return false;
+    for (size_t start = 0;;) {
+        const size_t dot = host.find('.', start);
+        if (!IsHostLabel(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
+            return false;
+        if (dot == std::string_view::npos)
+            return true;
+        start = dot + 1;
+    }
 }
 
 // Reads one provider's variables from the set; every check that fails raises
@@ -52,10 +91,14 @@ public:
     {
         const std::string url(Request(RequestUrl));
         const std::string host(Request(RequestHost));
+        if (!IsHostNameOrAddress(host))
+            throw EProviderConfig(Format(HostInvalidMessage, {RequestPrefix, Name}));
         const std::string_view portText = Request(RequestPort);
         const int32_t port = ToWholeNumber(portText).value_or(0);
         if (port <= 0)
             throw EProviderConfig(Format(PortInvalidMessage, {RequestPrefix, Name}));
+        if (port > HighestPort)
+            throw EProviderConfig(Format(PortTooHighMessage, {RequestPrefix, Name}));
         const bool authBasic = Request(RequestAuthBasic) == "yes";
         return TUpdateMethod(host, url, port, authBasic);
     }
@@ -122,6 +165,18 @@ const std::string &TProviderData::Domain(int32_t index) const
 }
 
 TDynDnsProviders::TDynDnsProviders(const std::string &fileName)
+{
+    try {
+        Read(fileName);
+    } catch (const EProviderConfig &error) {
+        // Which of several definition files is meant matters as much as what is wrong.
+        throw EProviderConfig(Format("%s\n(in %s)", {error.what(), fileName}));
+    }
+    if (FProviders.empty())
+        throw EProviderConfig(Format(NoProviderMessage, {fileName}));
+}
+
+void TDynDnsProviders::Read(const std::string &fileName)
 {
     TNorrikConfig config;
     config.LoadFile(fileName);

@@ -64,8 +64,9 @@ private:
 // find the first.
 class TDynDnsProviders {
 public:
-    // Reads the file. A faulty definition raises EProviderConfig; a file that
-    // cannot be read raises the stream's error.
+    // Reads the file. A faulty definition, or a file that defines no provider,
+    // raises EProviderConfig naming the file; a file that cannot be read
+    // raises the stream's error.
     explicit TDynDnsProviders(const std::string &fileName);
     ~TDynDnsProviders();
     TDynDnsProviders(const TDynDnsProviders &) = delete;
@@ -81,6 +82,7 @@ public:
     const TProviderData *FindByName(std::string_view name) const;
 
 private:
+    void Read(const std::string &fileName);
     void Add(std::unique_ptr<TProviderData> provider);
 
     std::vector<std::unique_ptr<TProviderData>> FProviders;

@@ -40,6 +40,7 @@ private slots:
     void FullDiskIsReportedAndKeepsTheFile();
     void SaveWritesEveryLoadedFileWithItsBytes();
     void ProviderSearchAsksAndMayBeCancelled();
+    void ProviderErrorIsShownThenEndsSilently_data();
     void ProviderErrorIsShownThenEndsSilently();
 };
 
@@ -285,12 +286,26 @@ void TestKalmora::ProviderSearchAsksAndMayBeCancelled()
     QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("cmb_Provider"))->count(), 3);
 }
 
+void TestKalmora::ProviderErrorIsShownThenEndsSilently_data()
+{
+    QTest::addColumn<QByteArray>("definitions");
+    QTest::addColumn<QString>("error"); // %1 is the file's path
+    QTest::newRow("faulty provider") << QByteArray("PROVIDER_X_NAME='Ex'\n")
+                                     << QStringLiteral("PROVIDER_X_REQUEST_URL entry for provider Ex not found.\n(in %1)");
+    QTest::newRow("no provider") << QByteArray("# nothing here\n")
+                                 << QStringLiteral("The file %1 defines no provider: it holds no PROVIDER_<ID>_NAME "
+                                                   "variable.");
+}
+
 void TestKalmora::ProviderErrorIsShownThenEndsSilently()
 {
+    QFETCH(QByteArray, definitions);
+    QFETCH(QString, error);
     TEditorFixture editor;
-    WriteBytes(editor.Folder().Path("dyndns.conf"), "PROVIDER_X_NAME='Ex'\n");
+    const std::string path = editor.Folder().Path("dyndns.conf");
+    WriteBytes(path, definitions.toStdString());
     QVERIFY_THROWS_EXCEPTION(EAbort, Tfr_SnapInDynDns());
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("PROVIDER_X_REQUEST_URL entry for provider Ex not found.")});
+    QCOMPARE(editor.Errors(), QStringList{error.arg(FileNameText(path))});
 }
 
 QTEST_MAIN(TestKalmora)

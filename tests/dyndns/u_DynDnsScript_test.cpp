@@ -160,6 +160,9 @@ TEST_F(DynDnsScript, NamesTheAnswerFileWithASafeTokenAndEchoesTheNameEscaped)
         {"Say \"hi\" $(id) `id`; x", "echo \"Setting up dynamic hostname on Say \\\"hi\\\" \\$(id) \\`id\\`; x\"",
          "ANSWER=/var/run/answer.Say__hi____id___id___x"},
         {"J\xC3\xBCrg", "echo \"Setting up dynamic hostname on J\xC3\xBCrg\"", "ANSWER=/var/run/answer.J__rg"},
+        // A router's file system takes names of some length only.
+        {std::string(300, 'L'), "echo \"Setting up dynamic hostname on " + std::string(300, 'L') + "\"",
+         "ANSWER=/var/run/answer." + std::string(64, 'L')},
     };
     for (const auto &c : cases) {
         Define({{"P", c.Name, "/", "h.example"}});
@@ -220,6 +223,29 @@ TEST(ScriptRequestTarget, EscapesTheTemplatesOwnTextSoThatOnlyMyIpExpands)
     EXPECT_EQ(target, "/u?p=a%26b&lit=\\$HOME\\\"\\`id\\`\\${host}&ip=$MYIP");
 }
 
+// The shell reads the longest name after "$": where a letter, digit or "_"
+// follows, $MYIP needs its braces, or the request carries another variable.
+TEST(ScriptRequestTarget, BracesMyIpWhereANameCharacterFollows)
+{
+    TDynDnsEntry account;
+    account.Hostname = "home";
+    account.Domain = "";
+    const struct {
+        const char *Template;
+        const char *Target;
+    } cases[] = {
+        {"/u?ip=${MYIP}", "/u?ip=$MYIP"},
+        {"/u?ip=${MYIP}&v=4", "/u?ip=$MYIP&v=4"},
+        {"/u?ip=${MYIP}_v4", "/u?ip=${MYIP}_v4"},
+        {"/u?ip=${MYIP}4", "/u?ip=${MYIP}4"},
+        {"/u?ip=${MYIP}${DYNDNS_HOST}", "/u?ip=${MYIP}home"},
+        {"/u?ip=${MYIP}${DYNDNS_DOMAIN}x", "/u?ip=${MYIP}x"},
+        {"/u?ip=${MYIP}${MYIP}", "/u?ip=$MYIP$MYIP"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScriptRequestTarget(c.Template, ScriptVariables(account)), c.Target) << c.Template;
+}
+
 TEST(ToNativePath, TurnsBothDelimitersIntoTheSystemsOne)
 {
     EXPECT_EQ(ToNativePath("../opt/etc/ppp"), "../opt/etc/ppp");
@@ -228,9 +254,6 @@ TEST(ToNativePath, TurnsBothDelimitersIntoTheSystemsOne)
 
 TEST_F(DynDnsScript, RefusesProvidersThatCannotBeWrittenSafely)
 {
-    const std::string hostMessage = "The provider Bad cannot go into the update script: its request host is no plain "
-                                    "host name or address (letters, digits, \".\", \"-\" and \":\", not beginning "
-                                    "with \"-\").";
     const auto backslash = [](const std::string &name, const std::string &part) {
         return "The provider " + name + " cannot go into the update script: its " + part
                + " holds a backslash, which the router's echo would take for a control sequence.";
@@ -239,16 +262,6 @@ TEST_F(DynDnsScript, RefusesProvidersThatCannotBeWrittenSafely)
         TProviderDefinition Provider;
         std::string Message;
     } cases[] = {
-        {{"BAD", "Bad", "/", "127.0.0.1;touch x"}, hostMessage},
-        {{"BAD", "Bad", "/", "$(touch x)"}, hostMessage},
-        {{"BAD", "Bad", "/", "`touch x`"}, hostMessage},
-        {{"BAD", "Bad", "/", "\"h\""}, hostMessage},
-        {{"BAD", "Bad", "/", "127.0.0.1 80"}, hostMessage},
-        {{"BAD", "Bad", "/", "-e/bin/sh"}, hostMessage},
-        {{"BAD", "Bad", "/", ""}, hostMessage},
-        {{"BAD", "Bad", "/", "h\x01st"}, hostMessage},
-        {{"BAD", "Bad", "/", "h\xC3\xB6st"}, hostMessage},
-        {{"BAD", "Bad", "/", "h\\x"}, backslash("Bad", "request host")},
         {{"BAD", "Bad", "/u?a=\\c", "h.example"}, backslash("Bad", "request URL")},
         {{"BAD", "B\\nad", "/", "h.example"}, backslash("B\\nad", "name")},
     };
@@ -257,7 +270,7 @@ TEST_F(DynDnsScript, RefusesProvidersThatCannotBeWrittenSafely)
         Accounts.clear();
         Add("Ex", "u", "p", "h", "d");
         Add(c.Provider.Name, "u", "p", "h", "d");
-        EXPECT_EQ(Refusal(), c.Message) << c.Provider.Host << " " << c.Provider.Url;
+        EXPECT_EQ(Refusal(), c.Message) << c.Provider.Url;
     }
 }
 
@@ -422,8 +435,8 @@ protected:
     std::string Marker;
 };
 
-const char *const ValueTemplate =
-    "/update?user=${DYNDNS_USER}&pass=${DYNDNS_PASSWORD}&host=${DYNDNS_HOST}&domain=${DYNDNS_DOMAIN}&ip=${MYIP}";
+const char *const ValueTemplate = "/update?user=${DYNDNS_USER}&pass=${DYNDNS_PASSWORD}&host=${DYNDNS_HOST}"
+                                  "&domain=${DYNDNS_DOMAIN}&ip=${MYIP}&tagged=${MYIP}_v4";
 
 TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
 {
@@ -446,7 +459,8 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
                                                                         {"pass", account.Password},
                                                                         {"host", account.Hostname},
                                                                         {"domain", account.Domain},
-                                                                        {"ip", RouterAddress}}));
+                                                                        {"ip", RouterAddress},
+                                                                        {"tagged", std::string(RouterAddress) + "_v4"}}));
         EXPECT_EQ(request.Headers.at("host"), "127.0.0.1");
         EXPECT_EQ(request.Headers.at("connection"), "close");
     }

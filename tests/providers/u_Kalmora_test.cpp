@@ -38,13 +38,18 @@ protected:
     {
         return std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", text));
     }
-    // The message of the EProviderConfig that reading raises, or "" when it raises none.
+    // The message of the EProviderConfig that reading raises, without the
+    // line that names the file, which every such message ends with; "" when
+    // reading raises none.
     std::string MessageOf(const std::string &text)
     {
         try {
             Read(text);
         } catch (const EProviderConfig &e) {
-            return e.what();
+            const std::string message = e.what();
+            const std::string inFile = "\n(in " + Dir.Path("dyndns.conf") + ")";
+            EXPECT_TRUE(message.ends_with(inFile)) << message;
+            return message.substr(0, message.size() - std::min(inFile.size(), message.size()));
         }
         return "";
     }
@@ -88,12 +93,18 @@ TEST_F(Providers, EachFaultHasItsMessageNamingTheVariableAndTheProvider)
     } cases[] = {
         {"REQUEST_URL", nullptr, "PROVIDER_X_REQUEST_URL entry for provider Ex not found."},
         {"REQUEST_HOST", nullptr, "PROVIDER_X_REQUEST_HOST entry for provider Ex not found."},
+        {"REQUEST_HOST", "':'", "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
+        {"REQUEST_HOST", "'.'", "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
+        {"REQUEST_HOST", "''", "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
+        {"REQUEST_HOST", "'127.0.0.1:80'",
+         "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
         {"REQUEST_PORT", nullptr, "PROVIDER_X_REQUEST_PORT entry for provider Ex not found."},
         {"REQUEST_PORT", "'0'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
         {"REQUEST_PORT", "'-1'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
         {"REQUEST_PORT", "'abc'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
         {"REQUEST_PORT", "'99999999999'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
         {"REQUEST_PORT", "''", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
+        {"REQUEST_PORT", "'65536'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be <=65535."},
         {"REQUEST_AUTHBASIC", nullptr, "PROVIDER_X_REQUEST_AUTHBASIC entry for provider Ex not found."},
         {"DOMAIN_N", nullptr, "PROVIDER_X_DOMAIN_N entry for provider Ex not found."},
         {"DOMAIN_2", nullptr, "PROVIDER_X_DOMAIN_2 entry for provider Ex not found."},
@@ -112,6 +123,26 @@ TEST_F(Providers, EachFaultHasItsMessageNamingTheVariableAndTheProvider)
             *line = name + "=" + c.replacement;
         EXPECT_EQ(MessageOf(Joined(lines)), c.message) << name << "=" << (c.replacement ? c.replacement : "");
     }
+}
+
+// The host is connected to and named in the request as it stands, so it must
+// be a name or an address and nothing a shell or netcat would read otherwise.
+TEST_F(Providers, HostsAreNamesOrAddresses)
+{
+    const auto hostIs = [&](const std::string &host) {
+        std::vector<std::string> lines = GoodProvider("X", "Ex");
+        lines[2] = "PROVIDER_X_REQUEST_HOST='" + host + "'";
+        return MessageOf(Joined(lines)).empty();
+    };
+    for (const char *good : {"members.dyndns.org", "members.dyndns.org.", "localhost", "127.0.0.1", "::1",
+                             "2001:db8::1", "xn--bcher-kva.example", "a-b.c0"})
+        EXPECT_TRUE(hostIs(good)) << good;
+    for (const char *bad : {"127.0.0.1;touch x", "$(touch x)", "`touch x`", "\"h\"", "127.0.0.1 80", "-e/bin/sh",
+                            "h\x01st", "h\xC3\xB6st", "h\\x", "a..b", "-a.b", "a-.b", "under_score.example",
+                            "::1:80:x", "[::1]"})
+        EXPECT_FALSE(hostIs(bad)) << bad;
+    EXPECT_FALSE(hostIs(std::string(64, 'a') + ".example")) << "a label of 64 characters";
+    EXPECT_TRUE(hostIs(std::string(63, 'a') + ".example"));
 }
 
 TEST_F(Providers, TheFirstFailingCheckIsReported)
@@ -135,7 +166,8 @@ TEST_F(Providers, IdentifiersRunFromTheFirstPrefixToTheLastNameSuffix)
               "PROVIDER_X_REQUEST_REQUEST_URL entry for provider Odd not found.");
     EXPECT_EQ(MessageOf("PROVIDER_A_NAME_NAME='Twice'\n"),
               "PROVIDER_A_NAME_REQUEST_URL entry for provider Twice not found.");
-    EXPECT_EQ(Read("PROVIDER_NAME='too short'\nPROVIDER_X_NAMES='no suffix'\n")->Count(), 0);
+    EXPECT_EQ(MessageOf(Joined(GoodProvider("A", "Ay")) + "PROVIDER_NAME='too short'\nPROVIDER_X_NAMES='no suffix'\n"),
+              "");
 }
 
 TEST_F(Providers, ACountOfNoDomainsLooksForNone)
@@ -179,10 +211,18 @@ TEST_F(Providers, LookupsFindTheFirstProvider)
     EXPECT_EQ(providers->FindByName("Zon"), nullptr);
 }
 
-TEST_F(Providers, AFileWithoutProvidersGivesAnEmptyList)
+// Without a provider no account could be saved; better said at once than at the first New.
+TEST_F(Providers, AFileWithoutProvidersIsRefused)
 {
-    EXPECT_EQ(Read("")->Count(), 0);
-    EXPECT_EQ(Read("# only a comment\nOTHER_NAME='x'\n")->Count(), 0);
+    for (const char *text : {"", "# only a comment\nOTHER_NAME='x'\nPROVIDER_NAME='too short'\n"}) {
+        try {
+            Read(text);
+            ADD_FAILURE() << text;
+        } catch (const EProviderConfig &e) {
+            EXPECT_EQ(std::string(e.what()), "The file " + Dir.Path("dyndns.conf")
+                                                 + " defines no provider: it holds no PROVIDER_<ID>_NAME variable.");
+        }
+    }
 }
 
 TEST_F(Providers, AFileThatCannotBeOpenedPassesTheStreamError)
