@@ -131,6 +131,37 @@ void BM_SaveAccountsBehindTheSwitchOnly(benchmark::State &state)
 BENCHMARK(BM_SaveAccountsBehindTheSwitchOnly)->RangeMultiplier(10)->Range(10, 10'000)->MinTime(2)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
 
+// 1,000 accounts known only by DYNDNS_PROVIDER_n, followed by another
+// package of growing size: the 5,000 variables that the save adds go in
+// together, so the cost grows with the lines behind them once, not 5,000 times.
+void BM_WriteAccountsBeforeALargePackage(benchmark::State &state)
+{
+    constexpr int64_t Accounts = 1'000;
+    std::string text = "OPT_DYNDNS='yes'\nDYNDNS_N='1000'\n";
+    for (int64_t n = 1; n <= Accounts; ++n)
+        text += "DYNDNS_PROVIDER_" + std::to_string(n) + "='P1'\n";
+    text += "OPT_BIG='yes'\n";
+    for (int64_t n = 0; n < state.range(0); ++n)
+        text += "BIG_" + std::to_string(n) + "='x'\n";
+    const std::string path = Files().Dir.Write("before-big.txt", text);
+    const auto entries = Files().NewAccounts(Accounts);
+    const auto accounts = TAccountFiles::Pointers(entries);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto config = std::make_unique<TNorrikConfig>();
+        config->LoadFile(path);
+        state.ResumeTiming();
+        WriteAccounts(*config, "DYNDNS", true, true, accounts, *Files().Providers, true);
+        benchmark::DoNotOptimize(config->LineCount());
+        state.PauseTiming();
+        config.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WriteAccountsBeforeALargePackage)->RangeMultiplier(10)->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+
 void BM_ReadProviders(benchmark::State &state)
 {
     TBenchDir dir;

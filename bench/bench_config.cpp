@@ -66,6 +66,24 @@ void BM_AddLineBehindOneSwitch(benchmark::State &state)
 }
 BENCHMARK(BM_AddLineBehindOneSwitch)->Arg(6'000)->Arg(60'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// A name of many underscores behind a switch: matching it to its package must
+// walk it once, not once for every underscore.
+void BM_LoadNameOfUnderscores(benchmark::State &state)
+{
+    TBenchDir dir;
+    const auto underscores = static_cast<size_t>(state.range(0));
+    const std::string path = dir.Write("underscores.txt", "OPT_A='yes'\nA" + std::string(underscores, '_') + "='x'\n"
+                                                              + std::string(underscores, '_') + "B='y'\n");
+    for (auto _ : state) {
+        TNorrikConfig config;
+        config.LoadFile(path);
+        benchmark::DoNotOptimize(config.LineCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadNameOfUnderscores)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Complexity(benchmark::oN);
+
 } // namespace
 
 BENCHMARK_MAIN();

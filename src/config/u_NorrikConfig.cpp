@@ -218,13 +218,42 @@ TConfigLine *TLineColl::AddFromText(TConfigFile *file, std::string_view text)
 
 int32_t TLineColl::InsertAt(int32_t place, TConfigLine *line)
 {
-    std::unique_ptr<TConfigLine> owned(line);
-    Items->AtInsert(place, line);
-    owned.release();
-    for (int32_t i = place; i < Count(); ++i)
-        At(i)->FIndex = i;
-    Remember(line);
+    std::vector<TLineAdditions::TInsertion> insertion;
+    insertion.push_back({place, std::unique_ptr<TConfigLine>(line)});
+    InsertAll(std::move(insertion));
     return place;
+}
+
+void TLineColl::InsertAll(std::vector<TLineAdditions::TInsertion> insertions)
+{
+    if (insertions.empty())
+        return;
+    BW_ASSERT(std::is_sorted(insertions.begin(), insertions.end(),
+                             [](const auto &a, const auto &b) { return a.Place < b.Place; }));
+    const int32_t before = Count();
+    if (insertions.front().Place < 0 || insertions.back().Place > before)
+        throw ECollectionIndexOutOfRange(insertions.front().Place < 0 ? insertions.front().Place
+                                                                      : insertions.back().Place);
+    const auto added = static_cast<int32_t>(insertions.size());
+    // Room grows by a third at least, so that single insertions stay cheap on average.
+    if (Items->Limit() < before + added)
+        Items->SetLimit(std::max(before + added, before + Items->GetDelta()));
+    Items->SetCount(before + added);
+    // From the end backwards, each line moves once.
+    std::vector<TConfigLine *> inserted;
+    inserted.reserve(insertions.size());
+    int32_t from = before - 1;
+    int32_t to = before + added - 1;
+    for (auto insertion = insertions.rbegin(); insertion != insertions.rend(); ++insertion) {
+        for (; from >= insertion->Place; --from, --to)
+            Items->AtPut(to, Items->At(from));
+        inserted.push_back(insertion->Line.release());
+        Items->AtPut(to--, inserted.back());
+    }
+    for (int32_t place = insertions.front().Place; place < Count(); ++place)
+        At(place)->FIndex = place;
+    for (TConfigLine *line : inserted)
+        Remember(line);
 }
 
 // Called once the line has its place, which decides which line comes first.
@@ -280,7 +309,7 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     while (ReadLine(reader, text)) {
         TConfigLine *line = FLines.AddFromText(file, text);
         if (line->IsOptSwitch()) {
-            LastEntryOf[line->Package()] = FPackages.size();
+            PackagePrefixes.Add(line->Package(), FPackages.size());
             FPackages.push_back({line->Package(), file});
         }
     }
@@ -288,8 +317,7 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
 }
 
 // Each variable belongs to the last package entry whose name and "_" begin its
-// name. Instead of trying every entry on every line, the prefixes of the name
-// that end before an "_" are looked up.
+// name.
 void TNorrikConfig::LinkPackages()
 {
     PackageEnds.clear();
@@ -304,17 +332,10 @@ void TNorrikConfig::LinkPackages()
 
 std::optional<std::string> TNorrikConfig::LastMatchingPackage(std::string_view name) const
 {
-    std::optional<std::string> best;
-    size_t bestPlace = 0;
-    for (size_t underscore = name.find('_'); underscore != std::string_view::npos;
-         underscore = name.find('_', underscore + 1)) {
-        const auto entry = LastEntryOf.find(name.substr(0, underscore));
-        if (entry != LastEntryOf.end() && (!best || entry->second > bestPlace)) {
-            best = entry->first;
-            bestPlace = entry->second;
-        }
-    }
-    return best;
+    const std::optional<size_t> entry = PackagePrefixes.LastMatching(name);
+    if (!entry)
+        return std::nullopt;
+    return FPackages[*entry].Name;
 }
 
 void TNorrikConfig::SaveFile(const std::string &fileName) const
@@ -384,16 +405,67 @@ TConfigLine *TNorrikConfig::AddLine(TConfigFile *file, const std::string &name, 
                                     const std::string &comment)
 {
     RequireStorable(name, value, comment);
+    TAdditions additions;
+    TConfigLine *added = Prepare(additions, file, name, value, comment);
+    InsertPrepared(additions);
+    return added;
+}
+
+void TNorrikConfig::SetValues(TConfigFile *file, const std::vector<TVariableValue> &values)
+{
+    // Everything is checked before anything changes. A name that stands twice
+    // among the values keeps the comment that its first setting leaves it.
+    std::unordered_map<std::string_view, std::string_view> commentOf;
+    for (const TVariableValue &variable : values) {
+        const TConfigLine *line = FindLine(variable.Name);
+        const auto comment = commentOf.try_emplace(variable.Name, line != nullptr ? line->Comment() : variable.Comment);
+        RequireStorable(variable.Name, variable.Value, comment.first->second);
+    }
+    TAdditions additions;
+    std::unordered_map<std::string_view, TConfigLine *> prepared;
+    for (const TVariableValue &variable : values) {
+        TConfigLine *line = FindLine(variable.Name);
+        if (line == nullptr) {
+            const auto found = prepared.find(variable.Name);
+            line = found != prepared.end() ? found->second : nullptr;
+        }
+        if (line != nullptr)
+            line->Assign(variable.Name, variable.Value, line->Comment());
+        else
+            prepared.emplace(variable.Name, Prepare(additions, file, variable.Name, variable.Value, variable.Comment));
+    }
+    InsertPrepared(additions);
+}
+
+// Builds the line and finds its place as AddLine would if every line prepared
+// before it were in the set already.
+TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, const std::string &name,
+                                    const std::string &value, const std::string &comment)
+{
     auto line = std::make_unique<TConfigLine>(file, name, value, comment);
     line->FPackage = LastMatchingPackage(name).value_or(std::string());
-    const std::string &package = line->Package();
-    const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(OptPrefix + package);
-    const int32_t target = optSwitch != nullptr ? PlaceBehindPackage(package, *optSwitch) : LineCount();
     TConfigLine *added = line.get();
-    FLines.InsertAt(target, line.release());
-    if (optSwitch != nullptr)
-        PackageEnds.at(added->Package()).Last = added;
+    const std::string &package = added->Package();
+    const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(OptPrefix + package);
+    if (optSwitch == nullptr) {
+        additions.Lines.AddLast(LineCount(), std::move(line));
+        return added;
+    }
+    // Right behind the package's last line: one added before, or the last one in the set.
+    const auto known = additions.LastOf.find(package);
+    const TLineAdditions::TNode node = known != additions.LastOf.end()
+                                           ? additions.Lines.AddBehind(known->second.first, std::move(line))
+                                           : additions.Lines.AddFirst(PlaceBehindPackage(package, *optSwitch),
+                                                                      std::move(line));
+    additions.LastOf.insert_or_assign(package, std::make_pair(node, TPackageEnd{optSwitch, added}));
     return added;
+}
+
+void TNorrikConfig::InsertPrepared(TAdditions &additions)
+{
+    FLines.InsertAll(additions.Lines.TakeInOrder());
+    for (const auto &[package, last] : additions.LastOf)
+        PackageEnds.insert_or_assign(package, last.second);
 }
 
 // The place behind the last variable of the package in the block that follows

@@ -2,7 +2,9 @@
 
 #include "u_BwClassUtils.h"
 #include "u_BwCollection.h"
+#include "u_LineAdditions.h"
 #include "u_LineNameIndex.h"
+#include "u_PackagePrefixes.h"
 
 #include <cstdint>
 #include <memory>
@@ -112,6 +114,10 @@ public:
     // Takes ownership of the line, which goes to the place whatever its key.
     int32_t InsertAt(int32_t place, TConfigLine *line);
 
+    // Inserts them all in one pass; they come ordered by place, lines for the
+    // same place in the order they go in. Takes ownership of the lines.
+    void InsertAll(std::vector<TLineAdditions::TInsertion> insertions);
+
 private:
     void Remember(TConfigLine *line);
 
@@ -142,6 +148,13 @@ struct TPackageEntry {
     TConfigFile *File;
 };
 
+// A variable to set: its name, its value, and its comment if it is added.
+struct TVariableValue {
+    std::string Name;
+    std::string Value;
+    std::string Comment;
+};
+
 // A set of router configuration files: their lines in one list, the
 // variables linked to their package switches.
 class TNorrikConfig {
@@ -163,6 +176,11 @@ public:
                           const std::string &comment);
     TConfigLine *AddLine(TConfigFile *file, const std::string &name, const std::string &value,
                          const std::string &comment);
+    // SetValue for each in turn, with the same result, but the added lines go
+    // in together, so that the cost does not grow with added lines times the
+    // lines behind them. Either all are set or, when one would not read back
+    // (EInvalidVariable), none.
+    void SetValues(TConfigFile *file, const std::vector<TVariableValue> &values);
 
     const std::vector<TPackageEntry> &Packages() const { return FPackages; }
     // The file of the first switch of that package, compared without regard to case.
@@ -177,21 +195,24 @@ private:
         const TConfigLine *Last;
     };
 
+    // Lines to add, gathered and then inserted in one pass.
+    struct TAdditions {
+        TLineAdditions Lines;
+        // For each package, its last line among them.
+        std::unordered_map<std::string, std::pair<TLineAdditions::TNode, TPackageEnd>> LastOf;
+    };
+
     void LinkPackages();
     std::optional<std::string> LastMatchingPackage(std::string_view name) const;
+    TConfigLine *Prepare(TAdditions &additions, TConfigFile *file, const std::string &name, const std::string &value,
+                         const std::string &comment);
+    void InsertPrepared(TAdditions &additions);
     int32_t PlaceBehindPackage(const std::string &package, const TConfigLine &optSwitch);
     void WriteFile(const TConfigFile &file) const;
 
     TFileColl FFiles;
     TLineColl FLines;
     std::vector<TPackageEntry> FPackages;
-    // Looks names up by std::string_view without building a std::string.
-    struct TNameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-    };
-
-    // For each package name, the place of its last entry in FPackages.
-    std::unordered_map<std::string, size_t, TNameHash, std::equal_to<>> LastEntryOf;
+    TPackagePrefixes PackagePrefixes;
     std::unordered_map<std::string, TPackageEnd> PackageEnds;
 };

@@ -194,7 +194,7 @@ bool IsPlainTail(std::string_view comment)
 
 // What a save writes, decided before the first change. The values are
 // produced twice, once to check every one and once to set them, so that a
-// refusal changes nothing and no copy of all the values is held in between.
+// refusal changes nothing.
 class TAccountSave {
 public:
     TAccountSave(const TNorrikConfig &config, bool optEnabled, bool saveOutput,
@@ -320,6 +320,9 @@ void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnab
         if (!TConfigLine::ReadsBackAs(name, value, existing != nullptr ? existing->Comment() : comment))
             RefuseValue(name, account);
     });
+    std::vector<TVariableValue> values;
     save.ForEachValue([&](const std::string &name, const std::string &value, const std::string &comment,
-                          const TDynDnsEntry *) { config.SetValue(file, name, value, comment); });
+                          const TDynDnsEntry *) { values.push_back({name, value, comment}); });
+    // In one go: added variables then cost one pass over the lines behind them, not one each.
+    config.SetValues(file, values);
 }

@@ -237,6 +237,51 @@ TEST_F(NorrikConfig, AddLineAgreesWithAFreshScanAfterEveryInsertion)
         ASSERT_EQ(Config.LineAt(place)->Index(), place);
 }
 
+// Setting many values at once must give exactly what setting them one after
+// another gives, added lines in the same places.
+TEST(NorrikConfigSets, SetValuesEqualsSettingEachInTurn)
+{
+    const std::string text = "OPT_A='yes'\nA_1='1'\n# c\nOPT_B='yes'\nB_1='1'\nOPT_A_B='no'\nA_B_1='1'\nX='1'\nOPT_C='no'\n";
+    std::mt19937 random(11);
+    const std::vector<std::string> prefixes = {"A_", "B_", "A_B_", "C_", "D_", "FREE", "X", "OPT_D"};
+    for (int round = 0; round < 50; ++round) {
+        std::vector<TVariableValue> values;
+        for (int i = 0; i < 40; ++i)
+            values.push_back({prefixes[random() % prefixes.size()] + std::to_string(random() % 30),
+                              "v" + std::to_string(i), "\t# c" + std::to_string(i)});
+        TScratchDir dir;
+        TNorrikConfig inTurn;
+        inTurn.LoadFile(dir.Write("a.txt", text));
+        TNorrikConfig atOnce;
+        atOnce.LoadFile(dir.Write("b.txt", text));
+        for (const TVariableValue &v : values)
+            inTurn.SetValue(inTurn.LineAt(0)->File(), v.Name, v.Value, v.Comment);
+        atOnce.SetValues(atOnce.LineAt(0)->File(), values);
+        ASSERT_EQ(atOnce.LineCount(), inTurn.LineCount());
+        for (int32_t place = 0; place < atOnce.LineCount(); ++place) {
+            ASSERT_EQ(atOnce.LineAt(place)->WrittenForm(), inTurn.LineAt(place)->WrittenForm()) << round;
+            ASSERT_EQ(atOnce.LineAt(place)->Index(), place);
+            ASSERT_EQ(atOnce.LineAt(place)->Package(), inTurn.LineAt(place)->Package());
+        }
+        for (const TVariableValue &v : values)
+            ASSERT_EQ(atOnce.FindLine(v.Name)->Index(), inTurn.FindLine(v.Name)->Index());
+        // What comes later is placed as after single insertions.
+        atOnce.AddLine(atOnce.LineAt(0)->File(), "A_LATER", "v", "");
+        inTurn.AddLine(inTurn.LineAt(0)->File(), "A_LATER", "v", "");
+        ASSERT_EQ(atOnce.FindLine("A_LATER")->Index(), inTurn.FindLine("A_LATER")->Index());
+    }
+}
+
+TEST_F(NorrikConfig, SetValuesChangesNothingWhenOneValueIsRefused)
+{
+    const std::string path = Load("OPT_A='yes'\nA_1='1'\n");
+    const std::vector<TVariableValue> values = {{"A_1", "2", ""}, {"A_2", "new", ""}, {"A_3", "x' #y", ""}};
+    EXPECT_THROW(Config.SetValues(FileOf("A_1"), values), EInvalidVariable);
+    EXPECT_EQ(Config.LineCount(), 2);
+    EXPECT_EQ(Config.FindLine("A_1")->Value(), "1");
+    EXPECT_EQ(Config.FindLine("A_2"), nullptr);
+}
+
 TEST_F(NorrikConfig, SwitchesClaimVariablesOfEveryLoadedFile)
 {
     Load("DYNDNS_N='1'\nOTHER_X='1'\n", "a.txt");
