@@ -46,6 +46,16 @@ TBwFileReader::TBwFileReader(const std::string &fileName)
             break;
     }
     FHoldsLineFeed = Content.find('\n') != std::string::npos;
+    TContentHash hash;
+    hash.Add(Content);
+    FIdentity = TFileIdentity(info, hash.Value());
+}
+
+std::string_view TBwFileReader::FirstLineEnd() const
+{
+    const size_t lineFeed = Content.find('\n');
+    const bool lineFeedOnly = lineFeed != std::string::npos && (lineFeed == 0 || Content[lineFeed - 1] != '\r');
+    return lineFeedOnly ? "\n" : "\r\n";
 }
 
 size_t TBwFileReader::CountLines() const

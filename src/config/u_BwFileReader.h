@@ -1,5 +1,7 @@
 #pragma once
 
+#include "u_FileIdentity.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,9 +21,15 @@ public:
     char LineTerminator() const { return FHoldsLineFeed ? '\n' : '\r'; }
     // How many lines ReadLine will deliver from here on.
     size_t CountLines() const;
+    // The file as it was read.
+    const TFileIdentity &Identity() const { return FIdentity; }
+    // The line end that the first line ends with; CR LF also where no line
+    // ends with LF.
+    std::string_view FirstLineEnd() const;
 
 private:
     std::string Content;
     size_t Position = 0;
     bool FHoldsLineFeed = false;
+    TFileIdentity FIdentity;
 };

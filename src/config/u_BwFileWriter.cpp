@@ -196,6 +196,7 @@ void TBwFileWriter::OpenInPlace()
 
 int64_t TBwFileWriter::Write(std::string_view data)
 {
+    Written.Add(data);
     // In place, everything waits for Commit, which must know the new size first.
     if (Replacement && Buffer.size() + data.size() > BufferSize)
         Flush();
@@ -223,6 +224,10 @@ void TBwFileWriter::Commit()
         CommitReplacement();
     else
         CommitInPlace();
+    struct stat info {};
+    if (stat(FinalPath.c_str(), &info) != 0)
+        throw EWriteError(FileName);
+    FIdentity = TFileIdentity(info, Written.Value());
 }
 
 void TBwFileWriter::CommitReplacement()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "u_FileIdentity.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,10 +39,15 @@ public:
 
     // Returns the number of bytes taken; a failed write raises EWriteError.
     int64_t Write(std::string_view data);
+    // What WriteLine ends each line with: CR LF unless set.
+    std::string_view LineEnd() const { return FLineEnd; }
+    void SetLineEnd(std::string_view lineEnd) { FLineEnd = lineEnd; }
     // Writes out what is buffered, syncs it to disk and puts the file in
     // place. Any failure raises EWriteError and leaves the original as it was
     // (in place: as it was unless the disk itself failed during the write).
     void Commit();
+    // The file as it was written; known once Commit has succeeded.
+    const TFileIdentity &Identity() const { return FIdentity; }
 
 private:
     bool OpenReplacement(const struct stat *original);
@@ -55,4 +62,7 @@ private:
     std::unique_ptr<QSaveFile> Replacement;
     int InPlace = -1; // the descriptor of the original when it is written in place
     std::string Buffer;
+    std::string FLineEnd = "\r\n";
+    TContentHash Written;
+    TFileIdentity FIdentity;
 };

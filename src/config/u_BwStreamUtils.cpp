@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-std::string LineEnd = "\r\n";
-
 namespace {
 void AppendWithoutCR(std::string &line, std::string_view text)
 {
@@ -42,7 +40,7 @@ int64_t WriteString(TBwFileWriter &stream, std::string_view text)
 
 int64_t WriteLine(TBwFileWriter &stream, std::string_view text)
 {
-    return WriteString(stream, text) + WriteString(stream, LineEnd);
+    return WriteString(stream, text) + WriteString(stream, stream.LineEnd());
 }
 
 int64_t WriteLineFmt(TBwFileWriter &stream, std::string_view format, std::initializer_list<TFormatArg> args)

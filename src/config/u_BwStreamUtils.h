@@ -10,16 +10,13 @@
 class TBwFileReader;
 class TBwFileWriter;
 
-// The line terminator of WriteLine: CR LF at start. Generating the update
-// script switches it to LF for the rest of the run.
-extern std::string LineEnd;
-
 // Reads the next line without its terminator; false at the end of the file.
 // Lines end at LF and CRs are dropped, except in a file that holds no LF at
 // all, whose lines end at CR.
 bool ReadLine(TBwFileReader &stream, std::string &line);
 
 // Each returns the number of bytes written; a failed write raises EWriteError.
+// WriteLine ends the line with the stream's own line end.
 int64_t WriteString(TBwFileWriter &stream, std::string_view text);
 int64_t WriteLine(TBwFileWriter &stream, std::string_view text);
 int64_t WriteLineFmt(TBwFileWriter &stream, std::string_view format, std::initializer_list<TFormatArg> args);

@@ -69,6 +69,11 @@ const char *TConfigFile::ClassName() const
     return "TConfigFile";
 }
 
+bool TConfigFile::UnchangedOnDisk() const
+{
+    return OnDisk.StillHolds(FileName);
+}
+
 TLineParts TConfigLine::Parse(std::string_view text)
 {
     const TLineParts notVariable{{}, {}, text};
@@ -304,6 +309,8 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     // Everything that can fail (open, read) happens before the set changes.
     TBwFileReader reader(fileName);
     TConfigFile *file = FFiles.Add(fileName);
+    file->FLineEnd = reader.FirstLineEnd();
+    file->OnDisk = reader.Identity();
     FLines.Reserve(reader.CountLines());
     std::string text;
     while (ReadLine(reader, text)) {
@@ -338,29 +345,48 @@ std::optional<std::string> TNorrikConfig::LastMatchingPackage(std::string_view n
     return FPackages[*entry].Name;
 }
 
-void TNorrikConfig::SaveFile(const std::string &fileName) const
+std::vector<TConfigFile *> TNorrikConfig::FilesToSave(const std::string &fileName) const
 {
+    std::vector<TConfigFile *> files;
     if (fileName.empty()) {
         for (int32_t place = 0; place < FFiles.Count(); ++place)
-            WriteFile(*FFiles.At(place));
-        return;
+            files.push_back(FFiles.At(place));
+        return files;
     }
     const std::string lowered = LowerCase(fileName);
-    const TConfigFile *file = FFiles.Find(lowered);
+    TConfigFile *file = FFiles.Find(lowered);
     if (file == nullptr)
         throw EInvalidFilename(Format("File %s is unknown.", {lowered}));
-    WriteFile(*file);
+    files.push_back(file);
+    return files;
 }
 
-void TNorrikConfig::WriteFile(const TConfigFile &file) const
+void TNorrikConfig::SaveFile(const std::string &fileName)
+{
+    for (TConfigFile *file : FilesToSave(fileName))
+        WriteFile(*file);
+}
+
+std::vector<const TConfigFile *> TNorrikConfig::ChangedOnDisk(const std::string &fileName) const
+{
+    std::vector<const TConfigFile *> changed;
+    for (const TConfigFile *file : FilesToSave(fileName))
+        if (!file->UnchangedOnDisk())
+            changed.push_back(file);
+    return changed;
+}
+
+void TNorrikConfig::WriteFile(TConfigFile &file)
 {
     TBwFileWriter writer(file.FileName);
+    writer.SetLineEnd(file.LineEnd());
     for (int32_t place = 0; place < FLines.Count(); ++place) {
         const TConfigLine *line = FLines.At(place);
         if (line->File() == &file)
             WriteLine(writer, line->WrittenForm());
     }
     writer.Commit();
+    file.OnDisk = writer.Identity();
 }
 
 int32_t TNorrikConfig::LineCount() const

@@ -2,6 +2,7 @@
 
 #include "u_BwClassUtils.h"
 #include "u_BwCollection.h"
+#include "u_FileIdentity.h"
 #include "u_LineAdditions.h"
 #include "u_LineNameIndex.h"
 #include "u_PackagePrefixes.h"
@@ -37,6 +38,18 @@ public:
 
     // The path exactly as it was loaded; the file is written back under it.
     const std::string FileName;
+    // What the file's lines are written with: the line end of its first line
+    // as read, CR LF for a file without any LF.
+    const std::string &LineEnd() const { return FLineEnd; }
+    // Whether the file on disk still holds what the set last read from it or
+    // wrote into it.
+    bool UnchangedOnDisk() const;
+
+private:
+    friend class TNorrikConfig;
+
+    std::string FLineEnd = "\r\n";
+    TFileIdentity OnDisk;
 };
 
 // The parts of a text line, as views into it: a variable NAME='value' with
@@ -167,7 +180,12 @@ public:
     // Appends the file's lines. A failure leaves the set as it was.
     void LoadFile(const std::string &fileName);
     // Writes the named loaded file, or every loaded file for an empty name.
-    void SaveFile(const std::string &fileName) const;
+    // What is written becomes what the files are compared with afterwards.
+    void SaveFile(const std::string &fileName);
+    // Of the files that SaveFile would write, those that another program has
+    // changed (or removed) since the set read or wrote them, so that the
+    // caller can ask before overwriting them.
+    std::vector<const TConfigFile *> ChangedOnDisk(const std::string &fileName) const;
 
     int32_t LineCount() const;
     TConfigLine *LineAt(int32_t place) const;
@@ -208,7 +226,8 @@ private:
                          const std::string &comment);
     void InsertPrepared(TAdditions &additions);
     int32_t PlaceBehindPackage(const std::string &package, const TConfigLine &optSwitch);
-    void WriteFile(const TConfigFile &file) const;
+    std::vector<TConfigFile *> FilesToSave(const std::string &fileName) const;
+    void WriteFile(TConfigFile &file);
 
     TFileColl FFiles;
     TLineColl FLines;

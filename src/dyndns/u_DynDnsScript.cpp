@@ -301,8 +301,8 @@ void WriteScript(const std::string &fileName, std::span<const TDynDnsEntry *cons
                  const TDynDnsProviders &providers)
 {
     // The text is complete before the file is created, so a refusal leaves no
-    // trace. It is written as one string: its LF line ends do not depend on
-    // LineEnd, since every CR would end up inside the router's commands.
+    // trace. Its lines end with LF alone: every CR would end up inside the
+    // router's commands.
     const std::string script = ScriptText(accounts, providers);
     TBwFileWriter writer(fileName, TBwFileWriter::TAccess::OwnerOnlyExecutable);
     WriteString(writer, script);

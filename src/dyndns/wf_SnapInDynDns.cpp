@@ -5,7 +5,6 @@
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
 #include "u_AppInfo.h"
-#include "u_BwStreamUtils.h"
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsScript.h"
 #include "u_HandlerGuard.h"
@@ -677,8 +676,6 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
     AskSaveEntry();
     const std::vector<const TDynDnsEntry *> accounts = AccountsInOrder();
     CheckScriptAccounts(accounts, *Providers);
-    // From here on every file of this run gets LF line ends, the router's.
-    LineEnd.assign(1, '\n');
     const QString fileName = TUserDialogs::Current().SaveFile(this, ScriptRequest());
     if (fileName.isEmpty())
         return;

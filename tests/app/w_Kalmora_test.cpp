@@ -38,6 +38,7 @@ private slots:
     void OpenAsksBeforeReplacingChanges();
     void FailedSaveIsNoSave();
     void FullDiskIsReportedAndKeepsTheFile();
+    void SaveWritesEveryLoadedFileWithItsBytes_data();
     void SaveWritesEveryLoadedFileWithItsBytes();
     void ProviderSearchAsksAndMayBeCancelled();
     void ProviderErrorIsShownThenEndsSilently_data();
@@ -172,7 +173,7 @@ void TestKalmora::ChangedSwitchAloneIsAskedAbout()
     again.Toggle("chk_EnableOpt");
     again.Dialogs().AnswerConfirm(TAnswer::Yes);
     QVERIFY(again.Close());
-    QVERIFY(again.Saved().find("OPT_DYNDNS='no'\r\n") != std::string::npos);
+    QVERIFY(again.Saved().find("OPT_DYNDNS='no'\n") != std::string::npos);
 }
 
 void TestKalmora::OpenAsksBeforeReplacingChanges()
@@ -240,25 +241,40 @@ void TestKalmora::FullDiskIsReportedAndKeepsTheFile()
     QVERIFY(editor.Close());
 }
 
+void TestKalmora::SaveWritesEveryLoadedFileWithItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+}
+
+// Open, change and save keep every other line byte for byte, line ends included.
 void TestKalmora::SaveWritesEveryLoadedFileWithItsBytes()
 {
+    QFETCH(QByteArray, lineEnd);
+    const auto lines = [&](std::initializer_list<const char *> texts) {
+        std::string file;
+        for (const char *text : texts)
+            file.append(text).append(lineEnd.constData());
+        return file;
+    };
     TEditorFixture editor;
-    editor.Start("# router\nOPT_DYNDNS = 'yes'  # on\nOPT_OTHER='yes'\nOTHER_X='1'\n");
+    editor.Start(lines({"# router", "OPT_DYNDNS = 'yes'  # on", "OPT_OTHER='yes'", "OTHER_X='1'"}));
     editor.Click("b_New");
     editor.Save();
-    QCOMPARE(editor.Saved(), std::string("# router\r\n"
-                                         "OPT_DYNDNS='yes'  # on\r\n"
-                                         "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\r\n"
-                                         "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\r\n"
-                                         "DYNDNS_N='1'\t# number of accounts\r\n"
-                                         "DYNDNS_PROVIDER_1='DUCK'\t# Provider for account 1\r\n"
-                                         "DYNDNS_USER_1='username'\t# Username for account 1\r\n"
-                                         "DYNDNS_PASSWORD_1='mintcake'\t# Password for account 1\r\n"
-                                         "DYNDNS_SECRET_1='dXNlcm5hbWU6bWludGNha2U='\r\n"
-                                         "DYNDNS_HOST_1='new'\t# Hostname part of new.duckdns.org\r\n"
-                                         "DYNDNS_DOMAIN_1='duckdns.org'\t# Domain part of new.duckdns.org\r\n"
-                                         "OPT_OTHER='yes'\r\n"
-                                         "OTHER_X='1'\r\n"));
+    QCOMPARE(editor.Saved(), lines({"# router",
+                                    "OPT_DYNDNS='yes'  # on",
+                                    "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser",
+                                    "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!",
+                                    "DYNDNS_N='1'\t# number of accounts",
+                                    "DYNDNS_PROVIDER_1='DUCK'\t# Provider for account 1",
+                                    "DYNDNS_USER_1='username'\t# Username for account 1",
+                                    "DYNDNS_PASSWORD_1='mintcake'\t# Password for account 1",
+                                    "DYNDNS_SECRET_1='dXNlcm5hbWU6bWludGNha2U='",
+                                    "DYNDNS_HOST_1='new'\t# Hostname part of new.duckdns.org",
+                                    "DYNDNS_DOMAIN_1='duckdns.org'\t# Domain part of new.duckdns.org",
+                                    "OPT_OTHER='yes'",
+                                    "OTHER_X='1'"}));
 }
 
 void TestKalmora::ProviderSearchAsksAndMayBeCancelled()

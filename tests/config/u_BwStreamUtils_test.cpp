@@ -80,7 +80,7 @@ TEST(FileReader, ReportsFilesItCannotOpen)
     EXPECT_THROW(TBwFileReader reader(locked), EFOpenError);
 }
 
-TEST(WriteLine, EndsLinesWithTheCurrentLineEnd)
+TEST(WriteLine, EndsLinesWithTheStreamsLineEnd)
 {
     TScratchDir dir;
     const std::string path = dir.Path("out.txt");
@@ -88,7 +88,7 @@ TEST(WriteLine, EndsLinesWithTheCurrentLineEnd)
         TBwFileWriter writer(path);
         EXPECT_EQ(WriteLine(writer, "a"), 3);
         EXPECT_EQ(WriteString(writer, "b"), 1);
-        TLineEndOverride lf("\n");
+        writer.SetLineEnd("\n");
         EXPECT_EQ(WriteLineFmt(writer, "%s=%d", {"c", 4}), 4);
         writer.Commit();
     }

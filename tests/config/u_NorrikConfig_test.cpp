@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,14 +44,14 @@ TEST_F(NorrikConfig, WritesLinesBackAsTheyWereRead)
                                   "\n"
                                   "mid\rline\n"
                                   "last without end");
-    EXPECT_EQ(SavedAs(path), "# header\r\n"
-                             "DYNDNS_N='2'   # count\r\n"
-                             "  DYNDNS_N='1'\r\n"
-                             "dyndns_n='1'\r\n"
-                             "A='x'  \r\n"
-                             "\r\n"
-                             "midline\r\n"
-                             "last without end\r\n");
+    EXPECT_EQ(SavedAs(path), "# header\n"
+                             "DYNDNS_N='2'   # count\n"
+                             "  DYNDNS_N='1'\n"
+                             "dyndns_n='1'\n"
+                             "A='x'  \n"
+                             "\n"
+                             "midline\n"
+                             "last without end\n");
     EXPECT_EQ(Config.LineCount(), 8);
 }
 
@@ -65,11 +70,33 @@ TEST_F(NorrikConfig, AFileWithCarriageReturnsOnlyKeepsItsLines)
     EXPECT_EQ(SavedAs(path), "OPT_DYNDNS='yes'\r\nDYNDNS_N='2'\r\n# note\r\n");
 }
 
-TEST_F(NorrikConfig, LineEndFollowsTheSetting)
+// Each file is written with the line end of its own first line, so that a
+// save changes no line it was not asked to change.
+TEST(NorrikConfigLineEnds, EachFileKeepsTheLineEndOfItsFirstLine)
 {
-    const std::string path = Load("A='1'\r\n");
-    TLineEndOverride lf("\n");
-    EXPECT_EQ(SavedAs(path), "A='1'\n");
+    const struct {
+        const char *Read;
+        const char *Written;
+    } cases[] = {
+        {"A='1'\nB='2'\n", "A='1'\nB='2'\n"},
+        {"A='1'\r\nB='2'\r\n", "A='1'\r\nB='2'\r\n"},
+        {"A='1'\r\nB='2'\n", "A='1'\r\nB='2'\r\n"},
+        {"A='1'\nB='2'\r\n", "A='1'\nB='2'\n"},
+        {"A='1'", "A='1'\r\n"},
+        {"A='1'\rB='2'\r", "A='1'\r\nB='2'\r\n"},
+        {"\n", "\n"},
+    };
+    for (const auto &c : cases) {
+        TScratchDir dir;
+        TNorrikConfig config;
+        const std::string lf = dir.Write("lf.txt", "X='unix'\n");
+        const std::string path = dir.Write("case.txt", c.Read);
+        config.LoadFile(lf);
+        config.LoadFile(path);
+        config.SaveFile("");
+        EXPECT_EQ(ReadBytes(path), c.Written) << c.Read;
+        EXPECT_EQ(ReadBytes(lf), "X='unix'\n");
+    }
 }
 
 TEST_F(NorrikConfig, FindsVariablesByExactName)
@@ -88,7 +115,7 @@ TEST_F(NorrikConfig, SetValueChangesTheFirstOccurrenceAndKeepsItsComment)
     TConfigLine *line = Config.SetValue(FileOf("A"), "A", "9", "\t# new comment");
     EXPECT_EQ(line->Index(), 0);
     Config.SetValue(FileOf("A"), "B", "", "");
-    EXPECT_EQ(SavedAs(path), "A='9'  # old comment\r\nA='2'\r\nlower='3'\r\nB=''\r\n");
+    EXPECT_EQ(SavedAs(path), "A='9'  # old comment\nA='2'\nlower='3'\nB=''\n");
 }
 
 TEST_F(NorrikConfig, ValueWithQuoteAndHashIsRefusedAndChangesNothing)
@@ -118,7 +145,7 @@ TEST_F(NorrikConfig, ValueWithQuoteAndHashIsRefusedAndChangesNothing)
     }
     EXPECT_THROW(Config.AddLine(file, "DYNDNS_Q", "a' # b", ""), EInvalidVariable);
     EXPECT_EQ(Config.LineCount(), 2);
-    EXPECT_EQ(SavedAs(path), "OPT_DYNDNS='yes'\r\nDYNDNS_PASSWORD_1='old'\r\n");
+    EXPECT_EQ(SavedAs(path), "OPT_DYNDNS='yes'\nDYNDNS_PASSWORD_1='old'\n");
 }
 
 TEST_F(NorrikConfig, StorableOddValuesReadBackUnchanged)
@@ -187,10 +214,7 @@ TEST_F(NorrikConfig, NewVariablesLandBehindTheirPackage)
             config.AddLine(config.LineAt(0)->File(), name, "v", "");
         for (int32_t place = 0; place < config.LineCount(); ++place)
             EXPECT_EQ(config.LineAt(place)->Index(), place) << c.title;
-        {
-            TLineEndOverride lf("\n");
-            config.SaveFile("");
-        }
+        config.SaveFile("");
         EXPECT_EQ(ReadBytes(path), c.expected) << c.title;
     }
 }
@@ -307,7 +331,7 @@ TEST_F(NorrikConfig, SavesFilesUnderTheirOwnNames)
     Config.SetValue(FileOf("A"), "A", "2", "");
     Config.SetValue(FileOf("B"), "B", "3", "");
     Config.SaveFile(Dir.Path("SECOND.txt"));
-    EXPECT_EQ(ReadBytes(upper), "B='3'\r\n");
+    EXPECT_EQ(ReadBytes(upper), "B='3'\n");
     EXPECT_EQ(ReadBytes(lower), "A='1'\n");
     try {
         Config.SaveFile(Dir.Path("Third.TXT"));
@@ -351,6 +375,57 @@ TEST_F(NorrikConfig, AFailedSaveLeavesTheFileAsItWas)
     }
     chmod(folder.c_str(), 0777);
     EXPECT_EQ(ReadBytes(path), "A='1'\n");
+}
+
+// Before a save the caller learns which files another program changed since
+// they were read; a file whose bytes are still those read counts as unchanged.
+TEST(NorrikConfigOnDisk, TellsWhichFilesAnotherProgramChanged)
+{
+    const std::string original = "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n";
+    const struct {
+        const char *Title;
+        std::function<void(const std::string &path, const TScratchDir &dir)> Meanwhile;
+        bool Changed;
+    } cases[] = {
+        {"nothing", [](const std::string &, const TScratchDir &) {}, false},
+        {"another content", [](const std::string &path, const TScratchDir &) { WriteBytes(path, "NTP='on'\n"); }, true},
+        {"the same size, other bytes",
+         [&](const std::string &path, const TScratchDir &) { WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n"); }, true},
+        {"only touched", [](const std::string &path, const TScratchDir &) { utimensat(AT_FDCWD, path.c_str(), nullptr, 0); },
+         false},
+        {"replaced by the same bytes",
+         [&](const std::string &path, const TScratchDir &dir) {
+             rename(dir.Write("copy.txt", original).c_str(), path.c_str());
+         },
+         false},
+        {"removed", [](const std::string &path, const TScratchDir &) { unlink(path.c_str()); }, true},
+    };
+    for (const bool settled : {false, true}) {
+        for (const auto &c : cases) {
+            TScratchDir dir;
+            const std::string path = dir.Write("dyndns.txt", original);
+            if (settled) {
+                // Modified long before it is read, so that its status alone can answer.
+                const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+                utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
+            }
+            const std::string other = dir.Write("other.txt", "A='1'\n");
+            TNorrikConfig config;
+            config.LoadFile(path);
+            config.LoadFile(other);
+            EXPECT_TRUE(config.ChangedOnDisk("").empty()) << c.Title;
+            c.Meanwhile(path, dir);
+            const std::vector<const TConfigFile *> changed = config.ChangedOnDisk("");
+            EXPECT_EQ(changed.size(), c.Changed ? 1u : 0u) << c.Title << (settled ? ", settled" : "");
+            if (c.Changed) {
+                EXPECT_EQ(changed.front()->FileName, path);
+                EXPECT_TRUE(config.ChangedOnDisk(other).empty());
+            }
+            // What a save wrote is what later saves compare with.
+            config.SaveFile("");
+            EXPECT_TRUE(config.ChangedOnDisk("").empty()) << c.Title;
+        }
+    }
 }
 
 TEST(YesNo, SpellsFlags)

@@ -66,8 +66,6 @@ TEST(ShippedFiles, TheExampleConfigurationIsWrittenBackUnchanged)
         accounts.push_back(account.get());
     }
     WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, providers, true);
-    // The example has LF line ends, as files on the router do.
-    TLineEndOverride lf("\n");
     config.SaveFile("");
     EXPECT_EQ(ReadBytes(path), original) << "every value, comment and secret is as the program writes it";
 }

@@ -18,15 +18,6 @@ std::string ProviderText(const std::string &id, const std::string &name, const s
            + "DOMAIN_N='1'\n" + p + "DOMAIN_1='" + domain + "'\n";
 }
 
-// The model writes CR LF; expectations are easier to read with LF.
-std::string Crlf(const std::string &text)
-{
-    std::string result;
-    for (const char c : text)
-        result += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return result;
-}
-
 std::vector<const TDynDnsEntry *> Pointers(const std::vector<std::unique_ptr<TDynDnsEntry>> &accounts)
 {
     std::vector<const TDynDnsEntry *> pointers;
@@ -71,7 +62,7 @@ protected:
         } catch (const EAccountsNotSaved &e) {
             EXPECT_EQ(e.what(), message);
         }
-        EXPECT_EQ(Saved(), Crlf(Original));
+        EXPECT_EQ(Saved(), std::string(Original));
     }
 
     TScratchDir Dir;
@@ -184,7 +175,7 @@ TEST_F(DynDnsAccounts, WritesNewVariablesBehindThePackageInOrder)
     second.Hostname = "a";
     second.Domain = "ex.net";
     Write({&first, &second}, true, true, false);
-    EXPECT_EQ(Saved(), Crlf("# dyndns\n"
+    EXPECT_EQ(Saved(), std::string("# dyndns\n"
                             "OPT_DYNDNS='yes'\n"
                             "DYNDNS_SAVE_OUTPUT='no'\t# make answers available in webbrowser\n"
                             "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n"
@@ -218,7 +209,7 @@ TEST_F(DynDnsAccounts, ExistingVariablesKeepTheirCommentsAndPlaces)
                                        "DYNDNS_SCRIPT='/opt/other'\n");
     read.Accounts[0]->Hostname = "b";
     Write(Pointers(read.Accounts));
-    EXPECT_EQ(Saved(), Crlf("OPT_DYNDNS='yes'\n"
+    EXPECT_EQ(Saved(), std::string("OPT_DYNDNS='yes'\n"
                             "DYNDNS_N='1'   # count\n"
                             "DYNDNS_PROVIDER_1='EX'\n"
                             "DYNDNS_USER_1='me'  # who\n"
@@ -235,7 +226,7 @@ TEST_F(DynDnsAccounts, WithoutChangesOnlyTheSwitchIsWritten)
     Load("OPT_DYNDNS='yes'\nDYNDNS_N='two'\nDYNDNS_PROVIDER_1='EX'\n");
     TDynDnsEntry added;
     Write({&added}, false, false);
-    EXPECT_EQ(Saved(), Crlf("OPT_DYNDNS='no'\nDYNDNS_N='two'\nDYNDNS_PROVIDER_1='EX'\n"));
+    EXPECT_EQ(Saved(), std::string("OPT_DYNDNS='no'\nDYNDNS_N='two'\nDYNDNS_PROVIDER_1='EX'\n"));
 }
 
 TEST_F(DynDnsAccounts, AccountsKeepTheProviderIdentifierTheyWereReadWith)
@@ -321,7 +312,7 @@ TEST_F(DynDnsAccounts, DeletedAccountsLeaveNoCredentialsBehind)
                                        "DYNDNS_PASSWORD_4='parked'\n");
     ASSERT_EQ(read.Accounts.size(), 2u);
     Write({read.Accounts[1].get()}); // the first one deleted
-    EXPECT_EQ(Saved(), Crlf("OPT_DYNDNS='yes'\n"
+    EXPECT_EQ(Saved(), std::string("OPT_DYNDNS='yes'\n"
                             "DYNDNS_SAVE_OUTPUT='yes'\n"
                             "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\n"
                             "DYNDNS_N='1'\n"
@@ -338,7 +329,7 @@ TEST_F(DynDnsAccounts, AHugeOldCountClearsOnlyTheLinesThatExist)
     Load("OPT_DYNDNS='yes'\nDYNDNS_N='2000000000'\nDYNDNS_PROVIDER_1='EX'\nDYNDNS_PASSWORD_1='p1'\n"
          "DYNDNS_SECRET_5='s5'\nDYNDNS_PASSWORD_05='not an account number'\n");
     Write({});
-    EXPECT_EQ(Saved(), Crlf("OPT_DYNDNS='yes'\n"
+    EXPECT_EQ(Saved(), std::string("OPT_DYNDNS='yes'\n"
                             "DYNDNS_N='0'\n"
                             "DYNDNS_PROVIDER_1='EX'\nDYNDNS_PASSWORD_1=''\n"
                             "DYNDNS_SECRET_5=''\nDYNDNS_PASSWORD_05='not an account number'\n"
@@ -357,7 +348,7 @@ TEST_F(DynDnsAccounts, AnAccountReadFromHigherNumbersIsWrittenAsTheFirst)
                                        "DYNDNS_DYNDOMAIN_2='ex.net'\n");
     ASSERT_EQ(read.Accounts.size(), 1u);
     Write(Pointers(read.Accounts));
-    EXPECT_EQ(Saved(), Crlf("OPT_DYNDNS='yes'\n"
+    EXPECT_EQ(Saved(), std::string("OPT_DYNDNS='yes'\n"
                             "DYNDNS_N='1'\n"
                             "DYNDNS_PROVIDER_2='EX'\n"
                             "DYNDNS_USER_2='u'\n"

@@ -288,13 +288,12 @@ TEST_F(DynDnsScript, RefusesAnAccountWhoseProviderIsNotLoaded)
                          "Choose a provider for it, then generate the script again.");
 }
 
-TEST_F(DynDnsScript, WritesTheFileForItsOwnerAloneWithLfWhateverLineEndSays)
+TEST_F(DynDnsScript, WritesTheFileForItsOwnerAloneWithLf)
 {
     Define({Dyn});
     Add("Dyn", "u", "p", "h", "d");
     const std::string path = Dir.Write("ip-up.dyndns", "an older script\n");
     ::chmod(path.c_str(), 0644);
-    const TLineEndOverride crlf("\r\n");
     WriteScript(path, List(), *Providers);
     EXPECT_EQ(ReadBytes(path), Script());
     struct stat info {};

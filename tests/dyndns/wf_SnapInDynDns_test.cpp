@@ -3,7 +3,6 @@
 #include "EditorFixture.h"
 #include "TTmpfsMount.h"
 #include "base64.h"
-#include "u_BwStreamUtils.h"
 #include "u_QtText.h"
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
@@ -59,7 +58,7 @@ private slots:
     void SecretsAreMasked();
     void GenerateScriptWritesTheScriptForTheRouter();
     void ScriptOnAFullDiskIsReportedAndKeepsTheOldScript();
-    void CancelledScriptWritesNothingYetSwitchesLineEnds();
+    void ScriptLeavesTheLineEndsOfLaterSavesAlone();
     void ScriptRefusesAnAccountWithoutProviderBeforeAsking();
 };
 
@@ -108,8 +107,8 @@ void TestSnapInDynDns::UpdateTakesTheFieldsOver()
     QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
     editor.Save();
     const std::string saved = editor.Saved();
-    QVERIFY(saved.find("DYNDNS_HOST_1='house'\r\n") != std::string::npos);
-    QVERIFY(saved.find("DYNDNS_DOMAIN_1='homeip.net'\r\n") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_HOST_1='house'\n") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_DOMAIN_1='homeip.net'\n") != std::string::npos);
 }
 
 void TestSnapInDynDns::ResetShowsTheStoredAccount()
@@ -314,7 +313,7 @@ void TestSnapInDynDns::DuplicateCopiesTheStoredAccount()
     editor.Save();
     const std::string saved = editor.Saved();
     QVERIFY(saved.find("DYNDNS_N='3'") != std::string::npos);
-    QVERIFY(saved.find("DYNDNS_PROVIDER_3='DYN'\t# Provider for account 3\r\n") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_PROVIDER_3='DYN'\t# Provider for account 3\n") != std::string::npos);
     QVERIFY(saved.find("DYNDNS_PASSWORD_3='secret1'") != std::string::npos);
 }
 
@@ -370,9 +369,9 @@ void TestSnapInDynDns::DeletingTheOnlyAccountDisablesTheFields()
         QVERIFY2(!editor.Find<QWidget>(control)->isEnabled(), control);
     QVERIFY(editor.Find<QWidget>("b_New")->isEnabled());
     editor.Save(); // the account's lines stay, its password does not
-    QVERIFY(editor.Saved().find("DYNDNS_N='0'\r\n") != std::string::npos);
-    QVERIFY(editor.Saved().find("DYNDNS_PROVIDER_1='DYN'\r\n") != std::string::npos);
-    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1=''\r\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_N='0'\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_PROVIDER_1='DYN'\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1=''\n") != std::string::npos);
 }
 
 void TestSnapInDynDns::SaveTakesPendingEditsOver()
@@ -382,7 +381,7 @@ void TestSnapInDynDns::SaveTakesPendingEditsOver()
     editor.Type("ed_Password", QStringLiteral("n3w"));
     editor.Save();
     QCOMPARE(editor.Dialogs().Calls().size(), 1); // the open dialog only
-    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='n3w'\r\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='n3w'\n") != std::string::npos);
     QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
 }
 
@@ -406,7 +405,7 @@ void TestSnapInDynDns::UnknownProviderIsKeptAndMustBeChosenToUpdate()
     QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->currentText(), QStringLiteral("dyndns.org"));
     editor.Save(); // untouched, it writes back what it read
     QVERIFY(editor.Errors().isEmpty());
-    QVERIFY(editor.Saved().find("DYNDNS_PROVIDER_1='GONE'\r\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_PROVIDER_1='GONE'\n") != std::string::npos);
     editor.Type("ed_Hostname", QStringLiteral("other"));
     editor.Click("b_Update");
     QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must select a provider.")});
@@ -441,7 +440,7 @@ void TestSnapInDynDns::OverlongAndEmptyValuesSurvive()
     editor.Click("b_Update");
     editor.Save();
     QVERIFY(editor.Errors().isEmpty());
-    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='" + longPassword + "'\r\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='" + longPassword + "'\n") != std::string::npos);
 }
 
 void TestSnapInDynDns::SaveOutputAndSwitchAreWritten()
@@ -454,8 +453,8 @@ void TestSnapInDynDns::SaveOutputAndSwitchAreWritten()
     QVERIFY(editor.Find<QCheckBox>("chk_EnableOpt")->isEnabled());
     editor.Save();
     const std::string saved = editor.Saved();
-    QVERIFY(saved.find("OPT_DYNDNS='no'\r\n") != std::string::npos);
-    QVERIFY(saved.find("DYNDNS_SAVE_OUTPUT='yes'\r\n") != std::string::npos);
+    QVERIFY(saved.find("OPT_DYNDNS='no'\n") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_SAVE_OUTPUT='yes'\n") != std::string::npos);
 }
 
 void TestSnapInDynDns::SecretsAreMasked()
@@ -473,7 +472,6 @@ void TestSnapInDynDns::SecretsAreMasked()
 
 void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
 {
-    const TLineEndOverride restored("\r\n");
     TEditorFixture editor;
     editor.Start(TwoAccounts);
     QVERIFY(editor.Find<QPushButton>("b_GenerateScript")->isVisible());
@@ -527,28 +525,29 @@ void TestSnapInDynDns::ScriptOnAFullDiskIsReportedAndKeepsTheOldScript()
     QCOMPARE(ReadBytes(script), std::string("#!/bin/sh\n# the previous script\n"));
 }
 
-void TestSnapInDynDns::CancelledScriptWritesNothingYetSwitchesLineEnds()
+// Writing a script changes nothing for the files saved later: each keeps its own line ends.
+void TestSnapInDynDns::ScriptLeavesTheLineEndsOfLaterSavesAlone()
 {
-    const TLineEndOverride restored("\r\n");
     TEditorFixture editor;
-    editor.Start(TwoAccounts);
+    editor.Start(QByteArray::fromStdString(TwoAccounts).replace("\n", "\r\n").toStdString());
+    editor.Dialogs().AnswerSaveFile(FileNameText(editor.Folder().Path("ip-up.dyndns")));
     editor.Click("b_GenerateScript");
-    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).size(), 1);
-    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Inform).isEmpty());
+    QVERIFY(ReadBytes(editor.Folder().Path("ip-up.dyndns")).find('\r') == std::string::npos);
+    editor.Click("b_GenerateScript"); // cancelled
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).size(), 2);
     editor.Save();
-    QVERIFY(editor.Saved().starts_with("# DynDNS package\nOPT_DYNDNS='yes'\n"));
+    QVERIFY(editor.Saved().starts_with("# DynDNS package\r\nOPT_DYNDNS='yes'\r\n"));
+    QVERIFY(!QByteArray::fromStdString(editor.Saved()).replace("\r\n", "").contains('\n'));
 }
 
 void TestSnapInDynDns::ScriptRefusesAnAccountWithoutProviderBeforeAsking()
 {
-    const TLineEndOverride restored("\r\n");
     TEditorFixture editor;
     editor.Start(Replaced(TwoAccounts, "DYNDNS_PROVIDER_2='DUCK'", "DYNDNS_PROVIDER_2='GONE'"));
     editor.Click("b_GenerateScript");
     QCOMPARE(editor.Errors().size(), 1);
     QVERIFY(editor.Errors().first().contains(QStringLiteral("cabin.duckdns.org")));
     QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).isEmpty());
-    QCOMPARE(LineEnd, std::string("\r\n"));
 }
 
 QTEST_MAIN(TestSnapInDynDns)

@@ -1,7 +1,5 @@
 #include "TestFiles.h"
 
-#include "u_BwStreamUtils.h"
-
 #include <QFile>
 
 #include <stdexcept>
@@ -75,14 +73,4 @@ TUnprivileged::~TUnprivileged()
         [[maybe_unused]] const int restoredUser = seteuid(0);
         [[maybe_unused]] const int restoredGroup = setegid(0);
     }
-}
-
-TLineEndOverride::TLineEndOverride(const std::string &lineEnd) : Saved(LineEnd)
-{
-    LineEnd = lineEnd;
-}
-
-TLineEndOverride::~TLineEndOverride()
-{
-    LineEnd = Saved;
 }

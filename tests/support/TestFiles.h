@@ -35,15 +35,3 @@ private:
 };
 
 bool RunningAsRoot();
-
-// Sets the module-wide line end for one test and restores it afterwards.
-class TLineEndOverride {
-public:
-    explicit TLineEndOverride(const std::string &lineEnd);
-    ~TLineEndOverride();
-    TLineEndOverride(const TLineEndOverride &) = delete;
-    TLineEndOverride &operator=(const TLineEndOverride &) = delete;
-
-private:
-    std::string Saved;
-};

@@ -1,0 +1,117 @@
+#include "u_FileIdentity.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr uint64_t Multiplier = 0xC2B2AE3D27D4EB4Full;
+
+uint64_t RotateLeft(uint64_t value, int bits)
+{
+    return (value << bits) | (value >> (64 - bits));
+}
+
+// The final mix of MurmurHash3, so that every input bit reaches every output bit.
+uint64_t Avalanche(uint64_t value)
+{
+    value ^= value >> 33;
+    value *= 0xFF51AFD7ED558CCDull;
+    value ^= value >> 33;
+    value *= 0xC4CEB9FE1A85EC53ull;
+    return value ^ (value >> 33);
+}
+
+int64_t NowNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+int64_t ModifiedNsOf(const struct stat &info)
+{
+    return static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+// The hash of the file's bytes; none when it is no regular file or cannot be read.
+bool HashOfFile(const std::string &path, uint64_t &hash)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    TContentHash content;
+    std::array<char, 1 << 16> chunk {};
+    while (readable) {
+        const ssize_t got = read(fd, chunk.data(), chunk.size());
+        if (got <= 0) {
+            readable = got == 0;
+            break;
+        }
+        content.Add(std::string_view(chunk.data(), static_cast<size_t>(got)));
+    }
+    close(fd);
+    hash = content.Value();
+    return readable;
+}
+} // namespace
+
+void TContentHash::AddWord(uint64_t word)
+{
+    State = RotateLeft(State ^ (word * Multiplier), 31) * 0x9FB21C651E98DF25ull;
+}
+
+void TContentHash::Add(std::string_view bytes)
+{
+    Length += bytes.size();
+    size_t at = 0;
+    // Words are made of bytes in file order, whatever the pieces were.
+    while (PendingBytes != 0 && at < bytes.size()) {
+        Pending |= uint64_t(static_cast<unsigned char>(bytes[at++])) << (8 * PendingBytes);
+        if (++PendingBytes == 8) {
+            AddWord(Pending);
+            Pending = 0;
+            PendingBytes = 0;
+        }
+    }
+    for (; at + 8 <= bytes.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word); // the first byte lowest, as in Pending
+        AddWord(word);
+    }
+    for (; at < bytes.size(); ++at)
+        Pending |= uint64_t(static_cast<unsigned char>(bytes[at])) << (8 * PendingBytes++);
+}
+
+uint64_t TContentHash::Value() const
+{
+    return Avalanche(State ^ (Pending * Multiplier) ^ RotateLeft(Length, 17));
+}
+
+TFileIdentity::TFileIdentity(const struct stat &info, uint64_t contentHash)
+    : Device(info.st_dev), Inode(info.st_ino), Size(info.st_size), ModifiedNs(ModifiedNsOf(info)), SeenNs(NowNs()),
+      Hash(contentHash)
+{
+}
+
+bool TFileIdentity::StillHolds(const std::string &path) const
+{
+    struct stat info {};
+    if (Size < 0 || stat(path.c_str(), &info) != 0 || info.st_size != Size)
+        return false;
+    // Two seconds cover the coarsest clocks of common file systems.
+    constexpr int64_t Settled = 2'000'000'000;
+    const bool statusUnchanged = info.st_dev == Device && info.st_ino == Inode && ModifiedNsOf(info) == ModifiedNs;
+    if (statusUnchanged && ModifiedNs < SeenNs - Settled)
+        return true;
+    uint64_t hash = 0;
+    return HashOfFile(path, hash) && hash == Hash;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct stat;
+
+// A 64-bit hash of a file's bytes, fed piece by piece; the pieces may be cut
+// anywhere. Cheap, not cryptographic: it tells a changed file from the one
+// that was read, it does not defend against forgery.
+class TContentHash {
+public:
+    void Add(std::string_view bytes);
+    uint64_t Value() const;
+
+private:
+    void AddWord(uint64_t word);
+
+    uint64_t State = 0x9E3779B97F4A7C15ull;
+    uint64_t Length = 0;
+    uint64_t Pending = 0; // bytes not yet making up a whole word, first byte lowest
+    unsigned PendingBytes = 0;
+};
+
+// What identifies a file's content on disk as it was read or written: device,
+// inode, size and modification time, and a hash of the bytes.
+class TFileIdentity {
+public:
+    TFileIdentity() = default;
+    TFileIdentity(const struct stat &info, uint64_t contentHash);
+
+    // Whether the file at path still holds the same bytes. Another size is a
+    // no. An unchanged status is a yes when the file had been modified well
+    // before it was seen: file system clocks are coarse, so a write soon
+    // after may not move the time. Otherwise the bytes are read and compared
+    // by hash. A file that is gone or cannot be read is no longer the same.
+    bool StillHolds(const std::string &path) const;
+
+private:
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = -1; // -1: nothing was read or written
+    int64_t ModifiedNs = 0;
+    int64_t SeenNs = 0; // when the file was read or written, by the same wall clock
+    uint64_t Hash = 0;
+};
