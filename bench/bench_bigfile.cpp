@@ -1,107 +1,170 @@
 // Changing one variable of a 100 MB package file: Kalmora's load, change and
-// save (with its sync to disk) beside "sed -i" and a plain "cp" of the same
-// file, in one run. Each runs in a child process, so that its peak memory can
-// be reported as a multiple of the file's size.
+// save (with its sync to disk) beside "sed -i" of the same edit, the floor
+// (read, patch in memory, write a temporary file, sync, rename) and a plain
+// "cp", in one run. Every round runs each of them once, one after the other,
+// so that they share the machine's state; each runs in a child process, so
+// that its peak memory can be reported as a multiple of the file's size. The
+// counters are the medians over the rounds.
+//
+// Also Kalmora alone at 10^6 and 10^7 lines, to show how time and memory grow.
 #include "GeneratedFiles.h"
 #include "u_NorrikConfig.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <vector>
+#include <fcntl.h>
+#include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int64_t Lines = 1'850'000; // about 100 MB at 40 to 70 bytes a line
+const std::string ChangedVariable = "PKG100_VAR_3";
 
 struct TBigFile {
     TBenchDir Dir;
     std::string Path;
     int64_t Size;
-    TBigFile()
+    explicit TBigFile(int64_t lines)
     {
-        const std::string text = PackageFileText(Lines);
+        const std::string text = PackageFileText(lines);
         Size = static_cast<int64_t>(text.size());
         Path = Dir.Write("big.txt", text);
     }
 };
 
-TBigFile &BigFile()
+TBigFile &BigFile(int64_t lines = Lines)
 {
-    static TBigFile file;
-    return file;
+    static std::map<int64_t, std::unique_ptr<TBigFile>> files;
+    auto &file = files[lines];
+    if (!file)
+        file = std::make_unique<TBigFile>(lines);
+    return *file;
 }
 
-// Runs the work in a child and returns its peak resident memory in bytes.
+struct TChildRun {
+    double Seconds;
+    int64_t PeakBytes;
+};
+
+// Runs the work in a child; its wall time and peak resident memory.
 template <typename TWork>
-int64_t PeakOfChild(TWork work)
+TChildRun InChild(TWork work)
 {
+    const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
-    if (child == 0) {
-        const int status = work();
-        _exit(status);
-    }
+    if (child == 0)
+        _exit(work());
     int status = 0;
     rusage usage {};
     wait4(child, &status, 0, &usage);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::abort();
-    return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+    return {took.count(), static_cast<int64_t>(usage.ru_maxrss) * 1024};
 }
 
-void Report(benchmark::State &state, int64_t peak)
+int Kalmora(const std::string &path, int round)
 {
-    state.counters["peak_x_file"] = static_cast<double>(peak) / static_cast<double>(BigFile().Size);
-    state.counters["MB"] = static_cast<double>(BigFile().Size) / 1e6;
+    TNorrikConfig config;
+    config.LoadFile(path);
+    config.SetValue(nullptr, ChangedVariable, "changed " + std::to_string(round), "");
+    config.SaveFile("");
+    return 0;
 }
 
-void BM_Kalmora(benchmark::State &state)
+// The least any program must do for the edit and a save that survives a crash.
+int Floor(const std::string &path, int round)
 {
-    const std::string &path = BigFile().Path;
-    int64_t peak = 0;
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        peak = PeakOfChild([&] {
-            TNorrikConfig config;
-            config.LoadFile(path);
-            config.SetValue(nullptr, "PKG100_VAR_3", "changed " + std::to_string(round), "");
-            config.SaveFile("");
-            return 0;
-        });
-    }
-    Report(state, peak);
+    const int in = open(path.c_str(), O_RDONLY);
+    struct stat info {};
+    fstat(in, &info);
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    if (read(in, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        return 1;
+    close(in);
+    const size_t start = text.find("\n" + ChangedVariable + "=") + 1;
+    const size_t end = text.find('\n', start);
+    text.replace(start, end - start, ChangedVariable + "='changed " + std::to_string(round) + "'");
+    const std::string temporary = path + ".new";
+    const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (write(out, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fsync(out) != 0)
+        return 1;
+    close(out);
+    return rename(temporary.c_str(), path.c_str());
 }
 
 // The tool runs as the child itself, so that its own peak memory is measured.
-void RunTool(benchmark::State &state, std::vector<std::string> arguments)
+int Tool(std::vector<std::string> arguments)
 {
     std::vector<char *> argv;
     for (std::string &argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    int64_t peak = 0;
-    for (auto _ : state)
-        peak = PeakOfChild([&] { execvp(argv[0], argv.data()); return 127; });
-    Report(state, peak);
+    execvp(argv[0], argv.data());
+    return 127;
 }
 
-void BM_SedInPlace(benchmark::State &state)
+double Median(std::vector<double> values)
 {
-    RunTool(state, {"sed", "-i", "s/^PKG100_VAR_3=.*/PKG100_VAR_3='changed'/", BigFile().Path});
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void BM_Copy(benchmark::State &state)
+void BM_OneChangeSideBySide(benchmark::State &state)
 {
-    RunTool(state, {"cp", BigFile().Path, BigFile().Path + ".copy"});
+    const TBigFile &file = BigFile();
+    const std::string sedEdit = "s/^" + ChangedVariable + "=.*/" + ChangedVariable + "='changed'/";
+    std::map<std::string, std::vector<double>> seconds;
+    std::map<std::string, std::vector<double>> peaks;
+    int round = 0;
+    const auto record = [&](const std::string &name, const TChildRun &run) {
+        seconds[name].push_back(run.Seconds);
+        peaks[name].push_back(static_cast<double>(run.PeakBytes) / static_cast<double>(file.Size));
+    };
+    for (auto _ : state) {
+        ++round;
+        record("kalmora", InChild([&] { return Kalmora(file.Path, round); }));
+        record("sed", InChild([&] { return Tool({"sed", "-i", sedEdit, file.Path}); }));
+        record("floor", InChild([&] { return Floor(file.Path, round); }));
+        record("cp", InChild([&] { return Tool({"cp", file.Path, file.Path + ".copy"}); }));
+    }
+    state.counters["MB"] = static_cast<double>(file.Size) / 1e6;
+    for (const auto &[name, values] : seconds)
+        state.counters[name + "_ms"] = 1000 * Median(values);
+    state.counters["kalmora_x_sed"] = Median(seconds["kalmora"]) / Median(seconds["sed"]);
+    state.counters["kalmora_x_floor"] = Median(seconds["kalmora"]) / Median(seconds["floor"]);
+    state.counters["kalmora_peak_x_file"] = Median(peaks["kalmora"]);
+    state.counters["floor_peak_x_file"] = Median(peaks["floor"]);
 }
+BENCHMARK(BM_OneChangeSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-BENCHMARK(BM_SedInPlace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_Kalmora)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// Time and peak against the number of lines: both should grow with the file alone.
+void BM_KalmoraLines(benchmark::State &state)
+{
+    const TBigFile &file = BigFile(state.range(0));
+    std::vector<double> seconds;
+    std::vector<double> peaks;
+    int round = 0;
+    for (auto _ : state) {
+        const TChildRun run = InChild([&] { return Kalmora(file.Path, ++round); });
+        seconds.push_back(run.Seconds);
+        peaks.push_back(static_cast<double>(run.PeakBytes) / static_cast<double>(file.Size));
+        state.SetIterationTime(run.Seconds);
+    }
+    state.counters["MB"] = static_cast<double>(file.Size) / 1e6;
+    state.counters["median_ms"] = 1000 * Median(seconds);
+    state.counters["peak_x_file"] = Median(peaks);
+}
+BENCHMARK(BM_KalmoraLines)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(5);
 
 } // namespace
 

@@ -2,8 +2,18 @@
 
 #include "u_FileIdentity.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+// A file's bytes as read, followed by one LF that is not part of them, so
+// that every line in them ends at a CR or an LF.
+struct TFileContent {
+    std::unique_ptr<char[]> Bytes;
+    size_t Size = 0;
+
+    std::string_view View() const { return {Bytes.get(), Size}; }
+};
 
 // A file opened for reading. The whole file is read when it is opened, so a
 // read error is raised there ("Cannot read file %s") and never ends the file
@@ -26,9 +36,11 @@ public:
     // The line end that the first line ends with; CR LF also where no line
     // ends with LF.
     std::string_view FirstLineEnd() const;
+    // Hands the bytes over; the reader holds nothing afterwards.
+    TFileContent TakeContent();
 
 private:
-    std::string Content;
+    TFileContent Content;
     size_t Position = 0;
     bool FHoldsLineFeed = false;
     TFileIdentity FIdentity;

@@ -16,20 +16,27 @@ void AppendWithoutCR(std::string &line, std::string_view text)
 }
 } // namespace
 
-bool ReadLine(TBwFileReader &stream, std::string &line)
+bool ReadRawLine(TBwFileReader &stream, std::string_view &line)
 {
-    line.clear();
     const std::string_view rest = stream.Remaining();
     if (rest.empty())
         return false;
-    const char terminator = stream.LineTerminator();
-    const size_t end = std::min(rest.find(terminator), rest.size());
-    const std::string_view text = rest.substr(0, end);
-    if (terminator == '\n')
-        AppendWithoutCR(line, text);
-    else
-        line.assign(text);
+    const size_t end = std::min(rest.find(stream.LineTerminator()), rest.size());
+    line = rest.substr(0, end);
     stream.Skip(std::min(end + 1, rest.size()));
+    return true;
+}
+
+bool ReadLine(TBwFileReader &stream, std::string &line)
+{
+    line.clear();
+    std::string_view raw;
+    if (!ReadRawLine(stream, raw))
+        return false;
+    if (stream.LineTerminator() == '\n')
+        AppendWithoutCR(line, raw);
+    else
+        line.assign(raw);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "u_FileIdentity.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -62,38 +63,47 @@ bool HashOfFile(const std::string &path, uint64_t &hash)
 }
 } // namespace
 
-void TContentHash::AddWord(uint64_t word)
+void TContentHash::AddStripe(const char *stripe)
 {
-    State = RotateLeft(State ^ (word * Multiplier), 31) * 0x9FB21C651E98DF25ull;
+    for (size_t lane = 0; lane < Lanes; ++lane) {
+        uint64_t word = 0;
+        std::memcpy(&word, stripe + 8 * lane, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word); // the same value on every machine
+        State[lane] = RotateLeft(State[lane] ^ (word * Multiplier), 31) * 0x9FB21C651E98DF25ull;
+    }
 }
 
 void TContentHash::Add(std::string_view bytes)
 {
     Length += bytes.size();
-    size_t at = 0;
-    // Words are made of bytes in file order, whatever the pieces were.
-    while (PendingBytes != 0 && at < bytes.size()) {
-        Pending |= uint64_t(static_cast<unsigned char>(bytes[at++])) << (8 * PendingBytes);
-        if (++PendingBytes == 8) {
-            AddWord(Pending);
-            Pending = 0;
-            PendingBytes = 0;
-        }
+    // Stripes are made of bytes in file order, whatever the pieces were.
+    if (PendingBytes != 0) {
+        const size_t taken = std::min(StripeSize - PendingBytes, bytes.size());
+        std::memcpy(Pending + PendingBytes, bytes.data(), taken);
+        PendingBytes += taken;
+        bytes.remove_prefix(taken);
+        if (PendingBytes < StripeSize)
+            return;
+        AddStripe(Pending);
+        PendingBytes = 0;
     }
-    for (; at + 8 <= bytes.size(); at += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, 8);
-        if constexpr (std::endian::native == std::endian::big)
-            word = __builtin_bswap64(word); // the first byte lowest, as in Pending
-        AddWord(word);
-    }
-    for (; at < bytes.size(); ++at)
-        Pending |= uint64_t(static_cast<unsigned char>(bytes[at])) << (8 * PendingBytes++);
+    for (; bytes.size() >= StripeSize; bytes.remove_prefix(StripeSize))
+        AddStripe(bytes.data());
+    std::memcpy(Pending, bytes.data(), bytes.size());
+    PendingBytes = bytes.size();
 }
 
 uint64_t TContentHash::Value() const
 {
-    return Avalanche(State ^ (Pending * Multiplier) ^ RotateLeft(Length, 17));
+    TContentHash last = *this;
+    // The rest, padded with zeros; the length tells the padding from zero bytes.
+    std::memset(last.Pending + PendingBytes, 0, StripeSize - PendingBytes);
+    last.AddStripe(last.Pending);
+    uint64_t value = RotateLeft(Length, 17);
+    for (size_t lane = 0; lane < Lanes; ++lane)
+        value = Avalanche(value ^ RotateLeft(last.State[lane], static_cast<int>(7 * lane + 1)));
+    return value;
 }
 
 TFileIdentity::TFileIdentity(const struct stat &info, uint64_t contentHash)

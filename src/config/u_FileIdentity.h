@@ -15,12 +15,17 @@ public:
     uint64_t Value() const;
 
 private:
-    void AddWord(uint64_t word);
+    static constexpr size_t Lanes = 4;
+    static constexpr size_t StripeSize = 8 * Lanes;
 
-    uint64_t State = 0x9E3779B97F4A7C15ull;
+    void AddStripe(const char *stripe);
+
+    // Four independent lanes, one word of each 32-byte stripe to each, so
+    // that the multiplications need not wait for one another.
+    uint64_t State[Lanes] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
     uint64_t Length = 0;
-    uint64_t Pending = 0; // bytes not yet making up a whole word, first byte lowest
-    unsigned PendingBytes = 0;
+    char Pending[StripeSize] = {}; // bytes not yet making up a whole stripe
+    size_t PendingBytes = 0;
 };
 
 // What identifies a file's content on disk as it was read or written: device,

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 class TConfigLine;
@@ -15,30 +15,31 @@ class TLineAdditions {
 public:
     using TNode = size_t;
 
-    TNode AddFirst(int32_t place, std::unique_ptr<TConfigLine> line);
-    TNode AddLast(int32_t place, std::unique_ptr<TConfigLine> line);
-    TNode AddBehind(TNode node, std::unique_ptr<TConfigLine> line);
-    TConfigLine *Line(TNode node) const;
-
     struct TInsertion {
         int32_t Place; // the line goes in front of the one now at Place
-        std::unique_ptr<TConfigLine> Line;
+        TConfigLine *Line;
+        uint32_t Number; // the line's number in its store
     };
-    // Gap by gap, in their order; takes the lines out.
-    std::vector<TInsertion> TakeInOrder();
+
+    TNode AddFirst(const TInsertion &insertion);
+    TNode AddLast(const TInsertion &insertion);
+    // Into the same gap as the node, right behind it.
+    TNode AddBehind(TNode node, TConfigLine *line, uint32_t number);
+
+    // Gap by gap, in their order.
+    std::vector<TInsertion> InOrder() const;
 
 private:
     static constexpr TNode None = ~TNode(0);
     struct TWaiting {
-        std::unique_ptr<TConfigLine> Line;
-        int32_t Place;
+        TInsertion Insertion;
         TNode Next;
     };
     struct TGap {
         TNode First = None;
         TNode Last = None;
     };
-    TNode Added(int32_t place, std::unique_ptr<TConfigLine> line, TNode next);
+    TNode Added(const TInsertion &insertion, TNode next);
 
     std::vector<TWaiting> Waiting;
     std::map<int32_t, TGap> Gaps;

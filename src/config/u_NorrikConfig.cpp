@@ -7,6 +7,7 @@
 #include "u_BwStringfunc.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 const std::string OptPrefix = "OPT_";
@@ -34,10 +35,13 @@ bool IsTail(std::string_view rest)
     return firstVisible == rest.end() || *firstVisible == '#';
 }
 
+// The lines belong to the store, which frees them all at once.
 class TInternalLineColl : public TBwSortedCollection {
 public:
     TInternalLineColl() { Delta = 0; } // grow by a third, not by one place
+    ~TInternalLineColl() override { DeleteAll(); }
     const char *ClassName() const override { return "TInternalLineColl"; }
+    void FreeItem(TBwObject *) override {}
     TBwKey KeyOf(TBwObject *item) override { return &static_cast<TConfigLine *>(item)->Index(); }
     int32_t Compare(TBwKey key1, TBwKey key2) override
     {
@@ -57,6 +61,16 @@ public:
         return CompareText(*static_cast<const std::string *>(key1), *static_cast<const std::string *>(key2));
     }
 };
+// Every CR of a line, which reading drops wherever it stands.
+std::string WithoutCarriageReturns(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text)
+        if (c != '\r')
+            result += c;
+    return result;
+}
 } // namespace
 
 std::string YesNo(bool flag)
@@ -112,51 +126,63 @@ bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std
     };
     if (!IsValidName(name) || breaksLine(value) || breaksLine(comment))
         return false;
-    const TConfigLine written(nullptr, name, value, comment);
-    const TLineParts parts = Parse(written.WrittenForm());
+    std::string written;
+    written.reserve(name.size() + value.size() + comment.size() + 3);
+    written.append(name).append("='").append(value).append("'").append(comment);
+    const TLineParts parts = Parse(written);
     return parts.Name == name && parts.Value == value && parts.Comment == comment;
 }
 
 TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text)
-    : FIndex(index), FFile(file)
+    : TConfigLine(index, TLineStore::Loose().Group(file, ""), nullptr, NotAVariable)
 {
-    const TLineParts parts = Parse(text);
-    if (parts.Name.empty())
-        Text = text;
-    else
-        Assign(parts.Name, parts.Value, parts.Comment);
+    // As when read: the CRs go, and a line holds no LF.
+    std::string read = WithoutCarriageReturns(text.substr(0, text.find('\n')));
+    const TLineParts parts = Parse(read);
+    TLineStore &store = TLineStore::Loose();
+    if (parts.Name.empty()) {
+        FText = store.Keep({read});
+    } else {
+        FText = store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment});
+        FValueLength = static_cast<uint32_t>(parts.Value.size());
+    }
 }
 
-TConfigLine::TConfigLine(TConfigFile *file, std::string_view name, std::string_view value, std::string_view comment)
-    : FIndex(-1), FFile(file)
+TConfigLine::TConfigLine(int32_t index, const TLineGroup *group, const char *text, uint32_t valueLength)
+    : FText(text), FGroup(group), FIndex(index), FValueLength(valueLength)
 {
-    Assign(name, value, comment);
 }
 
-void TConfigLine::Assign(std::string_view name, std::string_view value, std::string_view comment)
+size_t TConfigLine::NameLength() const
 {
-    // The parts may be views into Text itself, so the new text is built aside.
-    std::string text;
-    text.reserve(name.size() + value.size() + comment.size() + 3);
-    text.append(name).append("='").append(value).append("'").append(comment);
-    Text = std::move(text);
-    NameLength = name.size();
-    ValueLength = value.size();
+    // A name holds no "=", and a variable's written form has one behind it.
+    return static_cast<size_t>(static_cast<const char *>(rawmemchr(FText, '=')) - FText);
 }
 
 std::string_view TConfigLine::Name() const
 {
-    return std::string_view(Text).substr(0, NameLength);
+    return IsComment() ? std::string_view() : std::string_view(FText, NameLength());
 }
 
 std::string_view TConfigLine::Value() const
 {
-    return IsComment() ? std::string_view() : std::string_view(Text).substr(NameLength + 2, ValueLength);
+    return IsComment() ? std::string_view() : std::string_view(FText + NameLength() + 2, FValueLength);
 }
 
 std::string_view TConfigLine::Comment() const
 {
-    return IsComment() ? std::string_view(Text) : std::string_view(Text).substr(NameLength + 2 + ValueLength + 1);
+    const std::string_view text = WrittenForm();
+    return IsComment() ? text : text.substr(NameLength() + 2 + FValueLength + 1);
+}
+
+std::string_view TConfigLine::WrittenForm() const
+{
+    // Every text ends with an LF, or with a CR LF of the file's bytes; it holds no other CR.
+    const char *lineFeed = static_cast<const char *>(rawmemchr(FText, '\n'));
+    const auto length = static_cast<size_t>(lineFeed - FText);
+    const void *carriageReturn = std::memchr(FText, '\r', length);
+    return {FText, carriageReturn != nullptr ? static_cast<size_t>(static_cast<const char *>(carriageReturn) - FText)
+                                             : length};
 }
 
 const char *TConfigLine::ClassName() const
@@ -164,11 +190,17 @@ const char *TConfigLine::ClassName() const
     return "TConfigLine";
 }
 
+void TConfigLine::SetPackage(std::string_view package)
+{
+    FGroup = FGroup->Store->Group(FGroup->File, package);
+}
+
 bool TConfigLine::IsOptSwitch()
 {
-    if (!StartsStr(OptPrefix, Name()))
+    const std::string_view name = Name();
+    if (!StartsStr(OptPrefix, name))
         return false;
-    FPackage = Name().substr(OptPrefix.size());
+    SetPackage(name.substr(OptPrefix.size()));
     return true;
 }
 
@@ -176,16 +208,16 @@ void TConfigLine::MatchPackage(std::string_view package)
 {
     const std::string_view name = Name();
     if (name.size() > package.size() && StartsStr(package, name) && name[package.size()] == '_')
-        FPackage = package;
+        SetPackage(package);
 }
 
 bool TConfigLine::GetPackage(std::string &package) const
 {
-    package = FPackage;
-    return !FPackage.empty();
+    package = Package();
+    return !package.empty();
 }
 
-TLineColl::TLineColl() : Items(std::make_unique<TInternalLineColl>()) {}
+TLineColl::TLineColl() : Items(std::make_unique<TInternalLineColl>()), FirstByName(Store) {}
 
 TLineColl::~TLineColl() = default;
 
@@ -204,32 +236,58 @@ TConfigLine *TLineColl::FindByName(std::string_view name) const
     return FirstByName.Find(name);
 }
 
-void TLineColl::Reserve(size_t more)
+void TLineColl::AddRead(TConfigFile *file, TBwFileReader &reader)
 {
-    const size_t wanted = static_cast<size_t>(Count()) + more;
+    const size_t wanted = static_cast<size_t>(Count()) + reader.CountLines();
     Items->SetLimit(static_cast<int32_t>(std::min<size_t>(wanted, TBwCollection::MaxCollectionSize)));
-    FirstByName.Reserve(more);
+    const uint32_t first = Store.LineCount();
+    const TLineGroup *plain = Store.Group(file, "");
+    // A file that ends its lines with CR alone has no LF to end a view with.
+    const bool viewsEnd = reader.LineTerminator() == '\n';
+    size_t variables = 0;
+    std::string_view raw;
+    while (ReadRawLine(reader, raw)) {
+        std::string_view text = raw;
+        if (viewsEnd && text.ends_with('\r'))
+            text.remove_suffix(1); // the CR of a CR LF
+        std::string cleaned;
+        if (text.find('\r') != std::string_view::npos)
+            text = cleaned = WithoutCarriageReturns(text);
+        const TLineParts parts = TConfigLine::Parse(text);
+        const bool isVariable = !parts.Name.empty();
+        variables += isVariable ? 1u : 0u;
+        const bool inWrittenForm = !isVariable || parts.Value.data() == text.data() + parts.Name.size() + 2;
+        const char *stored = text.data();
+        if (!viewsEnd || !cleaned.empty() || !inWrittenForm)
+            stored = isVariable ? Store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : Store.Keep({text});
+        BW_ASSERT(parts.Value.size() < TConfigLine::NotAVariable);
+        const uint32_t valueLength = isVariable ? static_cast<uint32_t>(parts.Value.size()) : TConfigLine::NotAVariable;
+        Items->AtInsert(Count(), Store.NewLine(Count(), plain, stored, valueLength));
+    }
+    FirstByName.RememberRead(first, variables);
 }
 
-TConfigLine *TLineColl::AddFromText(TConfigFile *file, std::string_view text)
+TLineAdditions::TInsertion TLineColl::NewLine(TConfigFile *file, std::string_view name, std::string_view value,
+                                              std::string_view comment)
 {
-    auto line = std::make_unique<TConfigLine>(Count(), file, text);
-    // Its key is greater than every other, so by key it belongs at the end;
-    // appending there spares a binary search that visits lines all over memory.
-    Items->AtInsert(Count(), line.get());
-    Remember(line.get());
-    return line.release();
+    const char *text = Store.Keep({name, "='", value, "'", comment});
+    TConfigLine *line = Store.NewLine(-1, Store.Group(file, ""), text, static_cast<uint32_t>(value.size()));
+    return {-1, line, Store.LineCount() - 1};
 }
 
-int32_t TLineColl::InsertAt(int32_t place, TConfigLine *line)
+void TLineColl::Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment)
 {
-    std::vector<TLineAdditions::TInsertion> insertion;
-    insertion.push_back({place, std::unique_ptr<TConfigLine>(line)});
-    InsertAll(std::move(insertion));
-    return place;
+    // The parts may be views into the line's own text, which stays where it is.
+    line.FText = Store.Keep({name, "='", value, "'", comment});
+    line.FValueLength = static_cast<uint32_t>(value.size());
 }
 
-void TLineColl::InsertAll(std::vector<TLineAdditions::TInsertion> insertions)
+const TLineGroup *TLineColl::Group(TConfigFile *file, std::string_view package)
+{
+    return Store.Group(file, package);
+}
+
+void TLineColl::InsertAll(const std::vector<TLineAdditions::TInsertion> &insertions)
 {
     if (insertions.empty())
         return;
@@ -245,27 +303,17 @@ void TLineColl::InsertAll(std::vector<TLineAdditions::TInsertion> insertions)
         Items->SetLimit(std::max(before + added, before + Items->GetDelta()));
     Items->SetCount(before + added);
     // From the end backwards, each line moves once.
-    std::vector<TConfigLine *> inserted;
-    inserted.reserve(insertions.size());
     int32_t from = before - 1;
     int32_t to = before + added - 1;
     for (auto insertion = insertions.rbegin(); insertion != insertions.rend(); ++insertion) {
         for (; from >= insertion->Place; --from, --to)
             Items->AtPut(to, Items->At(from));
-        inserted.push_back(insertion->Line.release());
-        Items->AtPut(to--, inserted.back());
+        Items->AtPut(to--, insertion->Line);
     }
     for (int32_t place = insertions.front().Place; place < Count(); ++place)
         At(place)->FIndex = place;
-    for (TConfigLine *line : inserted)
-        Remember(line);
-}
-
-// Called once the line has its place, which decides which line comes first.
-void TLineColl::Remember(TConfigLine *line)
-{
-    if (!line->IsComment())
-        FirstByName.Remember(line);
+    for (const TLineAdditions::TInsertion &insertion : insertions)
+        FirstByName.Remember(insertion.Number);
 }
 
 TFileColl::TFileColl() : Items(std::make_unique<TInternalFileColl>()) {}
@@ -311,11 +359,13 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     TConfigFile *file = FFiles.Add(fileName);
     file->FLineEnd = reader.FirstLineEnd();
     file->OnDisk = reader.Identity();
-    FLines.Reserve(reader.CountLines());
-    std::string text;
-    while (ReadLine(reader, text)) {
-        TConfigLine *line = FLines.AddFromText(file, text);
-        if (line->IsOptSwitch()) {
+    const int32_t first = LineCount();
+    FLines.AddRead(file, reader);
+    // The lines look into the bytes as read, which the file keeps from now on.
+    file->Content = reader.TakeContent();
+    for (int32_t place = first; place < LineCount(); ++place) {
+        TConfigLine *line = FLines.At(place);
+        if (!line->IsComment() && line->IsOptSwitch()) {
             PackagePrefixes.Add(line->Package(), FPackages.size());
             FPackages.push_back({line->Package(), file});
         }
@@ -324,16 +374,30 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
 }
 
 // Each variable belongs to the last package entry whose name and "_" begin its
-// name.
+// name. Only the name up to its last "_" decides that, and neighbouring lines
+// mostly share that part, and their file and package, and so their group.
 void TNorrikConfig::LinkPackages()
 {
     PackageEnds.clear();
+    const TLineGroup *group = nullptr;
+    std::optional<std::string_view> decidingPart;
+    std::optional<size_t> entry;
     for (int32_t place = 0; place < FLines.Count(); ++place) {
         TConfigLine *line = FLines.At(place);
-        if (line->IsComment() || line->IsOptSwitch())
+        const std::string_view name = line->Name();
+        if (line->IsComment() || StartsStr(OptPrefix, name))
             continue;
-        if (auto package = LastMatchingPackage(line->Name()))
-            line->FPackage = std::move(*package);
+        const std::string_view part = name.substr(0, std::min(name.rfind('_'), name.size()));
+        if (part != decidingPart) {
+            decidingPart = part;
+            entry = PackagePrefixes.LastMatching(name);
+        }
+        if (!entry)
+            continue;
+        const std::string &package = FPackages[*entry].Name;
+        if (group == nullptr || group->File != line->File() || group->Package != package)
+            group = FLines.Group(line->File(), package);
+        line->FGroup = group;
     }
 }
 
@@ -380,11 +444,34 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
 {
     TBwFileWriter writer(file.FileName);
     writer.SetLineEnd(file.LineEnd());
+    // Neighbouring lines that stand in the bytes as read, with the file's line
+    // end behind each, go out as one piece. The byte behind the bytes read is
+    // an LF of the reader's own, which may end the last line.
+    const auto readStart = reinterpret_cast<uintptr_t>(file.Content.Bytes.get());
+    const uintptr_t readEnd = readStart + file.Content.Size + (file.Content.Bytes ? 1 : 0);
+    const std::string_view lineEnd = file.LineEnd();
+    std::string_view piece;
     for (int32_t place = 0; place < FLines.Count(); ++place) {
         const TConfigLine *line = FLines.At(place);
-        if (line->File() == &file)
-            WriteLine(writer, line->WrittenForm());
+        if (line->File() != &file)
+            continue;
+        const std::string_view text = line->WrittenForm();
+        const auto start = reinterpret_cast<uintptr_t>(text.data());
+        const uintptr_t end = start + text.size();
+        const bool asRead = start >= readStart && end + lineEnd.size() <= readEnd
+                            && std::memcmp(text.data() + text.size(), lineEnd.data(), lineEnd.size()) == 0;
+        if (asRead && piece.data() + piece.size() == text.data()) {
+            piece = std::string_view(piece.data(), piece.size() + text.size() + lineEnd.size());
+            continue;
+        }
+        WriteString(writer, piece);
+        piece = {};
+        if (asRead)
+            piece = std::string_view(text.data(), text.size() + lineEnd.size());
+        else
+            WriteLine(writer, text);
     }
+    WriteString(writer, piece);
     writer.Commit();
     file.OnDisk = writer.Identity();
 }
@@ -423,7 +510,7 @@ TConfigLine *TNorrikConfig::SetValue(TConfigFile *file, const std::string &name,
     if (line == nullptr)
         return AddLine(file, name, value, comment);
     RequireStorable(name, value, line->Comment());
-    line->Assign(name, value, line->Comment());
+    FLines.Assign(*line, name, value, line->Comment());
     return line;
 }
 
@@ -456,7 +543,7 @@ void TNorrikConfig::SetValues(TConfigFile *file, const std::vector<TVariableValu
             line = found != prepared.end() ? found->second : nullptr;
         }
         if (line != nullptr)
-            line->Assign(variable.Name, variable.Value, line->Comment());
+            FLines.Assign(*line, variable.Name, variable.Value, line->Comment());
         else
             prepared.emplace(variable.Name, Prepare(additions, file, variable.Name, variable.Value, variable.Comment));
     }
@@ -468,28 +555,28 @@ void TNorrikConfig::SetValues(TConfigFile *file, const std::vector<TVariableValu
 TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, const std::string &name,
                                     const std::string &value, const std::string &comment)
 {
-    auto line = std::make_unique<TConfigLine>(file, name, value, comment);
-    line->FPackage = LastMatchingPackage(name).value_or(std::string());
-    TConfigLine *added = line.get();
-    const std::string &package = added->Package();
+    const TLineAdditions::TInsertion line = FLines.NewLine(file, name, value, comment);
+    if (const std::optional<std::string> package = LastMatchingPackage(name))
+        line.Line->FGroup = FLines.Group(file, *package);
+    const std::string &package = line.Line->Package();
     const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(OptPrefix + package);
     if (optSwitch == nullptr) {
-        additions.Lines.AddLast(LineCount(), std::move(line));
-        return added;
+        additions.Lines.AddLast({LineCount(), line.Line, line.Number});
+        return line.Line;
     }
     // Right behind the package's last line: one added before, or the last one in the set.
     const auto known = additions.LastOf.find(package);
-    const TLineAdditions::TNode node = known != additions.LastOf.end()
-                                           ? additions.Lines.AddBehind(known->second.first, std::move(line))
-                                           : additions.Lines.AddFirst(PlaceBehindPackage(package, *optSwitch),
-                                                                      std::move(line));
-    additions.LastOf.insert_or_assign(package, std::make_pair(node, TPackageEnd{optSwitch, added}));
-    return added;
+    const TLineAdditions::TNode node =
+        known != additions.LastOf.end()
+            ? additions.Lines.AddBehind(known->second.first, line.Line, line.Number)
+            : additions.Lines.AddFirst({PlaceBehindPackage(package, *optSwitch), line.Line, line.Number});
+    additions.LastOf.insert_or_assign(package, std::make_pair(node, TPackageEnd{optSwitch, line.Line}));
+    return line.Line;
 }
 
 void TNorrikConfig::InsertPrepared(TAdditions &additions)
 {
-    FLines.InsertAll(additions.Lines.TakeInOrder());
+    FLines.InsertAll(additions.Lines.InOrder());
     for (const auto &[package, last] : additions.LastOf)
         PackageEnds.insert_or_assign(package, last.second);
 }

@@ -2,9 +2,11 @@
 
 #include "u_BwClassUtils.h"
 #include "u_BwCollection.h"
+#include "u_BwFileReader.h"
 #include "u_FileIdentity.h"
 #include "u_LineAdditions.h"
 #include "u_LineNameIndex.h"
+#include "u_LineStore.h"
 #include "u_PackagePrefixes.h"
 
 #include <cstdint>
@@ -50,6 +52,8 @@ private:
 
     std::string FLineEnd = "\r\n";
     TFileIdentity OnDisk;
+    // The bytes as read, which the lines read from them look into.
+    TFileContent Content;
 };
 
 // The parts of a text line, as views into it: a variable NAME='value' with
@@ -61,14 +65,15 @@ struct TLineParts {
     std::string_view Comment;
 };
 
-// One line of a loaded file, or a variable added to the set. It keeps its
-// written form as one text, from which name, value and comment are views.
+// One line of a loaded file, or a variable added to the set. A small record:
+// its text, in the written form "%s='%s'%s" for a variable, lies elsewhere
+// and ends at the first CR or LF after it. A line read from a file looks into
+// the file's bytes as read; only a line that was changed or added, or whose
+// text had to be brought into the written form, has a text of its own.
 class TConfigLine : public TBwObject {
 public:
-    // A line read from a file.
+    // A line outside any set, parsed from a text line, which is copied.
     TConfigLine(int32_t index, TConfigFile *file, std::string_view text);
-    // A variable to be added; its Index is -1 until it is inserted.
-    TConfigLine(TConfigFile *file, std::string_view name, std::string_view value, std::string_view comment);
     const char *ClassName() const override;
 
     // Splits a line by the variable-line pattern. Linear in the length.
@@ -81,10 +86,10 @@ public:
     std::string_view Name() const;
     std::string_view Value() const;
     std::string_view Comment() const;
-    const std::string &Package() const { return FPackage; }
-    TConfigFile *File() const { return FFile; }
+    const std::string &Package() const { return FGroup->Package; }
+    TConfigFile *File() const { return FGroup->File; }
 
-    bool IsComment() const { return NameLength == 0; }
+    bool IsComment() const { return FValueLength == NotAVariable; }
     // True for a package switch OPT_<package>; then Package is set to the package name.
     bool IsOptSwitch();
     // Claims the line for the package when its name begins with the package name and "_".
@@ -92,24 +97,29 @@ public:
     bool GetPackage(std::string &package) const;
 
     // The line as it is written: a non-variable line as read, a variable as "%s='%s'%s".
-    const std::string &WrittenForm() const { return Text; }
+    std::string_view WrittenForm() const;
 
 private:
     friend class TLineColl;
+    friend class TLineStore;
     friend class TNorrikConfig;
 
-    void Assign(std::string_view name, std::string_view value, std::string_view comment);
+    static constexpr uint32_t NotAVariable = ~uint32_t(0);
 
+    // text: a written form that stays for the life of the line, ended by CR or LF.
+    TConfigLine(int32_t index, const TLineGroup *group, const char *text, uint32_t valueLength);
+    size_t NameLength() const;
+    void SetPackage(std::string_view package);
+
+    const char *FText;
+    const TLineGroup *FGroup;
     int32_t FIndex;
-    std::string Text;
-    size_t NameLength = 0; // 0 for a non-variable line
-    size_t ValueLength = 0;
-    std::string FPackage;
-    TConfigFile *FFile;
+    uint32_t FValueLength; // NotAVariable for a non-variable line
 };
 
 // The lines of a set in the order they are written. Every line's Index is its
-// current place, also after insertions in the middle.
+// current place, also after insertions in the middle. The lines live in the
+// collection's store.
 class TLineColl {
 public:
     TLineColl();
@@ -121,19 +131,23 @@ public:
     TConfigLine *At(int32_t place) const;
     // The first line of that exact name, or none. Looked up, not scanned.
     TConfigLine *FindByName(std::string_view name) const;
-    TConfigLine *AddFromText(TConfigFile *file, std::string_view text);
-    // Makes room for that many more lines, so that loading a file grows nothing line by line.
-    void Reserve(size_t more);
-    // Takes ownership of the line, which goes to the place whatever its key.
-    int32_t InsertAt(int32_t place, TConfigLine *line);
+    // Appends the lines that the reader delivers, as views into its bytes
+    // where they can be, and takes them into the name index in one pass.
+    void AddRead(TConfigFile *file, TBwFileReader &reader);
+    // A new variable line, in no place yet.
+    TLineAdditions::TInsertion NewLine(TConfigFile *file, std::string_view name, std::string_view value,
+                                       std::string_view comment);
+    // Gives the line the written form of the parts.
+    void Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment);
+    // The group of that file and package, for lines to share.
+    const TLineGroup *Group(TConfigFile *file, std::string_view package);
 
     // Inserts them all in one pass; they come ordered by place, lines for the
-    // same place in the order they go in. Takes ownership of the lines.
-    void InsertAll(std::vector<TLineAdditions::TInsertion> insertions);
+    // same place in the order they go in.
+    void InsertAll(const std::vector<TLineAdditions::TInsertion> &insertions);
 
 private:
-    void Remember(TConfigLine *line);
-
+    TLineStore Store;
     std::unique_ptr<TBwSortedCollection> Items;
     TLineNameIndex FirstByName;
 };

@@ -246,7 +246,7 @@ TEST_F(NorrikConfig, AddLineAgreesWithAFreshScanAfterEveryInsertion)
     TConfigFile *file = Config.LineAt(0)->File();
     for (int i = 0; i < 400; ++i) {
         const std::string name = prefixes[random() % prefixes.size()] + "N" + std::to_string(i);
-        TConfigLine probe(file, name, "", "");
+        TConfigLine probe(0, file, name + "=''");
         std::string package;
         for (const TPackageEntry &entry : Config.Packages())
             probe.MatchPackage(entry.Name);

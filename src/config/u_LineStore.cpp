@@ -1,0 +1,87 @@
+#include "u_LineStore.h"
+
+#include "u_NorrikConfig.h"
+
+#include <cstring>
+#include <functional>
+#include <new>
+
+namespace {
+constexpr uint32_t BlockBits = 12;
+constexpr uint32_t BlockLines = 1u << BlockBits;
+constexpr size_t ChunkSize = 1 << 16;
+} // namespace
+
+struct TLineStore::TBlock {
+    alignas(TConfigLine) std::byte Bytes[BlockLines * sizeof(TConfigLine)];
+};
+
+size_t TLineStore::TGroupKeyHash::operator()(const TGroupKey &key) const
+{
+    return std::hash<std::string_view>()(key.Package) ^ std::hash<const void *>()(key.File);
+}
+
+TLineStore::TLineStore() = default;
+
+// The records hold nothing that needs destroying, so the blocks go as they are.
+TLineStore::~TLineStore() = default;
+
+TConfigLine *TLineStore::NewLine(int32_t index, const TLineGroup *group, const char *text, uint32_t valueLength)
+{
+    if (Made % BlockLines == 0)
+        Blocks.push_back(std::make_unique_for_overwrite<TBlock>());
+    std::byte *place = Blocks.back()->Bytes + (Made % BlockLines) * sizeof(TConfigLine);
+    ++Made;
+    return new (place) TConfigLine(index, group, text, valueLength);
+}
+
+TConfigLine *TLineStore::Line(uint32_t number) const
+{
+    std::byte *place = Blocks[number >> BlockBits]->Bytes + (number & (BlockLines - 1)) * sizeof(TConfigLine);
+    return std::launder(reinterpret_cast<TConfigLine *>(place));
+}
+
+const char *TLineStore::Keep(std::initializer_list<std::string_view> pieces)
+{
+    size_t size = 1;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    char *text = nullptr;
+    if (size > ChunkSize / 4) {
+        // A long text gets a chunk of its own, so that the rest of the current one stays in use.
+        Chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        text = Chunks.back().get();
+    } else {
+        if (size > FreeSize) {
+            Chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
+            Free = Chunks.back().get();
+            FreeSize = ChunkSize;
+        }
+        text = Free;
+        Free += size;
+        FreeSize -= size;
+    }
+    char *end = text;
+    for (const std::string_view piece : pieces) {
+        std::memcpy(end, piece.data(), piece.size());
+        end += piece.size();
+    }
+    *end = '\n';
+    return text;
+}
+
+const TLineGroup *TLineStore::Group(TConfigFile *file, std::string_view package)
+{
+    const auto known = GroupOf.find(TGroupKey{file, package});
+    if (known != GroupOf.end())
+        return known->second;
+    const TLineGroup &group = Groups.emplace_back(TLineGroup{file, std::string(package), this});
+    GroupOf.emplace(TGroupKey{file, group.Package}, &group);
+    return &group;
+}
+
+TLineStore &TLineStore::Loose()
+{
+    static TLineStore store;
+    return store;
+}

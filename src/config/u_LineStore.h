@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class TConfigFile;
+class TConfigLine;
+class TLineStore;
+
+// What many lines share: the file they are written to and the package they
+// belong to ("" for none).
+struct TLineGroup {
+    TConfigFile *File;
+    std::string Package;
+    TLineStore *Store;
+};
+
+// Where the lines of a set live, so that a line costs a small record and no
+// allocation of its own: records in large blocks, the texts of changed and
+// added lines in large chunks, and the groups the lines share. Nothing is
+// freed before the store itself, which frees it all at once.
+class TLineStore {
+public:
+    TLineStore();
+    ~TLineStore();
+    TLineStore(const TLineStore &) = delete;
+    TLineStore &operator=(const TLineStore &) = delete;
+
+    // A new record. The text must stay where it is for the life of the store
+    // and be ended by a CR or an LF (see Keep). Lines are numbered in the order
+    // they are made, from 0.
+    TConfigLine *NewLine(int32_t index, const TLineGroup *group, const char *text, uint32_t valueLength);
+    TConfigLine *Line(uint32_t number) const;
+    uint32_t LineCount() const { return Made; }
+
+    // The pieces joined, kept for the life of the store and ended by an LF.
+    const char *Keep(std::initializer_list<std::string_view> pieces);
+
+    const TLineGroup *Group(TConfigFile *file, std::string_view package);
+
+    // The store of the lines that belong to no set.
+    static TLineStore &Loose();
+
+private:
+    struct TBlock;
+    struct TGroupKey {
+        TConfigFile *File;
+        std::string_view Package;
+        bool operator==(const TGroupKey &other) const = default;
+    };
+    struct TGroupKeyHash {
+        size_t operator()(const TGroupKey &key) const;
+    };
+
+    std::vector<std::unique_ptr<TBlock>> Blocks;
+    uint32_t Made = 0;
+    std::vector<std::unique_ptr<char[]>> Chunks;
+    char *Free = nullptr; // the unused rest of the last chunk
+    size_t FreeSize = 0;
+    std::deque<TLineGroup> Groups;
+    std::unordered_map<TGroupKey, const TLineGroup *, TGroupKeyHash> GroupOf;
+};
