@@ -24,8 +24,6 @@ const TFileDialogRequest OpenConfigRequest{
     {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")},
     0,
 };
-
-const char CloseQuestion[] = "You have changed some settings.\nDo you want to save your changes?";
 } // namespace
 
 Tf_Kalmora::Tf_Kalmora(QWidget *parent) : QMainWindow(parent)
@@ -126,7 +124,13 @@ bool Tf_Kalmora::MayDropChanges()
 {
     if (!HasUnsavedChanges())
         return true;
-    switch (TUserDialogs::Current().Confirm(this, QString::fromUtf8(CloseQuestion), true)) {
+    using TAnswer = TUserDialogs::TAnswer;
+    const TUserDialogs::TQuestion question{
+        tr("You have changed some settings.\nDo you want to save your changes?"),
+        {{tr("&Save"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
+        TAnswer::Cancel,
+    };
+    switch (TUserDialogs::Current().Confirm(this, question)) {
     case TUserDialogs::TAnswer::Yes:
         return RunGuarded(this, [this] { SaveConfiguration(); });
     case TUserDialogs::TAnswer::No:

@@ -552,9 +552,15 @@ void Tfr_SnapInDynDns::AskSaveEntry()
 {
     if (CurrentEntry == nullptr || !EntryChanged)
         return;
-    const QString question = QStringLiteral("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
-                                 .arg(FieldText(CurrentEntry->FullName()));
-    if (TUserDialogs::Current().Confirm(this, question, false) == TUserDialogs::TAnswer::Yes)
+    using TAnswer = TUserDialogs::TAnswer;
+    // Keep takes the edits into the account; only File, Save writes them.
+    const TUserDialogs::TQuestion question{
+        tr("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
+            .arg(FieldText(CurrentEntry->FullName())),
+        {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}},
+        TAnswer::No,
+    };
+    if (TUserDialogs::Current().Confirm(this, question) == TAnswer::Yes)
         TakeOverEntry();
 }
 
@@ -608,9 +614,13 @@ void Tfr_SnapInDynDns::b_DeleteClick()
 {
     if (CurrentEntry == nullptr)
         return;
-    const QString question =
-        QStringLiteral("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName()));
-    if (TUserDialogs::Current().Confirm(this, question, false) != TUserDialogs::TAnswer::Yes)
+    using TAnswer = TUserDialogs::TAnswer;
+    const TUserDialogs::TQuestion question{
+        tr("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName())),
+        {{tr("&Delete"), TAnswer::Yes}, {tr("Cancel"), TAnswer::No}},
+        TAnswer::No,
+    };
+    if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes)
         return;
     const auto place = static_cast<size_t>(CurrentEntry->ListIndex);
     SetEntryChanged(false);

@@ -30,26 +30,37 @@ std::unique_ptr<TUserDialogs> TUserDialogs::Install(std::unique_ptr<TUserDialogs
     return dialogs;
 }
 
-TUserDialogs::TAnswer TQtUserDialogs::Confirm(QWidget *parent, const QString &text, bool withCancel)
+namespace {
+// The platform orders the buttons by their roles: the escape answer's button
+// rejects, Yes consents, any other answer drops something. Not AcceptRole,
+// whose first button Qt makes the default.
+QMessageBox::ButtonRole RoleOf(TUserDialogs::TAnswer answer, TUserDialogs::TAnswer escapeAnswer)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::NoButton, parent);
-    QPushButton *yes = box.addButton(QMessageBox::Yes);
-    QPushButton *no = box.addButton(QMessageBox::No);
-    QPushButton *cancel = withCancel ? box.addButton(QMessageBox::Cancel) : nullptr;
-    // No default button, so that Enter alone answers nothing.
-    for (QPushButton *button : {yes, no, cancel}) {
-        if (button != nullptr) {
-            button->setAutoDefault(false);
-            button->setDefault(false);
-        }
+    if (answer == escapeAnswer)
+        return QMessageBox::RejectRole;
+    return answer == TUserDialogs::TAnswer::Yes ? QMessageBox::YesRole : QMessageBox::DestructiveRole;
+}
+} // namespace
+
+TUserDialogs::TAnswer TQtUserDialogs::Confirm(QWidget *parent, const TQuestion &question)
+{
+    QMessageBox box(QMessageBox::Question, tr("Confirm"), question.Text, QMessageBox::NoButton, parent);
+    QList<std::pair<const QAbstractButton *, TAnswer>> answers;
+    for (const TChoice &choice : question.Choices) {
+        QPushButton *button = box.addButton(choice.Caption, RoleOf(choice.Answer, question.EscapeAnswer));
+        // No default button, so that Enter alone answers nothing.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        if (choice.Answer == question.EscapeAnswer)
+            box.setEscapeButton(button);
+        answers.append({button, choice.Answer});
     }
-    box.setEscapeButton(withCancel ? cancel : no);
     box.exec();
-    if (box.clickedButton() == yes)
-        return TAnswer::Yes;
-    if (box.clickedButton() == no)
-        return TAnswer::No;
-    return TAnswer::Cancel;
+    for (const auto &[button, answer] : answers) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    return question.EscapeAnswer;
 }
 
 void TQtUserDialogs::Inform(QWidget *parent, const QString &title, const QString &text)

@@ -152,7 +152,9 @@ void TestKalmora::CloseQuestion()
     const auto questions = editor.Dialogs().CallsOf(TKind::Confirm);
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().Text, CloseQuestionText);
-    QVERIFY(questions.first().WithCancel);
+    QCOMPARE(questions.first().Buttons,
+             (QStringList{QStringLiteral("&Save"), QStringLiteral("&Discard"), QStringLiteral("Cancel")}));
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::Cancel);
     QCOMPARE(editor.Saved().find("DYNDNS_HOST_1='edited'") != std::string::npos, written);
     QCOMPARE(editor.Saved() == TwoAccounts, !written);
 }

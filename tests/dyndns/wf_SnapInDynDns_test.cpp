@@ -247,7 +247,8 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().Text,
              QStringLiteral("You have changed the entry\n\"home.dyndns.org\".\nDo you want to save these changes?"));
-    QVERIFY(!questions.first().WithCancel);
+    QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Keep"), QStringLiteral("&Discard")}));
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
     QCOMPARE(editor.AccountNames(), names);
     QCOMPARE(editor.Errors().size(), errors);
     QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), current);
@@ -348,8 +349,10 @@ void TestSnapInDynDns::Delete()
     editor.SelectAccount(deleted);
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
     editor.Click("b_Delete");
-    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).first().Text,
-             QStringLiteral("Do you really want to delete the entry\n\"%1.x\"?").arg(QChar(u'a' + deleted)));
+    const TScriptedDialogs::TCall question = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).first();
+    QCOMPARE(question.Text, QStringLiteral("Do you really want to delete the entry\n\"%1.x\"?").arg(QChar(u'a' + deleted)));
+    QCOMPARE(question.Buttons, (QStringList{QStringLiteral("&Delete"), QStringLiteral("Cancel")}));
+    QCOMPARE(question.EscapeAnswer, TAnswer::No);
     QCOMPARE(editor.AccountNames(), left);
     QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), selected);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text() + QStringLiteral(".x"), left.at(selected));

@@ -14,7 +14,7 @@
 // The dialogs of a test: every call is recorded, and questions and file
 // dialogs are answered from queues that the test fills beforehand, in the
 // order they are asked. One without a queued answer is answered as by a user
-// who cancels: Cancel (No where the box has no Cancel), no file.
+// who presses Escape: the question's escape answer, no file.
 class TScriptedDialogs : public TUserDialogs {
 public:
     enum class TKind { Confirm, Inform, Error, OpenFiles, SaveFile };
@@ -26,7 +26,8 @@ public:
         QPointer<QWidget> Parent;
         QString Title;           // Inform
         QString Text;            // Confirm, Inform, Error
-        bool WithCancel = false; // Confirm
+        QStringList Buttons;     // Confirm: the captions, in the order given
+        TAnswer EscapeAnswer = TAnswer::Cancel; // Confirm
         bool Several = false;    // OpenFiles
         TFileDialogRequest Request; // OpenFiles, SaveFile
     };
@@ -43,7 +44,7 @@ public:
     // Answers that were queued but never asked for.
     qsizetype UnusedAnswers() const;
 
-    TAnswer Confirm(QWidget *parent, const QString &text, bool withCancel) override;
+    TAnswer Confirm(QWidget *parent, const TQuestion &question) override;
     void Inform(QWidget *parent, const QString &title, const QString &text) override;
     void ShowError(QWidget *parent, const QString &text) override;
     QStringList OpenFiles(QWidget *parent, const TFileDialogRequest &request, bool several) override;

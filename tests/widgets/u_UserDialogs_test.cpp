@@ -6,6 +6,7 @@
 #include "u_QtText.h"
 #include "u_UserDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,39 +50,74 @@ private slots:
     void FieldTextsKeepEveryByte();
 };
 
+namespace {
+using TAnswer = TUserDialogs::TAnswer;
+
+TUserDialogs::TQuestion Question(QList<TUserDialogs::TChoice> choices, TAnswer escapeAnswer)
+{
+    return {QStringLiteral("Go on?"), std::move(choices), escapeAnswer};
+}
+
+const TUserDialogs::TQuestion SaveDiscardCancel = Question(
+    {{QStringLiteral("&Save"), TAnswer::Yes}, {QStringLiteral("&Discard"), TAnswer::No},
+     {QStringLiteral("Cancel"), TAnswer::Cancel}},
+    TAnswer::Cancel);
+const TUserDialogs::TQuestion DeleteCancel =
+    Question({{QStringLiteral("&Delete"), TAnswer::Yes}, {QStringLiteral("Cancel"), TAnswer::No}}, TAnswer::No);
+const TUserDialogs::TQuestion KeepDiscard =
+    Question({{QStringLiteral("&Keep"), TAnswer::Yes}, {QStringLiteral("&Discard"), TAnswer::No}}, TAnswer::No);
+
+QAbstractButton *ButtonOf(const QMessageBox &box, const QString &caption)
+{
+    for (QAbstractButton *button : box.buttons()) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TUserDialogs::TQuestion)
+
 void TestUserDialogs::QuestionsHaveNoDefaultButton_data()
 {
-    QTest::addColumn<bool>("withCancel");
-    QTest::addColumn<int>("escapeAnswer");
-    QTest::newRow("Yes, No and Cancel") << true << int(TUserDialogs::TAnswer::Cancel);
-    QTest::newRow("Yes and No") << false << int(TUserDialogs::TAnswer::No);
+    QTest::addColumn<TUserDialogs::TQuestion>("question");
+    QTest::newRow("Save, Discard and Cancel") << SaveDiscardCancel;
+    QTest::newRow("Delete and Cancel") << DeleteCancel;
+    QTest::newRow("Keep and Discard") << KeepDiscard;
 }
 
 void TestUserDialogs::QuestionsHaveNoDefaultButton()
 {
-    QFETCH(bool, withCancel);
-    QFETCH(int, escapeAnswer);
+    QFETCH(TUserDialogs::TQuestion, question);
     bool stayedOpenOnEnter = false;
     QString title;
+    QStringList captions;
     WhenOpen([&](QMessageBox &box) {
         title = box.windowTitle();
+        for (const TUserDialogs::TChoice &choice : question.Choices) {
+            if (ButtonOf(box, choice.Caption) != nullptr)
+                captions << choice.Caption;
+        }
         QTest::keyClick(&box, Qt::Key_Return);
         stayedOpenOnEnter = box.isVisible() && box.defaultButton() == nullptr;
         QTest::keyClick(&box, Qt::Key_Escape);
     });
-    TQtUserDialogs dialogs;
-    const TUserDialogs::TAnswer answer = dialogs.Confirm(nullptr, QStringLiteral("Save?"), withCancel);
+    const TAnswer answer = TQtUserDialogs().Confirm(nullptr, question);
     QVERIFY(stayedOpenOnEnter);
-    QCOMPARE(int(answer), escapeAnswer);
+    QCOMPARE(answer, question.EscapeAnswer);
     QCOMPARE(title, QStringLiteral("Confirm"));
+    QCOMPARE(captions.size(), question.Choices.size()); // every button, and only those
 }
 
 void TestUserDialogs::ButtonsAnswer()
 {
-    for (const auto &[button, answer] : {std::pair{QMessageBox::Yes, TUserDialogs::TAnswer::Yes},
-                                        std::pair{QMessageBox::No, TUserDialogs::TAnswer::No}}) {
-        WhenOpen([button = button](QMessageBox &box) { box.button(button)->click(); });
-        QCOMPARE(TQtUserDialogs().Confirm(nullptr, QStringLiteral("Go on?"), true), answer);
+    for (const TUserDialogs::TChoice &choice : SaveDiscardCancel.Choices) {
+        WhenOpen([caption = choice.Caption](QMessageBox &box) {
+            QCOMPARE(box.buttons().size(), 3);
+            ButtonOf(box, caption)->click();
+        });
+        QCOMPARE(TQtUserDialogs().Confirm(nullptr, SaveDiscardCancel), choice.Answer);
     }
 }
 
