@@ -87,7 +87,7 @@ Tf_About::Tf_About(QWidget *owner)
 {
     InitAboutResources();
     setObjectName(QStringLiteral("f_About"));
-    setWindowTitle(QStringLiteral("About Kalmora"));
+    setWindowTitle(tr("About Kalmora"));
     setFixedSize(FormSize);
     QFont formFont = font();
     formFont.setPixelSize(FormFontPixels);
@@ -129,7 +129,9 @@ void Tf_About::BuildTexts()
     QFont titleFont = title->font();
     titleFont.setPixelSize(TitleFontPixels);
     title->setFont(titleFont);
-    PlaceText(title, QStringLiteral("l_Title"), Text(AppInfo::TitleLine), QPoint(48, 32));
+    PlaceText(title, QStringLiteral("l_Title"),
+              tr("Kalmora %1 for the %2 package").arg(Text(AppInfo::Version), Text(AppInfo::ProductToken)),
+              QPoint(48, 32));
 
     PlaceText(new QLabel(this), QStringLiteral("l_Copyright"), Text(AppInfo::CopyrightLine), QPoint(108, 56));
 
@@ -144,15 +146,15 @@ void Tf_About::BuildTexts()
     connect(l_AuthorLink, &TClickableLabel::Clicked, this, &Tf_About::l_AuthorLinkClick);
 
     PlaceText(new QLabel(this), QStringLiteral("l_Sponsored"),
-              QStringLiteral("Development of this package was sponsored by"), QPoint(56, 104));
+              tr("Development of this package was sponsored by"), QPoint(56, 104));
 }
 
 void Tf_About::BuildButtons()
 {
-    b_Close = NewButton(this, QStringLiteral("b_Close"), QStringLiteral("Close"), QRect(384, 240, 75, 25));
+    b_Close = NewButton(this, QStringLiteral("b_Close"), tr("Close"), QRect(384, 240, 75, 25));
     b_Close->setDefault(true);
     connect(b_Close, &QPushButton::clicked, this, &QDialog::accept);
-    b_License = NewButton(this, QStringLiteral("b_License"), QStringLiteral("License"), QRect(16, 240, 75, 25));
+    b_License = NewButton(this, QStringLiteral("b_License"), tr("License"), QRect(16, 240, 75, 25));
     connect(b_License, &QPushButton::clicked, this, &Tf_About::b_LicenseClick);
     setTabOrder(b_Close, b_License);
     b_Close->setFocus();
@@ -190,7 +192,11 @@ void Tf_About::l_AuthorLinkClick()
 void Tf_About::b_LicenseClick()
 {
     RunGuarded(this, [this] {
-        TUserDialogs::Current().Inform(this, Text(AppInfo::ApplicationTitle), Text(AppInfo::LicenceNotice));
+        TUserDialogs::Current().Inform(this, Text(AppInfo::ApplicationTitle),
+                                       tr("Kalmora %1\n%2\n"
+                                          "Kalmora is free software under the MIT licence.\n"
+                                          "It comes without any warranty; see the LICENSE file for details.")
+                                           .arg(Text(AppInfo::Version), Text(AppInfo::CopyrightLine)));
     });
 }
 

@@ -16,14 +16,17 @@
 #include <QVBoxLayout>
 
 namespace {
-const TFileDialogRequest OpenConfigRequest{
-    QStringLiteral("Open config file(s)"),
-    QString(),
-    QStringLiteral("dyndns.txt"),
-    QStringLiteral("txt"),
-    {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")},
-    0,
-};
+TFileDialogRequest OpenConfigRequest()
+{
+    return {
+        Tf_Kalmora::tr("Open config file(s)"),
+        QString(),
+        QStringLiteral("dyndns.txt"),
+        QStringLiteral("txt"),
+        {Tf_Kalmora::tr("Text files (*.txt)"), Tf_Kalmora::tr("All files (*)")},
+        0,
+    };
+}
 } // namespace
 
 Tf_Kalmora::Tf_Kalmora(QWidget *parent) : QMainWindow(parent)
@@ -44,13 +47,13 @@ Tf_Kalmora::~Tf_Kalmora() = default;
 void Tf_Kalmora::BuildForm()
 {
     setObjectName(QStringLiteral("f_Kalmora"));
-    setWindowTitle(QStringLiteral("DynDNS Configuration"));
+    setWindowTitle(tr("DynDNS Configuration"));
     auto *client = new QWidget(this);
     auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(8, 2, 8, 8);
     layout->setSpacing(4);
 
-    chk_EnableOpt = new QCheckBox(QStringLiteral("Enable OPT"), client);
+    chk_EnableOpt = new QCheckBox(tr("Enable OPT"), client);
     chk_EnableOpt->setObjectName(QStringLiteral("chk_EnableOpt"));
     chk_EnableOpt->setChecked(true);
     layout->addWidget(chk_EnableOpt);
@@ -71,15 +74,15 @@ void Tf_Kalmora::BuildForm()
 
 void Tf_Kalmora::BuildMenu()
 {
-    mnu_File = menuBar()->addMenu(QStringLiteral("File"));
+    mnu_File = menuBar()->addMenu(tr("File"));
     mnu_File->setObjectName(QStringLiteral("mnu_File"));
-    mi_Open = mnu_File->addAction(QStringLiteral("&Open"), QKeySequence::Open, this, &Tf_Kalmora::mi_OpenClick);
-    mi_Save = mnu_File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &Tf_Kalmora::mi_SaveClick);
+    mi_Open = mnu_File->addAction(tr("&Open"), QKeySequence::Open, this, &Tf_Kalmora::mi_OpenClick);
+    mi_Save = mnu_File->addAction(tr("&Save"), QKeySequence::Save, this, &Tf_Kalmora::mi_SaveClick);
     mnu_File->addSeparator()->setObjectName(QStringLiteral("N1"));
-    mi_Exit = mnu_File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &Tf_Kalmora::mi_ExitClick);
-    mnu_Help = menuBar()->addMenu(QStringLiteral("Help"));
+    mi_Exit = mnu_File->addAction(tr("E&xit"), QKeySequence::Quit, this, &Tf_Kalmora::mi_ExitClick);
+    mnu_Help = menuBar()->addMenu(tr("Help"));
     mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
-    mi_About = mnu_Help->addAction(QStringLiteral("&About"), this, &Tf_Kalmora::mi_AboutClick);
+    mi_About = mnu_Help->addAction(tr("&About"), this, &Tf_Kalmora::mi_AboutClick);
     mi_Open->setObjectName(QStringLiteral("mi_Open"));
     mi_Save->setObjectName(QStringLiteral("mi_Save"));
     mi_Exit->setObjectName(QStringLiteral("mi_Exit"));
@@ -90,7 +93,7 @@ void Tf_Kalmora::OpenConfiguration()
 {
     if (!MayDropChanges())
         return;
-    const QStringList files = TUserDialogs::Current().OpenFiles(this, OpenConfigRequest, true);
+    const QStringList files = TUserDialogs::Current().OpenFiles(this, OpenConfigRequest(), true);
     if (files.isEmpty())
         return;
     // Only the first of several chosen files is loaded. Until the new set has

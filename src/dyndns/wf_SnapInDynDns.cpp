@@ -34,35 +34,35 @@ namespace {
 
 const char PackageName[] = "DYNDNS";
 
-const TFileDialogRequest ProviderFileRequest{
-    QStringLiteral("Search file 'dyndns.conf'."),
-    QString(),
-    QStringLiteral("dyndns.conf"),
-    QString(),
-    {QStringLiteral("Text files (*.conf)"), QStringLiteral("All files (*)")},
-    0,
-};
+// A message of the page as an exception carries it: UTF-8, as the error box reads it.
+std::runtime_error Error(const QString &message)
+{
+    return std::runtime_error(message.toStdString());
+}
 
-const char ScriptWritten[] =
-    "The script has been created successfully.\n"
-    "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
-    "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
-    "and create a new boot floppy.";
+TFileDialogRequest ProviderFileRequest()
+{
+    return {
+        Tfr_SnapInDynDns::tr("Search file 'dyndns.conf'."),
+        QString(),
+        QStringLiteral("dyndns.conf"),
+        QString(),
+        {Tfr_SnapInDynDns::tr("Text files (*.conf)"), Tfr_SnapInDynDns::tr("All files (*)")},
+        0,
+    };
+}
 
 TFileDialogRequest ScriptRequest()
 {
     return {
-        QStringLiteral("Generate Script As"),
+        Tfr_SnapInDynDns::tr("Generate Script As"),
         QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(ToNativePath("../opt/etc/ppp")))),
         QStringLiteral("ip-up.dyndns"),
         QString(),
-        {QStringLiteral("Shell Scripts (*.sh)"), QStringLiteral("All Files (*)")},
+        {Tfr_SnapInDynDns::tr("Shell Scripts (*.sh)"), Tfr_SnapInDynDns::tr("All Files (*)")},
         1,
     };
 }
-
-const char SecretHint[] =
-    "The secret is automatically calculated and only displayed just in case you are curious.";
 
 // Qt's fields stop at 32767 characters by default; a stored value must never be cut.
 void TakeAnyLength(QLineEdit *edit)
@@ -78,9 +78,9 @@ QLineEdit *NewEdit(const char *name, QWidget *parent)
     return edit;
 }
 
-QPushButton *NewButton(const char *name, const char *caption, QWidget *parent)
+QPushButton *NewButton(const char *name, const QString &caption, QWidget *parent)
 {
-    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto *button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromUtf8(name));
     // The panel's layout gives all buttons the width of the widest caption.
     button->setMinimumWidth(89);
@@ -93,9 +93,9 @@ QToolButton *NewShowToggle(const char *name, QLineEdit *edit, QWidget *parent)
     edit->setEchoMode(QLineEdit::Password);
     auto *toggle = new QToolButton(parent);
     toggle->setObjectName(QString::fromUtf8(name));
-    toggle->setText(QStringLiteral("Show"));
+    toggle->setText(Tfr_SnapInDynDns::tr("Show"));
     toggle->setCheckable(true);
-    toggle->setToolTip(QStringLiteral("Show the text in the clear"));
+    toggle->setToolTip(Tfr_SnapInDynDns::tr("Show the text in the clear"));
     QObject::connect(toggle, &QToolButton::toggled, edit, [edit](bool shown) {
         edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     });
@@ -113,12 +113,11 @@ QWidget *Beside(QWidget *parent, QWidget *wide, QWidget *small)
 }
 
 // A field's text as the file's bytes, or the message that names the field.
-std::string BytesOf(const QString &text, const char *label)
+std::string BytesOf(const QString &text, const QString &label)
 {
     std::optional<std::string> bytes = FieldBytes(text);
     if (!bytes)
-        throw std::runtime_error(Format(
-            "The %s holds a character that the configuration file cannot store.", {label}));
+        throw Error(Tfr_SnapInDynDns::tr("The %1 holds a character that the configuration file cannot store.").arg(label));
     return std::move(*bytes);
 }
 
@@ -147,7 +146,7 @@ void Tfr_SnapInDynDns::BuildForm()
 {
     setObjectName(QStringLiteral("fr_SnapInDynDns"));
     resize(517, 368);
-    grp_OptConfig->setTitle(QStringLiteral("OPT DynDNS configuration"));
+    grp_OptConfig->setTitle(tr("OPT DynDNS configuration"));
     auto *page = new QGridLayout(grp_OptConfig);
     page->setContentsMargins(8, 8, 8, 8);
     page->setSpacing(7);
@@ -156,7 +155,7 @@ void Tfr_SnapInDynDns::BuildForm()
     lb_Entries = new QListWidget(grp_OptConfig);
     lb_Entries->setObjectName(QStringLiteral("lb_Entries"));
     lb_Entries->setFixedWidth(153);
-    auto *l_ExistingEntries = new QLabel(QStringLiteral("Exi&sting Entries"), grp_OptConfig);
+    auto *l_ExistingEntries = new QLabel(tr("Exi&sting Entries"), grp_OptConfig);
     l_ExistingEntries->setObjectName(QStringLiteral("l_ExistingEntries"));
     l_ExistingEntries->setBuddy(lb_Entries);
     page->addWidget(l_ExistingEntries, 1, 0);
@@ -170,13 +169,13 @@ void Tfr_SnapInDynDns::BuildForm()
 
 QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
 {
-    grp_General = new TBwGroupBox(QStringLiteral("General &Options"), grp_OptConfig);
+    grp_General = new TBwGroupBox(tr("General &Options"), grp_OptConfig);
     grp_General->setObjectName(QStringLiteral("grp_General"));
     auto *layout = new QVBoxLayout(grp_General);
     layout->setContentsMargins(8, 4, 8, 8);
-    chk_SaveOutput = new QCheckBox(QStringLiteral("Make replies available through webserver"), grp_General);
+    chk_SaveOutput = new QCheckBox(tr("Make replies available through webserver"), grp_General);
     chk_SaveOutput->setObjectName(QStringLiteral("chk_SaveOutput"));
-    auto *Label2 = new QLabel(QStringLiteral("dyndns.conf file (information only)"), grp_General);
+    auto *Label2 = new QLabel(tr("dyndns.conf file (information only)"), grp_General);
     Label2->setObjectName(QStringLiteral("Label2"));
     ed_dyndnsconf = NewEdit("ed_dyndnsconf", grp_General);
     ed_dyndnsconf->setReadOnly(true);
@@ -194,12 +193,12 @@ QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
     auto *layout = new QVBoxLayout(p_Buttons);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(7);
-    b_New = NewButton("b_New", "&New", p_Buttons);
-    b_Delete = NewButton("b_Delete", "&Delete", p_Buttons);
-    b_Duplicate = NewButton("b_Duplicate", "Du&plicate", p_Buttons);
-    b_Update = NewButton("b_Update", "<< &Update", p_Buttons);
-    b_Reset = NewButton("b_Reset", "&Reset >>", p_Buttons);
-    b_GenerateScript = NewButton("b_GenerateScript", "&Generate Script", p_Buttons);
+    b_New = NewButton("b_New", tr("&New"), p_Buttons);
+    b_Delete = NewButton("b_Delete", tr("&Delete"), p_Buttons);
+    b_Duplicate = NewButton("b_Duplicate", tr("Du&plicate"), p_Buttons);
+    b_Update = NewButton("b_Update", tr("<< &Update"), p_Buttons);
+    b_Reset = NewButton("b_Reset", tr("&Reset >>"), p_Buttons);
+    b_GenerateScript = NewButton("b_GenerateScript", tr("&Generate Script"), p_Buttons);
     // Gaps as in the classic layout: New and Delete, Duplicate, Update and Reset, the script.
     layout->addWidget(b_New);
     layout->addWidget(b_Delete);
@@ -216,7 +215,7 @@ QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
 
 QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
 {
-    grp_DynDnsData = new TBwGroupBox(QStringLiteral("DynDN&S Entry Data"), grp_OptConfig);
+    grp_DynDnsData = new TBwGroupBox(tr("DynDN&S Entry Data"), grp_OptConfig);
     grp_DynDnsData->setObjectName(QStringLiteral("grp_DynDnsData"));
     grp_DynDnsData->setMinimumWidth(246);
     auto *layout = new QGridLayout(grp_DynDnsData);
@@ -240,27 +239,27 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     ed_Password = NewEdit("ed_Password", grp_DynDnsData);
     ed_Secret = NewEdit("ed_Secret", grp_DynDnsData);
     ed_Secret->setReadOnly(true);
-    ed_Secret->setToolTip(QString::fromUtf8(SecretHint));
+    ed_Secret->setToolTip(tr("The secret is automatically calculated and only displayed just in case you are curious."));
     b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password, grp_DynDnsData);
     b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, grp_DynDnsData);
 
-    const auto label = [&](const char *caption, QWidget *buddy) {
-        auto *l = new QLabel(QString::fromUtf8(caption), grp_DynDnsData);
+    const auto label = [&](const QString &caption, QWidget *buddy) {
+        auto *l = new QLabel(caption, grp_DynDnsData);
         l->setBuddy(buddy);
         return l;
     };
-    layout->addWidget(label("Provider", cmb_Provider), 0, 0, 1, 3);
+    layout->addWidget(label(tr("Provider"), cmb_Provider), 0, 0, 1, 3);
     layout->addWidget(cmb_Provider, 1, 0, 1, 3);
-    layout->addWidget(label("Hostname", ed_Hostname), 2, 0);
-    layout->addWidget(label("Domain", cmb_Domain), 2, 2);
+    layout->addWidget(label(tr("Hostname"), ed_Hostname), 2, 0);
+    layout->addWidget(label(tr("Domain"), cmb_Domain), 2, 2);
     layout->addWidget(ed_Hostname, 3, 0);
     layout->addWidget(l_Dot, 3, 1, Qt::AlignBottom);
     layout->addWidget(cmb_Domain, 3, 2);
-    layout->addWidget(label("Username", ed_Username), 4, 0, 1, 3);
+    layout->addWidget(label(tr("Username"), ed_Username), 4, 0, 1, 3);
     layout->addWidget(ed_Username, 5, 0, 1, 3);
-    layout->addWidget(label("Password", ed_Password), 6, 0, 1, 3);
+    layout->addWidget(label(tr("Password"), ed_Password), 6, 0, 1, 3);
     layout->addWidget(Beside(grp_DynDnsData, ed_Password, b_ShowPassword), 7, 0, 1, 3);
-    layout->addWidget(label("Secret", ed_Secret), 8, 0, 1, 3);
+    layout->addWidget(label(tr("Secret"), ed_Secret), 8, 0, 1, 3);
     layout->addWidget(Beside(grp_DynDnsData, ed_Secret, b_ShowSecret), 9, 0, 1, 3);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(10, 1);
@@ -308,9 +307,9 @@ void Tfr_SnapInDynDns::LoadProviders()
 {
     QString path = FindProviderFile(QCoreApplication::applicationDirPath(), QDir::currentPath());
     if (path.isEmpty()) {
-        const QStringList chosen = TUserDialogs::Current().OpenFiles(this, ProviderFileRequest, false);
+        const QStringList chosen = TUserDialogs::Current().OpenFiles(this, ProviderFileRequest(), false);
         if (chosen.isEmpty())
-            throw std::runtime_error("could not load provider data");
+            throw Error(tr("could not load provider data"));
         path = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(chosen.constFirst()));
     }
     ed_dyndnsconf->setText(path);
@@ -520,21 +519,21 @@ void Tfr_SnapInDynDns::TakeOverEntry()
         return;
     const TProviderData *provider = SelectedProvider();
     if (provider == nullptr)
-        throw std::runtime_error("You must select a provider.");
+        throw Error(tr("You must select a provider."));
     if (!DomainSelected() && cmb_Domain->currentText().isEmpty())
-        throw std::runtime_error("You must enter or select a domain.");
+        throw Error(tr("You must enter or select a domain."));
     const std::pair<const QLineEdit *, const char *> required[] = {
-        {ed_Hostname, "You must enter a hostname."},
-        {ed_Username, "You must enter a username."},
-        {ed_Password, "You must enter a password."},
+        {ed_Hostname, QT_TR_NOOP("You must enter a hostname.")},
+        {ed_Username, QT_TR_NOOP("You must enter a username.")},
+        {ed_Password, QT_TR_NOOP("You must enter a password.")},
     };
     for (const auto &[edit, message] : required)
         if (edit->text().isEmpty())
-            throw std::runtime_error(message);
-    std::string hostname = BytesOf(ed_Hostname->text(), "host name");
-    std::string domain = BytesOf(cmb_Domain->currentText(), "domain");
-    std::string username = BytesOf(ed_Username->text(), "user name");
-    std::string password = BytesOf(ed_Password->text(), "password");
+            throw Error(tr(message));
+    std::string hostname = BytesOf(ed_Hostname->text(), tr("host name"));
+    std::string domain = BytesOf(cmb_Domain->currentText(), tr("domain"));
+    std::string username = BytesOf(ed_Username->text(), tr("user name"));
+    std::string password = BytesOf(ed_Password->text(), tr("password"));
 
     TDynDnsEntry &entry = *CurrentEntry;
     entry.Provider = provider->Name();
@@ -693,7 +692,12 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
     if (fileName.isEmpty())
         return;
     WriteScript(FileNameBytes(fileName), accounts, *Providers);
-    TUserDialogs::Current().Inform(this, QString::fromUtf8(AppInfo::ApplicationTitle), QString::fromUtf8(ScriptWritten));
+    TUserDialogs::Current().Inform(
+        this, QString::fromUtf8(AppInfo::ApplicationTitle),
+        tr("The script has been created successfully.\n"
+           "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
+           "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
+           "and create a new boot floppy."));
 }
 
 void Tfr_SnapInDynDns::chk_SaveOutputClick()

@@ -212,7 +212,10 @@ void TAboutTest::licenseShowsTheNoticeAndReturnsToTheDialog()
     QCOMPARE(inform.Kind, TScriptedDialogs::TKind::Inform);
     QCOMPARE(inform.Parent.data(), &dialog);
     QCOMPARE(inform.Title, Text(AppInfo::ApplicationTitle));
-    QCOMPARE(inform.Text, Text(AppInfo::LicenceNotice));
+    QCOMPARE(inform.Text, Text("Kalmora 0.3.1\n"
+                               "Copyright \u00A9 2026 The Kalmora developers\n"
+                               "Kalmora is free software under the MIT licence.\n"
+                               "It comes without any warranty; see the LICENSE file for details."));
     QCOMPARE(inform.Text.split(QLatin1Char('\n')).size(), 4);
 }
 
