@@ -53,7 +53,7 @@ void Tf_Kalmora::BuildForm()
     layout->setContentsMargins(8, 2, 8, 8);
     layout->setSpacing(4);
 
-    chk_EnableOpt = new QCheckBox(tr("Enable OPT"), client);
+    chk_EnableOpt = new QCheckBox(tr("Ena&ble OPT"), client);
     chk_EnableOpt->setObjectName(QStringLiteral("chk_EnableOpt"));
     chk_EnableOpt->setChecked(true);
     layout->addWidget(chk_EnableOpt);
@@ -61,6 +61,8 @@ void Tf_Kalmora::BuildForm()
     scr_OptConfig = new QScrollArea(client);
     scr_OptConfig->setObjectName(QStringLiteral("scr_OptConfig"));
     scr_OptConfig->setFrameShape(QFrame::NoFrame);
+    // The box is no control of its own: Tab goes straight to the page's controls.
+    scr_OptConfig->setFocusPolicy(Qt::NoFocus);
     // The page fills the box when there is room and scrolls when there is not.
     scr_OptConfig->setWidgetResizable(true);
     layout->addWidget(scr_OptConfig, 1);
@@ -74,13 +76,13 @@ void Tf_Kalmora::BuildForm()
 
 void Tf_Kalmora::BuildMenu()
 {
-    mnu_File = menuBar()->addMenu(tr("File"));
+    mnu_File = menuBar()->addMenu(tr("&File"));
     mnu_File->setObjectName(QStringLiteral("mnu_File"));
     mi_Open = mnu_File->addAction(tr("&Open"), QKeySequence::Open, this, &Tf_Kalmora::mi_OpenClick);
     mi_Save = mnu_File->addAction(tr("&Save"), QKeySequence::Save, this, &Tf_Kalmora::mi_SaveClick);
     mnu_File->addSeparator()->setObjectName(QStringLiteral("N1"));
     mi_Exit = mnu_File->addAction(tr("E&xit"), QKeySequence::Quit, this, &Tf_Kalmora::mi_ExitClick);
-    mnu_Help = menuBar()->addMenu(tr("Help"));
+    mnu_Help = menuBar()->addMenu(tr("&Help"));
     mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
     mi_About = mnu_Help->addAction(tr("&About"), this, &Tf_Kalmora::mi_AboutClick);
     mi_Open->setObjectName(QStringLiteral("mi_Open"));

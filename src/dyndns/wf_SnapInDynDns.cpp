@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +127,7 @@ std::string BytesOf(const QString &text, const QString &label)
 Tfr_SnapInDynDns::Tfr_SnapInDynDns(QWidget *parent) : Tfr_SnapIn(parent)
 {
     BuildForm();
+    SetTabOrder();
     ConnectHandlers();
     LoadProviders();
     for (int32_t place = 0; place < Providers->Count(); ++place)
@@ -173,11 +175,12 @@ QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
     grp_General->setObjectName(QStringLiteral("grp_General"));
     auto *layout = new QVBoxLayout(grp_General);
     layout->setContentsMargins(8, 4, 8, 8);
-    chk_SaveOutput = new QCheckBox(tr("Make replies available through webserver"), grp_General);
+    chk_SaveOutput = new QCheckBox(tr("&Make replies available through webserver"), grp_General);
     chk_SaveOutput->setObjectName(QStringLiteral("chk_SaveOutput"));
-    auto *Label2 = new QLabel(tr("dyndns.conf file (information only)"), grp_General);
+    auto *Label2 = new QLabel(tr("dyndns.conf fi&le (information only)"), grp_General);
     Label2->setObjectName(QStringLiteral("Label2"));
     ed_dyndnsconf = NewEdit("ed_dyndnsconf", grp_General);
+    Label2->setBuddy(ed_dyndnsconf);
     ed_dyndnsconf->setReadOnly(true);
     ed_dyndnsconf->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(chk_SaveOutput);
@@ -215,7 +218,7 @@ QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
 
 QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
 {
-    grp_DynDnsData = new TBwGroupBox(tr("DynDN&S Entry Data"), grp_OptConfig);
+    grp_DynDnsData = new TBwGroupBox(tr("DynDNS Entr&y Data"), grp_OptConfig);
     grp_DynDnsData->setObjectName(QStringLiteral("grp_DynDnsData"));
     grp_DynDnsData->setMinimumWidth(246);
     auto *layout = new QGridLayout(grp_DynDnsData);
@@ -248,32 +251,37 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
         l->setBuddy(buddy);
         return l;
     };
-    layout->addWidget(label(tr("Provider"), cmb_Provider), 0, 0, 1, 3);
+    layout->addWidget(label(tr("Pro&vider"), cmb_Provider), 0, 0, 1, 3);
     layout->addWidget(cmb_Provider, 1, 0, 1, 3);
-    layout->addWidget(label(tr("Hostname"), ed_Hostname), 2, 0);
-    layout->addWidget(label(tr("Domain"), cmb_Domain), 2, 2);
+    layout->addWidget(label(tr("Hos&tname"), ed_Hostname), 2, 0);
+    layout->addWidget(label(tr("Dom&ain"), cmb_Domain), 2, 2);
     layout->addWidget(ed_Hostname, 3, 0);
     layout->addWidget(l_Dot, 3, 1, Qt::AlignBottom);
     layout->addWidget(cmb_Domain, 3, 2);
-    layout->addWidget(label(tr("Username"), ed_Username), 4, 0, 1, 3);
+    layout->addWidget(label(tr("Us&ername"), ed_Username), 4, 0, 1, 3);
     layout->addWidget(ed_Username, 5, 0, 1, 3);
-    layout->addWidget(label(tr("Password"), ed_Password), 6, 0, 1, 3);
+    layout->addWidget(label(tr("Pass&word"), ed_Password), 6, 0, 1, 3);
     layout->addWidget(Beside(grp_DynDnsData, ed_Password, b_ShowPassword), 7, 0, 1, 3);
-    layout->addWidget(label(tr("Secret"), ed_Secret), 8, 0, 1, 3);
+    layout->addWidget(label(tr("Se&cret"), ed_Secret), 8, 0, 1, 3);
     layout->addWidget(Beside(grp_DynDnsData, ed_Secret, b_ShowSecret), 9, 0, 1, 3);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(10, 1);
     for (int row : {2, 4, 6, 8})
         layout->setRowMinimumHeight(row, 20);
 
-    QWidget::setTabOrder(cmb_Provider, ed_Hostname);
-    QWidget::setTabOrder(ed_Hostname, cmb_Domain);
-    QWidget::setTabOrder(cmb_Domain, ed_Username);
-    QWidget::setTabOrder(ed_Username, ed_Password);
-    QWidget::setTabOrder(ed_Password, b_ShowPassword);
-    QWidget::setTabOrder(b_ShowPassword, ed_Secret);
-    QWidget::setTabOrder(ed_Secret, b_ShowSecret);
     return grp_DynDnsData;
+}
+
+// The reading order: the general options, the list, its buttons, then the
+// fields of the entry. The path field is no stop: it is for reading only.
+void Tfr_SnapInDynDns::SetTabOrder()
+{
+    QWidget *const order[] = {chk_SaveOutput, lb_Entries,  b_New,          b_Delete,    b_Duplicate,
+                              b_Update,       b_Reset,     b_GenerateScript, cmb_Provider, ed_Hostname,
+                              cmb_Domain,     ed_Username, ed_Password,    b_ShowPassword, ed_Secret,
+                              b_ShowSecret};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void Tfr_SnapInDynDns::ConnectHandlers()
@@ -301,6 +309,46 @@ void Tfr_SnapInDynDns::ConnectHandlers()
         connect(edit, &QLineEdit::textEdited, this, &Tfr_SnapInDynDns::UserChanged);
     connect(cmb_Domain, qOverload<int>(&QComboBox::activated), this, &Tfr_SnapInDynDns::UserChanged);
     connect(chk_SaveOutput, &QCheckBox::clicked, this, &Tfr_SnapInDynDns::UserChanged);
+
+    for (QWidget *control : std::initializer_list<QWidget *>{lb_Entries, cmb_Provider, ed_Hostname, cmb_Domain,
+                                                              ed_Username, ed_Password, ed_Secret})
+        control->installEventFilter(this);
+}
+
+// Enter in an entry field is Update, Escape Reset, Delete in the list is Delete: each
+// as a click on its button, so that it does nothing while the button is off.
+QPushButton *Tfr_SnapInDynDns::ButtonForKey(const QObject *control, const QKeyEvent &key) const
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return nullptr;
+    if (control == lb_Entries)
+        return key.key() == Qt::Key_Delete ? b_Delete : nullptr;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return b_Update;
+    case Qt::Key_Escape:
+        return b_Reset;
+    default:
+        return nullptr;
+    }
+}
+
+bool Tfr_SnapInDynDns::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return Tfr_SnapIn::eventFilter(watched, event);
+    QPushButton *button = ButtonForKey(watched, *static_cast<QKeyEvent *>(event));
+    if (button == nullptr || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+void Tfr_SnapInDynDns::EditHostname()
+{
+    ed_Hostname->setFocus(Qt::OtherFocusReason);
+    ed_Hostname->selectAll();
 }
 
 void Tfr_SnapInDynDns::LoadProviders()
@@ -607,6 +655,7 @@ void Tfr_SnapInDynDns::b_NewClick()
     UpdateButtons();
     SetEntryChanged(true);
     UserChanged();
+    EditHostname();
 }
 
 void Tfr_SnapInDynDns::b_DeleteClick()
@@ -649,6 +698,7 @@ void Tfr_SnapInDynDns::b_DuplicateClick()
     SelectEntry(added);
     SetEntryChanged(true);
     UserChanged();
+    EditHostname();
 }
 
 void Tfr_SnapInDynDns::b_UpdateClick()

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -52,12 +53,19 @@ public:
     void chk_SaveOutputClick();
     void b_GenerateScriptClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void BuildForm();
     QWidget *BuildGeneralGroup();
     QWidget *BuildButtonPanel();
     QWidget *BuildEntryGroup();
+    void SetTabOrder();
     void ConnectHandlers();
+    QPushButton *ButtonForKey(const QObject *control, const QKeyEvent &key) const;
+    // New and Duplicate leave the user typing the new account's host name.
+    void EditHostname();
     void LoadProviders();
 
     void ClearEntries();

@@ -6,7 +6,9 @@
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -39,6 +41,7 @@ private slots:
     void SaveWritesEveryLoadedFileWithItsBytes();
     void ProviderSearchAsksAndMayBeCancelled();
     void ProviderErrorIsShownThenEndsSilently();
+    void KeyboardAlone();
 };
 
 void TestKalmora::StartsWithTheOpenDialog()
@@ -266,6 +269,48 @@ void TestKalmora::ProviderErrorIsShownThenEndsSilently()
     WriteBytes(editor.Folder().Path("dyndns.conf"), "PROVIDER_X_NAME='Ex'\n");
     QVERIFY_THROWS_EXCEPTION(EAbort, Tfr_SnapInDynDns());
     QCOMPARE(editor.Errors(), QStringList{QStringLiteral("PROVIDER_X_REQUEST_URL entry for provider Ex not found.")});
+}
+
+namespace {
+// Counts every mouse event that reaches the program while it lives.
+class TMouseWatch : public QObject {
+public:
+    TMouseWatch() { QApplication::instance()->installEventFilter(this); }
+    int Events = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (dynamic_cast<QMouseEvent *>(event) != nullptr)
+            ++Events;
+        return false;
+    }
+};
+} // namespace
+
+void TestKalmora::KeyboardAlone()
+{
+    TMouseWatch mouse;
+    TEditorFixture editor;
+    editor.StartEmpty();
+    editor.Activate();
+    editor.Dialogs().AnswerOpenFiles({FileNameText(editor.Folder().Write("router.txt", "OPT_DYNDNS='yes'\n"))});
+    editor.Press(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::OpenFiles).size(), 2);
+    editor.Press(Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), editor.Find<QLineEdit>("ed_Hostname"));
+    editor.TypeKeys(QStringLiteral("home"));
+    editor.Press(Qt::Key_E, Qt::AltModifier); // Us&ername
+    editor.TypeKeys(QStringLiteral("alice"));
+    editor.Press(Qt::Key_W, Qt::AltModifier); // Pass&word
+    editor.TypeKeys(QStringLiteral("pw"));
+    editor.Press(Qt::Key_Return);
+    editor.Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(editor.Errors().isEmpty());
+    const std::string saved = ReadBytes(editor.Folder().Path("router.txt"));
+    for (const char *line : {"DYNDNS_N='1'", "DYNDNS_HOST_1='home'", "DYNDNS_USER_1='alice'", "DYNDNS_PASSWORD_1='pw'"})
+        QVERIFY2(saved.find(line) != std::string::npos, line);
+    QCOMPARE(mouse.Events, 0);
 }
 
 QTEST_MAIN(TestKalmora)

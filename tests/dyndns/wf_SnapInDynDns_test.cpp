@@ -7,6 +7,7 @@
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,13 @@ private slots:
     void SwitchingAccountsAsksAboutEdits_data();
     void SwitchingAccountsAsksAboutEdits();
     void ArrowKeysSelectAccounts();
+    void NewAndDuplicateLeaveTheUserTypingTheHostname_data();
+    void NewAndDuplicateLeaveTheUserTypingTheHostname();
+    void EnterInAnEntryFieldIsUpdate_data();
+    void EnterInAnEntryFieldIsUpdate();
+    void EscapeInAnEditedFieldIsReset();
+    void DeleteKeyInTheListAsksThenDeletes_data();
+    void DeleteKeyInTheListAsksThenDeletes();
     void NewAccountWithoutAFile();
     void NewAsksOnceAboutEdits();
     void DuplicateCopiesTheStoredAccount();
@@ -267,6 +275,96 @@ void TestSnapInDynDns::ArrowKeysSelectAccounts()
     QTest::keyClick(list, Qt::Key_Up);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
     QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+}
+
+void TestSnapInDynDns::NewAndDuplicateLeaveTheUserTypingTheHostname_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("hostname");
+    QTest::newRow("New") << QStringLiteral("b_New") << QStringLiteral("new");
+    QTest::newRow("Duplicate") << QStringLiteral("b_Duplicate") << QStringLiteral("home");
+}
+
+void TestSnapInDynDns::NewAndDuplicateLeaveTheUserTypingTheHostname()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, hostname);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    editor.Click(button.toUtf8().constData());
+    auto *edit = editor.Find<QLineEdit>("ed_Hostname");
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), hostname);
+    editor.TypeKeys(QStringLiteral("office"));
+    QCOMPARE(edit->text(), QStringLiteral("office"));
+}
+
+void TestSnapInDynDns::EnterInAnEntryFieldIsUpdate_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    for (const char *field : {"cmb_Provider", "ed_Hostname", "cmb_Domain", "ed_Username", "ed_Password", "ed_Secret"})
+        QTest::newRow(field) << QString::fromUtf8(field) << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << QStringLiteral("ed_Hostname") << int(Qt::Key_Enter);
+}
+
+void TestSnapInDynDns::EnterInAnEntryFieldIsUpdate()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    editor.Find<QWidget>(field.toUtf8().constData())->setFocus();
+    editor.Press(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(editor.AccountNames().first(), QStringLiteral("house.dyndns.org"));
+    QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
+    editor.Type("ed_Password", QString());
+    editor.Find<QWidget>(field.toUtf8().constData())->setFocus();
+    editor.Press(Qt::Key_Return);
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must enter a password.")}); // Update's own check
+}
+
+void TestSnapInDynDns::EscapeInAnEditedFieldIsReset()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    editor.Type("ed_Username", QStringLiteral("mallory"));
+    editor.Press(Qt::Key_Escape);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("alice"));
+    QVERIFY(!editor.Find<QPushButton>("b_Reset")->isEnabled());
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+}
+
+void TestSnapInDynDns::DeleteKeyInTheListAsksThenDeletes_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("Delete") << int(TAnswer::Yes) << QStringList{QStringLiteral("home.dyndns.org")};
+    QTest::newRow("Cancel") << int(TAnswer::No)
+                            << QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")};
+}
+
+void TestSnapInDynDns::DeleteKeyInTheListAsksThenDeletes()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, left);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    auto *list = editor.Find<QListWidget>("lb_Entries");
+    list->setFocus();
+    editor.Press(Qt::Key_Down);
+    editor.Dialogs().AnswerConfirm(TAnswer(answer));
+    editor.Press(Qt::Key_Delete);
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text, QStringLiteral("Do you really want to delete the entry\n\"cabin.duckdns.org\"?"));
+    QCOMPARE(editor.AccountNames(), left);
+    QCOMPARE(QApplication::focusWidget(), list); // the next Delete goes to the list again
 }
 
 void TestSnapInDynDns::NewAccountWithoutAFile()
