@@ -118,9 +118,12 @@ void Tf_About::BuildImages()
 {
     im_Norrik = NewLogo(this, QStringLiteral("im_Norrik"), QStringLiteral(":/about/norrik.svg"), QRect(358, 0, 100, 93));
     connect(im_Norrik, &TClickableLabel::Clicked, this, &Tf_About::im_NorrikClick);
+    // Pictures have no text to be read out; the names say what a click opens.
+    im_Norrik->setAccessibleName(tr("Norrik web site"));
     im_Brimwell =
         NewLogo(this, QStringLiteral("im_Brimwell"), QStringLiteral(":/about/brimwell.svg"), QRect(16, 120, 442, 112));
     connect(im_Brimwell, &TClickableLabel::Clicked, this, &Tf_About::im_BrimwellClick);
+    im_Brimwell->setAccessibleName(tr("Brimwell web site"));
 }
 
 void Tf_About::BuildTexts()

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -88,18 +89,37 @@ QPushButton *NewButton(const char *name, const QString &caption, QWidget *parent
     return button;
 }
 
-// A masked field and the small toggle that shows it in the clear.
-QToolButton *NewShowToggle(const char *name, QLineEdit *edit, QWidget *parent)
+// A label and the control it names: the label's mnemonic moves there, and a
+// screen reader says the caption as the control's name.
+QLabel *NewLabel(const QString &caption, QWidget *control, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(control);
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    control->setAccessibleName(QString(caption).replace(mnemonic, QStringLiteral("\\1")));
+    return label;
+}
+
+// A masked field and the small toggle that shows it in the clear. The toggle
+// says what it will do, and its name says to which field.
+struct TToggleNames {
+    QString Show;
+    QString Hide;
+};
+
+QToolButton *NewShowToggle(const char *name, QLineEdit *edit, const TToggleNames &names, QWidget *parent)
 {
     edit->setEchoMode(QLineEdit::Password);
     auto *toggle = new QToolButton(parent);
     toggle->setObjectName(QString::fromUtf8(name));
-    toggle->setText(Tfr_SnapInDynDns::tr("Show"));
     toggle->setCheckable(true);
-    toggle->setToolTip(Tfr_SnapInDynDns::tr("Show the text in the clear"));
-    QObject::connect(toggle, &QToolButton::toggled, edit, [edit](bool shown) {
+    const auto follow = [edit, toggle, names](bool shown) {
         edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
+        toggle->setText(shown ? Tfr_SnapInDynDns::tr("Hide") : Tfr_SnapInDynDns::tr("Show"));
+        toggle->setAccessibleName(shown ? names.Hide : names.Show);
+    };
+    follow(false);
+    QObject::connect(toggle, &QToolButton::toggled, edit, follow);
     return toggle;
 }
 
@@ -157,9 +177,8 @@ void Tfr_SnapInDynDns::BuildForm()
     lb_Entries = new QListWidget(grp_OptConfig);
     lb_Entries->setObjectName(QStringLiteral("lb_Entries"));
     lb_Entries->setFixedWidth(153);
-    auto *l_ExistingEntries = new QLabel(tr("Exi&sting Entries"), grp_OptConfig);
+    auto *l_ExistingEntries = NewLabel(tr("Exi&sting Entries"), lb_Entries, grp_OptConfig);
     l_ExistingEntries->setObjectName(QStringLiteral("l_ExistingEntries"));
-    l_ExistingEntries->setBuddy(lb_Entries);
     page->addWidget(l_ExistingEntries, 1, 0);
     page->addWidget(lb_Entries, 2, 0);
     page->addWidget(BuildButtonPanel(), 1, 1, 2, 1);
@@ -177,10 +196,10 @@ QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
     layout->setContentsMargins(8, 4, 8, 8);
     chk_SaveOutput = new QCheckBox(tr("&Make replies available through webserver"), grp_General);
     chk_SaveOutput->setObjectName(QStringLiteral("chk_SaveOutput"));
-    auto *Label2 = new QLabel(tr("dyndns.conf fi&le (information only)"), grp_General);
-    Label2->setObjectName(QStringLiteral("Label2"));
     ed_dyndnsconf = NewEdit("ed_dyndnsconf", grp_General);
-    Label2->setBuddy(ed_dyndnsconf);
+    auto *Label2 = NewLabel(tr("dyndns.conf fi&le (information only)"), ed_dyndnsconf, grp_General);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    ed_dyndnsconf->setAccessibleDescription(tr("The provider definitions that Kalmora read when it started"));
     ed_dyndnsconf->setReadOnly(true);
     ed_dyndnsconf->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(chk_SaveOutput);
@@ -202,6 +221,11 @@ QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
     b_Update = NewButton("b_Update", tr("<< &Update"), p_Buttons);
     b_Reset = NewButton("b_Reset", tr("&Reset >>"), p_Buttons);
     b_GenerateScript = NewButton("b_GenerateScript", tr("&Generate Script"), p_Buttons);
+    // Said without the arrows, which point from the fields to the list and back.
+    b_Update->setAccessibleName(tr("Update"));
+    b_Update->setAccessibleDescription(tr("Takes the fields into the selected entry"));
+    b_Reset->setAccessibleName(tr("Reset"));
+    b_Reset->setAccessibleDescription(tr("Shows the selected entry as it is stored"));
     // Gaps as in the classic layout: New and Delete, Duplicate, Update and Reset, the script.
     layout->addWidget(b_New);
     layout->addWidget(b_Delete);
@@ -243,13 +267,13 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     ed_Secret = NewEdit("ed_Secret", grp_DynDnsData);
     ed_Secret->setReadOnly(true);
     ed_Secret->setToolTip(tr("The secret is automatically calculated and only displayed just in case you are curious."));
-    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password, grp_DynDnsData);
-    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, grp_DynDnsData);
+    ed_Secret->setAccessibleDescription(ed_Secret->toolTip());
+    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password, {tr("Show password"), tr("Hide password")},
+                                   grp_DynDnsData);
+    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, {tr("Show secret"), tr("Hide secret")}, grp_DynDnsData);
 
-    const auto label = [&](const QString &caption, QWidget *buddy) {
-        auto *l = new QLabel(caption, grp_DynDnsData);
-        l->setBuddy(buddy);
-        return l;
+    const auto label = [this](const QString &caption, QWidget *control) {
+        return NewLabel(caption, control, grp_DynDnsData);
     };
     layout->addWidget(label(tr("Pro&vider"), cmb_Provider), 0, 0, 1, 3);
     layout->addWidget(cmb_Provider, 1, 0, 1, 3);

@@ -51,8 +51,12 @@ TUserDialogs::TAnswer TQtUserDialogs::Confirm(QWidget *parent, const TQuestion &
         // No default button, so that Enter alone answers nothing.
         button->setAutoDefault(false);
         button->setDefault(false);
-        if (choice.Answer == question.EscapeAnswer)
+        // The safe answer has the focus, so that a screen reader starts in
+        // the box and Space alone changes nothing.
+        if (choice.Answer == question.EscapeAnswer) {
             box.setEscapeButton(button);
+            button->setFocus();
+        }
         answers.append({button, choice.Answer});
     }
     box.exec();
