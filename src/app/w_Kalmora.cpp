@@ -9,10 +9,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +41,8 @@ Tf_Kalmora::Tf_Kalmora(QWidget *parent) : QMainWindow(parent)
     OptFrame = new Tfr_SnapInDynDns(this);
     scr_OptConfig->setWidget(OptFrame);
     connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
+    connect(OptFrame, &Tfr_SnapIn::UserChangesChanged, this, &Tf_Kalmora::UpdateModified);
+    ShowFileInTitle(QString());
     // A first file that cannot be loaded is shown, and the window opens empty.
     RunGuarded(this, [this] { OpenConfiguration(); });
     if (!Config)
@@ -47,7 +54,7 @@ Tf_Kalmora::~Tf_Kalmora() = default;
 void Tf_Kalmora::BuildForm()
 {
     setObjectName(QStringLiteral("f_Kalmora"));
-    setWindowTitle(tr("DynDNS Configuration"));
+    setAcceptDrops(true);
     auto *client = new QWidget(this);
     auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(8, 2, 8, 8);
@@ -96,16 +103,35 @@ void Tf_Kalmora::OpenConfiguration()
     if (!MayDropChanges())
         return;
     const QStringList files = TUserDialogs::Current().OpenFiles(this, OpenConfigRequest(), true);
-    if (files.isEmpty())
-        return;
-    // Only the first of several chosen files is loaded. Until the new set has
-    // loaded, the current set and the page stay as they are.
+    // Only the first of several chosen files is loaded.
+    if (!files.isEmpty())
+        LoadConfiguration(files.constFirst());
+}
+
+void Tf_Kalmora::LoadConfiguration(const QString &fileName)
+{
+    // Until the new set has loaded, the current set and the page stay as they are.
     auto config = std::make_unique<TNorrikConfig>();
-    config->LoadFile(FileNameBytes(files.constFirst()));
+    config->LoadFile(FileNameBytes(fileName));
     OptFrame->LoadFromConfig(*config);
     Config = std::move(config);
     chk_EnableOpt->setChecked(OptFrame->GetOptEnabled());
     SavedOptEnabled = chk_EnableOpt->isChecked();
+    ShowFileInTitle(fileName);
+    UpdateModified();
+}
+
+void Tf_Kalmora::ShowFileInTitle(const QString &fileName)
+{
+    setWindowFilePath(fileName);
+    // The file first, as desktops show it in the task bar; [*] is Qt's marker of unsaved changes.
+    setWindowTitle(fileName.isEmpty() ? tr("DynDNS Configuration[*]")
+                                      : tr("%1[*] \u2014 DynDNS Configuration").arg(QFileInfo(fileName).fileName()));
+}
+
+void Tf_Kalmora::UpdateModified()
+{
+    setWindowModified(HasUnsavedChanges());
 }
 
 void Tf_Kalmora::SaveConfiguration()
@@ -118,6 +144,7 @@ void Tf_Kalmora::SaveConfiguration()
         throw;
     }
     SavedOptEnabled = chk_EnableOpt->isChecked();
+    UpdateModified();
 }
 
 bool Tf_Kalmora::HasUnsavedChanges() const
@@ -170,11 +197,42 @@ void Tf_Kalmora::mi_AboutClick()
 void Tf_Kalmora::chk_EnableOptClick(bool checked)
 {
     RunGuarded(this, [&] { OptFrame->SetOptEnabled(checked); });
+    UpdateModified();
 }
 
 bool Tf_Kalmora::FormCloseQuery()
 {
     return MayDropChanges();
+}
+
+namespace {
+// The first local file among the dragged things; files come first, as in Open.
+QString FirstLocalFile(const QMimeData *data)
+{
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+} // namespace
+
+void Tf_Kalmora::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!FirstLocalFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Tf_Kalmora::dropEvent(QDropEvent *event)
+{
+    const QString fileName = FirstLocalFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    RunGuarded(this, [&] {
+        if (MayDropChanges())
+            LoadConfiguration(fileName);
+    });
 }
 
 void Tf_Kalmora::closeEvent(QCloseEvent *event)

@@ -32,6 +32,10 @@ public:
     // still come.
     virtual void SaveFailed() = 0;
 
+signals:
+    // HasUserChanges may have changed.
+    void UserChangesChanged();
+
 protected:
     TBwGroupBox *grp_OptConfig;
 };

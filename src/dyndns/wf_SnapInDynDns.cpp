@@ -415,6 +415,7 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
     UpdateButtons();
     Modified = false;
     ChangedByUser = false;
+    emit UserChangesChanged();
     if (!Entries.empty())
         SelectEntry(Entries.front().get());
 }
@@ -427,6 +428,7 @@ void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
                   Modified);
     Modified = false;
     ChangedByUser = false;
+    emit UserChangesChanged();
 }
 
 std::string Tfr_SnapInDynDns::GetOptName() const
@@ -448,6 +450,7 @@ void Tfr_SnapInDynDns::SaveFailed()
 {
     Modified = true;
     ChangedByUser = true;
+    emit UserChangesChanged();
 }
 
 std::vector<const TDynDnsEntry *> Tfr_SnapInDynDns::AccountsInOrder() const
@@ -462,6 +465,7 @@ std::vector<const TDynDnsEntry *> Tfr_SnapInDynDns::AccountsInOrder() const
 void Tfr_SnapInDynDns::UserChanged()
 {
     ChangedByUser = true;
+    emit UserChangesChanged();
 }
 
 void Tfr_SnapInDynDns::ClearEntries()

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -42,6 +44,8 @@ private slots:
     void ProviderSearchAsksAndMayBeCancelled();
     void ProviderErrorIsShownThenEndsSilently();
     void KeyboardAlone();
+    void TitleNamesTheFileAndMarksUnsavedChanges();
+    void DroppedFileIsOpenedAfterTheQuestion();
 };
 
 void TestKalmora::StartsWithTheOpenDialog()
@@ -56,7 +60,7 @@ void TestKalmora::StartsWithTheOpenDialog()
     QCOMPARE(request.DefaultSuffix, QStringLiteral("txt"));
     QCOMPARE(request.Filters, (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}));
     QVERIFY(opens.first().Several);
-    QCOMPARE(editor.Window().windowTitle(), QStringLiteral("DynDNS Configuration"));
+    QCOMPARE(editor.Window().windowTitle(), QStringLiteral("dyndns.txt[*] \u2014 DynDNS Configuration"));
     QCOMPARE(editor.Window().size(), QSize(585, 472));
     QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
 }
@@ -311,6 +315,75 @@ void TestKalmora::KeyboardAlone()
     for (const char *line : {"DYNDNS_N='1'", "DYNDNS_HOST_1='home'", "DYNDNS_USER_1='alice'", "DYNDNS_PASSWORD_1='pw'"})
         QVERIFY2(saved.find(line) != std::string::npos, line);
     QCOMPARE(mouse.Events, 0);
+}
+
+void TestKalmora::TitleNamesTheFileAndMarksUnsavedChanges()
+{
+    TEditorFixture empty;
+    empty.StartEmpty();
+    QCOMPARE(empty.Window().windowTitle(), QStringLiteral("DynDNS Configuration[*]"));
+    QCOMPARE(empty.Window().windowFilePath(), QString());
+
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    Tf_Kalmora &window = editor.Window();
+    QCOMPARE(window.windowFilePath(), FileNameText(editor.ConfigPath()));
+    QVERIFY(!window.isWindowModified()); // showing the first account is no change
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    QVERIFY(window.isWindowModified());
+    editor.Save();
+    QVERIFY(!window.isWindowModified());
+    editor.Toggle("chk_EnableOpt");
+    QVERIFY(window.isWindowModified());
+    editor.Toggle("chk_EnableOpt");
+    QVERIFY(!window.isWindowModified());
+    editor.Click("b_New");
+    QVERIFY(window.isWindowModified());
+
+    const std::string other = editor.Folder().Write("other.txt", SwitchOff);
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    editor.Open(other);
+    QCOMPARE(window.windowTitle(), QStringLiteral("other.txt[*] \u2014 DynDNS Configuration"));
+    QCOMPARE(window.windowFilePath(), FileNameText(other));
+    QVERIFY(!window.isWindowModified());
+}
+
+namespace {
+// What the desktop delivers when files are dragged onto the window and let go.
+bool Drop(QWidget &window, const QList<QUrl> &urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return drop.isAccepted();
+}
+} // namespace
+
+void TestKalmora::DroppedFileIsOpenedAfterTheQuestion()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const QUrl other = QUrl::fromLocalFile(FileNameText(editor.Folder().Write("other.txt", SwitchOff)));
+    QVERIFY(!Drop(editor.Window(), {QUrl(QStringLiteral("https://example.org/dyndns.txt"))}));
+
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Dialogs().AnswerConfirm(TAnswer::Cancel);
+    QVERIFY(Drop(editor.Window(), {other}));
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).last().Text, CloseQuestionText);
+    QCOMPARE(editor.AccountNames().size(), 2);
+
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    QVERIFY(Drop(editor.Window(), {QUrl(QStringLiteral("https://example.org/")), other,
+                                   QUrl::fromLocalFile(FileNameText(editor.ConfigPath()))}));
+    QVERIFY(editor.AccountNames().isEmpty());
+    QCOMPARE(editor.Window().windowFilePath(), other.toLocalFile());
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::OpenFiles).size(), 1); // no open dialog for a drop
+    QCOMPARE(editor.Saved(), TwoAccounts);
 }
 
 QTEST_MAIN(TestKalmora)
