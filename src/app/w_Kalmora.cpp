@@ -119,6 +119,7 @@ void Tf_Kalmora::LoadConfiguration(const QString &fileName)
     SavedOptEnabled = chk_EnableOpt->isChecked();
     ShowFileInTitle(fileName);
     UpdateModified();
+    OptFrame->TellLoadProblems(*Config);
 }
 
 void Tf_Kalmora::ShowFileInTitle(const QString &fileName)

@@ -6,10 +6,12 @@
 #include "u_BwStringfunc.h"
 #include "u_AppInfo.h"
 #include "u_BwStreamUtils.h"
+#include "u_DuplicateVariables.h"
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsScript.h"
 #include "u_HandlerGuard.h"
 #include "u_Kalmora.h"
+#include "u_NorrikConfig.h"
 #include "u_ProviderSearch.h"
 #include "u_QtText.h"
 #include "u_UserDialogs.h"
@@ -412,6 +414,8 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
     chk_SaveOutput->setChecked(read.SaveOutput);
     for (std::unique_ptr<TDynDnsEntry> &account : read.Accounts)
         AddEntry(std::move(account));
+    if (Entries.empty())
+        ClearFields();
     UpdateButtons();
     Modified = false;
     ChangedByUser = false;
@@ -429,6 +433,47 @@ void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
     Modified = false;
     ChangedByUser = false;
     emit UserChangesChanged();
+}
+
+namespace {
+QString FileNamesOf(const TNorrikConfig &config)
+{
+    QStringList names;
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        names << FileNameText(config.Files().At(place)->FileName);
+    return names.join(QStringLiteral(", "));
+}
+
+QString RepeatsText(const TConfigFile &file, const std::vector<TDuplicateVariable> &repeated)
+{
+    QStringList lines;
+    for (const TDuplicateVariable &variable : repeated) {
+        QStringList numbers;
+        for (const int32_t number : variable.Lines)
+            numbers << QString::number(number);
+        lines << Tfr_SnapInDynDns::tr("%1 (lines %2)").arg(FieldText(variable.Name), numbers.join(QStringLiteral(", ")));
+    }
+    return Tfr_SnapInDynDns::tr("The file %1 sets these DynDNS variables more than once:\n%2\n"
+                                "Kalmora shows and changes the first line of each, but the router uses the last, "
+                                "so a change made here may have no effect there.")
+        .arg(FileNameText(file.FileName), lines.join(QLatin1Char('\n')));
+}
+} // namespace
+
+void Tfr_SnapInDynDns::TellLoadProblems(const TNorrikConfig &config)
+{
+    const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
+    if (config.Files().Count() > 0 && config.PackageFile(PackageName) == nullptr)
+        TUserDialogs::Current().Inform(
+            this, title,
+            tr("The file %1 holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.")
+                .arg(FileNamesOf(config)));
+    for (int32_t place = 0; place < config.Files().Count(); ++place) {
+        const TConfigFile &file = *config.Files().At(place);
+        const std::vector<TDuplicateVariable> repeated = FindDuplicateVariables(config, file, PackageName);
+        if (!repeated.empty())
+            TUserDialogs::Current().Warn(this, title, RepeatsText(file, repeated));
+    }
 }
 
 std::string Tfr_SnapInDynDns::GetOptName() const
@@ -466,6 +511,17 @@ void Tfr_SnapInDynDns::UserChanged()
 {
     ChangedByUser = true;
     emit UserChangesChanged();
+}
+
+void Tfr_SnapInDynDns::ClearFields()
+{
+    cmb_Provider->setCurrentIndex(-1);
+    ClearDomains();
+    cmb_Domain->clearEditText();
+    // The secret last: clearing the others computes one of the empty credentials.
+    for (QLineEdit *edit : {ed_Hostname, ed_Username, ed_Password, ed_Secret})
+        edit->clear();
+    SetEntryChanged(false);
 }
 
 void Tfr_SnapInDynDns::ClearEntries()

@@ -40,6 +40,7 @@ public:
     bool IsModified() const override;
     bool HasUserChanges() const override;
     void SaveFailed() override;
+    void TellLoadProblems(const TNorrikConfig &config) override;
 
     void cmb_ProviderSelect();
     void SetEntryDataChanged();
@@ -69,6 +70,8 @@ private:
     void LoadProviders();
 
     void ClearEntries();
+    // Empties the entry fields, as when no account is shown.
+    void ClearFields();
     int AddEntry(std::unique_ptr<TDynDnsEntry> entry);
     bool UpdateButtons();
     void SetEntryChanged(bool changed);

@@ -72,6 +72,11 @@ void TQtUserDialogs::Inform(QWidget *parent, const QString &title, const QString
     QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }
 
+void TQtUserDialogs::Warn(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+}
+
 void TQtUserDialogs::ShowError(QWidget *parent, const QString &text)
 {
     QMessageBox::critical(parent, ApplicationTitle(), text, QMessageBox::Ok);

@@ -47,6 +47,8 @@ public:
     virtual TAnswer Confirm(QWidget *parent, const TQuestion &question) = 0;
     // An information box with OK.
     virtual void Inform(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A warning box with OK, for what works but not as the user would expect.
+    virtual void Warn(QWidget *parent, const QString &title, const QString &text) = 0;
     // The application's error box.
     virtual void ShowError(QWidget *parent, const QString &text) = 0;
     // An open dialog for existing files; empty when cancelled.
@@ -66,6 +68,7 @@ class TQtUserDialogs : public TUserDialogs {
 public:
     TAnswer Confirm(QWidget *parent, const TQuestion &question) override;
     void Inform(QWidget *parent, const QString &title, const QString &text) override;
+    void Warn(QWidget *parent, const QString &title, const QString &text) override;
     void ShowError(QWidget *parent, const QString &text) override;
     QStringList OpenFiles(QWidget *parent, const TFileDialogRequest &request, bool several) override;
     QString SaveFile(QWidget *parent, const TFileDialogRequest &request) override;

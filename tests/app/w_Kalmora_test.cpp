@@ -46,6 +46,8 @@ private slots:
     void KeyboardAlone();
     void TitleNamesTheFileAndMarksUnsavedChanges();
     void DroppedFileIsOpenedAfterTheQuestion();
+    void OpenTellsOfAMissingSwitch();
+    void OpenWarnsOfVariablesThatStandTwice();
 };
 
 void TestKalmora::StartsWithTheOpenDialog()
@@ -384,6 +386,44 @@ void TestKalmora::DroppedFileIsOpenedAfterTheQuestion()
     QCOMPARE(editor.Window().windowFilePath(), other.toLocalFile());
     QCOMPARE(editor.Dialogs().CallsOf(TKind::OpenFiles).size(), 1); // no open dialog for a drop
     QCOMPARE(editor.Saved(), TwoAccounts);
+}
+
+void TestKalmora::OpenTellsOfAMissingSwitch()
+{
+    TEditorFixture editor;
+    QString titleWhenTold;
+    editor.Dialogs().OnCall([&](const TScriptedDialogs::TCall &call) {
+        // The window is still being built: the first Open runs in its constructor.
+        if (call.Kind == TKind::Inform)
+            titleWhenTold = call.Parent->window()->windowTitle();
+    });
+    editor.Start("DYNDNS_N='0'\n");
+    const auto informs = editor.Dialogs().CallsOf(TKind::Inform);
+    QCOMPARE(informs.size(), 1);
+    QCOMPARE(informs.first().Title, QStringLiteral("Kalmora for dyndns"));
+    QCOMPARE(informs.first().Text, QStringLiteral("The file %1 holds no OPT_DYNDNS switch, so the DynDNS settings "
+                                                  "cannot be saved into it.")
+                                       .arg(FileNameText(editor.ConfigPath())));
+    QCOMPARE(titleWhenTold, QStringLiteral("dyndns.txt[*] \u2014 DynDNS Configuration")); // after the window shows it
+    QVERIFY(!editor.Find<QCheckBox>("chk_EnableOpt")->isChecked());
+}
+
+void TestKalmora::OpenWarnsOfVariablesThatStandTwice()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts + "DYNDNS_HOST_1='again'\nDYNDNS_N='3'\nOTHER_X='1'\nOTHER_X='2'\n");
+    const auto warnings = editor.Dialogs().CallsOf(TKind::Warning);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().Title, QStringLiteral("Kalmora for dyndns"));
+    QCOMPARE(warnings.first().Text,
+             QStringLiteral("The file %1 sets these DynDNS variables more than once:\n"
+                            "DYNDNS_N (lines 4, 17)\n"
+                            "DYNDNS_HOST_1 (lines 8, 16)\n"
+                            "Kalmora shows and changes the first line of each, but the router uses the last, "
+                            "so a change made here may have no effect there.")
+                 .arg(FileNameText(editor.ConfigPath())));
+    QVERIFY(editor.Dialogs().CallsOf(TKind::Inform).isEmpty());
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home")); // the first line
 }
 
 QTEST_MAIN(TestKalmora)

@@ -52,6 +52,7 @@ private slots:
     void DeleteKeyInTheListAsksThenDeletes_data();
     void DeleteKeyInTheListAsksThenDeletes();
     void NewAccountWithoutAFile();
+    void OpeningAFileWithoutAccountsClearsTheFields();
     void NewAsksOnceAboutEdits();
     void DuplicateCopiesTheStoredAccount();
     void Delete_data();
@@ -381,6 +382,22 @@ void TestSnapInDynDns::NewAccountWithoutAFile()
     QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentText(), QStringLiteral("duckdns.org"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("username"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("mintcake"));
+}
+
+void TestSnapInDynDns::OpeningAFileWithoutAccountsClearsTheFields()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Open(editor.Folder().Write("empty.txt", "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n"));
+    QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentIndex(), -1);
+    QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->currentText(), QString());
+    for (const char *field : {"ed_Hostname", "ed_Username", "ed_Password", "ed_Secret"})
+        QVERIFY2(editor.Find<QLineEdit>(field)->text().isEmpty(), field);
+    for (const char *control : {"grp_DynDnsData", "b_Update", "b_Reset"})
+        QVERIFY2(!editor.Find<QWidget>(control)->isEnabled(), control);
+    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
+    editor.Click("b_New"); // and the next account fills them again
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("username"));
 }
 
 void TestSnapInDynDns::NewAsksOnceAboutEdits()

@@ -72,6 +72,14 @@ void TScriptedDialogs::Inform(QWidget *parent, const QString &title, const QStri
     Record(call);
 }
 
+void TScriptedDialogs::Warn(QWidget *parent, const QString &title, const QString &text)
+{
+    TCall call(TKind::Warning, parent);
+    call.Title = title;
+    call.Text = text;
+    Record(call);
+}
+
 void TScriptedDialogs::ShowError(QWidget *parent, const QString &text)
 {
     TCall call(TKind::Error, parent);

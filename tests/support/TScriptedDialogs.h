@@ -17,15 +17,15 @@
 // who presses Escape: the question's escape answer, no file.
 class TScriptedDialogs : public TUserDialogs {
 public:
-    enum class TKind { Confirm, Inform, Error, OpenFiles, SaveFile };
+    enum class TKind { Confirm, Inform, Warning, Error, OpenFiles, SaveFile };
 
     struct TCall {
         TCall(TKind kind, QWidget *parent) : Kind(kind), Parent(parent) {}
 
         TKind Kind;
         QPointer<QWidget> Parent;
-        QString Title;           // Inform
-        QString Text;            // Confirm, Inform, Error
+        QString Title;           // Inform, Warning
+        QString Text;            // Confirm, Inform, Warning, Error
         QStringList Buttons;     // Confirm: the captions, in the order given
         TAnswer EscapeAnswer = TAnswer::Cancel; // Confirm
         bool Several = false;    // OpenFiles
@@ -46,6 +46,7 @@ public:
 
     TAnswer Confirm(QWidget *parent, const TQuestion &question) override;
     void Inform(QWidget *parent, const QString &title, const QString &text) override;
+    void Warn(QWidget *parent, const QString &title, const QString &text) override;
     void ShowError(QWidget *parent, const QString &text) override;
     QStringList OpenFiles(QWidget *parent, const TFileDialogRequest &request, bool several) override;
     QString SaveFile(QWidget *parent, const TFileDialogRequest &request) override;

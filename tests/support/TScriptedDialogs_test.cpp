@@ -59,25 +59,28 @@ void TScriptedDialogsTest::recordsEveryCallAndShowsItToTheHook()
 
     dialogs.Confirm(&parent, SaveQuestion);
     dialogs.Inform(&parent, QStringLiteral("Title"), QStringLiteral("Note"));
+    dialogs.Warn(&parent, QStringLiteral("Title"), QStringLiteral("Careful"));
     dialogs.ShowError(nullptr, QStringLiteral("Broken"));
     dialogs.OpenFiles(&parent, request, true);
     dialogs.SaveFile(&parent, request);
 
-    const QList<TKind> kinds{TKind::Confirm, TKind::Inform, TKind::Error, TKind::OpenFiles, TKind::SaveFile};
+    const QList<TKind> kinds{TKind::Confirm, TKind::Inform, TKind::Warning, TKind::Error, TKind::OpenFiles,
+                             TKind::SaveFile};
     QCOMPARE(hooked, kinds);
     const QList<TScriptedDialogs::TCall> &calls = dialogs.Calls();
-    QCOMPARE(calls.size(), 5);
+    QCOMPARE(calls.size(), 6);
     QCOMPARE(calls[0].Parent.data(), &parent);
     QCOMPARE(calls[0].Text, QStringLiteral("Save?"));
     QCOMPARE(calls[0].Buttons, (QStringList{QStringLiteral("&Save"), QStringLiteral("&Discard"), QStringLiteral("Cancel")}));
     QCOMPARE(calls[0].EscapeAnswer, TAnswer::Cancel);
     QCOMPARE(calls[1].Title, QStringLiteral("Title"));
     QCOMPARE(calls[1].Text, QStringLiteral("Note"));
-    QCOMPARE(calls[2].Parent.data(), nullptr);
-    QCOMPARE(calls[2].Text, QStringLiteral("Broken"));
-    QVERIFY(calls[3].Several);
-    QCOMPARE(calls[3].Request.Title, request.Title);
+    QCOMPARE(calls[2].Text, QStringLiteral("Careful"));
+    QCOMPARE(calls[3].Parent.data(), nullptr);
+    QCOMPARE(calls[3].Text, QStringLiteral("Broken"));
+    QVERIFY(calls[4].Several);
     QCOMPARE(calls[4].Request.Title, request.Title);
+    QCOMPARE(calls[5].Request.Title, request.Title);
     QCOMPARE(dialogs.CallsOf(TKind::Error).size(), 1);
     QCOMPARE(dialogs.CallsOf(TKind::Error).constFirst().Text, QStringLiteral("Broken"));
 }
