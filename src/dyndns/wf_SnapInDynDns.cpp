@@ -65,6 +65,7 @@ TFileDialogRequest ScriptRequest()
         QString(),
         {Tfr_SnapInDynDns::tr("Shell Scripts (*.sh)"), Tfr_SnapInDynDns::tr("All Files (*)")},
         1,
+        true,
     };
 }
 

@@ -2,7 +2,9 @@
 
 #include "u_AppInfo.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -112,7 +114,16 @@ QString TQtUserDialogs::SaveFile(QWidget *parent, const TFileDialogRequest &requ
     Prepare(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    // Qt's dialog takes a name in a folder that is not there; the file could
+    // then not be created.
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString fileName = dialog.selectedFiles().constFirst();
+        const QDir folder = QFileInfo(fileName).absoluteDir();
+        if (!request.FolderMustExist || folder.exists())
+            return fileName;
+        QMessageBox::warning(&dialog, request.Title,
+                             tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder.path())),
+                             QMessageBox::Ok);
+    }
+    return {};
 }

@@ -17,6 +17,8 @@ struct TFileDialogRequest {
     QString DefaultSuffix;
     QStringList Filters;
     int SelectedFilter = 0;
+    // A save dialog keeps asking until the chosen file's folder exists.
+    bool FolderMustExist = false;
 };
 
 // Every question, message box and file dialog of the program goes through

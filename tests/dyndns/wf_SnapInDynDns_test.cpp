@@ -606,6 +606,7 @@ void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
     QCOMPARE(request.FileName, QStringLiteral("ip-up.dyndns"));
     QCOMPARE(request.Filters, (QStringList{QStringLiteral("Shell Scripts (*.sh)"), QStringLiteral("All Files (*)")}));
     QCOMPARE(request.SelectedFilter, 1);
+    QVERIFY(request.FolderMustExist);
     QCOMPARE(request.Folder, QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("../opt/etc/ppp"))));
     const std::string text = ReadBytes(script);
     QVERIFY(text.starts_with("#!/bin/sh\n# created by Kalmora\nMYIP=$local\n"));

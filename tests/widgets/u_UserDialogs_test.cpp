@@ -8,8 +8,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -45,6 +48,7 @@ private slots:
     void QuestionsHaveNoDefaultButton_data();
     void QuestionsHaveNoDefaultButton();
     void ButtonsAnswer();
+    void SaveDialogInsistsOnAnExistingFolder();
     void GuardShowsErrorsAndSwallowsTheSilentAbort();
     void MessagesAreUtf8OrLatin1();
     void FieldTextsKeepEveryByte();
@@ -119,6 +123,40 @@ void TestUserDialogs::ButtonsAnswer()
         });
         QCOMPARE(TQtUserDialogs().Confirm(nullptr, SaveDiscardCancel), choice.Answer);
     }
+}
+
+void TestUserDialogs::SaveDialogInsistsOnAnExistingFolder()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone/ip-up.dyndns"));
+    const QString good = dir.filePath(QStringLiteral("ip-up.dyndns"));
+    // What the user sees, in order; each file dialog is answered once.
+    QStringList seen;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (seen.size() > 10) { // something went wrong: leave rather than hang
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen << box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog != nullptr && dialog->isVisible()) {
+            // Typed into the name field, as a user gives a path.
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(seen.isEmpty() ? missing : good);
+            seen << QStringLiteral("file dialog");
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog's own accept checks the name
+        }
+    });
+    user.start(20);
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("Generate Script As");
+    request.FolderMustExist = true;
+    const QString chosen = TQtUserDialogs().SaveFile(nullptr, request);
+    QCOMPARE(seen, (QStringList{QStringLiteral("file dialog"),
+                                QStringLiteral("The folder %1 does not exist.").arg(dir.filePath(QStringLiteral("gone"))),
+                                QStringLiteral("file dialog")}));
+    QCOMPARE(chosen, good);
 }
 
 void TestUserDialogs::GuardShowsErrorsAndSwallowsTheSilentAbort()
