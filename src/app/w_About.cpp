@@ -203,6 +203,36 @@ void Tf_About::b_LicenseClick()
     });
 }
 
+namespace {
+// Ends the wait at the first press of a mouse button or a key in the splash,
+// as a user who clicks a splash wants it gone. The press does nothing else:
+// the sponsor's logo fills most of the splash, and a click meant to end the
+// wait would otherwise open a browser.
+class TSplashWaitBreaker : public QObject {
+public:
+    TSplashWaitBreaker(const QWidget &splash, QEventLoop &wait) : Splash(splash), Wait(wait)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress)
+            return false;
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        if (widget == nullptr || widget->window() != &Splash)
+            return false;
+        Wait.quit();
+        return true;
+    }
+
+private:
+    const QWidget &Splash;
+    QEventLoop &Wait;
+};
+} // namespace
+
 void ShowSplash(std::chrono::milliseconds wait)
 {
     const std::unique_ptr<Tf_About> splash = Tf_About::CreateSplash();
@@ -212,6 +242,7 @@ void ShowSplash(std::chrono::milliseconds wait)
     QEventLoop loop;
     // Precise, because a coarse timer may end the wait up to 5 % early.
     QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    const TSplashWaitBreaker breaker(*splash, loop);
     loop.exec();
     splash->hide();
 }
