@@ -48,6 +48,7 @@ private slots:
     void QuestionsHaveNoDefaultButton_data();
     void QuestionsHaveNoDefaultButton();
     void ButtonsAnswer();
+    void MnemonicLettersAnswer();
     void SaveDialogInsistsOnAnExistingFolder();
     void GuardShowsErrorsAndSwallowsTheSilentAbort();
     void MessagesAreUtf8OrLatin1();
@@ -97,8 +98,11 @@ void TestUserDialogs::QuestionsHaveNoDefaultButton()
     bool stayedOpenOnEnter = false;
     QString title;
     QStringList captions;
+    QString focused;
     WhenOpen([&](QMessageBox &box) {
         title = box.windowTitle();
+        if (const auto *button = qobject_cast<QAbstractButton *>(box.focusWidget()))
+            focused = button->text();
         for (const TUserDialogs::TChoice &choice : question.Choices) {
             if (ButtonOf(box, choice.Caption) != nullptr)
                 captions << choice.Caption;
@@ -112,6 +116,10 @@ void TestUserDialogs::QuestionsHaveNoDefaultButton()
     QCOMPARE(answer, question.EscapeAnswer);
     QCOMPARE(title, QStringLiteral("Confirm"));
     QCOMPARE(captions.size(), question.Choices.size()); // every button, and only those
+    for (const TUserDialogs::TChoice &choice : question.Choices) {
+        if (choice.Answer == question.EscapeAnswer)
+            QCOMPARE(focused, choice.Caption); // the safe answer has the focus
+    }
 }
 
 void TestUserDialogs::ButtonsAnswer()
@@ -122,6 +130,15 @@ void TestUserDialogs::ButtonsAnswer()
             ButtonOf(box, caption)->click();
         });
         QCOMPARE(TQtUserDialogs().Confirm(nullptr, SaveDiscardCancel), choice.Answer);
+    }
+}
+
+void TestUserDialogs::MnemonicLettersAnswer()
+{
+    // In a question box the underlined letter alone presses its button.
+    for (const auto &[key, answer] : {std::pair{Qt::Key_S, TAnswer::Yes}, std::pair{Qt::Key_D, TAnswer::No}}) {
+        WhenOpen([key = key](QMessageBox &box) { QTest::keyClick(&box, key); });
+        QCOMPARE(TQtUserDialogs().Confirm(nullptr, SaveDiscardCancel), answer);
     }
 }
 
