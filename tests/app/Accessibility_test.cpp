@@ -7,6 +7,7 @@
 #include "w_Kalmora.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
@@ -195,6 +196,11 @@ public:
         TScriptedDialogs::Inform(parent, title, text);
         Real.Inform(parent, title, text);
     }
+    void Warn(QWidget *parent, const QString &title, const QString &text) override
+    {
+        TScriptedDialogs::Warn(parent, title, text);
+        Real.Warn(parent, title, text);
+    }
     void ShowError(QWidget *parent, const QString &text) override
     {
         TScriptedDialogs::ShowError(parent, text);
@@ -349,6 +355,8 @@ void TestAccessibility::ProgramsBoxes_data()
     QTest::newRow("delete question") << QStringLiteral("delete");
     QTest::newRow("edited account question") << QStringLiteral("leave");
     QTest::newRow("error box") << QStringLiteral("error");
+    QTest::newRow("information box") << QStringLiteral("inform");
+    QTest::newRow("warning box") << QStringLiteral("warn");
 }
 
 void TestAccessibility::ProgramsBoxes()
@@ -360,16 +368,22 @@ void TestAccessibility::ProgramsBoxes()
     const TRealBoxesScope real;
     QStringList problems;
     bool seen = false;
+    const auto open = [&](const std::string &bytes) {
+        real.Boxes->AnswerOpenFiles({QtPath(editor.Folder().Write("other.txt", bytes))});
+        editor.Find<QAction>("mi_Open")->trigger();
+    };
     const std::map<QString, std::function<void()>> asks{
         {QStringLiteral("close"), [&] { editor.Type("ed_Hostname", QStringLiteral("x")); editor.Close(); }},
         {QStringLiteral("delete"), [&] { editor.Click("b_Delete"); }},
         {QStringLiteral("leave"), [&] { editor.Type("ed_Hostname", QStringLiteral("x")); editor.SelectAccount(1); }},
         {QStringLiteral("error"), [&] { editor.Type("ed_Password", QString()); editor.Click("b_Update"); }},
+        {QStringLiteral("inform"), [&] { open("DYNDNS_N='0'\n"); }},
+        {QStringLiteral("warn"), [&] { open(TwoAccounts + "DYNDNS_N='2'\n"); }},
     };
     AuditNextBox(problems, seen);
     asks.at(box)();
     QVERIFY(seen);
-    QCOMPARE(real.Boxes->Calls().size(), 1);
+    QCOMPARE(real.Boxes->Calls().size() - real.Boxes->CallsOf(TScriptedDialogs::TKind::OpenFiles).size(), 1);
     QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
 }
 
