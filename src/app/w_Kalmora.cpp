@@ -12,9 +12,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QUrl>
@@ -207,7 +207,7 @@ bool Tf_Kalmora::FormCloseQuery()
 }
 
 namespace {
-// The first local file among the dragged things; files come first, as in Open.
+// Of several dropped files the first is opened, as Open takes the first of several.
 QString FirstLocalFile(const QMimeData *data)
 {
     for (const QUrl &url : data->urls()) {
@@ -230,10 +230,17 @@ void Tf_Kalmora::dropEvent(QDropEvent *event)
     if (fileName.isEmpty())
         return;
     event->acceptProposedAction();
-    RunGuarded(this, [&] {
-        if (MayDropChanges())
-            LoadConfiguration(fileName);
-    });
+    // After the drop has ended: the program that the file came from waits
+    // for it, and must not wait for the question.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fileName] {
+            RunGuarded(this, [&] {
+                if (MayDropChanges())
+                    LoadConfiguration(fileName);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void Tf_Kalmora::closeEvent(QCloseEvent *event)

@@ -352,8 +352,9 @@ void TestKalmora::TitleNamesTheFileAndMarksUnsavedChanges()
 
 namespace {
 // What the desktop delivers when files are dragged onto the window and let go.
-bool Drop(QWidget &window, const QList<QUrl> &urls)
+bool Drop(const TEditorFixture &editor, const QList<QUrl> &urls)
 {
+    QWidget &window = editor.Window();
     QMimeData data;
     data.setUrls(urls);
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -361,7 +362,12 @@ bool Drop(QWidget &window, const QList<QUrl> &urls)
     if (!enter.isAccepted())
         return false;
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const qsizetype asked = editor.Dialogs().Calls().size();
     QApplication::sendEvent(&window, &drop);
+    // The window asks and opens once the drop has ended, not while the source waits.
+    if (editor.Dialogs().Calls().size() != asked)
+        return false;
+    QCoreApplication::processEvents();
     return drop.isAccepted();
 }
 } // namespace
@@ -371,17 +377,17 @@ void TestKalmora::DroppedFileIsOpenedAfterTheQuestion()
     TEditorFixture editor;
     editor.Start(TwoAccounts);
     const QUrl other = QUrl::fromLocalFile(FileNameText(editor.Folder().Write("other.txt", SwitchOff)));
-    QVERIFY(!Drop(editor.Window(), {QUrl(QStringLiteral("https://example.org/dyndns.txt"))}));
+    QVERIFY(!Drop(editor, {QUrl(QStringLiteral("https://example.org/dyndns.txt"))}));
 
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     editor.Dialogs().AnswerConfirm(TAnswer::Cancel);
-    QVERIFY(Drop(editor.Window(), {other}));
+    QVERIFY(Drop(editor, {other}));
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).last().Text, CloseQuestionText);
     QCOMPARE(editor.AccountNames().size(), 2);
 
     editor.Dialogs().AnswerConfirm(TAnswer::No);
-    QVERIFY(Drop(editor.Window(), {QUrl(QStringLiteral("https://example.org/")), other,
-                                   QUrl::fromLocalFile(FileNameText(editor.ConfigPath()))}));
+    QVERIFY(Drop(editor, {QUrl(QStringLiteral("https://example.org/")), other,
+                          QUrl::fromLocalFile(FileNameText(editor.ConfigPath()))}));
     QVERIFY(editor.AccountNames().isEmpty());
     QCOMPARE(editor.Window().windowFilePath(), other.toLocalFile());
     QCOMPARE(editor.Dialogs().CallsOf(TKind::OpenFiles).size(), 1); // no open dialog for a drop
