@@ -141,7 +141,8 @@ std::string BytesOf(const QString &text, const QString &label)
 {
     std::optional<std::string> bytes = FieldBytes(text);
     if (!bytes)
-        throw Error(Tfr_SnapInDynDns::tr("The %1 holds a character that the configuration file cannot store.").arg(label));
+        throw Error(
+            Tfr_SnapInDynDns::tr("The %1 holds a character that the configuration file cannot store.").arg(label));
     return std::move(*bytes);
 }
 
@@ -269,7 +270,8 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     ed_Password = NewEdit("ed_Password", grp_DynDnsData);
     ed_Secret = NewEdit("ed_Secret", grp_DynDnsData);
     ed_Secret->setReadOnly(true);
-    ed_Secret->setToolTip(tr("The secret is automatically calculated and only displayed just in case you are curious."));
+    ed_Secret->setToolTip(
+        tr("The secret is automatically calculated and only displayed just in case you are curious."));
     ed_Secret->setAccessibleDescription(ed_Secret->toolTip());
     b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password, {tr("Show password"), tr("Hide password")},
                                    grp_DynDnsData);
@@ -452,7 +454,8 @@ QString RepeatsText(const TConfigFile &file, const std::vector<TDuplicateVariabl
         QStringList numbers;
         for (const int32_t number : variable.Lines)
             numbers << QString::number(number);
-        lines << Tfr_SnapInDynDns::tr("%1 (lines %2)").arg(FieldText(variable.Name), numbers.join(QStringLiteral(", ")));
+        lines << Tfr_SnapInDynDns::tr("%1 (lines %2)")
+                     .arg(FieldText(variable.Name), numbers.join(QStringLiteral(", ")));
     }
     return Tfr_SnapInDynDns::tr("The file %1 sets these DynDNS variables more than once:\n%2\n"
                                 "Kalmora shows and changes the first line of each, but the router uses the last, "

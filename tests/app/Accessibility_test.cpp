@@ -344,7 +344,9 @@ void TestAccessibility::AboutDialogAndSplash()
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    const QStringList problems = Audit(form.get(), splash ? QStringList() : QStringList{QStringLiteral("b_Close"), QStringLiteral("b_License")});
+    const QStringList tabOrder =
+        splash ? QStringList() : QStringList{QStringLiteral("b_Close"), QStringLiteral("b_License")};
+    const QStringList problems = Audit(form.get(), tabOrder);
     QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
 }
 

@@ -465,7 +465,8 @@ void TestSnapInDynDns::Delete()
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
     editor.Click("b_Delete");
     const TScriptedDialogs::TCall question = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).first();
-    QCOMPARE(question.Text, QStringLiteral("Do you really want to delete the entry\n\"%1.x\"?").arg(QChar(u'a' + deleted)));
+    QCOMPARE(question.Text,
+             QStringLiteral("Do you really want to delete the entry\n\"%1.x\"?").arg(QChar(u'a' + deleted)));
     QCOMPARE(question.Buttons, (QStringList{QStringLiteral("&Delete"), QStringLiteral("Cancel")}));
     QCOMPARE(question.EscapeAnswer, TAnswer::No);
     QCOMPARE(editor.AccountNames(), left);

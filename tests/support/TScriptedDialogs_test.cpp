@@ -71,7 +71,8 @@ void TScriptedDialogsTest::recordsEveryCallAndShowsItToTheHook()
     QCOMPARE(calls.size(), 6);
     QCOMPARE(calls[0].Parent.data(), &parent);
     QCOMPARE(calls[0].Text, QStringLiteral("Save?"));
-    QCOMPARE(calls[0].Buttons, (QStringList{QStringLiteral("&Save"), QStringLiteral("&Discard"), QStringLiteral("Cancel")}));
+    QCOMPARE(calls[0].Buttons,
+             (QStringList{QStringLiteral("&Save"), QStringLiteral("&Discard"), QStringLiteral("Cancel")}));
     QCOMPARE(calls[0].EscapeAnswer, TAnswer::Cancel);
     QCOMPARE(calls[1].Title, QStringLiteral("Title"));
     QCOMPARE(calls[1].Text, QStringLiteral("Note"));

@@ -170,9 +170,8 @@ void TestUserDialogs::SaveDialogInsistsOnAnExistingFolder()
     request.Title = QStringLiteral("Generate Script As");
     request.FolderMustExist = true;
     const QString chosen = TQtUserDialogs().SaveFile(nullptr, request);
-    QCOMPARE(seen, (QStringList{QStringLiteral("file dialog"),
-                                QStringLiteral("The folder %1 does not exist.").arg(dir.filePath(QStringLiteral("gone"))),
-                                QStringLiteral("file dialog")}));
+    const QString missingFolder = QStringLiteral("The folder %1 does not exist.").arg(dir.filePath(QStringLiteral("gone")));
+    QCOMPARE(seen, (QStringList{QStringLiteral("file dialog"), missingFolder, QStringLiteral("file dialog")}));
     QCOMPARE(chosen, good);
 }
 
