@@ -87,7 +87,7 @@ Tf_About::Tf_About(QWidget *owner)
 {
     InitAboutResources();
     setObjectName(QStringLiteral("f_About"));
-    setWindowTitle(QStringLiteral("About Kalmora"));
+    setWindowTitle(tr("About Kalmora"));
     setFixedSize(FormSize);
     QFont formFont = font();
     formFont.setPixelSize(FormFontPixels);
@@ -118,9 +118,12 @@ void Tf_About::BuildImages()
 {
     im_Norrik = NewLogo(this, QStringLiteral("im_Norrik"), QStringLiteral(":/about/norrik.svg"), QRect(358, 0, 100, 93));
     connect(im_Norrik, &TClickableLabel::Clicked, this, &Tf_About::im_NorrikClick);
+    // Pictures have no text to be read out; the names say what a click opens.
+    im_Norrik->setAccessibleName(tr("Norrik web site"));
     im_Brimwell =
         NewLogo(this, QStringLiteral("im_Brimwell"), QStringLiteral(":/about/brimwell.svg"), QRect(16, 120, 442, 112));
     connect(im_Brimwell, &TClickableLabel::Clicked, this, &Tf_About::im_BrimwellClick);
+    im_Brimwell->setAccessibleName(tr("Brimwell web site"));
 }
 
 void Tf_About::BuildTexts()
@@ -129,7 +132,9 @@ void Tf_About::BuildTexts()
     QFont titleFont = title->font();
     titleFont.setPixelSize(TitleFontPixels);
     title->setFont(titleFont);
-    PlaceText(title, QStringLiteral("l_Title"), Text(AppInfo::TitleLine), QPoint(48, 32));
+    PlaceText(title, QStringLiteral("l_Title"),
+              tr("Kalmora %1 for the %2 package").arg(Text(AppInfo::Version), Text(AppInfo::ProductToken)),
+              QPoint(48, 32));
 
     PlaceText(new QLabel(this), QStringLiteral("l_Copyright"), Text(AppInfo::CopyrightLine), QPoint(108, 56));
 
@@ -144,15 +149,15 @@ void Tf_About::BuildTexts()
     connect(l_AuthorLink, &TClickableLabel::Clicked, this, &Tf_About::l_AuthorLinkClick);
 
     PlaceText(new QLabel(this), QStringLiteral("l_Sponsored"),
-              QStringLiteral("Development of this package was sponsored by"), QPoint(56, 104));
+              tr("Development of this package was sponsored by"), QPoint(56, 104));
 }
 
 void Tf_About::BuildButtons()
 {
-    b_Close = NewButton(this, QStringLiteral("b_Close"), QStringLiteral("Close"), QRect(384, 240, 75, 25));
+    b_Close = NewButton(this, QStringLiteral("b_Close"), tr("Close"), QRect(384, 240, 75, 25));
     b_Close->setDefault(true);
     connect(b_Close, &QPushButton::clicked, this, &QDialog::accept);
-    b_License = NewButton(this, QStringLiteral("b_License"), QStringLiteral("License"), QRect(16, 240, 75, 25));
+    b_License = NewButton(this, QStringLiteral("b_License"), tr("License"), QRect(16, 240, 75, 25));
     connect(b_License, &QPushButton::clicked, this, &Tf_About::b_LicenseClick);
     setTabOrder(b_Close, b_License);
     b_Close->setFocus();
@@ -190,9 +195,43 @@ void Tf_About::l_AuthorLinkClick()
 void Tf_About::b_LicenseClick()
 {
     RunGuarded(this, [this] {
-        TUserDialogs::Current().Inform(this, Text(AppInfo::ApplicationTitle), Text(AppInfo::LicenceNotice));
+        TUserDialogs::Current().Inform(this, Text(AppInfo::ApplicationTitle),
+                                       tr("Kalmora %1\n%2\n"
+                                          "Kalmora is free software under the MIT licence.\n"
+                                          "It comes without any warranty; see the LICENSE file for details.")
+                                           .arg(Text(AppInfo::Version), Text(AppInfo::CopyrightLine)));
     });
 }
+
+namespace {
+// Ends the wait at the first press of a mouse button or a key in the splash,
+// as a user who clicks a splash wants it gone. The press does nothing else:
+// the sponsor's logo fills most of the splash, and a click meant to end the
+// wait would otherwise open a browser.
+class TSplashWaitBreaker : public QObject {
+public:
+    TSplashWaitBreaker(const QWidget &splash, QEventLoop &wait) : Splash(splash), Wait(wait)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress)
+            return false;
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        if (widget == nullptr || widget->window() != &Splash)
+            return false;
+        Wait.quit();
+        return true;
+    }
+
+private:
+    const QWidget &Splash;
+    QEventLoop &Wait;
+};
+} // namespace
 
 void ShowSplash(std::chrono::milliseconds wait)
 {
@@ -203,6 +242,7 @@ void ShowSplash(std::chrono::milliseconds wait)
     QEventLoop loop;
     // Precise, because a coarse timer may end the wait up to 5 % early.
     QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    const TSplashWaitBreaker breaker(*splash, loop);
     loop.exec();
     splash->hide();
 }

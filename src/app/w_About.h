@@ -42,5 +42,6 @@ private:
 // The start-up wait: shows the splash, keeps processing window messages for
 // the given time (the program always waits five seconds; tests wait less),
 // then hides and frees it. The wait sleeps in the event loop between
-// messages; closing the splash hides it but does not end the wait.
+// messages; a click on the splash or a key ends it at once, while closing the
+// splash hides it but does not end the wait.
 void ShowSplash(std::chrono::milliseconds wait = std::chrono::milliseconds(5000));

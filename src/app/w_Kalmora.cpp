@@ -9,23 +9,29 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-const TFileDialogRequest OpenConfigRequest{
-    QStringLiteral("Open config file(s)"),
-    QString(),
-    QStringLiteral("dyndns.txt"),
-    QStringLiteral("txt"),
-    {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")},
-    0,
-};
-
-const char CloseQuestion[] = "You have changed some settings.\nDo you want to save your changes?";
+TFileDialogRequest OpenConfigRequest()
+{
+    return {
+        Tf_Kalmora::tr("Open config file(s)"),
+        QString(),
+        QStringLiteral("dyndns.txt"),
+        QStringLiteral("txt"),
+        {Tf_Kalmora::tr("Text files (*.txt)"), Tf_Kalmora::tr("All files (*)")},
+        0,
+    };
+}
 } // namespace
 
 Tf_Kalmora::Tf_Kalmora(QWidget *parent) : QMainWindow(parent)
@@ -35,6 +41,8 @@ Tf_Kalmora::Tf_Kalmora(QWidget *parent) : QMainWindow(parent)
     OptFrame = new Tfr_SnapInDynDns(this);
     scr_OptConfig->setWidget(OptFrame);
     connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
+    connect(OptFrame, &Tfr_SnapIn::UserChangesChanged, this, &Tf_Kalmora::UpdateModified);
+    ShowFileInTitle(QString());
     // A first file that cannot be loaded is shown, and the window opens empty.
     RunGuarded(this, [this] { OpenConfiguration(); });
     if (!Config)
@@ -46,13 +54,13 @@ Tf_Kalmora::~Tf_Kalmora() = default;
 void Tf_Kalmora::BuildForm()
 {
     setObjectName(QStringLiteral("f_Kalmora"));
-    setWindowTitle(QStringLiteral("DynDNS Configuration"));
+    setAcceptDrops(true);
     auto *client = new QWidget(this);
     auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(8, 2, 8, 8);
     layout->setSpacing(4);
 
-    chk_EnableOpt = new QCheckBox(QStringLiteral("Enable OPT"), client);
+    chk_EnableOpt = new QCheckBox(tr("Ena&ble OPT"), client);
     chk_EnableOpt->setObjectName(QStringLiteral("chk_EnableOpt"));
     chk_EnableOpt->setChecked(true);
     layout->addWidget(chk_EnableOpt);
@@ -60,6 +68,8 @@ void Tf_Kalmora::BuildForm()
     scr_OptConfig = new QScrollArea(client);
     scr_OptConfig->setObjectName(QStringLiteral("scr_OptConfig"));
     scr_OptConfig->setFrameShape(QFrame::NoFrame);
+    // The box is no control of its own: Tab goes straight to the page's controls.
+    scr_OptConfig->setFocusPolicy(Qt::NoFocus);
     // The page fills the box when there is room and scrolls when there is not.
     scr_OptConfig->setWidgetResizable(true);
     layout->addWidget(scr_OptConfig, 1);
@@ -73,15 +83,15 @@ void Tf_Kalmora::BuildForm()
 
 void Tf_Kalmora::BuildMenu()
 {
-    mnu_File = menuBar()->addMenu(QStringLiteral("File"));
+    mnu_File = menuBar()->addMenu(tr("&File"));
     mnu_File->setObjectName(QStringLiteral("mnu_File"));
-    mi_Open = mnu_File->addAction(QStringLiteral("&Open"), QKeySequence::Open, this, &Tf_Kalmora::mi_OpenClick);
-    mi_Save = mnu_File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &Tf_Kalmora::mi_SaveClick);
+    mi_Open = mnu_File->addAction(tr("&Open"), QKeySequence::Open, this, &Tf_Kalmora::mi_OpenClick);
+    mi_Save = mnu_File->addAction(tr("&Save"), QKeySequence::Save, this, &Tf_Kalmora::mi_SaveClick);
     mnu_File->addSeparator()->setObjectName(QStringLiteral("N1"));
-    mi_Exit = mnu_File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &Tf_Kalmora::mi_ExitClick);
-    mnu_Help = menuBar()->addMenu(QStringLiteral("Help"));
+    mi_Exit = mnu_File->addAction(tr("E&xit"), QKeySequence::Quit, this, &Tf_Kalmora::mi_ExitClick);
+    mnu_Help = menuBar()->addMenu(tr("&Help"));
     mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
-    mi_About = mnu_Help->addAction(QStringLiteral("&About"), this, &Tf_Kalmora::mi_AboutClick);
+    mi_About = mnu_Help->addAction(tr("&About"), this, &Tf_Kalmora::mi_AboutClick);
     mi_Open->setObjectName(QStringLiteral("mi_Open"));
     mi_Save->setObjectName(QStringLiteral("mi_Save"));
     mi_Exit->setObjectName(QStringLiteral("mi_Exit"));
@@ -92,17 +102,37 @@ void Tf_Kalmora::OpenConfiguration()
 {
     if (!MayDropChanges())
         return;
-    const QStringList files = TUserDialogs::Current().OpenFiles(this, OpenConfigRequest, true);
-    if (files.isEmpty())
-        return;
-    // Only the first of several chosen files is loaded. Until the new set has
-    // loaded, the current set and the page stay as they are.
+    const QStringList files = TUserDialogs::Current().OpenFiles(this, OpenConfigRequest(), true);
+    // Only the first of several chosen files is loaded.
+    if (!files.isEmpty())
+        LoadConfiguration(files.constFirst());
+}
+
+void Tf_Kalmora::LoadConfiguration(const QString &fileName)
+{
+    // Until the new set has loaded, the current set and the page stay as they are.
     auto config = std::make_unique<TNorrikConfig>();
-    config->LoadFile(FileNameBytes(files.constFirst()));
+    config->LoadFile(FileNameBytes(fileName));
     OptFrame->LoadFromConfig(*config);
     Config = std::move(config);
     chk_EnableOpt->setChecked(OptFrame->GetOptEnabled());
     SavedOptEnabled = chk_EnableOpt->isChecked();
+    ShowFileInTitle(fileName);
+    UpdateModified();
+    OptFrame->TellLoadProblems(*Config);
+}
+
+void Tf_Kalmora::ShowFileInTitle(const QString &fileName)
+{
+    setWindowFilePath(fileName);
+    // The file first, as desktops show it in the task bar; [*] is Qt's marker of unsaved changes.
+    setWindowTitle(fileName.isEmpty() ? tr("DynDNS Configuration[*]")
+                                      : tr("%1[*] \u2014 DynDNS Configuration").arg(QFileInfo(fileName).fileName()));
+}
+
+void Tf_Kalmora::UpdateModified()
+{
+    setWindowModified(HasUnsavedChanges());
 }
 
 void Tf_Kalmora::SaveConfiguration()
@@ -115,6 +145,7 @@ void Tf_Kalmora::SaveConfiguration()
         throw;
     }
     SavedOptEnabled = chk_EnableOpt->isChecked();
+    UpdateModified();
 }
 
 bool Tf_Kalmora::HasUnsavedChanges() const
@@ -126,7 +157,13 @@ bool Tf_Kalmora::MayDropChanges()
 {
     if (!HasUnsavedChanges())
         return true;
-    switch (TUserDialogs::Current().Confirm(this, QString::fromUtf8(CloseQuestion), true)) {
+    using TAnswer = TUserDialogs::TAnswer;
+    const TUserDialogs::TQuestion question{
+        tr("You have changed some settings.\nDo you want to save your changes?"),
+        {{tr("&Save"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
+        TAnswer::Cancel,
+    };
+    switch (TUserDialogs::Current().Confirm(this, question)) {
     case TUserDialogs::TAnswer::Yes:
         return RunGuarded(this, [this] { SaveConfiguration(); });
     case TUserDialogs::TAnswer::No:
@@ -161,11 +198,49 @@ void Tf_Kalmora::mi_AboutClick()
 void Tf_Kalmora::chk_EnableOptClick(bool checked)
 {
     RunGuarded(this, [&] { OptFrame->SetOptEnabled(checked); });
+    UpdateModified();
 }
 
 bool Tf_Kalmora::FormCloseQuery()
 {
     return MayDropChanges();
+}
+
+namespace {
+// Of several dropped files the first is opened, as Open takes the first of several.
+QString FirstLocalFile(const QMimeData *data)
+{
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+} // namespace
+
+void Tf_Kalmora::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!FirstLocalFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Tf_Kalmora::dropEvent(QDropEvent *event)
+{
+    const QString fileName = FirstLocalFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the program that the file came from waits
+    // for it, and must not wait for the question.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fileName] {
+            RunGuarded(this, [&] {
+                if (MayDropChanges())
+                    LoadConfiguration(fileName);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void Tf_Kalmora::closeEvent(QCloseEvent *event)

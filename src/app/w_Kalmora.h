@@ -36,10 +36,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void BuildForm();
     void BuildMenu();
+    // Loads the file into a new set and shows it; a failure changes nothing.
+    void LoadConfiguration(const QString &fileName);
+    void ShowFileInTitle(const QString &fileName);
+    // The title's marker follows the same rule as the question on closing.
+    void UpdateModified();
     bool HasUnsavedChanges() const;
     // Asks about unsaved changes; true when the caller may drop them.
     bool MayDropChanges();

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 Tfr_SnapIn::Tfr_SnapIn(QWidget *parent)
-    : QFrame(parent), grp_OptConfig(new TBwGroupBox(QStringLiteral("OPT <optname> configuration"), this))
+    : QFrame(parent), grp_OptConfig(new TBwGroupBox(tr("OPT <optname> configuration"), this))
 {
     setObjectName(QStringLiteral("fr_SnapIn"));
     grp_OptConfig->setObjectName(QStringLiteral("grp_OptConfig"));

@@ -31,6 +31,13 @@ public:
     // modified and changed again, so that the next save and the questions
     // still come.
     virtual void SaveFailed() = 0;
+    // Tells the user, once the window shows a freshly loaded set, what in it
+    // will not work as the user would expect, rather than only at Save.
+    virtual void TellLoadProblems(const TNorrikConfig &config) = 0;
+
+signals:
+    // HasUserChanges may have changed.
+    void UserChangesChanged();
 
 protected:
     TBwGroupBox *grp_OptConfig;

@@ -5,10 +5,12 @@
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
 #include "u_AppInfo.h"
+#include "u_DuplicateVariables.h"
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsScript.h"
 #include "u_HandlerGuard.h"
 #include "u_Kalmora.h"
+#include "u_NorrikConfig.h"
 #include "u_ProviderSearch.h"
 #include "u_QtText.h"
 #include "u_UserDialogs.h"
@@ -18,10 +20,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,35 +37,36 @@ namespace {
 
 const char PackageName[] = "DYNDNS";
 
-const TFileDialogRequest ProviderFileRequest{
-    QStringLiteral("Search file 'dyndns.conf'."),
-    QString(),
-    QStringLiteral("dyndns.conf"),
-    QString(),
-    {QStringLiteral("Text files (*.conf)"), QStringLiteral("All files (*)")},
-    0,
-};
+// A message of the page as an exception carries it: UTF-8, as the error box reads it.
+std::runtime_error Error(const QString &message)
+{
+    return std::runtime_error(message.toStdString());
+}
 
-const char ScriptWritten[] =
-    "The script has been created successfully.\n"
-    "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
-    "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
-    "and create a new boot floppy.";
+TFileDialogRequest ProviderFileRequest()
+{
+    return {
+        Tfr_SnapInDynDns::tr("Search file 'dyndns.conf'."),
+        QString(),
+        QStringLiteral("dyndns.conf"),
+        QString(),
+        {Tfr_SnapInDynDns::tr("Text files (*.conf)"), Tfr_SnapInDynDns::tr("All files (*)")},
+        0,
+    };
+}
 
 TFileDialogRequest ScriptRequest()
 {
     return {
-        QStringLiteral("Generate Script As"),
+        Tfr_SnapInDynDns::tr("Generate Script As"),
         QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(ToNativePath("../opt/etc/ppp")))),
         QStringLiteral("ip-up.dyndns"),
         QString(),
-        {QStringLiteral("Shell Scripts (*.sh)"), QStringLiteral("All Files (*)")},
+        {Tfr_SnapInDynDns::tr("Shell Scripts (*.sh)"), Tfr_SnapInDynDns::tr("All Files (*)")},
         1,
+        true,
     };
 }
-
-const char SecretHint[] =
-    "The secret is automatically calculated and only displayed just in case you are curious.";
 
 // Qt's fields stop at 32767 characters by default; a stored value must never be cut.
 void TakeAnyLength(QLineEdit *edit)
@@ -77,27 +82,46 @@ QLineEdit *NewEdit(const char *name, QWidget *parent)
     return edit;
 }
 
-QPushButton *NewButton(const char *name, const char *caption, QWidget *parent)
+QPushButton *NewButton(const char *name, const QString &caption, QWidget *parent)
 {
-    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto *button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromUtf8(name));
     // The panel's layout gives all buttons the width of the widest caption.
     button->setMinimumWidth(89);
     return button;
 }
 
-// A masked field and the small toggle that shows it in the clear.
-QToolButton *NewShowToggle(const char *name, QLineEdit *edit, QWidget *parent)
+// A label and the control it names: the label's mnemonic moves there, and a
+// screen reader says the caption as the control's name.
+QLabel *NewLabel(const QString &caption, QWidget *control, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(control);
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    control->setAccessibleName(QString(caption).replace(mnemonic, QStringLiteral("\\1")));
+    return label;
+}
+
+// A masked field and the small toggle that shows it in the clear. The toggle
+// says what it will do, and its name says to which field.
+struct TToggleNames {
+    QString Show;
+    QString Hide;
+};
+
+QToolButton *NewShowToggle(const char *name, QLineEdit *edit, const TToggleNames &names, QWidget *parent)
 {
     edit->setEchoMode(QLineEdit::Password);
     auto *toggle = new QToolButton(parent);
     toggle->setObjectName(QString::fromUtf8(name));
-    toggle->setText(QStringLiteral("Show"));
     toggle->setCheckable(true);
-    toggle->setToolTip(QStringLiteral("Show the text in the clear"));
-    QObject::connect(toggle, &QToolButton::toggled, edit, [edit](bool shown) {
+    const auto follow = [edit, toggle, names](bool shown) {
         edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
+        toggle->setText(shown ? Tfr_SnapInDynDns::tr("Hide") : Tfr_SnapInDynDns::tr("Show"));
+        toggle->setAccessibleName(shown ? names.Hide : names.Show);
+    };
+    follow(false);
+    QObject::connect(toggle, &QToolButton::toggled, edit, follow);
     return toggle;
 }
 
@@ -112,12 +136,12 @@ QWidget *Beside(QWidget *parent, QWidget *wide, QWidget *small)
 }
 
 // A field's text as the file's bytes, or the message that names the field.
-std::string BytesOf(const QString &text, const char *label)
+std::string BytesOf(const QString &text, const QString &label)
 {
     std::optional<std::string> bytes = FieldBytes(text);
     if (!bytes)
-        throw std::runtime_error(Format(
-            "The %s holds a character that the configuration file cannot store.", {label}));
+        throw Error(
+            Tfr_SnapInDynDns::tr("The %1 holds a character that the configuration file cannot store.").arg(label));
     return std::move(*bytes);
 }
 
@@ -126,6 +150,7 @@ std::string BytesOf(const QString &text, const char *label)
 Tfr_SnapInDynDns::Tfr_SnapInDynDns(QWidget *parent) : Tfr_SnapIn(parent)
 {
     BuildForm();
+    SetTabOrder();
     ConnectHandlers();
     LoadProviders();
     for (int32_t place = 0; place < Providers->Count(); ++place)
@@ -146,7 +171,7 @@ void Tfr_SnapInDynDns::BuildForm()
 {
     setObjectName(QStringLiteral("fr_SnapInDynDns"));
     resize(517, 368);
-    grp_OptConfig->setTitle(QStringLiteral("OPT DynDNS configuration"));
+    grp_OptConfig->setTitle(tr("OPT DynDNS configuration"));
     auto *page = new QGridLayout(grp_OptConfig);
     page->setContentsMargins(8, 8, 8, 8);
     page->setSpacing(7);
@@ -155,9 +180,8 @@ void Tfr_SnapInDynDns::BuildForm()
     lb_Entries = new QListWidget(grp_OptConfig);
     lb_Entries->setObjectName(QStringLiteral("lb_Entries"));
     lb_Entries->setFixedWidth(153);
-    auto *l_ExistingEntries = new QLabel(QStringLiteral("Exi&sting Entries"), grp_OptConfig);
+    auto *l_ExistingEntries = NewLabel(tr("Exi&sting Entries"), lb_Entries, grp_OptConfig);
     l_ExistingEntries->setObjectName(QStringLiteral("l_ExistingEntries"));
-    l_ExistingEntries->setBuddy(lb_Entries);
     page->addWidget(l_ExistingEntries, 1, 0);
     page->addWidget(lb_Entries, 2, 0);
     page->addWidget(BuildButtonPanel(), 1, 1, 2, 1);
@@ -169,15 +193,16 @@ void Tfr_SnapInDynDns::BuildForm()
 
 QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
 {
-    grp_General = new TBwGroupBox(QStringLiteral("General &Options"), grp_OptConfig);
+    grp_General = new TBwGroupBox(tr("General &Options"), grp_OptConfig);
     grp_General->setObjectName(QStringLiteral("grp_General"));
     auto *layout = new QVBoxLayout(grp_General);
     layout->setContentsMargins(8, 4, 8, 8);
-    chk_SaveOutput = new QCheckBox(QStringLiteral("Make replies available through webserver"), grp_General);
+    chk_SaveOutput = new QCheckBox(tr("&Make replies available through webserver"), grp_General);
     chk_SaveOutput->setObjectName(QStringLiteral("chk_SaveOutput"));
-    auto *Label2 = new QLabel(QStringLiteral("dyndns.conf file (information only)"), grp_General);
-    Label2->setObjectName(QStringLiteral("Label2"));
     ed_dyndnsconf = NewEdit("ed_dyndnsconf", grp_General);
+    auto *Label2 = NewLabel(tr("dyndns.conf fi&le (information only)"), ed_dyndnsconf, grp_General);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    ed_dyndnsconf->setAccessibleDescription(tr("The provider definitions that Kalmora read when it started"));
     ed_dyndnsconf->setReadOnly(true);
     ed_dyndnsconf->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(chk_SaveOutput);
@@ -193,12 +218,17 @@ QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
     auto *layout = new QVBoxLayout(p_Buttons);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(7);
-    b_New = NewButton("b_New", "&New", p_Buttons);
-    b_Delete = NewButton("b_Delete", "&Delete", p_Buttons);
-    b_Duplicate = NewButton("b_Duplicate", "Du&plicate", p_Buttons);
-    b_Update = NewButton("b_Update", "<< &Update", p_Buttons);
-    b_Reset = NewButton("b_Reset", "&Reset >>", p_Buttons);
-    b_GenerateScript = NewButton("b_GenerateScript", "&Generate Script", p_Buttons);
+    b_New = NewButton("b_New", tr("&New"), p_Buttons);
+    b_Delete = NewButton("b_Delete", tr("&Delete"), p_Buttons);
+    b_Duplicate = NewButton("b_Duplicate", tr("Du&plicate"), p_Buttons);
+    b_Update = NewButton("b_Update", tr("<< &Update"), p_Buttons);
+    b_Reset = NewButton("b_Reset", tr("&Reset >>"), p_Buttons);
+    b_GenerateScript = NewButton("b_GenerateScript", tr("&Generate Script"), p_Buttons);
+    // Said without the arrows, which point from the fields to the list and back.
+    b_Update->setAccessibleName(tr("Update"));
+    b_Update->setAccessibleDescription(tr("Takes the fields into the selected entry"));
+    b_Reset->setAccessibleName(tr("Reset"));
+    b_Reset->setAccessibleDescription(tr("Shows the selected entry as it is stored"));
     // Gaps as in the classic layout: New and Delete, Duplicate, Update and Reset, the script.
     layout->addWidget(b_New);
     layout->addWidget(b_Delete);
@@ -215,7 +245,7 @@ QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
 
 QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
 {
-    grp_DynDnsData = new TBwGroupBox(QStringLiteral("DynDN&S Entry Data"), grp_OptConfig);
+    grp_DynDnsData = new TBwGroupBox(tr("DynDNS Entr&y Data"), grp_OptConfig);
     grp_DynDnsData->setObjectName(QStringLiteral("grp_DynDnsData"));
     grp_DynDnsData->setMinimumWidth(246);
     auto *layout = new QGridLayout(grp_DynDnsData);
@@ -239,41 +269,47 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     ed_Password = NewEdit("ed_Password", grp_DynDnsData);
     ed_Secret = NewEdit("ed_Secret", grp_DynDnsData);
     ed_Secret->setReadOnly(true);
-    ed_Secret->setToolTip(QString::fromUtf8(SecretHint));
-    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password, grp_DynDnsData);
-    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, grp_DynDnsData);
+    ed_Secret->setToolTip(
+        tr("The secret is automatically calculated and only displayed just in case you are curious."));
+    ed_Secret->setAccessibleDescription(ed_Secret->toolTip());
+    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password, {tr("Show password"), tr("Hide password")},
+                                   grp_DynDnsData);
+    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, {tr("Show secret"), tr("Hide secret")}, grp_DynDnsData);
 
-    const auto label = [&](const char *caption, QWidget *buddy) {
-        auto *l = new QLabel(QString::fromUtf8(caption), grp_DynDnsData);
-        l->setBuddy(buddy);
-        return l;
+    const auto label = [this](const QString &caption, QWidget *control) {
+        return NewLabel(caption, control, grp_DynDnsData);
     };
-    layout->addWidget(label("Provider", cmb_Provider), 0, 0, 1, 3);
+    layout->addWidget(label(tr("Pro&vider"), cmb_Provider), 0, 0, 1, 3);
     layout->addWidget(cmb_Provider, 1, 0, 1, 3);
-    layout->addWidget(label("Hostname", ed_Hostname), 2, 0);
-    layout->addWidget(label("Domain", cmb_Domain), 2, 2);
+    layout->addWidget(label(tr("Hos&tname"), ed_Hostname), 2, 0);
+    layout->addWidget(label(tr("Dom&ain"), cmb_Domain), 2, 2);
     layout->addWidget(ed_Hostname, 3, 0);
     layout->addWidget(l_Dot, 3, 1, Qt::AlignBottom);
     layout->addWidget(cmb_Domain, 3, 2);
-    layout->addWidget(label("Username", ed_Username), 4, 0, 1, 3);
+    layout->addWidget(label(tr("Us&ername"), ed_Username), 4, 0, 1, 3);
     layout->addWidget(ed_Username, 5, 0, 1, 3);
-    layout->addWidget(label("Password", ed_Password), 6, 0, 1, 3);
+    layout->addWidget(label(tr("Pass&word"), ed_Password), 6, 0, 1, 3);
     layout->addWidget(Beside(grp_DynDnsData, ed_Password, b_ShowPassword), 7, 0, 1, 3);
-    layout->addWidget(label("Secret", ed_Secret), 8, 0, 1, 3);
+    layout->addWidget(label(tr("Se&cret"), ed_Secret), 8, 0, 1, 3);
     layout->addWidget(Beside(grp_DynDnsData, ed_Secret, b_ShowSecret), 9, 0, 1, 3);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(10, 1);
     for (int row : {2, 4, 6, 8})
         layout->setRowMinimumHeight(row, 20);
 
-    QWidget::setTabOrder(cmb_Provider, ed_Hostname);
-    QWidget::setTabOrder(ed_Hostname, cmb_Domain);
-    QWidget::setTabOrder(cmb_Domain, ed_Username);
-    QWidget::setTabOrder(ed_Username, ed_Password);
-    QWidget::setTabOrder(ed_Password, b_ShowPassword);
-    QWidget::setTabOrder(b_ShowPassword, ed_Secret);
-    QWidget::setTabOrder(ed_Secret, b_ShowSecret);
     return grp_DynDnsData;
+}
+
+// The reading order: the general options, the list, its buttons, then the
+// fields of the entry. The path field is no stop: it is for reading only.
+void Tfr_SnapInDynDns::SetTabOrder()
+{
+    QWidget *const order[] = {chk_SaveOutput, lb_Entries,  b_New,          b_Delete,    b_Duplicate,
+                              b_Update,       b_Reset,     b_GenerateScript, cmb_Provider, ed_Hostname,
+                              cmb_Domain,     ed_Username, ed_Password,    b_ShowPassword, ed_Secret,
+                              b_ShowSecret};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void Tfr_SnapInDynDns::ConnectHandlers()
@@ -301,15 +337,55 @@ void Tfr_SnapInDynDns::ConnectHandlers()
         connect(edit, &QLineEdit::textEdited, this, &Tfr_SnapInDynDns::UserChanged);
     connect(cmb_Domain, qOverload<int>(&QComboBox::activated), this, &Tfr_SnapInDynDns::UserChanged);
     connect(chk_SaveOutput, &QCheckBox::clicked, this, &Tfr_SnapInDynDns::UserChanged);
+
+    for (QWidget *control : std::initializer_list<QWidget *>{lb_Entries, cmb_Provider, ed_Hostname, cmb_Domain,
+                                                              ed_Username, ed_Password, ed_Secret})
+        control->installEventFilter(this);
+}
+
+// Enter in an entry field is Update, Escape Reset, Delete in the list is Delete: each
+// as a click on its button, so that it does nothing while the button is off.
+QPushButton *Tfr_SnapInDynDns::ButtonForKey(const QObject *control, const QKeyEvent &key) const
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return nullptr;
+    if (control == lb_Entries)
+        return key.key() == Qt::Key_Delete ? b_Delete : nullptr;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return b_Update;
+    case Qt::Key_Escape:
+        return b_Reset;
+    default:
+        return nullptr;
+    }
+}
+
+bool Tfr_SnapInDynDns::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return Tfr_SnapIn::eventFilter(watched, event);
+    QPushButton *button = ButtonForKey(watched, *static_cast<QKeyEvent *>(event));
+    if (button == nullptr || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+void Tfr_SnapInDynDns::EditHostname()
+{
+    ed_Hostname->setFocus(Qt::OtherFocusReason);
+    ed_Hostname->selectAll();
 }
 
 void Tfr_SnapInDynDns::LoadProviders()
 {
     QString path = FindProviderFile(QCoreApplication::applicationDirPath(), QDir::currentPath());
     if (path.isEmpty()) {
-        const QStringList chosen = TUserDialogs::Current().OpenFiles(this, ProviderFileRequest, false);
+        const QStringList chosen = TUserDialogs::Current().OpenFiles(this, ProviderFileRequest(), false);
         if (chosen.isEmpty())
-            throw std::runtime_error("could not load provider data");
+            throw Error(tr("could not load provider data"));
         path = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(chosen.constFirst()));
     }
     ed_dyndnsconf->setText(path);
@@ -340,9 +416,12 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
     chk_SaveOutput->setChecked(read.SaveOutput);
     for (std::unique_ptr<TDynDnsEntry> &account : read.Accounts)
         AddEntry(std::move(account));
+    if (Entries.empty())
+        ClearFields();
     UpdateButtons();
     Modified = false;
     ChangedByUser = false;
+    emit UserChangesChanged();
     if (!Entries.empty())
         SelectEntry(Entries.front().get());
 }
@@ -355,6 +434,49 @@ void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
                   Modified);
     Modified = false;
     ChangedByUser = false;
+    emit UserChangesChanged();
+}
+
+namespace {
+QString FileNamesOf(const TNorrikConfig &config)
+{
+    QStringList names;
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        names << FileNameText(config.Files().At(place)->FileName);
+    return names.join(QStringLiteral(", "));
+}
+
+QString RepeatsText(const TConfigFile &file, const std::vector<TDuplicateVariable> &repeated)
+{
+    QStringList lines;
+    for (const TDuplicateVariable &variable : repeated) {
+        QStringList numbers;
+        for (const int32_t number : variable.Lines)
+            numbers << QString::number(number);
+        lines << Tfr_SnapInDynDns::tr("%1 (lines %2)")
+                     .arg(FieldText(variable.Name), numbers.join(QStringLiteral(", ")));
+    }
+    return Tfr_SnapInDynDns::tr("The file %1 sets these DynDNS variables more than once:\n%2\n"
+                                "Kalmora shows and changes the first line of each, but the router uses the last, "
+                                "so a change made here may have no effect there.")
+        .arg(FileNameText(file.FileName), lines.join(QLatin1Char('\n')));
+}
+} // namespace
+
+void Tfr_SnapInDynDns::TellLoadProblems(const TNorrikConfig &config)
+{
+    const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
+    if (config.Files().Count() > 0 && config.PackageFile(PackageName) == nullptr)
+        TUserDialogs::Current().Inform(
+            this, title,
+            tr("The file %1 holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.")
+                .arg(FileNamesOf(config)));
+    for (int32_t place = 0; place < config.Files().Count(); ++place) {
+        const TConfigFile &file = *config.Files().At(place);
+        const std::vector<TDuplicateVariable> repeated = FindDuplicateVariables(config, file, PackageName);
+        if (!repeated.empty())
+            TUserDialogs::Current().Warn(this, title, RepeatsText(file, repeated));
+    }
 }
 
 std::string Tfr_SnapInDynDns::GetOptName() const
@@ -376,6 +498,7 @@ void Tfr_SnapInDynDns::SaveFailed()
 {
     Modified = true;
     ChangedByUser = true;
+    emit UserChangesChanged();
 }
 
 std::vector<const TDynDnsEntry *> Tfr_SnapInDynDns::AccountsInOrder() const
@@ -390,6 +513,18 @@ std::vector<const TDynDnsEntry *> Tfr_SnapInDynDns::AccountsInOrder() const
 void Tfr_SnapInDynDns::UserChanged()
 {
     ChangedByUser = true;
+    emit UserChangesChanged();
+}
+
+void Tfr_SnapInDynDns::ClearFields()
+{
+    cmb_Provider->setCurrentIndex(-1);
+    ClearDomains();
+    cmb_Domain->clearEditText();
+    // The secret last: clearing the others computes one of the empty credentials.
+    for (QLineEdit *edit : {ed_Hostname, ed_Username, ed_Password, ed_Secret})
+        edit->clear();
+    SetEntryChanged(false);
 }
 
 void Tfr_SnapInDynDns::ClearEntries()
@@ -519,21 +654,21 @@ void Tfr_SnapInDynDns::TakeOverEntry()
         return;
     const TProviderData *provider = SelectedProvider();
     if (provider == nullptr)
-        throw std::runtime_error("You must select a provider.");
+        throw Error(tr("You must select a provider."));
     if (!DomainSelected() && cmb_Domain->currentText().isEmpty())
-        throw std::runtime_error("You must enter or select a domain.");
+        throw Error(tr("You must enter or select a domain."));
     const std::pair<const QLineEdit *, const char *> required[] = {
-        {ed_Hostname, "You must enter a hostname."},
-        {ed_Username, "You must enter a username."},
-        {ed_Password, "You must enter a password."},
+        {ed_Hostname, QT_TR_NOOP("You must enter a hostname.")},
+        {ed_Username, QT_TR_NOOP("You must enter a username.")},
+        {ed_Password, QT_TR_NOOP("You must enter a password.")},
     };
     for (const auto &[edit, message] : required)
         if (edit->text().isEmpty())
-            throw std::runtime_error(message);
-    std::string hostname = BytesOf(ed_Hostname->text(), "host name");
-    std::string domain = BytesOf(cmb_Domain->currentText(), "domain");
-    std::string username = BytesOf(ed_Username->text(), "user name");
-    std::string password = BytesOf(ed_Password->text(), "password");
+            throw Error(tr(message));
+    std::string hostname = BytesOf(ed_Hostname->text(), tr("host name"));
+    std::string domain = BytesOf(cmb_Domain->currentText(), tr("domain"));
+    std::string username = BytesOf(ed_Username->text(), tr("user name"));
+    std::string password = BytesOf(ed_Password->text(), tr("password"));
 
     TDynDnsEntry &entry = *CurrentEntry;
     entry.Provider = provider->Name();
@@ -551,9 +686,15 @@ void Tfr_SnapInDynDns::AskSaveEntry()
 {
     if (CurrentEntry == nullptr || !EntryChanged)
         return;
-    const QString question = QStringLiteral("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
-                                 .arg(FieldText(CurrentEntry->FullName()));
-    if (TUserDialogs::Current().Confirm(this, question, false) == TUserDialogs::TAnswer::Yes)
+    using TAnswer = TUserDialogs::TAnswer;
+    // Keep takes the edits into the account; only File, Save writes them.
+    const TUserDialogs::TQuestion question{
+        tr("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
+            .arg(FieldText(CurrentEntry->FullName())),
+        {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}},
+        TAnswer::No,
+    };
+    if (TUserDialogs::Current().Confirm(this, question) == TAnswer::Yes)
         TakeOverEntry();
 }
 
@@ -601,15 +742,20 @@ void Tfr_SnapInDynDns::b_NewClick()
     UpdateButtons();
     SetEntryChanged(true);
     UserChanged();
+    EditHostname();
 }
 
 void Tfr_SnapInDynDns::b_DeleteClick()
 {
     if (CurrentEntry == nullptr)
         return;
-    const QString question =
-        QStringLiteral("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName()));
-    if (TUserDialogs::Current().Confirm(this, question, false) != TUserDialogs::TAnswer::Yes)
+    using TAnswer = TUserDialogs::TAnswer;
+    const TUserDialogs::TQuestion question{
+        tr("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName())),
+        {{tr("&Delete"), TAnswer::Yes}, {tr("Cancel"), TAnswer::No}},
+        TAnswer::No,
+    };
+    if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes)
         return;
     const auto place = static_cast<size_t>(CurrentEntry->ListIndex);
     SetEntryChanged(false);
@@ -639,6 +785,7 @@ void Tfr_SnapInDynDns::b_DuplicateClick()
     SelectEntry(added);
     SetEntryChanged(true);
     UserChanged();
+    EditHostname();
 }
 
 void Tfr_SnapInDynDns::b_UpdateClick()
@@ -680,7 +827,12 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
     if (fileName.isEmpty())
         return;
     WriteScript(FileNameBytes(fileName), accounts, *Providers);
-    TUserDialogs::Current().Inform(this, QString::fromUtf8(AppInfo::ApplicationTitle), QString::fromUtf8(ScriptWritten));
+    TUserDialogs::Current().Inform(
+        this, QString::fromUtf8(AppInfo::ApplicationTitle),
+        tr("The script has been created successfully.\n"
+           "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
+           "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
+           "and create a new boot floppy."));
 }
 
 void Tfr_SnapInDynDns::chk_SaveOutputClick()

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -39,6 +40,7 @@ public:
     bool IsModified() const override;
     bool HasUserChanges() const override;
     void SaveFailed() override;
+    void TellLoadProblems(const TNorrikConfig &config) override;
 
     void cmb_ProviderSelect();
     void SetEntryDataChanged();
@@ -52,15 +54,24 @@ public:
     void chk_SaveOutputClick();
     void b_GenerateScriptClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void BuildForm();
     QWidget *BuildGeneralGroup();
     QWidget *BuildButtonPanel();
     QWidget *BuildEntryGroup();
+    void SetTabOrder();
     void ConnectHandlers();
+    QPushButton *ButtonForKey(const QObject *control, const QKeyEvent &key) const;
+    // New and Duplicate leave the user typing the new account's host name.
+    void EditHostname();
     void LoadProviders();
 
     void ClearEntries();
+    // Empties the entry fields, as when no account is shown.
+    void ClearFields();
     int AddEntry(std::unique_ptr<TDynDnsEntry> entry);
     bool UpdateButtons();
     void SetEntryChanged(bool changed);

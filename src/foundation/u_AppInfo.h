@@ -17,15 +17,9 @@ inline constexpr char Version[] = KALMORA_VERSION;
 inline constexpr char ApplicationTitle[] = "Kalmora for " KALMORA_PRODUCT_TOKEN;
 inline constexpr char ContactAddress[] = "kalmora@example.org";
 
-inline constexpr char TitleLine[] = "Kalmora " KALMORA_VERSION " for the " KALMORA_PRODUCT_TOKEN " package";
 inline constexpr char CopyrightLine[] = KALMORA_COPYRIGHT;
 inline constexpr char AuthorAddress[] = "https://kalmora.example.org/";
 inline constexpr char DistributionAddress[] = "https://norrik.example.org/";
 inline constexpr char SponsorAddress[] = "https://brimwell.example.org/";
-inline constexpr char LicenceNotice[] =
-    "Kalmora " KALMORA_VERSION "\n"
-    KALMORA_COPYRIGHT "\n"
-    "Kalmora is free software under the MIT licence.\n"
-    "It comes without any warranty; see the LICENSE file for details.";
 
 } // namespace AppInfo

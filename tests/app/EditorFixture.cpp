@@ -43,6 +43,25 @@ QWidget *TEditorFixture::WindowWidget() const
     return FWindow.get();
 }
 
+void TEditorFixture::Activate() const
+{
+    FWindow->activateWindow();
+    if (!QTest::qWaitForWindowActive(FWindow.get()))
+        throw std::runtime_error("the window did not become active");
+}
+
+void TEditorFixture::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : FWindow.get(), key, modifiers);
+}
+
+void TEditorFixture::TypeKeys(const QString &text) const
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClicks(focus != nullptr ? focus : FWindow.get(), text);
+}
+
 void TEditorFixture::Type(const char *field, const QString &text) const
 {
     QWidget *widget = Find<QWidget>(field);

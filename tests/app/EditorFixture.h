@@ -35,6 +35,12 @@ public:
         return found;
     }
 
+    // Makes the window the active one, as shortcuts and mnemonics need.
+    void Activate() const;
+    // What a user does with the keyboard, at the control that has the focus.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    void TypeKeys(const QString &text) const;
+
     // What a user does.
     void Type(const char *field, const QString &text) const;   // replaces the field's text
     void Click(const char *button) const;

@@ -64,6 +64,8 @@ private slots:
     void linksOpenTheirAddress();
     void splashWaitsItsTimeAndGoes_data();
     void splashWaitsItsTimeAndGoes();
+    void splashEndsAtOnceOnAClickOrAKey_data();
+    void splashEndsAtOnceOnAClickOrAKey();
 
 private:
     TScriptedDialogs &Scripted() { return Scope->Dialogs(); }
@@ -212,7 +214,10 @@ void TAboutTest::licenseShowsTheNoticeAndReturnsToTheDialog()
     QCOMPARE(inform.Kind, TScriptedDialogs::TKind::Inform);
     QCOMPARE(inform.Parent.data(), &dialog);
     QCOMPARE(inform.Title, Text(AppInfo::ApplicationTitle));
-    QCOMPARE(inform.Text, Text(AppInfo::LicenceNotice));
+    QCOMPARE(inform.Text, Text("Kalmora 0.3.1\n"
+                               "Copyright \u00A9 2026 The Kalmora developers\n"
+                               "Kalmora is free software under the MIT licence.\n"
+                               "It comes without any warranty; see the LICENSE file for details."));
     QCOMPARE(inform.Text.split(QLatin1Char('\n')).size(), 4);
 }
 
@@ -265,7 +270,6 @@ void TAboutTest::splashWaitsItsTimeAndGoes_data()
     QTest::addColumn<bool>("shownAfterAction");
     QTest::addColumn<QList<QUrl>>("opened");
     QTest::newRow("left alone") << QString() << true << QList<QUrl>();
-    QTest::newRow("logo clicked") << Text("click") << true << QList<QUrl>{QUrl(Text(AppInfo::SponsorAddress))};
     QTest::newRow("closed through its title bar") << Text("close") << false << QList<QUrl>();
 }
 
@@ -286,9 +290,7 @@ void TAboutTest::splashWaitsItsTimeAndGoes()
         if (!sawSplash)
             return;
         buttonsHidden = !Button(*splash, "b_Close")->isVisible() && !Button(*splash, "b_License")->isVisible();
-        if (action == Text("click"))
-            QTest::mouseClick(splash->findChild<QLabel *>(Text("im_Brimwell")), Qt::LeftButton);
-        else if (action == Text("close"))
+        if (action == Text("close"))
             splash->close();
         shownAfter = splash->isVisible();
     });
@@ -303,6 +305,47 @@ void TAboutTest::splashWaitsItsTimeAndGoes()
     QCOMPARE(Opened, opened);
     QCOMPARE(LiveAboutForm(), nullptr);
     QVERIFY(Scripted().Calls().isEmpty());
+}
+
+void TAboutTest::splashEndsAtOnceOnAClickOrAKey_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("key");
+    QTest::newRow("click on the sponsor's logo") << Text("im_Brimwell") << 0;
+    QTest::newRow("click on the author link") << Text("l_AuthorLink") << 0;
+    QTest::newRow("click beside the texts") << QString() << 0;
+    QTest::newRow("Space") << QString() << int(Qt::Key_Space);
+    QTest::newRow("a letter") << QString() << int(Qt::Key_A);
+}
+
+void TAboutTest::splashEndsAtOnceOnAClickOrAKey()
+{
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    // Far longer than the test may take: only the press can end the wait in time.
+    constexpr auto wait = 60s;
+    Owner.hide();
+    bool pressed = false;
+    QObject context;
+    QTimer::singleShot(100ms, &context, [&] {
+        Tf_About *splash = LiveAboutForm();
+        if (splash == nullptr)
+            return;
+        QWidget *at = target.isEmpty() ? splash : splash->findChild<QWidget *>(target);
+        if (key == 0)
+            QTest::mouseClick(at, Qt::LeftButton, {}, target.isEmpty() ? QPoint(4, 4) : at->rect().center());
+        else
+            QTest::keyClick(at, Qt::Key(key));
+        pressed = true;
+    });
+
+    const auto start = std::chrono::steady_clock::now();
+    ShowSplash(wait);
+
+    QVERIFY(pressed);
+    QVERIFY(std::chrono::steady_clock::now() - start < wait);
+    QCOMPARE(LiveAboutForm(), nullptr);
+    QVERIFY(Opened.isEmpty()); // the click ended the wait and opened nothing
 }
 
 QTEST_MAIN(TAboutTest)

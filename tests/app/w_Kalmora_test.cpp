@@ -7,7 +7,11 @@
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -43,6 +47,11 @@ private slots:
     void ProviderSearchAsksAndMayBeCancelled();
     void ProviderErrorIsShownThenEndsSilently_data();
     void ProviderErrorIsShownThenEndsSilently();
+    void KeyboardAlone();
+    void TitleNamesTheFileAndMarksUnsavedChanges();
+    void DroppedFileIsOpenedAfterTheQuestion();
+    void OpenTellsOfAMissingSwitch();
+    void OpenWarnsOfVariablesThatStandTwice();
 };
 
 void TestKalmora::StartsWithTheOpenDialog()
@@ -57,7 +66,7 @@ void TestKalmora::StartsWithTheOpenDialog()
     QCOMPARE(request.DefaultSuffix, QStringLiteral("txt"));
     QCOMPARE(request.Filters, (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}));
     QVERIFY(opens.first().Several);
-    QCOMPARE(editor.Window().windowTitle(), QStringLiteral("DynDNS Configuration"));
+    QCOMPARE(editor.Window().windowTitle(), QStringLiteral("dyndns.txt[*] \u2014 DynDNS Configuration"));
     QCOMPARE(editor.Window().size(), QSize(585, 472));
     QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
 }
@@ -156,7 +165,9 @@ void TestKalmora::CloseQuestion()
     const auto questions = editor.Dialogs().CallsOf(TKind::Confirm);
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().Text, CloseQuestionText);
-    QVERIFY(questions.first().WithCancel);
+    QCOMPARE(questions.first().Buttons,
+             (QStringList{QStringLiteral("&Save"), QStringLiteral("&Discard"), QStringLiteral("Cancel")}));
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::Cancel);
     QCOMPARE(editor.Saved().find("DYNDNS_HOST_1='edited'") != std::string::npos, written);
     QCOMPARE(editor.Saved() == TwoAccounts, !written);
 }
@@ -322,6 +333,161 @@ void TestKalmora::ProviderErrorIsShownThenEndsSilently()
     WriteBytes(path, definitions.toStdString());
     QVERIFY_THROWS_EXCEPTION(EAbort, Tfr_SnapInDynDns());
     QCOMPARE(editor.Errors(), QStringList{error.arg(FileNameText(path))});
+}
+
+namespace {
+// Counts every mouse event that reaches the program while it lives.
+class TMouseWatch : public QObject {
+public:
+    TMouseWatch() { QApplication::instance()->installEventFilter(this); }
+    int Events = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (dynamic_cast<QMouseEvent *>(event) != nullptr)
+            ++Events;
+        return false;
+    }
+};
+} // namespace
+
+void TestKalmora::KeyboardAlone()
+{
+    TMouseWatch mouse;
+    TEditorFixture editor;
+    editor.StartEmpty();
+    editor.Activate();
+    editor.Dialogs().AnswerOpenFiles({FileNameText(editor.Folder().Write("router.txt", "OPT_DYNDNS='yes'\n"))});
+    editor.Press(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::OpenFiles).size(), 2);
+    editor.Press(Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), editor.Find<QLineEdit>("ed_Hostname"));
+    editor.TypeKeys(QStringLiteral("home"));
+    editor.Press(Qt::Key_E, Qt::AltModifier); // Us&ername
+    editor.TypeKeys(QStringLiteral("alice"));
+    editor.Press(Qt::Key_W, Qt::AltModifier); // Pass&word
+    editor.TypeKeys(QStringLiteral("pw"));
+    editor.Press(Qt::Key_Return);
+    editor.Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(editor.Errors().isEmpty());
+    const std::string saved = ReadBytes(editor.Folder().Path("router.txt"));
+    for (const char *line : {"DYNDNS_N='1'", "DYNDNS_HOST_1='home'", "DYNDNS_USER_1='alice'", "DYNDNS_PASSWORD_1='pw'"})
+        QVERIFY2(saved.find(line) != std::string::npos, line);
+    QCOMPARE(mouse.Events, 0);
+}
+
+void TestKalmora::TitleNamesTheFileAndMarksUnsavedChanges()
+{
+    TEditorFixture empty;
+    empty.StartEmpty();
+    QCOMPARE(empty.Window().windowTitle(), QStringLiteral("DynDNS Configuration[*]"));
+    QCOMPARE(empty.Window().windowFilePath(), QString());
+
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    Tf_Kalmora &window = editor.Window();
+    QCOMPARE(window.windowFilePath(), FileNameText(editor.ConfigPath()));
+    QVERIFY(!window.isWindowModified()); // showing the first account is no change
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    QVERIFY(window.isWindowModified());
+    editor.Save();
+    QVERIFY(!window.isWindowModified());
+    editor.Toggle("chk_EnableOpt");
+    QVERIFY(window.isWindowModified());
+    editor.Toggle("chk_EnableOpt");
+    QVERIFY(!window.isWindowModified());
+    editor.Click("b_New");
+    QVERIFY(window.isWindowModified());
+
+    const std::string other = editor.Folder().Write("other.txt", SwitchOff);
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    editor.Open(other);
+    QCOMPARE(window.windowTitle(), QStringLiteral("other.txt[*] \u2014 DynDNS Configuration"));
+    QCOMPARE(window.windowFilePath(), FileNameText(other));
+    QVERIFY(!window.isWindowModified());
+}
+
+namespace {
+// What the desktop delivers when files are dragged onto the window and let go.
+bool Drop(const TEditorFixture &editor, const QList<QUrl> &urls)
+{
+    QWidget &window = editor.Window();
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const qsizetype asked = editor.Dialogs().Calls().size();
+    QApplication::sendEvent(&window, &drop);
+    // The window asks and opens once the drop has ended, not while the source waits.
+    if (editor.Dialogs().Calls().size() != asked)
+        return false;
+    QCoreApplication::processEvents();
+    return drop.isAccepted();
+}
+} // namespace
+
+void TestKalmora::DroppedFileIsOpenedAfterTheQuestion()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const QUrl other = QUrl::fromLocalFile(FileNameText(editor.Folder().Write("other.txt", SwitchOff)));
+    QVERIFY(!Drop(editor, {QUrl(QStringLiteral("https://example.org/dyndns.txt"))}));
+
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Dialogs().AnswerConfirm(TAnswer::Cancel);
+    QVERIFY(Drop(editor, {other}));
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).last().Text, CloseQuestionText);
+    QCOMPARE(editor.AccountNames().size(), 2);
+
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    QVERIFY(Drop(editor, {QUrl(QStringLiteral("https://example.org/")), other,
+                          QUrl::fromLocalFile(FileNameText(editor.ConfigPath()))}));
+    QVERIFY(editor.AccountNames().isEmpty());
+    QCOMPARE(editor.Window().windowFilePath(), other.toLocalFile());
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::OpenFiles).size(), 1); // no open dialog for a drop
+    QCOMPARE(editor.Saved(), TwoAccounts);
+}
+
+void TestKalmora::OpenTellsOfAMissingSwitch()
+{
+    TEditorFixture editor;
+    QString titleWhenTold;
+    editor.Dialogs().OnCall([&](const TScriptedDialogs::TCall &call) {
+        // The window is still being built: the first Open runs in its constructor.
+        if (call.Kind == TKind::Inform)
+            titleWhenTold = call.Parent->window()->windowTitle();
+    });
+    editor.Start("DYNDNS_N='0'\n");
+    const auto informs = editor.Dialogs().CallsOf(TKind::Inform);
+    QCOMPARE(informs.size(), 1);
+    QCOMPARE(informs.first().Title, QStringLiteral("Kalmora for dyndns"));
+    QCOMPARE(informs.first().Text, QStringLiteral("The file %1 holds no OPT_DYNDNS switch, so the DynDNS settings "
+                                                  "cannot be saved into it.")
+                                       .arg(FileNameText(editor.ConfigPath())));
+    QCOMPARE(titleWhenTold, QStringLiteral("dyndns.txt[*] \u2014 DynDNS Configuration")); // after the window shows it
+    QVERIFY(!editor.Find<QCheckBox>("chk_EnableOpt")->isChecked());
+}
+
+void TestKalmora::OpenWarnsOfVariablesThatStandTwice()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts + "DYNDNS_HOST_1='again'\nDYNDNS_N='3'\nOTHER_X='1'\nOTHER_X='2'\n");
+    const auto warnings = editor.Dialogs().CallsOf(TKind::Warning);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().Title, QStringLiteral("Kalmora for dyndns"));
+    QCOMPARE(warnings.first().Text,
+             QStringLiteral("The file %1 sets these DynDNS variables more than once:\n"
+                            "DYNDNS_N (lines 4, 17)\n"
+                            "DYNDNS_HOST_1 (lines 8, 16)\n"
+                            "Kalmora shows and changes the first line of each, but the router uses the last, "
+                            "so a change made here may have no effect there.")
+                 .arg(FileNameText(editor.ConfigPath())));
+    QVERIFY(editor.Dialogs().CallsOf(TKind::Inform).isEmpty());
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home")); // the first line
 }
 
 QTEST_MAIN(TestKalmora)

@@ -7,6 +7,7 @@
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -43,7 +44,15 @@ private slots:
     void SwitchingAccountsAsksAboutEdits_data();
     void SwitchingAccountsAsksAboutEdits();
     void ArrowKeysSelectAccounts();
+    void NewAndDuplicateLeaveTheUserTypingTheHostname_data();
+    void NewAndDuplicateLeaveTheUserTypingTheHostname();
+    void EnterInAnEntryFieldIsUpdate_data();
+    void EnterInAnEntryFieldIsUpdate();
+    void EscapeInAnEditedFieldIsReset();
+    void DeleteKeyInTheListAsksThenDeletes_data();
+    void DeleteKeyInTheListAsksThenDeletes();
     void NewAccountWithoutAFile();
+    void OpeningAFileWithoutAccountsClearsTheFields();
     void NewAsksOnceAboutEdits();
     void DuplicateCopiesTheStoredAccount();
     void Delete_data();
@@ -248,7 +257,8 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().Text,
              QStringLiteral("You have changed the entry\n\"home.dyndns.org\".\nDo you want to save these changes?"));
-    QVERIFY(!questions.first().WithCancel);
+    QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Keep"), QStringLiteral("&Discard")}));
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
     QCOMPARE(editor.AccountNames(), names);
     QCOMPARE(editor.Errors().size(), errors);
     QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), current);
@@ -269,6 +279,96 @@ void TestSnapInDynDns::ArrowKeysSelectAccounts()
     QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
 }
 
+void TestSnapInDynDns::NewAndDuplicateLeaveTheUserTypingTheHostname_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("hostname");
+    QTest::newRow("New") << QStringLiteral("b_New") << QStringLiteral("new");
+    QTest::newRow("Duplicate") << QStringLiteral("b_Duplicate") << QStringLiteral("home");
+}
+
+void TestSnapInDynDns::NewAndDuplicateLeaveTheUserTypingTheHostname()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, hostname);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    editor.Click(button.toUtf8().constData());
+    auto *edit = editor.Find<QLineEdit>("ed_Hostname");
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), hostname);
+    editor.TypeKeys(QStringLiteral("office"));
+    QCOMPARE(edit->text(), QStringLiteral("office"));
+}
+
+void TestSnapInDynDns::EnterInAnEntryFieldIsUpdate_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    for (const char *field : {"cmb_Provider", "ed_Hostname", "cmb_Domain", "ed_Username", "ed_Password", "ed_Secret"})
+        QTest::newRow(field) << QString::fromUtf8(field) << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << QStringLiteral("ed_Hostname") << int(Qt::Key_Enter);
+}
+
+void TestSnapInDynDns::EnterInAnEntryFieldIsUpdate()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    editor.Find<QWidget>(field.toUtf8().constData())->setFocus();
+    editor.Press(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(editor.AccountNames().first(), QStringLiteral("house.dyndns.org"));
+    QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
+    editor.Type("ed_Password", QString());
+    editor.Find<QWidget>(field.toUtf8().constData())->setFocus();
+    editor.Press(Qt::Key_Return);
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must enter a password.")}); // Update's own check
+}
+
+void TestSnapInDynDns::EscapeInAnEditedFieldIsReset()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    editor.Type("ed_Username", QStringLiteral("mallory"));
+    editor.Press(Qt::Key_Escape);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("alice"));
+    QVERIFY(!editor.Find<QPushButton>("b_Reset")->isEnabled());
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+}
+
+void TestSnapInDynDns::DeleteKeyInTheListAsksThenDeletes_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("Delete") << int(TAnswer::Yes) << QStringList{QStringLiteral("home.dyndns.org")};
+    QTest::newRow("Cancel") << int(TAnswer::No)
+                            << QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")};
+}
+
+void TestSnapInDynDns::DeleteKeyInTheListAsksThenDeletes()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, left);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    auto *list = editor.Find<QListWidget>("lb_Entries");
+    list->setFocus();
+    editor.Press(Qt::Key_Down);
+    editor.Dialogs().AnswerConfirm(TAnswer(answer));
+    editor.Press(Qt::Key_Delete);
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text, QStringLiteral("Do you really want to delete the entry\n\"cabin.duckdns.org\"?"));
+    QCOMPARE(editor.AccountNames(), left);
+    QCOMPARE(QApplication::focusWidget(), list); // the next Delete goes to the list again
+}
+
 void TestSnapInDynDns::NewAccountWithoutAFile()
 {
     TEditorFixture editor;
@@ -283,6 +383,22 @@ void TestSnapInDynDns::NewAccountWithoutAFile()
     QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentText(), QStringLiteral("duckdns.org"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("username"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("mintcake"));
+}
+
+void TestSnapInDynDns::OpeningAFileWithoutAccountsClearsTheFields()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Open(editor.Folder().Write("empty.txt", "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n"));
+    QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentIndex(), -1);
+    QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->currentText(), QString());
+    for (const char *field : {"ed_Hostname", "ed_Username", "ed_Password", "ed_Secret"})
+        QVERIFY2(editor.Find<QLineEdit>(field)->text().isEmpty(), field);
+    for (const char *control : {"grp_DynDnsData", "b_Update", "b_Reset"})
+        QVERIFY2(!editor.Find<QWidget>(control)->isEnabled(), control);
+    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
+    editor.Click("b_New"); // and the next account fills them again
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("username"));
 }
 
 void TestSnapInDynDns::NewAsksOnceAboutEdits()
@@ -349,8 +465,11 @@ void TestSnapInDynDns::Delete()
     editor.SelectAccount(deleted);
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
     editor.Click("b_Delete");
-    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).first().Text,
+    const TScriptedDialogs::TCall question = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).first();
+    QCOMPARE(question.Text,
              QStringLiteral("Do you really want to delete the entry\n\"%1.x\"?").arg(QChar(u'a' + deleted)));
+    QCOMPARE(question.Buttons, (QStringList{QStringLiteral("&Delete"), QStringLiteral("Cancel")}));
+    QCOMPARE(question.EscapeAnswer, TAnswer::No);
     QCOMPARE(editor.AccountNames(), left);
     QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), selected);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text() + QStringLiteral(".x"), left.at(selected));
@@ -488,6 +607,7 @@ void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
     QCOMPARE(request.FileName, QStringLiteral("ip-up.dyndns"));
     QCOMPARE(request.Filters, (QStringList{QStringLiteral("Shell Scripts (*.sh)"), QStringLiteral("All Files (*)")}));
     QCOMPARE(request.SelectedFilter, 1);
+    QVERIFY(request.FolderMustExist);
     QCOMPARE(request.Folder, QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("../opt/etc/ppp"))));
     const std::string text = ReadBytes(script);
     QVERIFY(text.starts_with("#!/bin/sh\n# created by Kalmora\nMYIP=$local\n"));

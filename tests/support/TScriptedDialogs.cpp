@@ -53,18 +53,28 @@ qsizetype TScriptedDialogs::UnusedAnswers() const
     return static_cast<qsizetype>(ConfirmAnswers.size() + OpenAnswers.size() + SaveAnswers.size());
 }
 
-TUserDialogs::TAnswer TScriptedDialogs::Confirm(QWidget *parent, const QString &text, bool withCancel)
+TUserDialogs::TAnswer TScriptedDialogs::Confirm(QWidget *parent, const TQuestion &question)
 {
     TCall call(TKind::Confirm, parent);
-    call.Text = text;
-    call.WithCancel = withCancel;
+    call.Text = question.Text;
+    for (const TChoice &choice : question.Choices)
+        call.Buttons.append(choice.Caption);
+    call.EscapeAnswer = question.EscapeAnswer;
     Record(call);
-    return Take(ConfirmAnswers, withCancel ? TAnswer::Cancel : TAnswer::No);
+    return Take(ConfirmAnswers, question.EscapeAnswer);
 }
 
 void TScriptedDialogs::Inform(QWidget *parent, const QString &title, const QString &text)
 {
     TCall call(TKind::Inform, parent);
+    call.Title = title;
+    call.Text = text;
+    Record(call);
+}
+
+void TScriptedDialogs::Warn(QWidget *parent, const QString &title, const QString &text)
+{
+    TCall call(TKind::Warning, parent);
     call.Title = title;
     call.Text = text;
     Record(call);

@@ -14,19 +14,20 @@
 // The dialogs of a test: every call is recorded, and questions and file
 // dialogs are answered from queues that the test fills beforehand, in the
 // order they are asked. One without a queued answer is answered as by a user
-// who cancels: Cancel (No where the box has no Cancel), no file.
+// who presses Escape: the question's escape answer, no file.
 class TScriptedDialogs : public TUserDialogs {
 public:
-    enum class TKind { Confirm, Inform, Error, OpenFiles, SaveFile };
+    enum class TKind { Confirm, Inform, Warning, Error, OpenFiles, SaveFile };
 
     struct TCall {
         TCall(TKind kind, QWidget *parent) : Kind(kind), Parent(parent) {}
 
         TKind Kind;
         QPointer<QWidget> Parent;
-        QString Title;           // Inform
-        QString Text;            // Confirm, Inform, Error
-        bool WithCancel = false; // Confirm
+        QString Title;           // Inform, Warning
+        QString Text;            // Confirm, Inform, Warning, Error
+        QStringList Buttons;     // Confirm: the captions, in the order given
+        TAnswer EscapeAnswer = TAnswer::Cancel; // Confirm
         bool Several = false;    // OpenFiles
         TFileDialogRequest Request; // OpenFiles, SaveFile
     };
@@ -43,8 +44,9 @@ public:
     // Answers that were queued but never asked for.
     qsizetype UnusedAnswers() const;
 
-    TAnswer Confirm(QWidget *parent, const QString &text, bool withCancel) override;
+    TAnswer Confirm(QWidget *parent, const TQuestion &question) override;
     void Inform(QWidget *parent, const QString &title, const QString &text) override;
+    void Warn(QWidget *parent, const QString &title, const QString &text) override;
     void ShowError(QWidget *parent, const QString &text) override;
     QStringList OpenFiles(QWidget *parent, const TFileDialogRequest &request, bool several) override;
     QString SaveFile(QWidget *parent, const TFileDialogRequest &request) override;

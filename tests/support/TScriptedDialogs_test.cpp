@@ -5,16 +5,30 @@
 using TAnswer = TUserDialogs::TAnswer;
 using TKind = TScriptedDialogs::TKind;
 
+namespace {
+const TUserDialogs::TQuestion SaveQuestion{
+    QStringLiteral("Save?"),
+    {{QStringLiteral("&Save"), TAnswer::Yes}, {QStringLiteral("&Discard"), TAnswer::No},
+     {QStringLiteral("Cancel"), TAnswer::Cancel}},
+    TAnswer::Cancel,
+};
+const TUserDialogs::TQuestion DeleteQuestion{
+    QStringLiteral("Delete?"),
+    {{QStringLiteral("&Delete"), TAnswer::Yes}, {QStringLiteral("Cancel"), TAnswer::No}},
+    TAnswer::No,
+};
+} // namespace
+
 class TScriptedDialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void answersInOrderThenAsACancellingUser();
+    void answersInOrderThenAsAUserWhoPressesEscape();
     void recordsEveryCallAndShowsItToTheHook();
     void scopeRestoresThePreviousDialogs();
 };
 
-void TScriptedDialogsTest::answersInOrderThenAsACancellingUser()
+void TScriptedDialogsTest::answersInOrderThenAsAUserWhoPressesEscape()
 {
     TScriptedDialogs dialogs;
     dialogs.AnswerConfirm(TAnswer::Yes);
@@ -23,10 +37,10 @@ void TScriptedDialogsTest::answersInOrderThenAsACancellingUser()
     dialogs.AnswerSaveFile(QStringLiteral("out.sh"));
     QCOMPARE(dialogs.UnusedAnswers(), 4);
 
-    QCOMPARE(dialogs.Confirm(nullptr, {}, true), TAnswer::Yes);
-    QCOMPARE(dialogs.Confirm(nullptr, {}, true), TAnswer::No);
-    QCOMPARE(dialogs.Confirm(nullptr, {}, true), TAnswer::Cancel);
-    QCOMPARE(dialogs.Confirm(nullptr, {}, false), TAnswer::No);
+    QCOMPARE(dialogs.Confirm(nullptr, SaveQuestion), TAnswer::Yes);
+    QCOMPARE(dialogs.Confirm(nullptr, DeleteQuestion), TAnswer::No);
+    QCOMPARE(dialogs.Confirm(nullptr, SaveQuestion), TAnswer::Cancel);
+    QCOMPARE(dialogs.Confirm(nullptr, DeleteQuestion), TAnswer::No);
     QCOMPARE(dialogs.OpenFiles(nullptr, {}, true), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     QCOMPARE(dialogs.OpenFiles(nullptr, {}, true), QStringList());
     QCOMPARE(dialogs.SaveFile(nullptr, {}), QStringLiteral("out.sh"));
@@ -43,26 +57,31 @@ void TScriptedDialogsTest::recordsEveryCallAndShowsItToTheHook()
     TFileDialogRequest request;
     request.Title = QStringLiteral("Open config file(s)");
 
-    dialogs.Confirm(&parent, QStringLiteral("Save?"), true);
+    dialogs.Confirm(&parent, SaveQuestion);
     dialogs.Inform(&parent, QStringLiteral("Title"), QStringLiteral("Note"));
+    dialogs.Warn(&parent, QStringLiteral("Title"), QStringLiteral("Careful"));
     dialogs.ShowError(nullptr, QStringLiteral("Broken"));
     dialogs.OpenFiles(&parent, request, true);
     dialogs.SaveFile(&parent, request);
 
-    const QList<TKind> kinds{TKind::Confirm, TKind::Inform, TKind::Error, TKind::OpenFiles, TKind::SaveFile};
+    const QList<TKind> kinds{TKind::Confirm, TKind::Inform, TKind::Warning, TKind::Error, TKind::OpenFiles,
+                             TKind::SaveFile};
     QCOMPARE(hooked, kinds);
     const QList<TScriptedDialogs::TCall> &calls = dialogs.Calls();
-    QCOMPARE(calls.size(), 5);
+    QCOMPARE(calls.size(), 6);
     QCOMPARE(calls[0].Parent.data(), &parent);
     QCOMPARE(calls[0].Text, QStringLiteral("Save?"));
-    QVERIFY(calls[0].WithCancel);
+    QCOMPARE(calls[0].Buttons,
+             (QStringList{QStringLiteral("&Save"), QStringLiteral("&Discard"), QStringLiteral("Cancel")}));
+    QCOMPARE(calls[0].EscapeAnswer, TAnswer::Cancel);
     QCOMPARE(calls[1].Title, QStringLiteral("Title"));
     QCOMPARE(calls[1].Text, QStringLiteral("Note"));
-    QCOMPARE(calls[2].Parent.data(), nullptr);
-    QCOMPARE(calls[2].Text, QStringLiteral("Broken"));
-    QVERIFY(calls[3].Several);
-    QCOMPARE(calls[3].Request.Title, request.Title);
+    QCOMPARE(calls[2].Text, QStringLiteral("Careful"));
+    QCOMPARE(calls[3].Parent.data(), nullptr);
+    QCOMPARE(calls[3].Text, QStringLiteral("Broken"));
+    QVERIFY(calls[4].Several);
     QCOMPARE(calls[4].Request.Title, request.Title);
+    QCOMPARE(calls[5].Request.Title, request.Title);
     QCOMPARE(dialogs.CallsOf(TKind::Error).size(), 1);
     QCOMPARE(dialogs.CallsOf(TKind::Error).constFirst().Text, QStringLiteral("Broken"));
 }

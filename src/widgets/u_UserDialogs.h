@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,8 @@ struct TFileDialogRequest {
     QString DefaultSuffix;
     QStringList Filters;
     int SelectedFilter = 0;
+    // A save dialog keeps asking until the chosen file's folder exists.
+    bool FolderMustExist = false;
 };
 
 // Every question, message box and file dialog of the program goes through
@@ -23,13 +27,30 @@ class TUserDialogs {
 public:
     enum class TAnswer { Yes, No, Cancel };
 
+    // A button of a question: its caption, with its mnemonic, and the answer it gives.
+    struct TChoice {
+        QString Caption;
+        TAnswer Answer;
+    };
+    // The buttons name what they do ("&Save", "&Discard", "Cancel"), so that
+    // the user need not work out what Yes would mean.
+    struct TQuestion {
+        QString Text;
+        QList<TChoice> Choices;
+        // What Escape or closing the box answers: Cancel, or the answer that
+        // changes nothing.
+        TAnswer EscapeAnswer;
+    };
+
     virtual ~TUserDialogs() = default;
 
-    // A "Confirm" box with Yes and No (and Cancel), none of them the default.
-    // Escape or closing the box answers Cancel (No when there is no Cancel).
-    virtual TAnswer Confirm(QWidget *parent, const QString &text, bool withCancel) = 0;
+    // A "Confirm" box with the question's buttons in the platform's order,
+    // none of them the default, so that Enter alone answers nothing.
+    virtual TAnswer Confirm(QWidget *parent, const TQuestion &question) = 0;
     // An information box with OK.
     virtual void Inform(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A warning box with OK, for what works but not as the user would expect.
+    virtual void Warn(QWidget *parent, const QString &title, const QString &text) = 0;
     // The application's error box.
     virtual void ShowError(QWidget *parent, const QString &text) = 0;
     // An open dialog for existing files; empty when cancelled.
@@ -44,9 +65,12 @@ public:
 
 // The dialogs of Qt's own widgets.
 class TQtUserDialogs : public TUserDialogs {
+    Q_DECLARE_TR_FUNCTIONS(TQtUserDialogs)
+
 public:
-    TAnswer Confirm(QWidget *parent, const QString &text, bool withCancel) override;
+    TAnswer Confirm(QWidget *parent, const TQuestion &question) override;
     void Inform(QWidget *parent, const QString &title, const QString &text) override;
+    void Warn(QWidget *parent, const QString &title, const QString &text) override;
     void ShowError(QWidget *parent, const QString &text) override;
     QStringList OpenFiles(QWidget *parent, const TFileDialogRequest &request, bool several) override;
     QString SaveFile(QWidget *parent, const TFileDialogRequest &request) override;

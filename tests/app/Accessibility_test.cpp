@@ -1,0 +1,393 @@
+// Every window and box of the program, walked as a screen reader and a
+// keyboard see them: each control that takes the focus has a name, no
+// mnemonic letter stands twice in one window, and Tab visits every control
+// once, in reading order where the order is fixed.
+#include "EditorFixture.h"
+#include "w_About.h"
+#include "w_Kalmora.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
+
+QString Described(const QWidget *widget)
+{
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+QString AccessibleText(QWidget *widget, QAccessible::Text kind)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face == nullptr ? QString() : face->text(kind);
+}
+
+// The label a screen reader says before the control. Combo boxes on Linux
+// take their current text as their name and are named by this relation.
+QString LabelledBy(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    if (face == nullptr)
+        return {};
+    for (const auto &[label, relation] : face->relations(QAccessible::Label))
+        return label->text(QAccessible::Name);
+    return {};
+}
+
+// The controls that a user reaches: shown, taking the focus themselves
+// rather than handing it to a proxy.
+QList<QWidget *> FocusableControls(QWidget *window)
+{
+    QList<QWidget *> controls;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->window() == window && widget->isVisible() && widget->focusPolicy() != Qt::NoFocus
+            && widget->focusProxy() == nullptr)
+            controls.append(widget);
+    }
+    return controls;
+}
+
+QStringList UnnamedControls(QWidget *window)
+{
+    QStringList unnamed;
+    for (QWidget *control : FocusableControls(window)) {
+        if (AccessibleText(control, QAccessible::Name).trimmed().isEmpty() && LabelledBy(control).isEmpty())
+            unnamed << Described(control);
+    }
+    return unnamed;
+}
+
+// The caption whose mnemonic acts in the window, if the widget has one.
+QString MnemonicCaption(const QWidget *widget)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    // A label's mnemonic acts only for its buddy.
+    if (const auto *label = qobject_cast<const QLabel *>(widget); label != nullptr && label->buddy() != nullptr)
+        return label->text();
+    return {};
+}
+
+// Letters that more than one caption of a scope claims, with the captions.
+QStringList TwiceUsed(const QStringList &captions)
+{
+    std::map<QString, QStringList> byKey;
+    for (const QString &caption : captions) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (!key.isEmpty())
+            byKey[key.toString()] << caption;
+    }
+    QStringList twice;
+    for (const auto &[key, claimed] : byKey) {
+        if (claimed.size() > 1)
+            twice << key + QStringLiteral(": ") + claimed.join(QStringLiteral(", "));
+    }
+    return twice;
+}
+
+// The window's widgets and its menu bar share one scope; each menu is its own.
+QStringList MnemonicClashes(QWidget *window)
+{
+    QStringList captions;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->window() == window && widget->isVisible())
+            captions << MnemonicCaption(widget);
+    }
+    QStringList clashes;
+    if (auto *main = qobject_cast<QMainWindow *>(window)) {
+        for (const QAction *menu : main->menuBar()->actions())
+            captions << menu->text();
+        for (const QMenu *menu : main->menuBar()->findChildren<QMenu *>()) {
+            QStringList items;
+            for (const QAction *item : menu->actions())
+                items << item->text();
+            clashes << TwiceUsed(items);
+        }
+    }
+    return clashes << TwiceUsed(captions);
+}
+
+// Presses Tab from the window's focus until the focus comes back; returns the
+// controls in the order they got it. A window that opens without a focus
+// gives none: the user would not know where the keys go.
+QList<QWidget *> TabChain(QWidget *window)
+{
+    QList<QWidget *> chain;
+    QWidget *const first = window->focusWidget();
+    QWidget *current = first != nullptr && first->isVisible() ? first : nullptr;
+    while (current != nullptr && chain.size() <= 100) {
+        chain.append(current);
+        QTest::keyClick(current, Qt::Key_Tab);
+        current = window->focusWidget();
+        if (current == first)
+            break;
+    }
+    return chain;
+}
+
+// Everything the walk finds wrong with one window, empty when nothing is.
+QStringList Audit(QWidget *window, const QStringList &tabOrder = {})
+{
+    QStringList problems;
+    for (const QString &name : UnnamedControls(window))
+        problems << QStringLiteral("no accessible name: ") + name;
+    for (const QString &clash : MnemonicClashes(window))
+        problems << QStringLiteral("mnemonic twice: ") + clash;
+
+    QList<QWidget *> stops;
+    for (QWidget *control : FocusableControls(window)) {
+        if (control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) != 0)
+            stops.append(control);
+    }
+    const QList<QWidget *> chain = TabChain(window);
+    QStringList visited;
+    for (const QWidget *control : chain)
+        visited << Described(control);
+    if (chain.size() != stops.size() || QSet<QWidget *>(chain.begin(), chain.end()).size() != chain.size()) {
+        QStringList expected;
+        for (const QWidget *control : stops)
+            expected << Described(control);
+        problems << QStringLiteral("Tab visits ") + visited.join(QLatin1Char(' ')) + QStringLiteral(" instead of ")
+                        + expected.join(QLatin1Char(' '));
+    }
+    for (const QWidget *control : stops) {
+        if (!chain.contains(control))
+            problems << QStringLiteral("Tab never reaches ") + Described(control);
+    }
+    if (!tabOrder.isEmpty() && visited != tabOrder)
+        problems << QStringLiteral("Tab order ") + visited.join(QLatin1Char(' '));
+    return problems;
+}
+
+QString Report(const QStringList &problems)
+{
+    return problems.join(QLatin1Char('\n'));
+}
+
+// Real message boxes for the questions and messages, scripted file dialogs:
+// the boxes are the program's own, the files the test's.
+class TRealBoxes : public TScriptedDialogs {
+public:
+    TAnswer Confirm(QWidget *parent, const TQuestion &question) override
+    {
+        TScriptedDialogs::Confirm(parent, question);
+        return Real.Confirm(parent, question);
+    }
+    void Inform(QWidget *parent, const QString &title, const QString &text) override
+    {
+        TScriptedDialogs::Inform(parent, title, text);
+        Real.Inform(parent, title, text);
+    }
+    void Warn(QWidget *parent, const QString &title, const QString &text) override
+    {
+        TScriptedDialogs::Warn(parent, title, text);
+        Real.Warn(parent, title, text);
+    }
+    void ShowError(QWidget *parent, const QString &text) override
+    {
+        TScriptedDialogs::ShowError(parent, text);
+        Real.ShowError(parent, text);
+    }
+
+private:
+    TQtUserDialogs Real;
+};
+
+// Puts real boxes in place of the fixture's scripted ones while it lives.
+class TRealBoxesScope {
+public:
+    TRealBoxesScope()
+    {
+        auto boxes = std::make_unique<TRealBoxes>();
+        Boxes = boxes.get();
+        Previous = TUserDialogs::Install(std::move(boxes));
+    }
+    ~TRealBoxesScope() { TUserDialogs::Install(std::move(Previous)); }
+    TRealBoxesScope(const TRealBoxesScope &) = delete;
+    TRealBoxesScope &operator=(const TRealBoxesScope &) = delete;
+
+    TRealBoxes *Boxes;
+
+private:
+    std::unique_ptr<TUserDialogs> Previous;
+};
+
+// Audits the next message box once it is open, then leaves it with Escape;
+// a later timer closes it in any case, so that no test waits for ever.
+void AuditNextBox(QStringList &problems, bool &seen)
+{
+    QTimer::singleShot(0, [&problems, &seen] {
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr, 5000);
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        seen = true;
+        problems = Audit(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QTimer::singleShot(10000, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(0);
+    });
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void MainWindow_data();
+    void MainWindow();
+    void ControlsAreNamedForWhatTheyHold();
+    void AboutDialogAndSplash_data();
+    void AboutDialogAndSplash();
+    void ProgramsBoxes_data();
+    void ProgramsBoxes();
+};
+
+void TestAccessibility::MainWindow_data()
+{
+    QTest::addColumn<bool>("withAccounts");
+    QTest::addColumn<QStringList>("tabOrder");
+    const QStringList top{QStringLiteral("chk_EnableOpt"), QStringLiteral("chk_SaveOutput"),
+                          QStringLiteral("lb_Entries"), QStringLiteral("b_New")};
+    QTest::newRow("empty") << false << top;
+    QTest::newRow("with accounts")
+        << true
+        << top + QStringList{QStringLiteral("b_Delete"),       QStringLiteral("b_Duplicate"),
+                             QStringLiteral("b_GenerateScript"), QStringLiteral("cmb_Provider"),
+                             QStringLiteral("ed_Hostname"),    QStringLiteral("cmb_Domain"),
+                             QStringLiteral("ed_Username"),    QStringLiteral("ed_Password"),
+                             QStringLiteral("b_ShowPassword"), QStringLiteral("ed_Secret"),
+                             QStringLiteral("b_ShowSecret")};
+}
+
+void TestAccessibility::MainWindow()
+{
+    QFETCH(bool, withAccounts);
+    QFETCH(QStringList, tabOrder);
+    TEditorFixture editor;
+    if (withAccounts)
+        editor.Start(TwoAccounts);
+    else
+        editor.StartEmpty();
+    editor.Activate();
+    const QStringList problems = Audit(&editor.Window(), tabOrder);
+    QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
+}
+
+void TestAccessibility::ControlsAreNamedForWhatTheyHold()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const struct {
+        const char *Control;
+        const char *Name;
+    } names[] = {
+        {"chk_EnableOpt", "Enable OPT"},     {"lb_Entries", "Existing Entries"},
+        {"cmb_Provider", "Provider"},        {"ed_Hostname", "Hostname"},
+        {"cmb_Domain", "Domain"},            {"ed_Username", "Username"},
+        {"ed_Password", "Password"},         {"ed_Secret", "Secret"},
+        {"b_ShowPassword", "Show password"}, {"b_ShowSecret", "Show secret"},
+        {"b_Update", "Update"},              {"b_Reset", "Reset"},
+        {"ed_dyndnsconf", "dyndns.conf file (information only)"},
+    };
+    for (const auto &[control, name] : names) {
+        QWidget *widget = editor.Find<QWidget>(control);
+        const QString said = qobject_cast<QComboBox *>(widget) != nullptr ? LabelledBy(widget)
+                                                                          : AccessibleText(widget, QAccessible::Name);
+        QCOMPARE(said, QString::fromUtf8(name));
+    }
+    auto *secret = editor.Find<QLineEdit>("ed_Secret");
+    QCOMPARE(AccessibleText(secret, QAccessible::Description), secret->toolTip());
+    QVERIFY(!AccessibleText(editor.Find<QWidget>("ed_dyndnsconf"), QAccessible::Description).isEmpty());
+
+    QTest::mouseClick(editor.Find<QWidget>("b_ShowPassword"), Qt::LeftButton);
+    auto *toggle = editor.Find<QAbstractButton>("b_ShowPassword");
+    QCOMPARE(toggle->text(), QStringLiteral("Hide"));
+    QCOMPARE(AccessibleText(toggle, QAccessible::Name), QStringLiteral("Hide password"));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(toggle->text(), QStringLiteral("Show"));
+    QCOMPARE(AccessibleText(toggle, QAccessible::Name), QStringLiteral("Show password"));
+}
+
+void TestAccessibility::AboutDialogAndSplash_data()
+{
+    QTest::addColumn<bool>("splash");
+    QTest::newRow("About dialog") << false;
+    QTest::newRow("splash") << true;
+}
+
+void TestAccessibility::AboutDialogAndSplash()
+{
+    QFETCH(bool, splash);
+    QWidget owner;
+    owner.show();
+    const std::unique_ptr<Tf_About> form = splash ? Tf_About::CreateSplash() : std::make_unique<Tf_About>(&owner);
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const QStringList tabOrder =
+        splash ? QStringList() : QStringList{QStringLiteral("b_Close"), QStringLiteral("b_License")};
+    const QStringList problems = Audit(form.get(), tabOrder);
+    QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
+}
+
+void TestAccessibility::ProgramsBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("close question") << QStringLiteral("close");
+    QTest::newRow("delete question") << QStringLiteral("delete");
+    QTest::newRow("edited account question") << QStringLiteral("leave");
+    QTest::newRow("error box") << QStringLiteral("error");
+    QTest::newRow("information box") << QStringLiteral("inform");
+    QTest::newRow("warning box") << QStringLiteral("warn");
+}
+
+void TestAccessibility::ProgramsBoxes()
+{
+    QFETCH(QString, box);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    const TRealBoxesScope real;
+    QStringList problems;
+    bool seen = false;
+    const auto open = [&](const std::string &bytes) {
+        real.Boxes->AnswerOpenFiles({QtPath(editor.Folder().Write("other.txt", bytes))});
+        editor.Find<QAction>("mi_Open")->trigger();
+    };
+    const std::map<QString, std::function<void()>> asks{
+        {QStringLiteral("close"), [&] { editor.Type("ed_Hostname", QStringLiteral("x")); editor.Close(); }},
+        {QStringLiteral("delete"), [&] { editor.Click("b_Delete"); }},
+        {QStringLiteral("leave"), [&] { editor.Type("ed_Hostname", QStringLiteral("x")); editor.SelectAccount(1); }},
+        {QStringLiteral("error"), [&] { editor.Type("ed_Password", QString()); editor.Click("b_Update"); }},
+        {QStringLiteral("inform"), [&] { open("DYNDNS_N='0'\n"); }},
+        {QStringLiteral("warn"), [&] { open(TwoAccounts + "DYNDNS_N='2'\n"); }},
+    };
+    AuditNextBox(problems, seen);
+    asks.at(box)();
+    QVERIFY(seen);
+    QCOMPARE(real.Boxes->Calls().size() - real.Boxes->CallsOf(TScriptedDialogs::TKind::OpenFiles).size(), 1);
+    QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "Accessibility_test.moc"

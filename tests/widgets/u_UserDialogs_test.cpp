@@ -1,0 +1,210 @@
+// The real message boxes behind the dialog seam, the handler guard and the
+// crossings between 8-bit texts and QString.
+#include "TScriptedDialogsScope.h"
+#include "u_BwException.h"
+#include "u_HandlerGuard.h"
+#include "u_QtText.h"
+#include "u_UserDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+QMessageBox *OpenBox()
+{
+    return qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+}
+
+// Presses the keys in the box once it is open; a later timer closes it in
+// any case, so that no test waits for ever.
+void WhenOpen(const std::function<void(QMessageBox &)> &act)
+{
+    QTimer::singleShot(0, [act] {
+        QTRY_VERIFY_WITH_TIMEOUT(OpenBox() != nullptr, 5000);
+        act(*OpenBox());
+    });
+    QTimer::singleShot(10000, [] {
+        if (QMessageBox *box = OpenBox())
+            box->done(0);
+    });
+}
+
+} // namespace
+
+class TestUserDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void QuestionsHaveNoDefaultButton_data();
+    void QuestionsHaveNoDefaultButton();
+    void ButtonsAnswer();
+    void MnemonicLettersAnswer();
+    void SaveDialogInsistsOnAnExistingFolder();
+    void GuardShowsErrorsAndSwallowsTheSilentAbort();
+    void MessagesAreUtf8OrLatin1();
+    void FieldTextsKeepEveryByte();
+};
+
+namespace {
+using TAnswer = TUserDialogs::TAnswer;
+
+TUserDialogs::TQuestion Question(QList<TUserDialogs::TChoice> choices, TAnswer escapeAnswer)
+{
+    return {QStringLiteral("Go on?"), std::move(choices), escapeAnswer};
+}
+
+const TUserDialogs::TQuestion SaveDiscardCancel = Question(
+    {{QStringLiteral("&Save"), TAnswer::Yes}, {QStringLiteral("&Discard"), TAnswer::No},
+     {QStringLiteral("Cancel"), TAnswer::Cancel}},
+    TAnswer::Cancel);
+const TUserDialogs::TQuestion DeleteCancel =
+    Question({{QStringLiteral("&Delete"), TAnswer::Yes}, {QStringLiteral("Cancel"), TAnswer::No}}, TAnswer::No);
+const TUserDialogs::TQuestion KeepDiscard =
+    Question({{QStringLiteral("&Keep"), TAnswer::Yes}, {QStringLiteral("&Discard"), TAnswer::No}}, TAnswer::No);
+
+QAbstractButton *ButtonOf(const QMessageBox &box, const QString &caption)
+{
+    for (QAbstractButton *button : box.buttons()) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TUserDialogs::TQuestion)
+
+void TestUserDialogs::QuestionsHaveNoDefaultButton_data()
+{
+    QTest::addColumn<TUserDialogs::TQuestion>("question");
+    QTest::newRow("Save, Discard and Cancel") << SaveDiscardCancel;
+    QTest::newRow("Delete and Cancel") << DeleteCancel;
+    QTest::newRow("Keep and Discard") << KeepDiscard;
+}
+
+void TestUserDialogs::QuestionsHaveNoDefaultButton()
+{
+    QFETCH(TUserDialogs::TQuestion, question);
+    bool stayedOpenOnEnter = false;
+    QString title;
+    QStringList captions;
+    QString focused;
+    WhenOpen([&](QMessageBox &box) {
+        title = box.windowTitle();
+        if (const auto *button = qobject_cast<QAbstractButton *>(box.focusWidget()))
+            focused = button->text();
+        for (const TUserDialogs::TChoice &choice : question.Choices) {
+            if (ButtonOf(box, choice.Caption) != nullptr)
+                captions << choice.Caption;
+        }
+        QTest::keyClick(&box, Qt::Key_Return);
+        stayedOpenOnEnter = box.isVisible() && box.defaultButton() == nullptr;
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    const TAnswer answer = TQtUserDialogs().Confirm(nullptr, question);
+    QVERIFY(stayedOpenOnEnter);
+    QCOMPARE(answer, question.EscapeAnswer);
+    QCOMPARE(title, QStringLiteral("Confirm"));
+    QCOMPARE(captions.size(), question.Choices.size()); // every button, and only those
+    for (const TUserDialogs::TChoice &choice : question.Choices) {
+        if (choice.Answer == question.EscapeAnswer)
+            QCOMPARE(focused, choice.Caption); // the safe answer has the focus
+    }
+}
+
+void TestUserDialogs::ButtonsAnswer()
+{
+    for (const TUserDialogs::TChoice &choice : SaveDiscardCancel.Choices) {
+        WhenOpen([caption = choice.Caption](QMessageBox &box) {
+            QCOMPARE(box.buttons().size(), 3);
+            ButtonOf(box, caption)->click();
+        });
+        QCOMPARE(TQtUserDialogs().Confirm(nullptr, SaveDiscardCancel), choice.Answer);
+    }
+}
+
+void TestUserDialogs::MnemonicLettersAnswer()
+{
+    // In a question box the underlined letter alone presses its button.
+    for (const auto &[key, answer] : {std::pair{Qt::Key_S, TAnswer::Yes}, std::pair{Qt::Key_D, TAnswer::No}}) {
+        WhenOpen([key = key](QMessageBox &box) { QTest::keyClick(&box, key); });
+        QCOMPARE(TQtUserDialogs().Confirm(nullptr, SaveDiscardCancel), answer);
+    }
+}
+
+void TestUserDialogs::SaveDialogInsistsOnAnExistingFolder()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone/ip-up.dyndns"));
+    const QString good = dir.filePath(QStringLiteral("ip-up.dyndns"));
+    // What the user sees, in order; each file dialog is answered once.
+    QStringList seen;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (seen.size() > 10) { // something went wrong: leave rather than hang
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen << box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog != nullptr && dialog->isVisible()) {
+            // Typed into the name field, as a user gives a path.
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(seen.isEmpty() ? missing : good);
+            seen << QStringLiteral("file dialog");
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog's own accept checks the name
+        }
+    });
+    user.start(20);
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("Generate Script As");
+    request.FolderMustExist = true;
+    const QString chosen = TQtUserDialogs().SaveFile(nullptr, request);
+    const QString missingFolder = QStringLiteral("The folder %1 does not exist.").arg(dir.filePath(QStringLiteral("gone")));
+    QCOMPARE(seen, (QStringList{QStringLiteral("file dialog"), missingFolder, QStringLiteral("file dialog")}));
+    QCOMPARE(chosen, good);
+}
+
+void TestUserDialogs::GuardShowsErrorsAndSwallowsTheSilentAbort()
+{
+    TScriptedDialogsScope scripted;
+    QVERIFY(RunGuarded(nullptr, [] {}));
+    QVERIFY(!RunGuarded(nullptr, [] { throw EAbort(); }));
+    QVERIFY(scripted->Calls().isEmpty());
+    QVERIFY(!RunGuarded(nullptr, [] { throw std::runtime_error("You must enter a hostname."); }));
+    const auto errors = scripted->CallsOf(TScriptedDialogs::TKind::Error);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().Text, QStringLiteral("You must enter a hostname."));
+}
+
+void TestUserDialogs::MessagesAreUtf8OrLatin1()
+{
+    QCOMPARE(MessageText("Cannot open file /tmp/\xC3\xA4.txt"), QStringLiteral("Cannot open file /tmp/\u00E4.txt"));
+    QCOMPARE(MessageText("Cannot open file /tmp/\xE4.txt"), QStringLiteral("Cannot open file /tmp/\u00E4.txt"));
+    QCOMPARE(MessageText(""), QString());
+}
+
+void TestUserDialogs::FieldTextsKeepEveryByte()
+{
+    std::string every;
+    for (int byte = 0; byte < 256; ++byte)
+        every += static_cast<char>(byte);
+    const QString shown = FieldText(every);
+    QCOMPARE(shown.size(), 256);
+    QCOMPARE(FieldBytes(shown), std::optional<std::string>(every));
+    QCOMPARE(FieldBytes(QStringLiteral("\u00E4")), std::optional<std::string>("\xE4"));
+    QCOMPARE(FieldBytes(QStringLiteral("\u20AC")), std::optional<std::string>());
+}
+
+QTEST_MAIN(TestUserDialogs)
+#include "u_UserDialogs_test.moc"
