@@ -28,7 +28,7 @@ const TFileDialogRequest OpenConfigRequest{
 const char CloseQuestion[] = "You have changed some settings.\nDo you want to save your changes?";
 } // namespace
 
-Tf_Kalmora::Tf_Kalmora(QWidget *parent) : QMainWindow(parent)
+Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(parent)
 {
     BuildForm();
     BuildMenu();
@@ -36,7 +36,12 @@ Tf_Kalmora::Tf_Kalmora(QWidget *parent) : QMainWindow(parent)
     scr_OptConfig->setWidget(OptFrame);
     connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
     // A first file that cannot be loaded is shown, and the window opens empty.
-    RunGuarded(this, [this] { OpenConfiguration(); });
+    RunGuarded(this, [&] {
+        if (fileName.isEmpty())
+            OpenConfiguration();
+        else
+            LoadConfiguration(fileName);
+    });
     if (!Config)
         Config = std::make_unique<TNorrikConfig>();
 }
@@ -93,12 +98,16 @@ void Tf_Kalmora::OpenConfiguration()
     if (!MayDropChanges())
         return;
     const QStringList files = TUserDialogs::Current().OpenFiles(this, OpenConfigRequest, true);
-    if (files.isEmpty())
-        return;
-    // Only the first of several chosen files is loaded. Until the new set has
-    // loaded, the current set and the page stay as they are.
+    // Only the first of several chosen files is loaded.
+    if (!files.isEmpty())
+        LoadConfiguration(files.constFirst());
+}
+
+void Tf_Kalmora::LoadConfiguration(const QString &fileName)
+{
+    // Until the new set has loaded, the current set and the page stay as they are.
     auto config = std::make_unique<TNorrikConfig>();
-    config->LoadFile(FileNameBytes(files.constFirst()));
+    config->LoadFile(FileNameBytes(fileName));
     OptFrame->LoadFromConfig(*config);
     Config = std::move(config);
     chk_EnableOpt->setChecked(OptFrame->GetOptEnabled());
