@@ -115,7 +115,7 @@ void TellProblem(const std::string &message)
 std::string VersionText()
 {
     return std::string("kalmora ") + AppInfo::Version + "\n" + AppInfo::CopyrightLine
-           + "\nKalmora is free software under the MIT licence; it comes without any warranty.\n";
+           + "\n\nKalmora is free software under the MIT licence; it comes without any warranty.\n";
 }
 
 } // namespace

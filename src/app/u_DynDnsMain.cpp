@@ -19,7 +19,7 @@ int Main(int argc, char **argv)
         return commandLine.RunWithoutWindow(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalmora"));
-    QApplication::setDesktopFileName(QStringLiteral("kalmora"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.kalmora"));
     try {
         ShowSplash();
         Tf_Kalmora window(commandLine.WindowFile());

@@ -104,7 +104,7 @@ void TestCommandLine::VersionNeedsNoDisplay()
         const TResult result = Run({option});
         ExpectExit(result, 0);
         QCOMPARE(result.Out, std::string("kalmora 0.3.1\n"
-                                         "Copyright \u00A9 2026 The Kalmora developers\n"
+                                         "Copyright \u00A9 2026 The Kalmora developers\n\n"
                                          "Kalmora is free software under the MIT licence; "
                                          "it comes without any warranty.\n"));
         QCOMPARE(result.Err, std::string());
