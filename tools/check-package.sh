@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a finished build, unpacks it into a scratch
-# root and checks that everything is where it belongs and that the program,
-# run from its installed folder, would find the installed dyndns.conf. Then
-# the same for a plain `cmake --install` tree. Needs no root: dpkg -x only
-# unpacks.
+# Builds the Debian package from a finished build, has lintian judge it,
+# unpacks it into a scratch root and checks that everything is where it
+# belongs, that the program's search finds the installed dyndns.conf and that
+# the installed program runs. Then the same for a plain `cmake --install`
+# tree. Needs no root: dpkg -x only unpacks.
 #
 # Usage: tools/check-package.sh BUILD-DIR   (configured with BUILD_TESTING on)
 set -euo pipefail
@@ -30,32 +30,59 @@ expect_kind() {
   fi
 }
 
-# What every installed tree holds below the folder that takes share/.
-check_share() {
-  local share=$1
-  expect_kind "$share/applications/kalmora.desktop" 'text'
-  cmp -s "$share/applications/kalmora.desktop" packaging/kalmora.desktop ||
-    fail "installed desktop entry differs from packaging/kalmora.desktop"
+expect_same() {
+  local installed=$1 source=$2
+  cmp -s "$installed" "$source" || fail "${installed#"$scratch"/} is not $source"
+}
+
+# What every installed tree holds below its prefix.
+check_tree() {
+  local prefix=$1 share=$1/share
+  expect_kind "$prefix/bin/kalmora" '^ELF .*pie executable'
+  [ -x "$prefix/bin/kalmora" ] || fail "${prefix#"$scratch"/}/bin/kalmora is not executable"
+  expect_same "$share/kalmora/dyndns.conf" data/dyndns.conf
+  expect_same "$share/applications/org.example.kalmora.desktop" packaging/org.example.kalmora.desktop
   expect_kind "$share/metainfo/org.example.kalmora.metainfo.xml" 'XML'
   expect_kind "$share/icons/hicolor/scalable/apps/kalmora.svg" 'SVG'
   local size
   for size in 16 22 24 32 48 64 128 256; do
     expect_kind "$share/icons/hicolor/${size}x${size}/apps/kalmora.png" "^PNG image data, $size x $size,"
   done
-  cmp -s "$share/doc/kalmora/examples/dyndns.txt" data/dyndns.txt ||
-    fail "share/doc/kalmora/examples/dyndns.txt is not the shipped example"
+  expect_kind "$share/man/man1/kalmora.1.gz" '^gzip compressed'
+  # The page holds the options of --help and the hand-written files, in roff.
+  local item
+  for item in '\-\-check' '\-\-write\-script' '\-\-providers' '\-\-help' '\-\-version' '.SH FILES'; do
+    zcat "$share/man/man1/kalmora.1.gz" | grep -qF -- "$item" || fail "the manual page lacks $item"
+  done
+  expect_kind "$share/doc/kalmora/copyright" 'text'
+  expect_kind "$share/doc/kalmora/changelog.gz" '^gzip compressed'
+  zcmp -s "$share/doc/kalmora/changelog.gz" NEWS || fail "changelog.gz is not NEWS"
+  expect_same "$share/doc/kalmora/examples/dyndns.txt" data/dyndns.txt
 }
 
-# The search of the program, from the installed program's folder and an empty
-# current folder, must find the installed copy of the shipped file.
+# The program's search from the installed program's folder and an empty
+# current folder, with the XDG data folders given below the tree's root,
+# must find the expected copy of the shipped file.
 check_search() {
-  local program_folder=$1 expected=$2 found
-  if ! found=$("$probe" "$program_folder" "$scratch/empty"); then
+  local program_folder=$1 data_dirs=$2 expected=$3 found
+  if ! found=$(XDG_DATA_HOME="$scratch/empty/home" XDG_DATA_DIRS="$data_dirs" \
+               "$probe" "$program_folder" "$scratch/empty"); then
     fail "no dyndns.conf found from ${program_folder#"$scratch"/}"
   elif [ "$found" != "$expected" ]; then
     fail "the search from ${program_folder#"$scratch"/} found $found, expected $expected"
-  elif ! cmp -s "$found" data/dyndns.conf; then
-    fail "$found is not the shipped data/dyndns.conf"
+  fi
+}
+
+# The installed program itself, without a display and without a dyndns.conf
+# in the current folder, checks the shipped example against its own copy.
+check_program() {
+  local prefix=$1 out
+  if ! out=$(cd "$scratch/empty" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+             XDG_DATA_HOME="$scratch/empty/home" XDG_DATA_DIRS="$scratch/empty" \
+             "$prefix/bin/kalmora" --check "$prefix/share/doc/kalmora/examples/dyndns.txt" 2>&1); then
+    fail "the installed program does not accept the example: $out"
+  elif [ "$out" != "$(printf 'myrouter.duckdns.org duckdns.org\noffice.ddns.net No-IP')" ]; then
+    fail "the installed program checks the example as: $out"
   fi
 }
 
@@ -72,32 +99,39 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
+echo "-- lintian"
+# Errors and warnings fail. Of the informational and pedantic tags, which
+# also flag chance byte sequences in the program as misspellings, only the
+# ones this package once had fail: hardening, stripping, licence, layout.
+lintian --display-info --pedantic --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+  fail "lintian"
+grep -E '^[EWIP]: ' "$scratch/lintian.log" || true
+if grep -Eq '^[IP]: kalmora: (hardening-|binary-has-unneeded-section|extra-license-file|repeated-path-segment)' \
+     "$scratch/lintian.log"; then
+  fail "lintian finds the hardening, stripping, licence or layout faults again"
+fi
+
 echo "-- unpacking into a scratch root"
 root="$scratch/root"
 dpkg -x "$deb" "$root"
-# Only the program's own folder and /usr; nothing in /etc, /bin or elsewhere.
-outside=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -Ev '^\./$|^\./opt/$|^\./opt/kalmora/|^\./usr/' || true)
-[ -z "$outside" ] || fail "files outside /opt/kalmora and /usr: $outside"
-
-expect_kind "$root/opt/kalmora/bin/kalmora" '^ELF .*executable'
-[ -x "$root/opt/kalmora/bin/kalmora" ] || fail "opt/kalmora/bin/kalmora is not executable"
-expect_kind "$root/opt/kalmora/opt/etc/dyndns.conf" 'text'
-link=$(readlink "$root/usr/bin/kalmora" || true)
-[ "$link" = /opt/kalmora/bin/kalmora ] || fail "usr/bin/kalmora links to '$link', expected /opt/kalmora/bin/kalmora"
-check_share "$root/usr/share"
-appstreamcli validate-tree --no-net "$root" >"$scratch/tree.log" 2>&1 ||
+listing=$(dpkg-deb --fsys-tarfile "$deb" | tar -t)
+grep -Eq '^\./opt(/|$)' <<<"$listing" && fail "files under /opt: $(grep -E '^\./opt(/|$)' <<<"$listing")"
+outside=$(grep -Ev '^\./$|^\./usr/' <<<"$listing" || true)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+check_tree "$root/usr"
+appstreamcli validate-tree --no-net --pedantic "$root" >"$scratch/tree.log" 2>&1 ||
   { cat "$scratch/tree.log"; fail "appstreamcli validate-tree"; }
-# The program's folder is the resolved path of its executable, so starting it
-# through the link means starting it from the link's target folder.
-check_search "$root$(dirname "$link")" "$root/opt/kalmora/opt/etc/dyndns.conf"
+check_search "$root/usr/bin" "$root/usr/local/share:$root/usr/share" "$root/usr/share/kalmora/dyndns.conf"
+check_program "$root/usr"
 
 echo "-- a plain cmake --install"
 plain="$scratch/plain"
 cmake --install "$build" --prefix "$plain" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; exit 1; }
-expect_kind "$plain/bin/kalmora" '^ELF .*executable'
-check_share "$plain/share"
-check_search "$plain/bin" "$plain/opt/etc/dyndns.conf"
+check_tree "$plain"
+# Below a prefix that no XDG folder names, the program finds its own copy.
+check_search "$plain/bin" "$scratch/empty" "$plain/share/kalmora/dyndns.conf"
+check_program "$plain"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures packaging check(s) failed" >&2

@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth netcat-openbsd
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
+  help2man  # the manual page from the program's --help
   librsvg2-bin  # rsvg-convert renders the PNG icons
 )
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kalmora and starts it in a scratch folder
-# that holds a copy of the example dyndns.txt; the shipped dyndns.conf stands
-# beside the program, so the open dialog only needs Enter.
+# Installs what is missing, builds Kalmora and starts it on a copy of the
+# example dyndns.txt in a scratch folder, which is removed when Kalmora ends.
+# The shipped dyndns.conf stands beside the program, where it is found.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh"
@@ -9,7 +9,8 @@ cmake -S "$top" -B "$top/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_
   -DKALMORA_BUILD_BENCHMARKS=OFF
 cmake --build "$top/build/run" --target kalmora
 scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 cp "$top/data/dyndns.txt" "$scratch/"
 echo "Scratch folder: $scratch"
 cd "$scratch"
-exec "$top/build/run/bin/kalmora"
+"$top/build/run/bin/kalmora" dyndns.txt

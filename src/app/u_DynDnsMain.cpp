@@ -1,6 +1,7 @@
 #include "u_DynDnsMain.h"
 
 #include "u_BwException.h"
+#include "u_CommandLine.h"
 #include "u_QtText.h"
 #include "u_UserDialogs.h"
 #include "w_About.h"
@@ -12,12 +13,16 @@
 
 int Main(int argc, char **argv)
 {
+    // Decided before QApplication, which needs a display.
+    const TCommandLine commandLine(TCommandLine::Arguments(argc, argv));
+    if (!commandLine.WantsWindow())
+        return commandLine.RunWithoutWindow(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalmora"));
-    QApplication::setDesktopFileName(QStringLiteral("kalmora"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.kalmora"));
     try {
         ShowSplash();
-        Tf_Kalmora window;
+        Tf_Kalmora window(commandLine.WindowFile());
         window.show();
         return QApplication::exec();
     } catch (const EAbort &) {

@@ -34,7 +34,7 @@ TFileDialogRequest OpenConfigRequest()
 }
 } // namespace
 
-Tf_Kalmora::Tf_Kalmora(QWidget *parent) : QMainWindow(parent)
+Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(parent)
 {
     BuildForm();
     BuildMenu();
@@ -44,7 +44,12 @@ Tf_Kalmora::Tf_Kalmora(QWidget *parent) : QMainWindow(parent)
     connect(OptFrame, &Tfr_SnapIn::UserChangesChanged, this, &Tf_Kalmora::UpdateModified);
     ShowFileInTitle(QString());
     // A first file that cannot be loaded is shown, and the window opens empty.
-    RunGuarded(this, [this] { OpenConfiguration(); });
+    RunGuarded(this, [&] {
+        if (fileName.isEmpty())
+            OpenConfiguration();
+        else
+            LoadConfiguration(fileName);
+    });
     if (!Config)
         Config = std::make_unique<TNorrikConfig>();
 }

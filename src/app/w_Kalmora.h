@@ -19,11 +19,14 @@ class Tf_Kalmora : public QMainWindow {
 
 public:
     // Creates the page, which finds the provider definitions (its errors end
-    // the construction), then asks for the first configuration file.
-    explicit Tf_Kalmora(QWidget *parent = nullptr);
+    // the construction), then opens fileName, or asks for the first
+    // configuration file when it is empty.
+    explicit Tf_Kalmora(const QString &fileName = QString(), QWidget *parent = nullptr);
     ~Tf_Kalmora() override;
 
     void OpenConfiguration();
+    // Loads the file into a new set and shows it; a failure changes nothing.
+    void LoadConfiguration(const QString &fileName);
     void SaveConfiguration();
 
     void mi_OpenClick();
@@ -42,8 +45,6 @@ protected:
 private:
     void BuildForm();
     void BuildMenu();
-    // Loads the file into a new set and shows it; a failure changes nothing.
-    void LoadConfiguration(const QString &fileName);
     void ShowFileInTitle(const QString &fileName);
     // The title's marker follows the same rule as the question on closing.
     void UpdateModified();

@@ -152,7 +152,7 @@ std::unique_ptr<TDynDnsEntry> ReadAccount(const TNorrikConfig &config, const TDy
     return account;
 }
 
-std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &providers)
+std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &providers, const TSaveRefusal &refuse)
 {
     // An identifier the definitions lack is written back as read, so that the
     // account is not lost.
@@ -160,9 +160,10 @@ std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &pr
         return *account.ProviderId;
     if (const TProviderData *provider = ProviderOf(account, providers))
         return provider->Id();
-    throw EAccountsNotSaved(Format("The account %s has no provider that the provider definitions know. "
-                                   "Choose a provider for it, then save again.",
-                                   {account.FullName()}));
+    refuse(Format("The account %s has no provider that the provider definitions know. "
+                  "Choose a provider for it, then save again.",
+                  {account.FullName()}));
+    return {};
 }
 
 // A value without quotes or line breaks reads back behind any comment that is
@@ -182,14 +183,14 @@ bool IsPlainTail(std::string_view comment)
 }
 
 // Names the variable and the account, never the value: it may be a password.
-[[noreturn]] void RefuseValue(const std::string &name, const TDynDnsEntry *account)
+void RefuseValue(const std::string &name, const TDynDnsEntry *account, const TSaveRefusal &refuse)
 {
     const char *reason = "would not read back unchanged from the file "
                          "(a line break, or a quote followed by \"#\")";
     if (account != nullptr)
-        throw EAccountsNotSaved(
-            Format("The account %s cannot be saved: %s %s.", {account->FullName(), name, reason}));
-    throw EAccountsNotSaved(Format("%s cannot be saved: it %s.", {name, reason}));
+        refuse(Format("The account %s cannot be saved: %s %s.", {account->FullName(), name, reason}));
+    else
+        refuse(Format("%s cannot be saved: it %s.", {name, reason}));
 }
 
 // What a save writes, decided before the first change. The values are
@@ -198,7 +199,8 @@ bool IsPlainTail(std::string_view comment)
 class TAccountSave {
 public:
     TAccountSave(const TNorrikConfig &config, bool optEnabled, bool saveOutput,
-                 std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified)
+                 std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified,
+                 const TSaveRefusal &refuse)
         : OptEnabled(optEnabled), SaveOutput(saveOutput), Modified(modified), Accounts(accounts)
     {
         if (!Modified)
@@ -207,13 +209,13 @@ public:
         // Accounts behind such a count were never read; writing a new count
         // would bury them.
         if (stored.Unreadable())
-            throw EAccountsNotSaved(Format("DYNDNS_N holds '%s', which is no number of accounts, so the accounts "
-                                           "cannot be saved without overwriting accounts that were not read. "
-                                           "Correct DYNDNS_N in the file first.",
-                                           {stored.Line->Value()}));
+            refuse(Format("DYNDNS_N holds '%s', which is no number of accounts, so the accounts "
+                          "cannot be saved without overwriting accounts that were not read. "
+                          "Correct DYNDNS_N in the file first.",
+                          {stored.Line->Value()}));
         ScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
         for (const TDynDnsEntry *account : Accounts)
-            ProviderIds.push_back(ProviderIdOf(*account, providers));
+            ProviderIds.push_back(ProviderIdOf(*account, providers, refuse));
         // A deleted account's credentials must not stay in the file: the
         // lines stay, their values are emptied. Variables above the old
         // count are left alone.
@@ -257,6 +259,27 @@ private:
     std::vector<std::string> ProviderIds;
     std::vector<std::string> Cleared;
 };
+
+// Every check of a save, each refusal handed to refuse; what the save writes.
+TAccountSave CheckedSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
+                         std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
+                         bool modified, const TSaveRefusal &refuse)
+{
+    if (config.PackageFile(package) == nullptr)
+        refuse(Format("The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.",
+                      {package}));
+    TAccountSave save(config, optEnabled, saveOutput, accounts, providers, modified, refuse);
+    save.ForEachValue([&](const std::string &name, const std::string &value, const std::string &comment,
+                          const TDynDnsEntry *account) {
+        if (IsPlain(value) && IsPlainTail(comment))
+            return;
+        // An existing variable keeps its own comment, so that is the one that must read back.
+        const TConfigLine *existing = config.FindLine(name);
+        if (!TConfigLine::ReadsBackAs(name, value, existing != nullptr ? existing->Comment() : comment))
+            RefuseValue(name, account, refuse);
+    });
+    return save;
+}
 
 } // namespace
 
@@ -302,24 +325,20 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
     return settings;
 }
 
+void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
+                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
+                       bool modified, const TSaveRefusal &refuse)
+{
+    CheckedSave(config, package, optEnabled, saveOutput, accounts, providers, modified, refuse);
+}
+
 void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
                    std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
                    bool modified)
 {
+    const TAccountSave save = CheckedSave(config, package, optEnabled, saveOutput, accounts, providers, modified,
+                                          [](const std::string &message) { throw EAccountsNotSaved(message); });
     TConfigFile *file = config.PackageFile(package);
-    if (file == nullptr)
-        throw EAccountsNotSaved(Format(
-            "The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.", {package}));
-    const TAccountSave save(config, optEnabled, saveOutput, accounts, providers, modified);
-    save.ForEachValue([&](const std::string &name, const std::string &value, const std::string &comment,
-                          const TDynDnsEntry *account) {
-        if (IsPlain(value) && IsPlainTail(comment))
-            return;
-        // An existing variable keeps its own comment, so that is the one that must read back.
-        const TConfigLine *existing = config.FindLine(name);
-        if (!TConfigLine::ReadsBackAs(name, value, existing != nullptr ? existing->Comment() : comment))
-            RefuseValue(name, account);
-    });
     std::vector<TVariableValue> values;
     save.ForEachValue([&](const std::string &name, const std::string &value, const std::string &comment,
                           const TDynDnsEntry *) { values.push_back({name, value, comment}); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -62,6 +63,15 @@ struct TAccountSettings {
 
 // The package switch, the save-output flag and the accounts of the set.
 TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProviders &providers);
+
+// Receives a reason why a save is refused.
+using TSaveRefusal = std::function<void(const std::string &message)>;
+
+// The checks of WriteAccounts, without changing anything: every refusal goes
+// to refuse, and the checks go on after it.
+void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
+                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
+                       bool modified, const TSaveRefusal &refuse);
 
 // Writes the switch, and when modified every other variable, into the file
 // of the package's switch. Everything is checked first: a refusal raises

@@ -201,15 +201,10 @@ const TProviderCheck ProviderChecks[] = {
 
 const TProviderData &CheckedProvider(const TDynDnsEntry &account, const TDynDnsProviders &providers)
 {
-    const TProviderData *provider = ProviderOf(account, providers);
-    if (provider == nullptr)
-        throw EScriptRefused(Format("The account %s has no provider that the provider definitions know. "
-                                    "Choose a provider for it, then generate the script again.",
-                                    {account.FullName()}));
-    for (const TProviderCheck &check : ProviderChecks)
-        if (check.Refuses(*provider))
-            throw EScriptRefused(Format(check.Message, {provider->Name()}));
-    return *provider;
+    const std::vector<std::string> refusals = ScriptRefusals(account, providers);
+    if (!refusals.empty())
+        throw EScriptRefused(refusals.front());
+    return *ProviderOf(account, providers);
 }
 
 void AddLine(std::string &script, std::string_view line)
@@ -278,6 +273,20 @@ std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVaria
     TShellWord out;
     Expand(urlTemplate, variables, out);
     return out.Text;
+}
+
+std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, const TDynDnsProviders &providers)
+{
+    const TProviderData *provider = ProviderOf(account, providers);
+    if (provider == nullptr)
+        return {Format("The account %s has no provider that the provider definitions know. "
+                       "Choose a provider for it, then generate the script again.",
+                       {account.FullName()})};
+    std::vector<std::string> refusals;
+    for (const TProviderCheck &check : ProviderChecks)
+        if (check.Refuses(*provider))
+            refusals.push_back(Format(check.Message, {provider->Name()}));
+    return refusals;
 }
 
 void CheckScriptAccounts(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)

@@ -38,6 +38,12 @@ void TEditorFixture::StartEmpty()
     FWindow->show();
 }
 
+void TEditorFixture::StartOn(const std::string &path)
+{
+    FWindow = std::make_unique<Tf_Kalmora>(FileNameText(path));
+    FWindow->show();
+}
+
 QWidget *TEditorFixture::WindowWidget() const
 {
     return FWindow.get();

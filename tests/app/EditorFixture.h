@@ -23,6 +23,8 @@ public:
     void Start(const std::string &configuration);
     // Starts the window with the open dialog cancelled.
     void StartEmpty();
+    // Starts the window on a file, as the command line does.
+    void StartOn(const std::string &path);
     std::string ConfigPath() const { return Dir.Path("dyndns.txt"); }
     std::string Saved() const { return ReadBytes(ConfigPath()); }
 

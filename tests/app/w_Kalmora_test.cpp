@@ -34,6 +34,8 @@ private slots:
     void SeveralFilesLoadOnlyTheFirst();
     void FailedOpenChangesNothing();
     void FailedFirstOpenStillOpensTheWindow();
+    void AFileGivenIsOpenedWithoutTheDialog();
+    void AFileGivenThatCannotLoadFailsAsTheFirstOpen();
     void SwitchFollowsTheFile();
     void ClosingWithoutChangesAsksNothing();
     void CloseQuestion_data();
@@ -115,6 +117,29 @@ void TestKalmora::FailedFirstOpenStillOpensTheWindow()
     editor.Dialogs().AnswerOpenFiles({FileNameText(editor.Folder().Path(""))}); // a folder
     editor.StartEmpty();
     QCOMPARE(editor.Errors().size(), 1);
+    QVERIFY(editor.Window().isVisible());
+    QVERIFY(editor.AccountNames().isEmpty());
+}
+
+void TestKalmora::AFileGivenIsOpenedWithoutTheDialog()
+{
+    TEditorFixture editor;
+    editor.StartOn(editor.Folder().Write("given.txt", TwoAccounts));
+    QVERIFY(editor.Dialogs().Calls().isEmpty());
+    QCOMPARE(editor.AccountNames(),
+             (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")}));
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Save();
+    QVERIFY(ReadBytes(editor.Folder().Path("given.txt")).find("DYNDNS_HOST_1='edited'") != std::string::npos);
+}
+
+void TestKalmora::AFileGivenThatCannotLoadFailsAsTheFirstOpen()
+{
+    TEditorFixture editor;
+    editor.StartOn(editor.Folder().Path("missing.txt"));
+    QCOMPARE(editor.Errors(),
+             QStringList{QStringLiteral("Cannot open file ") + FileNameText(editor.Folder().Path("missing.txt"))});
+    QCOMPARE(editor.Dialogs().Calls().size(), 1); // the error, no open dialog
     QVERIFY(editor.Window().isVisible());
     QVERIFY(editor.AccountNames().isEmpty());
 }

@@ -298,6 +298,32 @@ TEST_F(DynDnsAccounts, AnUnreadableCountRefusesAModifiedSave)
                       "without overwriting accounts that were not read. Correct DYNDNS_N in the file first.");
 }
 
+TEST_F(DynDnsAccounts, TheCheckAloneTellsEveryRefusalAndChangesNothing)
+{
+    Load("DYNDNS_N='x'\n");
+    TDynDnsEntry lost;
+    lost.Provider = "Nobody";
+    TDynDnsEntry broken(Providers);
+    broken.Username = "two\nlines";
+    broken.Password = "x' #y";
+    const std::vector<const TDynDnsEntry *> accounts = {&lost, &broken};
+    std::vector<std::string> refusals;
+    CheckAccountsSave(Config, "DYNDNS", true, true, accounts, Providers, true,
+                      [&](const std::string &message) { refusals.push_back(message); });
+    const std::string unreadable = " would not read back unchanged from the file (a line break, or a quote "
+                                   "followed by \"#\").";
+    EXPECT_EQ(refusals,
+              (std::vector<std::string>{
+                  "The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.",
+                  "DYNDNS_N holds 'x', which is no number of accounts, so the accounts cannot be saved without "
+                  "overwriting accounts that were not read. Correct DYNDNS_N in the file first.",
+                  "The account new.duckdns.org has no provider that the provider definitions know. "
+                  "Choose a provider for it, then save again.",
+                  "The account new.duckdns.org cannot be saved: DYNDNS_USER_2" + unreadable,
+                  "The account new.duckdns.org cannot be saved: DYNDNS_PASSWORD_2" + unreadable}));
+    EXPECT_EQ(Saved(), Original);
+}
+
 TEST_F(DynDnsAccounts, DeletedAccountsLeaveNoCredentialsBehind)
 {
     const TAccountSettings read = Load("OPT_DYNDNS='yes'\n"

@@ -1,6 +1,7 @@
 // Prints where the program would find dyndns.conf if it ran from the given
 // folder, so that the packaging check can ask an installed tree without
-// starting the window.
+// starting the window. The XDG data folders come from the environment, as
+// they do for the program.
 #include "u_ProviderSearch.h"
 
 #include <QFile>

@@ -31,7 +31,7 @@ int ExitStatusOf(int status)
 
 TRunOutcome RunWithin(std::chrono::milliseconds limit, const std::string &program,
                       const std::vector<std::string> &arguments, const std::vector<std::string> &environment,
-                      const std::string &outputFile)
+                      const std::string &outputFile, const std::string &errorFile)
 {
     std::vector<std::string> argumentTexts = {program};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
@@ -41,19 +41,23 @@ TRunOutcome RunWithin(std::chrono::milliseconds limit, const std::string &progra
 
     // Opened before the fork: the child may only make async-signal-safe calls.
     const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int error =
+        errorFile.empty() ? output : ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (output < 0 || input < 0)
+    if (output < 0 || error < 0 || input < 0)
         throw std::runtime_error("cannot open the child's output or input");
     const pid_t child = ::fork();
     if (child == 0) {
         ::setpgid(0, 0);
         ::dup2(input, 0);
         ::dup2(output, 1);
-        ::dup2(output, 2);
+        ::dup2(error, 2);
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(output);
+    if (error != output)
+        ::close(error);
     ::close(input);
     if (child < 0)
         throw std::runtime_error("cannot start " + program);

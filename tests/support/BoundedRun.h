@@ -12,12 +12,13 @@ struct TRunOutcome {
 };
 
 // Runs program with the arguments and exactly the given environment, its
-// standard output and error going to outputFile. It runs in a process group
-// of its own, which is killed when it has not ended within limit, so the
-// caller never waits longer than that.
+// standard output going to outputFile and its standard error there too, or
+// to errorFile when one is named. It runs in a process group of its own,
+// which is killed when it has not ended within limit, so the caller never
+// waits longer than that.
 TRunOutcome RunWithin(std::chrono::milliseconds limit, const std::string &program,
                       const std::vector<std::string> &arguments, const std::vector<std::string> &environment,
-                      const std::string &outputFile);
+                      const std::string &outputFile, const std::string &errorFile = {});
 
 // The full path of a program found on PATH; empty when there is none.
 std::string FindOnPath(const std::string &program);

@@ -1,0 +1,266 @@
+#include "u_CommandLine.h"
+
+#include "u_AppInfo.h"
+#include "u_DynDnsCheck.h"
+#include "u_DynDnsScript.h"
+#include "u_Kalmora.h"
+#include "u_ProviderSearch.h"
+#include "u_QtText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const char Description[] =
+    "Kalmora edits the dynamic-DNS accounts in the package file of a Norrik router\n"
+    "(dyndns.txt) and writes the router's update script.\n"
+    "\n"
+    "Without --check or --write-script it opens its window on FILE, or asks for a\n"
+    "file when none is given. --check and --write-script need no display; they end\n"
+    "with exit status 0 on success and 1 otherwise, each problem on standard error.";
+
+const char CheckOption[] = "check";
+const char WriteScriptOption[] = "write-script";
+const char ProvidersOption[] = "providers";
+const char HelpOption[] = "help";
+const char VersionOption[] = "version";
+
+struct TOptionText {
+    QStringList Names;
+    const char *Description;
+    const char *ValueName;
+};
+
+QString Text(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QList<QCommandLineOption> Options()
+{
+    const TOptionText texts[] = {
+        {{Text("h"), Text(HelpOption)}, "Show this help and exit.", nullptr},
+        {{Text("v"), Text(VersionOption)}, "Show the version and exit.", nullptr},
+        {{Text(CheckOption)},
+         "Check FILE without the window: print each account as \"host.domain "
+         "provider\", then every problem that would stop Save or Generate Script.",
+         nullptr},
+        {{Text(WriteScriptOption)},
+         "Write the update script for the accounts of FILE to OUT without the "
+         "window, as Generate Script does: with the same checks, and readable, "
+         "writable and executable by its owner only.",
+         "OUT"},
+        {{Text(ProvidersOption)},
+         "With --check or --write-script: read the provider definitions from PATH "
+         "instead of the dyndns.conf that the window would find.",
+         "PATH"},
+    };
+    QList<QCommandLineOption> options;
+    for (const TOptionText &text : texts)
+        options.append(QCommandLineOption(text.Names, Text(text.Description),
+                                          text.ValueName != nullptr ? Text(text.ValueName) : QString()));
+    return options;
+}
+
+// What was asked for, as far as the mistakes below need it.
+struct TRequest {
+    bool Check;
+    bool WriteScript;
+    bool Providers;
+    qsizetype Files;
+    bool EmptyName;
+
+    bool Headless() const { return Check || WriteScript; }
+};
+
+struct TRule {
+    bool (*Broken)(const TRequest &request);
+    const char *Mistake;
+};
+const TRule Rules[] = {
+    {[](const TRequest &r) { return r.Check && r.WriteScript; },
+     "--check and --write-script cannot be given together."},
+    {[](const TRequest &r) { return r.Files > 1; }, "Only one FILE can be given."},
+    {[](const TRequest &r) { return r.Headless() && r.Files == 0; },
+     "--check and --write-script need the FILE to read."},
+    {[](const TRequest &r) { return r.Providers && !r.Headless(); },
+     "--providers goes with --check or --write-script only."},
+    {[](const TRequest &r) { return r.EmptyName; }, "A file name is empty."},
+};
+
+void Print(FILE *stream, const std::string &bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+void PrintLine(FILE *stream, const std::string &bytes)
+{
+    Print(stream, bytes + "\n");
+}
+
+// Messages of the core go out as their bytes, like the file's own texts in them.
+void TellProblem(const std::string &message)
+{
+    PrintLine(stderr, "kalmora: " + message);
+}
+
+std::string VersionText()
+{
+    return std::string("kalmora ") + AppInfo::Version + "\n" + AppInfo::CopyrightLine
+           + "\n\nKalmora is free software under the MIT licence; it comes without any warranty.\n";
+}
+
+} // namespace
+
+TCommandLine::TCommandLine(const QStringList &arguments)
+{
+    Parser.setApplicationDescription(Text(Description));
+    Parser.addOptions(Options());
+    Parser.addPositionalArgument(Text("FILE"), Text("The router's DynDNS package file, such as dyndns.txt."),
+                                 Text("[FILE]"));
+    if (Parser.parse(arguments))
+        Action = Decide();
+    else {
+        Action = TAction::Mistake;
+        Mistake = Parser.errorText();
+    }
+}
+
+QStringList TCommandLine::Arguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    return arguments;
+}
+
+TCommandLine::TAction TCommandLine::Decide()
+{
+    if (Parser.isSet(Text(HelpOption)))
+        return TAction::Help;
+    if (Parser.isSet(Text(VersionOption)))
+        return TAction::Version;
+    const QStringList files = Parser.positionalArguments();
+    const bool writeScript = Parser.isSet(Text(WriteScriptOption));
+    const bool providers = Parser.isSet(Text(ProvidersOption));
+    ScriptFile = Parser.value(Text(WriteScriptOption));
+    ProvidersFile = Parser.value(Text(ProvidersOption));
+    const bool emptyName = files.contains(QString()) || (writeScript && ScriptFile.isEmpty())
+                           || (providers && ProvidersFile.isEmpty());
+    const TRequest request{Parser.isSet(Text(CheckOption)), writeScript, providers, files.size(), emptyName};
+    for (const TRule &rule : Rules) {
+        if (rule.Broken(request)) {
+            Mistake = Text(rule.Mistake);
+            return TAction::Mistake;
+        }
+    }
+    if (!files.isEmpty())
+        File = files.constFirst();
+    if (request.Check)
+        return TAction::Check;
+    return request.WriteScript ? TAction::WriteScript : TAction::Window;
+}
+
+QString TCommandLine::WindowFile() const
+{
+    return File.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(File).absoluteFilePath());
+}
+
+int TCommandLine::RunWithoutWindow(int argc, char **argv) const
+{
+    // Core only: it needs no display. It gives the program's folder, where
+    // the provider definitions are looked for, and its name in the help.
+    QCoreApplication application(argc, argv);
+    int status = 1;
+    switch (Action) {
+    case TAction::Help:
+        Print(stdout, Parser.helpText().toLocal8Bit().toStdString());
+        status = 0;
+        break;
+    case TAction::Version:
+        Print(stdout, VersionText());
+        status = 0;
+        break;
+    case TAction::Check:
+        status = RunCheck();
+        break;
+    case TAction::WriteScript:
+        status = RunWriteScript();
+        break;
+    case TAction::Mistake:
+        status = TellMistake();
+        break;
+    case TAction::Window:
+        // Main opens the window instead; there is nothing to run without it.
+        break;
+    }
+    // Output that did not arrive, a full disk for example, is a failure too.
+    if (std::fflush(stdout) != 0) {
+        TellProblem("cannot write the output.");
+        return 1;
+    }
+    return status;
+}
+
+int TCommandLine::TellMistake() const
+{
+    TellProblem(Mistake.toLocal8Bit().toStdString());
+    PrintLine(stderr, "Try 'kalmora --help' for more information.");
+    return 1;
+}
+
+std::string TCommandLine::ProviderFile() const
+{
+    if (!ProvidersFile.isEmpty())
+        return FileNameBytes(ProvidersFile);
+    const QString found = FindProviderFile(QCoreApplication::applicationDirPath(), QDir::currentPath());
+    if (found.isEmpty())
+        throw std::runtime_error("could not load provider data: no dyndns.conf was found; name one with --providers.");
+    return FileNameBytes(found);
+}
+
+int TCommandLine::RunCheck() const
+{
+    try {
+        const TDynDnsProviders providers(ProviderFile());
+        const TDynDnsCheck check(FileNameBytes(File), providers);
+        for (const std::string &line : check.AccountLines())
+            PrintLine(stdout, line);
+        int status = 0;
+        for (const auto &problems : {check.SaveProblems(), check.ScriptProblems()})
+            for (const std::string &problem : problems) {
+                TellProblem(problem);
+                status = 1;
+            }
+        return status;
+    } catch (const std::exception &error) {
+        TellProblem(error.what());
+    }
+    return 1;
+}
+
+int TCommandLine::RunWriteScript() const
+{
+    try {
+        const TDynDnsProviders providers(ProviderFile());
+        const TDynDnsCheck check(FileNameBytes(File), providers);
+        const std::vector<std::string> problems = check.ScriptProblems();
+        for (const std::string &problem : problems)
+            TellProblem(problem);
+        if (!problems.empty())
+            return 1;
+        WriteScript(FileNameBytes(ScriptFile), check.Accounts(), providers);
+        return 0;
+    } catch (const std::exception &error) {
+        TellProblem(error.what());
+    }
+    return 1;
+}

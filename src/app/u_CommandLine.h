@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+// What the program was asked for on its command line. It is decided from the
+// arguments alone, before any application object exists, so that the help,
+// the version, the checks and a mistyped option need no display.
+class TCommandLine {
+public:
+    explicit TCommandLine(const QStringList &arguments);
+    TCommandLine(const TCommandLine &) = delete;
+    TCommandLine &operator=(const TCommandLine &) = delete;
+
+    // The program's arguments as Qt would decode them.
+    static QStringList Arguments(int argc, char **argv);
+
+    bool WantsWindow() const { return Action == TAction::Window; }
+    // The file the window opens instead of asking for one, as a full path;
+    // empty when none was given.
+    QString WindowFile() const;
+    // Runs what needs no window and returns the exit code: 0 on success, 1
+    // with the messages on standard error otherwise.
+    int RunWithoutWindow(int argc, char **argv) const;
+
+private:
+    enum class TAction { Window, Help, Version, Check, WriteScript, Mistake };
+
+    TAction Decide();
+    int RunCheck() const;
+    int RunWriteScript() const;
+    int TellMistake() const;
+    std::string ProviderFile() const;
+
+    QCommandLineParser Parser;
+    TAction Action = TAction::Window;
+    QString File;
+    QString ScriptFile;
+    QString ProvidersFile;
+    QString Mistake;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "u_DynDnsAccounts.h"
+#include "u_NorrikConfig.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+// A package file read as the window opens it, and what would stop its Save
+// or Generate Script, for checks without the window.
+class TDynDnsCheck {
+public:
+    // Loads the file; a file that cannot be read raises the stream's error.
+    TDynDnsCheck(const std::string &fileName, const TDynDnsProviders &providers);
+
+    // In the order of the file.
+    std::span<const TDynDnsEntry *const> Accounts() const { return AccountList; }
+    // Each account as "host.domain provider": the provider's display name, or
+    // the identifier from the file when the definitions lack it.
+    std::vector<std::string> AccountLines() const;
+    // Every refusal of a Save right after opening, each once, in the order checked.
+    std::vector<std::string> SaveProblems() const;
+    // Every refusal of Generate Script, each once, in the order checked.
+    std::vector<std::string> ScriptProblems() const;
+
+private:
+    const TDynDnsProviders &Providers;
+    TNorrikConfig Config;
+    TAccountSettings Settings;
+    std::vector<const TDynDnsEntry *> AccountList;
+};

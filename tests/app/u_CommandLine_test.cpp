@@ -1,0 +1,240 @@
+// The command line as a user meets it: the program run as a process without
+// any display, its output, messages and exit codes, and the window's own
+// Generate Script for comparison.
+#include "BoundedRun.h"
+#include "EditorFixture.h"
+#include "u_CommandLine.h"
+#include "u_QtText.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
+const std::string TryHelp = "Try 'kalmora --help' for more information.\n";
+
+struct TResult {
+    TRunOutcome Outcome;
+    std::string Out;
+    std::string Err;
+};
+
+// No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM: a program that built a
+// GUI application here would abort. The data folders are empty scratch
+// folders, so nothing installed on this machine is found.
+TResult Run(const std::vector<std::string> &arguments)
+{
+    const TScratchDir scratch;
+    const std::vector<std::string> environment = {
+        "PATH=/usr/bin:/bin",
+        "HOME=" + scratch.Path("home"),
+        "XDG_DATA_HOME=" + scratch.Path("data"),
+        "XDG_DATA_DIRS=" + scratch.Path("data"),
+    };
+    const TRunOutcome outcome = RunWithin(std::chrono::seconds(20), KALMORA_PROGRAM, arguments, environment,
+                                          scratch.Path("out"), scratch.Path("err"));
+    return {outcome, ReadBytes(scratch.Path("out")), ReadBytes(scratch.Path("err"))};
+}
+
+void ExpectExit(const TResult &result, int status)
+{
+    QVERIFY2(result.Outcome.Finished, "the program did not end");
+    QCOMPARE(result.Outcome.ExitStatus, status);
+}
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+mode_t ModeOf(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+using TArguments = std::vector<std::string>;
+} // namespace
+
+Q_DECLARE_METATYPE(TArguments)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void HelpNeedsNoDisplay_data();
+    void HelpNeedsNoDisplay();
+    void VersionNeedsNoDisplay();
+    void MistakesAreToldWithoutADisplay_data();
+    void MistakesAreToldWithoutADisplay();
+    void CheckPrintsTheAccountsAndEveryProblem();
+    void CheckTellsAFileThatCannotBeRead();
+    void CheckFindsTheProvidersAsTheWindowDoes();
+    void WriteScriptWritesTheBytesOfTheWindowsCommand();
+    void WriteScriptRefusesWithoutWritingAnything();
+    void TheWindowsFileIsMadeFull();
+};
+
+void TestCommandLine::HelpNeedsNoDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--help") << QStringLiteral("--help");
+    QTest::newRow("-h") << QStringLiteral("-h");
+}
+
+void TestCommandLine::HelpNeedsNoDisplay()
+{
+    QFETCH(QString, option);
+    const TResult result = Run({option.toStdString()});
+    ExpectExit(result, 0);
+    QVERIFY(result.Out.starts_with(std::string("Usage: ") + KALMORA_PROGRAM + " [options] [FILE]\n"));
+    for (const char *item : {"\n  -h, --help ", "\n  -v, --version ", "\n  --check ", "\n  --write-script <OUT> ",
+                             "\n  --providers <PATH> ", "\nArguments:\n  FILE "})
+        QVERIFY2(result.Out.find(item) != std::string::npos, item);
+    QCOMPARE(result.Err, std::string());
+}
+
+void TestCommandLine::VersionNeedsNoDisplay()
+{
+    for (const char *option : {"--version", "-v"}) {
+        const TResult result = Run({option});
+        ExpectExit(result, 0);
+        QCOMPARE(result.Out, std::string("kalmora 0.3.1\n"
+                                         "Copyright \u00A9 2026 The Kalmora developers\n\n"
+                                         "Kalmora is free software under the MIT licence; "
+                                         "it comes without any warranty.\n"));
+        QCOMPARE(result.Err, std::string());
+    }
+}
+
+void TestCommandLine::MistakesAreToldWithoutADisplay_data()
+{
+    QTest::addColumn<TArguments>("arguments");
+    QTest::addColumn<QString>("message");
+    const struct {
+        TArguments Arguments;
+        const char *Message;
+    } cases[] = {
+        {{"--bogus"}, "Unknown option 'bogus'."},
+        {{"--write-script"}, "Missing value after '--write-script'."},
+        {{"--check"}, "--check and --write-script need the FILE to read."},
+        {{"--check", "a.txt", "b.txt"}, "Only one FILE can be given."},
+        {{"a.txt", "b.txt"}, "Only one FILE can be given."},
+        {{"--check", "--write-script", "out", "a.txt"}, "--check and --write-script cannot be given together."},
+        {{"--providers", "p.conf", "a.txt"}, "--providers goes with --check or --write-script only."},
+        {{"--check", ""}, "A file name is empty."},
+        {{"--write-script", "", "a.txt"}, "A file name is empty."},
+    };
+    for (const auto &c : cases) {
+        std::string name;
+        for (const std::string &argument : c.Arguments)
+            name += "[" + argument + "]";
+        QTest::newRow(name.c_str()) << c.Arguments << QString::fromUtf8(c.Message);
+    }
+}
+
+void TestCommandLine::MistakesAreToldWithoutADisplay()
+{
+    QFETCH(TArguments, arguments);
+    QFETCH(QString, message);
+    const TResult result = Run(arguments);
+    ExpectExit(result, 1);
+    QCOMPARE(result.Out, std::string());
+    QCOMPARE(result.Err, "kalmora: " + message.toStdString() + "\n" + TryHelp);
+}
+
+void TestCommandLine::CheckPrintsTheAccountsAndEveryProblem()
+{
+    const TEditorFixture editor; // the test providers, as dyndns.conf in the current folder
+    const std::string providers = editor.Folder().Path("dyndns.conf");
+    const std::string good = editor.Folder().Write("good.txt", TwoAccounts);
+    TResult result = Run({"--check", good, "--providers", providers});
+    ExpectExit(result, 0);
+    QCOMPARE(result.Out, std::string("home.dyndns.org Dyn\ncabin.duckdns.org duckdns.org\n"));
+    QCOMPARE(result.Err, std::string());
+
+    const std::string bad = editor.Folder().Write(
+        "bad.txt", Replaced(Replaced(TwoAccounts, "OPT_DYNDNS='yes'\n", ""), "'DUCK'", "'GONE'"));
+    result = Run({"--providers", providers, "--check", bad});
+    ExpectExit(result, 1);
+    QCOMPARE(result.Out, std::string("home.dyndns.org Dyn\ncabin.duckdns.org GONE\n"));
+    QCOMPARE(result.Err,
+             std::string("kalmora: The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be "
+                         "saved into it.\n"
+                         "kalmora: The account cabin.duckdns.org has no provider that the provider definitions "
+                         "know. Choose a provider for it, then generate the script again.\n"));
+}
+
+void TestCommandLine::CheckTellsAFileThatCannotBeRead()
+{
+    const TEditorFixture editor;
+    const std::string missing = editor.Folder().Path("missing.txt");
+    TResult result = Run({"--check", missing});
+    ExpectExit(result, 1);
+    QCOMPARE(result.Out, std::string());
+    QCOMPARE(result.Err, "kalmora: Cannot open file " + missing + "\n");
+
+    result = Run({"--check", editor.Folder().Write("good.txt", TwoAccounts), "--providers", missing});
+    ExpectExit(result, 1);
+    QCOMPARE(result.Err, "kalmora: Cannot open file " + missing + "\n");
+}
+
+void TestCommandLine::CheckFindsTheProvidersAsTheWindowDoes()
+{
+    // The shipped definitions beside the program lack the test's DUCK
+    // provider; the copy in the current folder comes first and has it.
+    const TEditorFixture editor;
+    const TResult result = Run({"--check", editor.Folder().Write("good.txt", TwoAccounts)});
+    ExpectExit(result, 0);
+    QCOMPARE(result.Out, std::string("home.dyndns.org Dyn\ncabin.duckdns.org duckdns.org\n"));
+}
+
+void TestCommandLine::WriteScriptWritesTheBytesOfTheWindowsCommand()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string byWindow = editor.Folder().Path("window.dyndns");
+    editor.Dialogs().AnswerSaveFile(FileNameText(byWindow));
+    editor.Click("b_GenerateScript");
+    QVERIFY(editor.Errors().isEmpty());
+
+    const std::string byCommand = editor.Folder().Path("command.dyndns");
+    const TResult result = Run({"--write-script", byCommand, editor.ConfigPath()});
+    ExpectExit(result, 0);
+    QCOMPARE(result.Out, std::string());
+    QCOMPARE(result.Err, std::string());
+    QVERIFY(!ReadBytes(byWindow).empty());
+    QCOMPARE(ReadBytes(byCommand), ReadBytes(byWindow));
+    QCOMPARE(ModeOf(byCommand), mode_t(0700));
+    QCOMPARE(ModeOf(byCommand), ModeOf(byWindow));
+}
+
+void TestCommandLine::WriteScriptRefusesWithoutWritingAnything()
+{
+    const TEditorFixture editor;
+    const std::string file = editor.Folder().Write("gone.txt", Replaced(TwoAccounts, "'DUCK'", "'GONE'"));
+    const std::string script = editor.Folder().Path("ip-up.dyndns");
+    const TResult result = Run({"--write-script", script, file});
+    ExpectExit(result, 1);
+    QCOMPARE(result.Err, std::string("kalmora: The account cabin.duckdns.org has no provider that the provider "
+                                     "definitions know. Choose a provider for it, then generate the script again.\n"));
+    QVERIFY(!QFileInfo::exists(FileNameText(script)));
+}
+
+void TestCommandLine::TheWindowsFileIsMadeFull()
+{
+    const TCommandLine given({QStringLiteral("kalmora"), QStringLiteral("sub/../dyndns.txt")});
+    QVERIFY(given.WantsWindow());
+    QCOMPARE(given.WindowFile(), QDir::current().absoluteFilePath(QStringLiteral("dyndns.txt")));
+    const TCommandLine none({QStringLiteral("kalmora")});
+    QVERIFY(none.WantsWindow());
+    QCOMPARE(none.WindowFile(), QString());
+    QVERIFY(!TCommandLine({QStringLiteral("kalmora"), QStringLiteral("--check"), QStringLiteral("f")}).WantsWindow());
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "u_CommandLine_test.moc"

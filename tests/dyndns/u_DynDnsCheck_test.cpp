@@ -1,0 +1,86 @@
+#include "TestFiles.h"
+#include "u_DynDnsCheck.h"
+#include "u_Kalmora.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+std::string ProviderText(const std::string &id, const std::string &name, const std::string &url)
+{
+    const std::string p = "PROVIDER_" + id + "_";
+    return p + "NAME='" + name + "'\n" + p + "REQUEST_URL='" + url + "'\n" + p + "REQUEST_HOST='u.example"
+           + "'\n" + p + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='no'\n" + p + "DOMAIN_N='0'\n";
+}
+
+std::string AccountText(int n, const std::string &provider, const std::string &host)
+{
+    const std::string k = std::to_string(n);
+    return "DYNDNS_PROVIDER_" + k + "='" + provider + "'\nDYNDNS_USER_" + k + "='u'\nDYNDNS_PASSWORD_" + k
+           + "='p'\nDYNDNS_HOST_" + k + "='" + host + "'\nDYNDNS_DOMAIN_" + k + "='example.org'\n";
+}
+
+class DynDnsCheck : public ::testing::Test {
+protected:
+    DynDnsCheck()
+        : Providers(Dir.Write("dyndns.conf", ProviderText("EX", "Ex", "/u?h=${DYNDNS_HOST}")
+                                                 + ProviderText("BAD", "B\\ad", "/u?a=\\c")))
+    {
+    }
+
+    TDynDnsCheck Check(const std::string &text) const { return TDynDnsCheck(Dir.Write("dyndns.txt", text), Providers); }
+
+    TScratchDir Dir;
+    TDynDnsProviders Providers;
+};
+
+TEST_F(DynDnsCheck, AFileThatSavesAndGeneratesHasNoProblems)
+{
+    const TDynDnsCheck check = Check("OPT_DYNDNS='no'\nDYNDNS_N='2'\n" + AccountText(1, "EX", "home")
+                                     + AccountText(2, "EX", "cabin"));
+    EXPECT_EQ(check.AccountLines(), (TLines{"home.example.org Ex", "cabin.example.org Ex"}));
+    EXPECT_EQ(check.Accounts().size(), 2u);
+    EXPECT_EQ(check.SaveProblems(), TLines{});
+    EXPECT_EQ(check.ScriptProblems(), TLines{});
+}
+
+TEST_F(DynDnsCheck, TellsEveryProblemOnceNotOnlyTheFirst)
+{
+    // No switch; one account whose provider is not loaded; two accounts of a
+    // provider that fails two of the script's checks.
+    const TDynDnsCheck check = Check("DYNDNS_N='3'\n" + AccountText(1, "GONE", "lost") + AccountText(2, "BAD", "one")
+                                     + AccountText(3, "BAD", "two"));
+    EXPECT_EQ(check.AccountLines(),
+              (TLines{"lost.example.org GONE", "one.example.org B\\ad", "two.example.org B\\ad"}));
+    EXPECT_EQ(check.SaveProblems(),
+              TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."});
+    EXPECT_EQ(check.ScriptProblems(),
+              (TLines{"The account lost.example.org has no provider that the provider definitions know. "
+                      "Choose a provider for it, then generate the script again.",
+                      "The provider B\\ad cannot go into the update script: its name holds a backslash, "
+                      "which the router's echo would take for a control sequence.",
+                      "The provider B\\ad cannot go into the update script: its request URL holds a backslash, "
+                      "which the router's echo would take for a control sequence."}));
+}
+
+TEST_F(DynDnsCheck, AnUnreadableCountIsToldBesideAMissingSwitch)
+{
+    const TDynDnsCheck check = Check("DYNDNS_N='two'\n" + AccountText(1, "EX", "home"));
+    EXPECT_EQ(check.AccountLines(), TLines{});
+    EXPECT_EQ(check.SaveProblems(),
+              (TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.",
+                      "DYNDNS_N holds 'two', which is no number of accounts, so the accounts cannot be saved without "
+                      "overwriting accounts that were not read. Correct DYNDNS_N in the file first."}));
+}
+
+TEST_F(DynDnsCheck, AFileThatCannotBeReadRaisesTheStreamsError)
+{
+    EXPECT_THROW(TDynDnsCheck(Dir.Path("missing.txt"), Providers), std::runtime_error);
+}
+
+} // namespace
