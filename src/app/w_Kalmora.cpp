@@ -1,5 +1,7 @@
 #include "w_Kalmora.h"
 
+#include "u_BwException.h"
+
 #include "u_HandlerGuard.h"
 #include "u_NorrikConfig.h"
 #include "u_QtText.h"
@@ -142,6 +144,9 @@ void Tf_Kalmora::UpdateModified()
 
 void Tf_Kalmora::SaveConfiguration()
 {
+    // A cancelled save changes nothing, in the set or on disk.
+    if (!MayOverwriteChangedFiles())
+        throw EAbort();
     OptFrame->SaveToConfig(*Config);
     try {
         Config->SaveFile("");
@@ -151,6 +156,23 @@ void Tf_Kalmora::SaveConfiguration()
     }
     SavedOptEnabled = chk_EnableOpt->isChecked();
     UpdateModified();
+}
+
+// Another program may have changed a file since it was opened, by hand in
+// an editor perhaps: its changes are not overwritten unasked.
+bool Tf_Kalmora::MayOverwriteChangedFiles()
+{
+    using TAnswer = TUserDialogs::TAnswer;
+    for (const TConfigFile *file : Config->ChangedOnDisk("")) {
+        const TUserDialogs::TQuestion question{
+            tr("The file %1 was changed by another program after Kalmora opened it.").arg(FileNameText(file->FileName)),
+            {{tr("&Overwrite"), TAnswer::Yes}, {tr("Cancel"), TAnswer::Cancel}},
+            TAnswer::Cancel,
+        };
+        if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes)
+            return false;
+    }
+    return true;
 }
 
 bool Tf_Kalmora::HasUnsavedChanges() const

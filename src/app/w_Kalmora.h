@@ -48,6 +48,7 @@ private:
     void ShowFileInTitle(const QString &fileName);
     // The title's marker follows the same rule as the question on closing.
     void UpdateModified();
+    bool MayOverwriteChangedFiles();
     bool HasUnsavedChanges() const;
     // Asks about unsaved changes; true when the caller may drop them.
     bool MayDropChanges();

@@ -16,6 +16,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
 const std::string SwitchOff = "OPT_DYNDNS='no'\nDYNDNS_N='0'\n";
@@ -44,6 +48,8 @@ private slots:
     void OpenAsksBeforeReplacingChanges();
     void FailedSaveIsNoSave();
     void FullDiskIsReportedAndKeepsTheFile();
+    void ChangesOfAnotherProgramAreNotOverwrittenUnasked_data();
+    void ChangesOfAnotherProgramAreNotOverwrittenUnasked();
     void SaveWritesEveryLoadedFileWithItsBytes_data();
     void SaveWritesEveryLoadedFileWithItsBytes();
     void ProviderSearchAsksAndMayBeCancelled();
@@ -241,12 +247,15 @@ void TestKalmora::FailedSaveIsNoSave()
     editor.Open(path);
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     QDir(FileNameText(folder)).removeRecursively();
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // the file is gone: overwrite it all the same
     editor.Save();
+    QVERIFY(!editor.Errors().isEmpty());
     QCOMPARE(editor.Errors().last(), QStringLiteral("Cannot create file ") + FileNameText(path));
     auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
     QVERIFY(page->IsModified());
     QVERIFY(page->HasUserChanges());
-    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // Yes fails again: the window stays
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // Save, and overwrite: it fails again, the window stays
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
     QVERIFY(!editor.Close());
     editor.Dialogs().AnswerConfirm(TAnswer::No);
     QVERIFY(editor.Close());
@@ -275,6 +284,61 @@ void TestKalmora::FullDiskIsReportedAndKeepsTheFile()
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 1);
     editor.Dialogs().AnswerConfirm(TAnswer::No);
     QVERIFY(editor.Close());
+}
+
+void TestKalmora::ChangesOfAnotherProgramAreNotOverwrittenUnasked_data()
+{
+    QTest::addColumn<QByteArray>("meanwhile"); // what another program does to the file; empty: it removes it
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("changed") << QByteArray("# DynDNS package\nOPT_DYNDNS='yes'\nNTP_SERVER='pool'\n") << true;
+    QTest::newRow("touched") << QByteArray() << false;
+    QTest::newRow("removed") << QByteArray("-") << true;
+}
+
+void TestKalmora::ChangesOfAnotherProgramAreNotOverwrittenUnasked()
+{
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(bool, asked);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string path = editor.ConfigPath();
+    if (meanwhile.isEmpty())
+        QVERIFY(utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0);
+    else if (meanwhile == "-")
+        QVERIFY(unlink(path.c_str()) == 0);
+    else
+        WriteBytes(path, meanwhile.toStdString());
+    const bool exists = QFile::exists(FileNameText(path));
+    const std::string theirs = exists ? editor.Saved() : std::string();
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Click("b_Update");
+
+    editor.Save(); // nothing queued: Cancel
+    const auto questions = editor.Dialogs().CallsOf(TKind::Confirm);
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    if (!asked) {
+        QVERIFY(editor.Saved().find("edited") != std::string::npos);
+        return;
+    }
+    QCOMPARE(questions.first().Text,
+             QStringLiteral("The file %1 was changed by another program after Kalmora opened it.").arg(FileNameText(path)));
+    QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Overwrite"), QStringLiteral("Cancel")}));
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::Cancel);
+    QCOMPARE(QFile::exists(FileNameText(path)), exists);
+    if (exists) {
+        QCOMPARE(editor.Saved(), theirs);
+    }
+    QVERIFY(editor.Window().isWindowModified());
+
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
+    editor.Save();
+    QVERIFY(editor.Saved().find("edited") != std::string::npos);
+    QVERIFY(!editor.Window().isWindowModified());
+    editor.Type("ed_Hostname", QStringLiteral("again"));
+    editor.Click("b_Update");
+    editor.Save(); // what was written is what the next save compares with
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 2);
+    QVERIFY(editor.Saved().find("again") != std::string::npos);
 }
 
 void TestKalmora::SaveWritesEveryLoadedFileWithItsBytes_data()
