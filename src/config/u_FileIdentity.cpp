@@ -76,6 +76,8 @@ void TContentHash::AddStripe(const char *stripe)
 
 void TContentHash::Add(std::string_view bytes)
 {
+    if (bytes.empty())
+        return; // its data may be no pointer at all
     Length += bytes.size();
     // Stripes are made of bytes in file order, whatever the pieces were.
     if (PendingBytes != 0) {

@@ -2,6 +2,7 @@
 
 #include "u_LineStore.h"
 #include "u_NorrikConfig.h"
+#include "u_OpenSlots.h"
 
 #include <functional>
 
@@ -11,59 +12,50 @@ uint64_t HashOf(std::string_view name)
     return std::hash<std::string_view>()(name);
 }
 
-uint32_t TagOf(uint64_t hash)
+// The low bits, independent of the slot the high bits choose.
+uint16_t TagOf(uint64_t hash)
 {
-    return static_cast<uint32_t>(hash);
-}
-
-// The first slot to probe: the hash's high half scaled to the table, which
-// need not be a power of two. The tag is the low half.
-size_t StartOf(uint64_t hash, size_t slots)
-{
-    return static_cast<size_t>(((hash >> 32) * slots) >> 32);
+    return static_cast<uint16_t>(hash);
 }
 } // namespace
 
-// The slot that holds the name, or the empty slot where it belongs.
 size_t TLineNameIndex::SlotOf(std::string_view name, uint64_t hash) const
 {
-    const uint32_t tag = TagOf(hash);
-    for (size_t slot = StartOf(hash, Slots.size());; slot = slot + 1 == Slots.size() ? 0 : slot + 1) {
-        const TSlot &candidate = Slots[slot];
-        if (candidate.Number == 0 || (candidate.Tag == tag && Store.Line(candidate.Number - 1)->Name() == name))
-            return slot;
-    }
+    const uint16_t tag = TagOf(hash);
+    return ProbeSlots(hash, Numbers.size(), [&](size_t slot) {
+        return Numbers[slot] == 0 || (Tags[slot] == tag && Store.Line(Numbers[slot] - 1)->Name() == name);
+    });
 }
 
 TConfigLine *TLineNameIndex::Find(std::string_view name) const
 {
-    if (Slots.empty())
+    if (Numbers.empty())
         return nullptr;
-    const TSlot &slot = Slots[SlotOf(name, HashOf(name))];
-    return slot.Number == 0 ? nullptr : Store.Line(slot.Number - 1);
+    const uint32_t number = Numbers[SlotOf(name, HashOf(name))];
+    return number == 0 ? nullptr : Store.Line(number - 1);
 }
 
-// At most three quarters full, so that probes stay short.
+void TLineNameIndex::Take(size_t slot, uint32_t number, uint64_t hash)
+{
+    Numbers[slot] = number + 1;
+    Tags[slot] = TagOf(hash);
+    ++Used;
+}
+
 void TLineNameIndex::MakeRoom(size_t names)
 {
-    if (4 * names <= 3 * Slots.size())
+    if (!Crowded(names, Numbers.size()))
         return;
-    std::vector<TSlot> old(names + names / 3 + 16);
-    old.swap(Slots);
+    const std::vector<uint32_t> old = std::move(Numbers);
+    Numbers.assign(SlotsFor(names), 0);
+    Tags.assign(Numbers.size(), 0);
     Used = 0;
-    for (const TSlot &entry : old)
-        if (entry.Number != 0)
-            Place(entry.Number - 1, HashOf(Store.Line(entry.Number - 1)->Name()));
-}
-
-// Into the first empty slot of its run; the name is not in the table yet.
-void TLineNameIndex::Place(uint32_t number, uint64_t hash)
-{
-    size_t slot = StartOf(hash, Slots.size());
-    while (Slots[slot].Number != 0)
-        slot = slot + 1 == Slots.size() ? 0 : slot + 1;
-    Slots[slot] = {number + 1, TagOf(hash)};
-    ++Used;
+    for (const uint32_t number : old) {
+        if (number == 0)
+            continue;
+        const uint64_t hash = HashOf(Store.Line(number - 1)->Name());
+        Take(ProbeSlots(hash, Numbers.size(), [&](size_t slot) { return Numbers[slot] == 0; }), number - 1, hash);
+    }
 }
 
 void TLineNameIndex::RememberRead(uint32_t first, size_t names)
@@ -80,12 +72,10 @@ void TLineNameIndex::RememberRead(uint32_t first, size_t names)
     TPending pending[Ahead];
     size_t waiting = 0;
     const auto probe = [&](const TPending &line) {
-        TSlot &slot = Slots[SlotOf(line.Name, line.Hash)];
+        const size_t slot = SlotOf(line.Name, line.Hash);
         // A name seen before stands earlier: the first stays.
-        if (slot.Number == 0) {
-            slot = {line.Number + 1, TagOf(line.Hash)};
-            ++Used;
-        }
+        if (Numbers[slot] == 0)
+            Take(slot, line.Number, line.Hash);
     };
     for (uint32_t number = first; number < Store.LineCount(); ++number) {
         const TConfigLine *line = Store.Line(number);
@@ -93,7 +83,9 @@ void TLineNameIndex::RememberRead(uint32_t first, size_t names)
             continue;
         const std::string_view name = line->Name();
         const uint64_t hash = HashOf(name);
-        __builtin_prefetch(&Slots[StartOf(hash, Slots.size())]);
+        const size_t start = FirstSlot(hash, Numbers.size());
+        __builtin_prefetch(&Tags[start]);
+        __builtin_prefetch(&Numbers[start]);
         TPending &next = pending[waiting % Ahead];
         if (waiting >= Ahead)
             probe(next);
@@ -109,15 +101,13 @@ void TLineNameIndex::Remember(uint32_t number)
     const TConfigLine *line = Store.Line(number);
     if (line->IsComment())
         return;
-    if (4 * (Used + 1) > 3 * Slots.size())
+    if (Crowded(Used + 1, Numbers.size()))
         MakeRoom(2 * Used + 1);
     const std::string_view name = line->Name();
     const uint64_t hash = HashOf(name);
-    TSlot &slot = Slots[SlotOf(name, hash)];
-    if (slot.Number == 0) {
-        slot = {number + 1, TagOf(hash)};
-        ++Used;
-    } else if (line->Index() < Store.Line(slot.Number - 1)->Index()) {
-        slot.Number = number + 1;
-    }
+    const size_t slot = SlotOf(name, hash);
+    if (Numbers[slot] == 0)
+        Take(slot, number, hash);
+    else if (line->Index() < Store.Line(Numbers[slot] - 1)->Index())
+        Numbers[slot] = number + 1;
 }

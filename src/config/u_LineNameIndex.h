@@ -8,9 +8,9 @@ class TConfigLine;
 class TLineStore;
 
 // The first line of each variable name, found without scanning. An open
-// addressing table of 8 bytes a name: the number of the line in its store
-// and a part of the name's hash, so that a probe touches no line until the
-// hash matches.
+// addressing table of 6 bytes a slot, kept as two arrays: the lines' numbers
+// in their store, and 16 bits of each name's hash, so that a probe reads
+// only the small array until a hash matches and touches no line before.
 class TLineNameIndex {
 public:
     explicit TLineNameIndex(const TLineStore &store) : Store(store) {}
@@ -25,16 +25,13 @@ public:
     void Remember(uint32_t number);
 
 private:
-    struct TSlot {
-        uint32_t Number = 0; // the line's number + 1; 0 for an empty slot
-        uint32_t Tag = 0;
-    };
-
+    // The slot that holds the name, or the empty slot where it belongs.
     size_t SlotOf(std::string_view name, uint64_t hash) const;
     void MakeRoom(size_t names);
-    void Place(uint32_t number, uint64_t hash);
+    void Take(size_t slot, uint32_t number, uint64_t hash);
 
     const TLineStore &Store;
-    std::vector<TSlot> Slots;
+    std::vector<uint32_t> Numbers; // the line's number + 1; 0 for an empty slot
+    std::vector<uint16_t> Tags;
     size_t Used = 0;
 };

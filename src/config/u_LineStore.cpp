@@ -1,6 +1,7 @@
 #include "u_LineStore.h"
 
 #include "u_NorrikConfig.h"
+#include "u_OpenSlots.h"
 
 #include <cstring>
 #include <functional>
@@ -16,10 +17,12 @@ struct TLineStore::TBlock {
     alignas(TConfigLine) std::byte Bytes[BlockLines * sizeof(TConfigLine)];
 };
 
-size_t TLineStore::TGroupKeyHash::operator()(const TGroupKey &key) const
+namespace {
+uint64_t HashOf(const TConfigFile *file, std::string_view package)
 {
-    return std::hash<std::string_view>()(key.Package) ^ std::hash<const void *>()(key.File);
+    return std::hash<std::string_view>()(package) ^ (reinterpret_cast<uintptr_t>(file) * 0x9E3779B97F4A7C15ull);
 }
+} // namespace
 
 TLineStore::TLineStore() = default;
 
@@ -63,6 +66,8 @@ const char *TLineStore::Keep(std::initializer_list<std::string_view> pieces)
     }
     char *end = text;
     for (const std::string_view piece : pieces) {
+        if (piece.empty())
+            continue; // its data may be no pointer at all
         std::memcpy(end, piece.data(), piece.size());
         end += piece.size();
     }
@@ -70,14 +75,29 @@ const char *TLineStore::Keep(std::initializer_list<std::string_view> pieces)
     return text;
 }
 
+void TLineStore::PlaceGroup(const TLineGroup *group)
+{
+    GroupSlots[ProbeSlots(HashOf(group->File, group->Package), GroupSlots.size(),
+                          [&](size_t slot) { return GroupSlots[slot] == nullptr; })] = group;
+}
+
 const TLineGroup *TLineStore::Group(TConfigFile *file, std::string_view package)
 {
-    const auto known = GroupOf.find(TGroupKey{file, package});
-    if (known != GroupOf.end())
-        return known->second;
-    const TLineGroup &group = Groups.emplace_back(TLineGroup{file, std::string(package), this});
-    GroupOf.emplace(TGroupKey{file, group.Package}, &group);
-    return &group;
+    if (!GroupSlots.empty()) {
+        const TLineGroup *known = GroupSlots[ProbeSlots(HashOf(file, package), GroupSlots.size(), [&](size_t slot) {
+            return GroupSlots[slot] == nullptr || (GroupSlots[slot]->File == file && GroupSlots[slot]->Package == package);
+        })];
+        if (known != nullptr)
+            return known;
+    }
+    if (Crowded(Groups.size() + 1, GroupSlots.size())) {
+        GroupSlots.assign(SlotsFor(2 * Groups.size() + 1), nullptr);
+        for (const TLineGroup &group : Groups)
+            PlaceGroup(&group);
+    }
+    const std::string_view kept(Keep({package}), package.size());
+    PlaceGroup(&Groups.emplace_back(TLineGroup{file, kept, this}));
+    return &Groups.back();
 }
 
 TLineStore &TLineStore::Loose()

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TConfigFile;
@@ -15,10 +14,10 @@ class TConfigLine;
 class TLineStore;
 
 // What many lines share: the file they are written to and the package they
-// belong to ("" for none).
+// belong to ("" for none), whose text the store keeps.
 struct TLineGroup {
     TConfigFile *File;
-    std::string Package;
+    std::string_view Package;
     TLineStore *Store;
 };
 
@@ -50,14 +49,8 @@ public:
 
 private:
     struct TBlock;
-    struct TGroupKey {
-        TConfigFile *File;
-        std::string_view Package;
-        bool operator==(const TGroupKey &other) const = default;
-    };
-    struct TGroupKeyHash {
-        size_t operator()(const TGroupKey &key) const;
-    };
+
+    void PlaceGroup(const TLineGroup *group);
 
     std::vector<std::unique_ptr<TBlock>> Blocks;
     uint32_t Made = 0;
@@ -65,5 +58,6 @@ private:
     char *Free = nullptr; // the unused rest of the last chunk
     size_t FreeSize = 0;
     std::deque<TLineGroup> Groups;
-    std::unordered_map<TGroupKey, const TLineGroup *, TGroupKeyHash> GroupOf;
+    // The groups in an open addressing table, found by file and package.
+    std::vector<const TLineGroup *> GroupSlots;
 };

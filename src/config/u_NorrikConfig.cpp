@@ -366,8 +366,9 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     for (int32_t place = first; place < LineCount(); ++place) {
         TConfigLine *line = FLines.At(place);
         if (!line->IsComment() && line->IsOptSwitch()) {
+            // Its package's text stays with the line's group as long as the set.
             PackagePrefixes.Add(line->Package(), FPackages.size());
-            FPackages.push_back({line->Package(), file});
+            FPackages.push_back({std::string(line->Package()), file});
         }
     }
     LinkPackages();
@@ -464,14 +465,16 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
             piece = std::string_view(piece.data(), piece.size() + text.size() + lineEnd.size());
             continue;
         }
-        WriteString(writer, piece);
+        if (!piece.empty())
+            WriteString(writer, piece);
         piece = {};
         if (asRead)
             piece = std::string_view(text.data(), text.size() + lineEnd.size());
         else
             WriteLine(writer, text);
     }
-    WriteString(writer, piece);
+    if (!piece.empty())
+        WriteString(writer, piece);
     writer.Commit();
     file.OnDisk = writer.Identity();
 }
@@ -558,7 +561,7 @@ TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, co
     const TLineAdditions::TInsertion line = FLines.NewLine(file, name, value, comment);
     if (const std::optional<std::string> package = LastMatchingPackage(name))
         line.Line->FGroup = FLines.Group(file, *package);
-    const std::string &package = line.Line->Package();
+    const std::string package(line.Line->Package());
     const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(OptPrefix + package);
     if (optSwitch == nullptr) {
         additions.Lines.AddLast({LineCount(), line.Line, line.Number});

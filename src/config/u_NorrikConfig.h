@@ -86,7 +86,7 @@ public:
     std::string_view Name() const;
     std::string_view Value() const;
     std::string_view Comment() const;
-    const std::string &Package() const { return FGroup->Package; }
+    std::string_view Package() const { return FGroup->Package; }
     TConfigFile *File() const { return FGroup->File; }
 
     bool IsComment() const { return FValueLength == NotAVariable; }

@@ -1,47 +1,65 @@
 #include "u_PackagePrefixes.h"
 
+#include "u_OpenSlots.h"
+
 #include <functional>
 
-size_t TPackagePrefixes::TPartHash::operator()(const TPart &part) const
+namespace {
+uint64_t HashOf(uint32_t parent, std::string_view part)
 {
-    return std::hash<std::string_view>()(part.Text) * 31 + part.Parent;
+    return std::hash<std::string_view>()(part) ^ (parent * 0x9E3779B97F4A7C15ull);
 }
+} // namespace
 
 std::optional<uint32_t> TPackagePrefixes::Child(uint32_t node, std::string_view part) const
 {
-    const auto found = Children.find(TPart{node, part});
-    if (found == Children.end())
+    if (Children.empty())
         return std::nullopt;
-    return found->second;
+    const TChild &child = Children[ProbeSlots(HashOf(node, part), Children.size(), [&](size_t slot) {
+        const TChild &candidate = Children[slot];
+        return candidate.Node == 0 || (candidate.Parent == node && candidate.Part == part);
+    })];
+    if (child.Node == 0)
+        return std::nullopt;
+    return child.Node;
+}
+
+void TPackagePrefixes::Place(const TChild &child)
+{
+    Children[ProbeSlots(HashOf(child.Parent, child.Part), Children.size(),
+                        [&](size_t slot) { return Children[slot].Node == 0; })] = child;
+}
+
+uint32_t TPackagePrefixes::AddChild(uint32_t parent, std::string_view part)
+{
+    if (Crowded(ChildCount + 1, Children.size())) {
+        const std::vector<TChild> old = std::move(Children);
+        Children.assign(SlotsFor(2 * ChildCount + 1), TChild{});
+        for (const TChild &child : old)
+            if (child.Node != 0)
+                Place(child);
+    }
+    const auto node = static_cast<uint32_t>(EntryOf.size());
+    EntryOf.push_back(NoEntry);
+    Place({parent, node, part});
+    ++ChildCount;
+    return node;
 }
 
 void TPackagePrefixes::Add(std::string_view package, size_t entry)
 {
-    // The parts' texts must outlive the walk; the package is kept only when it adds a part.
-    std::string_view text = package;
-    bool stored = false;
     uint32_t node = 0;
     for (size_t start = 0;;) {
-        const size_t underscore = text.find('_', start);
-        const std::string_view part = text.substr(start, underscore == std::string_view::npos ? underscore : underscore - start);
-        if (const auto child = Child(node, part)) {
-            node = *child;
-        } else {
-            if (!stored) {
-                text = Names.emplace_back(package);
-                stored = true;
-                continue; // the same part again, now in the kept text
-            }
-            const auto added = static_cast<uint32_t>(EntryOf.size());
-            EntryOf.emplace_back();
-            Children.emplace(TPart{node, part}, added);
-            node = added;
-        }
+        const size_t underscore = package.find('_', start);
+        const std::string_view part =
+            package.substr(start, underscore == std::string_view::npos ? underscore : underscore - start);
+        const std::optional<uint32_t> child = Child(node, part);
+        node = child ? *child : AddChild(node, part);
         if (underscore == std::string_view::npos)
             break;
         start = underscore + 1;
     }
-    EntryOf[node] = entry;
+    EntryOf[node] = static_cast<uint32_t>(entry);
 }
 
 std::optional<size_t> TPackagePrefixes::LastMatching(std::string_view name) const
@@ -50,15 +68,15 @@ std::optional<size_t> TPackagePrefixes::LastMatching(std::string_view name) cons
     uint32_t node = 0;
     // Each part that ends before an "_" leads one step further down, as long
     // as some package goes that way.
-    for (size_t start = 0; !Children.empty();) {
+    for (size_t start = 0; ChildCount != 0;) {
         const size_t underscore = name.find('_', start);
         if (underscore == std::string_view::npos)
             break;
-        const auto child = Child(node, name.substr(start, underscore - start));
+        const std::optional<uint32_t> child = Child(node, name.substr(start, underscore - start));
         if (!child)
             break;
         node = *child;
-        if (EntryOf[node] && (!latest || *EntryOf[node] > *latest))
+        if (EntryOf[node] != NoEntry && (!latest || EntryOf[node] > *latest))
             latest = EntryOf[node];
         start = underscore + 1;
     }

@@ -1,11 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // The packages of the switches read so far, found from a variable's name: the
@@ -15,25 +12,30 @@
 class TPackagePrefixes {
 public:
     // The package of the switch at place entry of the package list; a later
-    // entry of the same package replaces an earlier one.
+    // entry of the same package replaces an earlier one. The package's text
+    // must stay where it is for the life of the object: its parts are kept
+    // as views into it.
     void Add(std::string_view package, size_t entry);
     // The latest entry among the packages whose name and "_" begin name; none
     // when no package does.
     std::optional<size_t> LastMatching(std::string_view name) const;
 
 private:
-    struct TPart {
-        uint32_t Parent;
-        std::string_view Text;
-        bool operator==(const TPart &other) const = default;
-    };
-    struct TPartHash {
-        size_t operator()(const TPart &part) const;
+    static constexpr uint32_t NoEntry = ~uint32_t(0);
+
+    // A part below its parent in an open addressing table; node 0, the root,
+    // is no one's child, so Node 0 marks an empty slot.
+    struct TChild {
+        uint32_t Parent = 0;
+        uint32_t Node = 0;
+        std::string_view Part;
     };
 
     std::optional<uint32_t> Child(uint32_t node, std::string_view part) const;
+    uint32_t AddChild(uint32_t parent, std::string_view part);
+    void Place(const TChild &child);
 
-    std::deque<std::string> Names; // what the parts' texts point into
-    std::unordered_map<TPart, uint32_t, TPartHash> Children;
-    std::vector<std::optional<size_t>> EntryOf{std::nullopt}; // by node; node 0 is the root
+    std::vector<TChild> Children;
+    size_t ChildCount = 0;
+    std::vector<uint32_t> EntryOf{NoEntry}; // by node; the root first
 };
