@@ -27,15 +27,46 @@ std::string AccountsFile(int64_t accounts)
     return text.str();
 }
 
+// A folder with the shipped provider definitions and a file of that many accounts.
+struct TAccountsFolder {
+    TBenchDir Dir;
+    std::string Path;
+
+    explicit TAccountsFolder(int64_t accounts)
+    {
+        std::ifstream shipped(KALMORA_SOURCE_DIR "/data/dyndns.conf");
+        std::stringstream providers;
+        providers << shipped.rdbuf();
+        Dir.Write("dyndns.conf", providers.str());
+        Path = Dir.Write("dyndns.txt", AccountsFile(accounts));
+        QDir::setCurrent(QString::fromStdString(Dir.Path("")));
+    }
+};
+
+// From the file on disk to the page on screen, as Open does it.
+void BM_OpenUntilShown(benchmark::State &state)
+{
+    const TAccountsFolder folder(state.range(0));
+    Tfr_SnapInDynDns page;
+    page.show();
+    for (auto _ : state) {
+        TNorrikConfig config;
+        config.LoadFile(folder.Path);
+        page.LoadFromConfig(config);
+        QApplication::processEvents();
+        state.PauseTiming();
+        TNorrikConfig empty; // the next round starts from an empty page
+        page.LoadFromConfig(empty);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenUntilShown)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_OpenShowAndSave(benchmark::State &state)
 {
-    TBenchDir dir;
-    std::ifstream shipped(KALMORA_SOURCE_DIR "/data/dyndns.conf");
-    std::stringstream providers;
-    providers << shipped.rdbuf();
-    dir.Write("dyndns.conf", providers.str());
-    const std::string path = dir.Write("dyndns.txt", AccountsFile(state.range(0)));
-    QDir::setCurrent(QString::fromStdString(dir.Path("")));
+    const TAccountsFolder folder(state.range(0));
+    const std::string &path = folder.Path;
     Tfr_SnapInDynDns page;
     page.show();
     for (auto _ : state) {

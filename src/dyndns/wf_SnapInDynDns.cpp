@@ -180,6 +180,9 @@ void Tfr_SnapInDynDns::BuildForm()
     lb_Entries = new QListWidget(grp_OptConfig);
     lb_Entries->setObjectName(QStringLiteral("lb_Entries"));
     lb_Entries->setFixedWidth(153);
+    // Every item is one line of text: the first layout need not measure
+    // thousands of them one by one.
+    lb_Entries->setUniformItemSizes(true);
     auto *l_ExistingEntries = NewLabel(tr("Exi&sting Entries"), lb_Entries, grp_OptConfig);
     l_ExistingEntries->setObjectName(QStringLiteral("l_ExistingEntries"));
     page->addWidget(l_ExistingEntries, 1, 0);
