@@ -17,8 +17,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -80,22 +82,27 @@ int Kalmora(const std::string &path, int round)
     return 0;
 }
 
-// The least any program must do for the edit and a save that survives a crash.
+// The least any program must do for the edit and a save that survives a
+// crash: one buffer, the changed line written between the two parts around it.
 int Floor(const std::string &path, int round)
 {
     const int in = open(path.c_str(), O_RDONLY);
     struct stat info {};
     fstat(in, &info);
-    std::string text(static_cast<size_t>(info.st_size), '\0');
-    if (read(in, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    const auto size = static_cast<size_t>(info.st_size);
+    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    if (read(in, bytes.get(), size) != static_cast<ssize_t>(size))
         return 1;
     close(in);
+    const std::string_view text(bytes.get(), size);
     const size_t start = text.find("\n" + ChangedVariable + "=") + 1;
     const size_t end = text.find('\n', start);
-    text.replace(start, end - start, ChangedVariable + "='changed " + std::to_string(round) + "'");
+    std::string changed = ChangedVariable + "='changed " + std::to_string(round) + "'";
+    iovec pieces[] = {{bytes.get(), start}, {changed.data(), changed.size()}, {bytes.get() + end, size - end}};
     const std::string temporary = path + ".new";
     const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (write(out, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fsync(out) != 0)
+    const auto total = static_cast<ssize_t>(start + changed.size() + size - end);
+    if (writev(out, pieces, 3) != total || fsync(out) != 0)
         return 1;
     close(out);
     return rename(temporary.c_str(), path.c_str());

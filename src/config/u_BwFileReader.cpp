@@ -32,7 +32,7 @@ ssize_t ReadSome(int fd, char *into, size_t size, const std::string &fileName)
 TFileContent ReadAll(int fd, size_t expected, const std::string &fileName)
 {
     size_t capacity = expected + 1; // and the LF behind the bytes
-    TFileContent content{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    TFileContent content{NewLargeArray<char>(capacity), 0};
     for (;;) {
         if (content.Size + 1 < capacity) {
             const ssize_t got = ReadSome(fd, content.Bytes.get() + content.Size, capacity - 1 - content.Size, fileName);
@@ -48,7 +48,7 @@ TFileContent ReadAll(int fd, size_t expected, const std::string &fileName)
         if (got == 0)
             break;
         capacity = 2 * capacity + sizeof more;
-        auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        TLargeArray<char> bytes = NewLargeArray<char>(capacity);
         std::memcpy(bytes.get(), content.Bytes.get(), content.Size);
         std::memcpy(bytes.get() + content.Size, more, static_cast<size_t>(got));
         content.Bytes = std::move(bytes);
@@ -82,9 +82,7 @@ TBwFileReader::TBwFileReader(const std::string &fileName)
         throw ENotRegularFile(fileName, ENotRegularFile::TUse::Read);
     Content = ReadAll(file.Fd, static_cast<size_t>(info.st_size), fileName);
     FHoldsLineFeed = std::memchr(Content.Bytes.get(), '\n', Content.Size) != nullptr;
-    TContentHash hash;
-    hash.Add(Content.View());
-    FIdentity = TFileIdentity(info, hash.Value());
+    FIdentity = TFileIdentity(info);
 }
 
 size_t TBwFileReader::CountLines() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "u_FileIdentity.h"
+#include "u_LargeArray.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +10,7 @@
 // A file's bytes as read, followed by one LF that is not part of them, so
 // that every line in them ends at a CR or an LF.
 struct TFileContent {
-    std::unique_ptr<char[]> Bytes;
+    TLargeArray<char> Bytes;
     size_t Size = 0;
 
     std::string_view View() const { return {Bytes.get(), Size}; }
@@ -31,7 +32,8 @@ public:
     char LineTerminator() const { return FHoldsLineFeed ? '\n' : '\r'; }
     // How many lines ReadLine will deliver from here on.
     size_t CountLines() const;
-    // The file as it was read.
+    // The file as it was read; its bytes are the reader's, and then those
+    // of whoever takes them.
     const TFileIdentity &Identity() const { return FIdentity; }
     // The line end that the first line ends with; CR LF also where no line
     // ends with LF.

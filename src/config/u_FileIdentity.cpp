@@ -39,15 +39,16 @@ int64_t ModifiedNsOf(const struct stat &info)
     return static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
-// The hash of the file's bytes; none when it is no regular file or cannot be read.
-bool HashOfFile(const std::string &path, uint64_t &hash)
+// Hands the bytes of the file to take, piece by piece; false when it is no
+// regular file or cannot be read.
+template <typename TTake>
+bool ReadPieces(const std::string &path, TTake take)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info {};
     bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    TContentHash content;
     std::array<char, 1 << 16> chunk {};
     while (readable) {
         const ssize_t got = read(fd, chunk.data(), chunk.size());
@@ -55,10 +56,9 @@ bool HashOfFile(const std::string &path, uint64_t &hash)
             readable = got == 0;
             break;
         }
-        content.Add(std::string_view(chunk.data(), static_cast<size_t>(got)));
+        readable = take(std::string_view(chunk.data(), static_cast<size_t>(got)));
     }
     close(fd);
-    hash = content.Value();
     return readable;
 }
 } // namespace
@@ -108,13 +108,17 @@ uint64_t TContentHash::Value() const
     return value;
 }
 
-TFileIdentity::TFileIdentity(const struct stat &info, uint64_t contentHash)
-    : Device(info.st_dev), Inode(info.st_ino), Size(info.st_size), ModifiedNs(ModifiedNsOf(info)), SeenNs(NowNs()),
-      Hash(contentHash)
+TFileIdentity::TFileIdentity(const struct stat &info)
+    : Device(info.st_dev), Inode(info.st_ino), Size(info.st_size), ModifiedNs(ModifiedNsOf(info)), SeenNs(NowNs())
 {
 }
 
-bool TFileIdentity::StillHolds(const std::string &path) const
+TFileIdentity::TFileIdentity(const struct stat &info, uint64_t contentHash) : TFileIdentity(info)
+{
+    Hash = contentHash;
+}
+
+bool TFileIdentity::StillHolds(const std::string &path, std::string_view kept) const
 {
     struct stat info {};
     if (Size < 0 || stat(path.c_str(), &info) != 0 || info.st_size != Size)
@@ -124,6 +128,20 @@ bool TFileIdentity::StillHolds(const std::string &path) const
     const bool statusUnchanged = info.st_dev == Device && info.st_ino == Inode && ModifiedNsOf(info) == ModifiedNs;
     if (statusUnchanged && ModifiedNs < SeenNs - Settled)
         return true;
-    uint64_t hash = 0;
-    return HashOfFile(path, hash) && hash == Hash;
+    if (Hash) {
+        TContentHash content;
+        return ReadPieces(path, [&](std::string_view piece) {
+                   content.Add(piece);
+                   return true;
+               })
+               && content.Value() == *Hash;
+    }
+    size_t compared = 0;
+    return ReadPieces(path,
+                      [&](std::string_view piece) {
+                          const bool same = kept.substr(compared, piece.size()) == piece;
+                          compared += piece.size();
+                          return same;
+                      })
+           && compared == kept.size();
 }

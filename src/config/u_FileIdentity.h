@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,18 +30,23 @@ private:
 };
 
 // What identifies a file's content on disk as it was read or written: device,
-// inode, size and modification time, and a hash of the bytes.
+// inode, size and modification time, and the bytes themselves, held by the
+// reader of the file or, for a file written, as their hash.
 class TFileIdentity {
 public:
     TFileIdentity() = default;
+    // A file read, whose bytes the caller keeps and hands to StillHolds.
+    explicit TFileIdentity(const struct stat &info);
+    // A file written, whose bytes had this hash.
     TFileIdentity(const struct stat &info, uint64_t contentHash);
 
-    // Whether the file at path still holds the same bytes. Another size is a
-    // no. An unchanged status is a yes when the file had been modified well
-    // before it was seen: file system clocks are coarse, so a write soon
-    // after may not move the time. Otherwise the bytes are read and compared
-    // by hash. A file that is gone or cannot be read is no longer the same.
-    bool StillHolds(const std::string &path) const;
+    // Whether the file at path still holds the same bytes: those kept, or
+    // those of the hash. Another size is a no. An unchanged status is a yes
+    // when the file had been modified well before it was seen: file system
+    // clocks are coarse, so a write soon after may not move the time.
+    // Otherwise the bytes are read and compared. A file that is gone or
+    // cannot be read is no longer the same.
+    bool StillHolds(const std::string &path, std::string_view kept) const;
 
 private:
     uint64_t Device = 0;
@@ -48,5 +54,5 @@ private:
     int64_t Size = -1; // -1: nothing was read or written
     int64_t ModifiedNs = 0;
     int64_t SeenNs = 0; // when the file was read or written, by the same wall clock
-    uint64_t Hash = 0;
+    std::optional<uint64_t> Hash;
 };

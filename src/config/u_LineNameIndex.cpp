@@ -4,6 +4,7 @@
 #include "u_NorrikConfig.h"
 #include "u_OpenSlots.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -22,14 +23,14 @@ uint16_t TagOf(uint64_t hash)
 size_t TLineNameIndex::SlotOf(std::string_view name, uint64_t hash) const
 {
     const uint16_t tag = TagOf(hash);
-    return ProbeSlots(hash, Numbers.size(), [&](size_t slot) {
+    return ProbeSlots(hash, Slots, [&](size_t slot) {
         return Numbers[slot] == 0 || (Tags[slot] == tag && Store.Line(Numbers[slot] - 1)->Name() == name);
     });
 }
 
 TConfigLine *TLineNameIndex::Find(std::string_view name) const
 {
-    if (Numbers.empty())
+    if (Slots == 0)
         return nullptr;
     const uint32_t number = Numbers[SlotOf(name, HashOf(name))];
     return number == 0 ? nullptr : Store.Line(number - 1);
@@ -44,17 +45,21 @@ void TLineNameIndex::Take(size_t slot, uint32_t number, uint64_t hash)
 
 void TLineNameIndex::MakeRoom(size_t names)
 {
-    if (!Crowded(names, Numbers.size()))
+    if (!Crowded(names, Slots))
         return;
-    const std::vector<uint32_t> old = std::move(Numbers);
-    Numbers.assign(SlotsFor(names), 0);
-    Tags.assign(Numbers.size(), 0);
+    const TLargeArray<uint32_t> old = std::move(Numbers);
+    const size_t oldSlots = Slots;
+    Slots = SlotsFor(names);
+    Numbers = NewLargeArray<uint32_t>(Slots);
+    Tags = NewLargeArray<uint16_t>(Slots);
+    std::fill_n(Numbers.get(), Slots, 0u);
     Used = 0;
-    for (const uint32_t number : old) {
+    for (size_t slot = 0; slot < oldSlots; ++slot) {
+        const uint32_t number = old[slot];
         if (number == 0)
             continue;
         const uint64_t hash = HashOf(Store.Line(number - 1)->Name());
-        Take(ProbeSlots(hash, Numbers.size(), [&](size_t slot) { return Numbers[slot] == 0; }), number - 1, hash);
+        Take(ProbeSlots(hash, Slots, [&](size_t free) { return Numbers[free] == 0; }), number - 1, hash);
     }
 }
 
@@ -77,13 +82,12 @@ void TLineNameIndex::RememberRead(uint32_t first, size_t names)
         if (Numbers[slot] == 0)
             Take(slot, line.Number, line.Hash);
     };
-    for (uint32_t number = first; number < Store.LineCount(); ++number) {
-        const TConfigLine *line = Store.Line(number);
+    Store.ForEachFrom(first, [&](uint32_t number, const TConfigLine *line) {
         if (line->IsComment())
-            continue;
+            return;
         const std::string_view name = line->Name();
         const uint64_t hash = HashOf(name);
-        const size_t start = FirstSlot(hash, Numbers.size());
+        const size_t start = FirstSlot(hash, Slots);
         __builtin_prefetch(&Tags[start]);
         __builtin_prefetch(&Numbers[start]);
         TPending &next = pending[waiting % Ahead];
@@ -91,7 +95,7 @@ void TLineNameIndex::RememberRead(uint32_t first, size_t names)
             probe(next);
         next = {number, hash, name};
         ++waiting;
-    }
+    });
     for (size_t rest = waiting > Ahead ? waiting - Ahead : 0; rest < waiting; ++rest)
         probe(pending[rest % Ahead]);
 }
@@ -101,7 +105,7 @@ void TLineNameIndex::Remember(uint32_t number)
     const TConfigLine *line = Store.Line(number);
     if (line->IsComment())
         return;
-    if (Crowded(Used + 1, Numbers.size()))
+    if (Crowded(Used + 1, Slots))
         MakeRoom(2 * Used + 1);
     const std::string_view name = line->Name();
     const uint64_t hash = HashOf(name);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "u_LargeArray.h"
+
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 class TConfigLine;
 class TLineStore;
@@ -31,7 +32,8 @@ private:
     void Take(size_t slot, uint32_t number, uint64_t hash);
 
     const TLineStore &Store;
-    std::vector<uint32_t> Numbers; // the line's number + 1; 0 for an empty slot
-    std::vector<uint16_t> Tags;
+    size_t Slots = 0;
+    TLargeArray<uint32_t> Numbers; // the line's number + 1; 0 for an empty slot
+    TLargeArray<uint16_t> Tags;
     size_t Used = 0;
 };

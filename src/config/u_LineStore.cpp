@@ -8,14 +8,15 @@
 #include <new>
 
 namespace {
-constexpr uint32_t BlockBits = 12;
-constexpr uint32_t BlockLines = 1u << BlockBits;
+// Lines added one by one get segments of this many records.
+constexpr uint32_t SegmentLines = 4096;
 constexpr size_t ChunkSize = 1 << 16;
 } // namespace
 
-struct TLineStore::TBlock {
-    alignas(TConfigLine) std::byte Bytes[BlockLines * sizeof(TConfigLine)];
-};
+TConfigLine *TLineStore::TSegment::At(uint32_t number) const
+{
+    return std::launder(reinterpret_cast<TConfigLine *>(Bytes.get() + (number - First) * sizeof(TConfigLine)));
+}
 
 namespace {
 uint64_t HashOf(const TConfigFile *file, std::string_view package)
@@ -29,19 +30,37 @@ TLineStore::TLineStore() = default;
 // The records hold nothing that needs destroying, so the blocks go as they are.
 TLineStore::~TLineStore() = default;
 
+void TLineStore::Reserve(uint32_t lines)
+{
+    const bool roomLeft = !Segments.empty() && Segments.back().First + Segments.back().Capacity - Made >= lines;
+    if (lines == 0 || roomLeft)
+        return;
+    // The rest of the last segment stays unused: its records keep their numbers.
+    if (!Segments.empty())
+        Segments.back().Capacity = Made - Segments.back().First;
+    Segments.push_back({Made, lines, NewLargeArray<std::byte>(size_t(lines) * sizeof(TConfigLine))});
+}
+
 TConfigLine *TLineStore::NewLine(int32_t index, const TLineGroup *group, const char *text, uint32_t valueLength)
 {
-    if (Made % BlockLines == 0)
-        Blocks.push_back(std::make_unique_for_overwrite<TBlock>());
-    std::byte *place = Blocks.back()->Bytes + (Made % BlockLines) * sizeof(TConfigLine);
+    if (Segments.empty() || Made == Segments.back().First + Segments.back().Capacity)
+        Segments.push_back({Made, SegmentLines, NewLargeArray<std::byte>(SegmentLines * sizeof(TConfigLine))});
+    std::byte *place = Segments.back().Bytes.get() + (Made - Segments.back().First) * sizeof(TConfigLine);
     ++Made;
     return new (place) TConfigLine(index, group, text, valueLength);
 }
 
+const TLineStore::TSegment &TLineStore::SegmentOf(uint32_t number) const
+{
+    // Segments are few: one for each file read, one for every few thousand lines added.
+    const auto after = std::upper_bound(Segments.begin(), Segments.end(), number,
+                                        [](uint32_t n, const TSegment &segment) { return n < segment.First; });
+    return *(after - 1);
+}
+
 TConfigLine *TLineStore::Line(uint32_t number) const
 {
-    std::byte *place = Blocks[number >> BlockBits]->Bytes + (number & (BlockLines - 1)) * sizeof(TConfigLine);
-    return std::launder(reinterpret_cast<TConfigLine *>(place));
+    return SegmentOf(number).At(number);
 }
 
 const char *TLineStore::Keep(std::initializer_list<std::string_view> pieces)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "u_LargeArray.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -32,12 +35,17 @@ public:
     TLineStore(const TLineStore &) = delete;
     TLineStore &operator=(const TLineStore &) = delete;
 
+    // Room for that many records made one after another, in one piece.
+    void Reserve(uint32_t lines);
     // A new record. The text must stay where it is for the life of the store
     // and be ended by a CR or an LF (see Keep). Lines are numbered in the order
     // they are made, from 0.
     TConfigLine *NewLine(int32_t index, const TLineGroup *group, const char *text, uint32_t valueLength);
     TConfigLine *Line(uint32_t number) const;
     uint32_t LineCount() const { return Made; }
+    // Calls visit(number, line) for the lines numbered from first on, in order.
+    template <typename TVisit>
+    void ForEachFrom(uint32_t first, TVisit visit) const;
 
     // The pieces joined, kept for the life of the store and ended by an LF.
     const char *Keep(std::initializer_list<std::string_view> pieces);
@@ -48,11 +56,19 @@ public:
     static TLineStore &Loose();
 
 private:
-    struct TBlock;
+    // Records numbered from First on, Capacity of them.
+    struct TSegment {
+        uint32_t First;
+        uint32_t Capacity;
+        TLargeArray<std::byte> Bytes;
 
+        TConfigLine *At(uint32_t number) const;
+    };
+
+    const TSegment &SegmentOf(uint32_t number) const;
     void PlaceGroup(const TLineGroup *group);
 
-    std::vector<std::unique_ptr<TBlock>> Blocks;
+    std::vector<TSegment> Segments;
     uint32_t Made = 0;
     std::vector<std::unique_ptr<char[]>> Chunks;
     char *Free = nullptr; // the unused rest of the last chunk
@@ -61,3 +77,12 @@ private:
     // The groups in an open addressing table, found by file and package.
     std::vector<const TLineGroup *> GroupSlots;
 };
+
+template <typename TVisit>
+void TLineStore::ForEachFrom(uint32_t first, TVisit visit) const
+{
+    for (const TSegment &segment : Segments)
+        for (uint32_t number = std::max(first, segment.First); number < std::min(Made, segment.First + segment.Capacity);
+             ++number)
+            visit(number, segment.At(number));
+}

@@ -85,7 +85,7 @@ const char *TConfigFile::ClassName() const
 
 bool TConfigFile::UnchangedOnDisk() const
 {
-    return OnDisk.StillHolds(FileName);
+    return OnDisk.StillHolds(FileName, Content.View());
 }
 
 TLineParts TConfigLine::Parse(std::string_view text)
@@ -236,22 +236,26 @@ TConfigLine *TLineColl::FindByName(std::string_view name) const
     return FirstByName.Find(name);
 }
 
-void TLineColl::AddRead(TConfigFile *file, TBwFileReader &reader)
+std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &reader)
 {
     const size_t wanted = static_cast<size_t>(Count()) + reader.CountLines();
     Items->SetLimit(static_cast<int32_t>(std::min<size_t>(wanted, TBwCollection::MaxCollectionSize)));
     const uint32_t first = Store.LineCount();
+    Store.Reserve(static_cast<uint32_t>(wanted - static_cast<size_t>(Count())));
     const TLineGroup *plain = Store.Group(file, "");
     // A file that ends its lines with CR alone has no LF to end a view with.
     const bool viewsEnd = reader.LineTerminator() == '\n';
+    const std::string_view bytes = reader.Remaining();
+    const bool holdsCarriageReturn = bytes.find('\r') != std::string_view::npos;
     size_t variables = 0;
+    std::vector<TConfigLine *> switches;
     std::string_view raw;
     while (ReadRawLine(reader, raw)) {
         std::string_view text = raw;
         if (viewsEnd && text.ends_with('\r'))
             text.remove_suffix(1); // the CR of a CR LF
         std::string cleaned;
-        if (text.find('\r') != std::string_view::npos)
+        if (holdsCarriageReturn && text.find('\r') != std::string_view::npos)
             text = cleaned = WithoutCarriageReturns(text);
         const TLineParts parts = TConfigLine::Parse(text);
         const bool isVariable = !parts.Name.empty();
@@ -262,9 +266,13 @@ void TLineColl::AddRead(TConfigFile *file, TBwFileReader &reader)
             stored = isVariable ? Store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : Store.Keep({text});
         BW_ASSERT(parts.Value.size() < TConfigLine::NotAVariable);
         const uint32_t valueLength = isVariable ? static_cast<uint32_t>(parts.Value.size()) : TConfigLine::NotAVariable;
-        Items->AtInsert(Count(), Store.NewLine(Count(), plain, stored, valueLength));
+        TConfigLine *line = Store.NewLine(Count(), plain, stored, valueLength);
+        Items->AtInsert(Count(), line);
+        if (parts.Name.starts_with(OptPrefix))
+            switches.push_back(line);
     }
     FirstByName.RememberRead(first, variables);
+    return switches;
 }
 
 TLineAdditions::TInsertion TLineColl::NewLine(TConfigFile *file, std::string_view name, std::string_view value,
@@ -359,17 +367,14 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     TConfigFile *file = FFiles.Add(fileName);
     file->FLineEnd = reader.FirstLineEnd();
     file->OnDisk = reader.Identity();
-    const int32_t first = LineCount();
-    FLines.AddRead(file, reader);
+    const std::vector<TConfigLine *> switches = FLines.AddRead(file, reader);
     // The lines look into the bytes as read, which the file keeps from now on.
     file->Content = reader.TakeContent();
-    for (int32_t place = first; place < LineCount(); ++place) {
-        TConfigLine *line = FLines.At(place);
-        if (!line->IsComment() && line->IsOptSwitch()) {
-            // Its package's text stays with the line's group as long as the set.
-            PackagePrefixes.Add(line->Package(), FPackages.size());
-            FPackages.push_back({std::string(line->Package()), file});
-        }
+    for (TConfigLine *line : switches) {
+        line->IsOptSwitch();
+        // Its package's text stays with the line's group as long as the set.
+        PackagePrefixes.Add(line->Package(), FPackages.size());
+        FPackages.push_back({std::string(line->Package()), file});
     }
     LinkPackages();
 }
@@ -441,40 +446,57 @@ std::vector<const TConfigFile *> TNorrikConfig::ChangedOnDisk(const std::string 
     return changed;
 }
 
+namespace {
+// Whether the text at nextText follows the one at prevText in the bytes as
+// read with the file's line end between them. Both are texts of lines as read
+// that follow one another, which hold no CR or LF, so the bytes right before
+// nextText end prevText's line.
+bool FollowsWithLineEnd(const char *prevText, const char *nextText, std::string_view lineEnd)
+{
+    const auto gap = nextText - prevText;
+    if (lineEnd == "\n")
+        return gap >= 1 && nextText[-1] == '\n' && (gap == 1 || nextText[-2] != '\r');
+    return gap >= 2 && nextText[-2] == '\r' && nextText[-1] == '\n';
+}
+} // namespace
+
 void TNorrikConfig::WriteFile(TConfigFile &file)
 {
     TBwFileWriter writer(file.FileName);
     writer.SetLineEnd(file.LineEnd());
-    // Neighbouring lines that stand in the bytes as read, with the file's line
-    // end behind each, go out as one piece. The byte behind the bytes read is
-    // an LF of the reader's own, which may end the last line.
-    const auto readStart = reinterpret_cast<uintptr_t>(file.Content.Bytes.get());
-    const uintptr_t readEnd = readStart + file.Content.Size + (file.Content.Bytes ? 1 : 0);
     const std::string_view lineEnd = file.LineEnd();
-    std::string_view piece;
+    const std::string_view read = file.Content.View();
+    const auto isRead = [&](const TConfigLine &line) {
+        return !read.empty() && std::less_equal<>()(read.data(), line.FText)
+               && std::less<>()(line.FText, read.data() + read.size());
+    };
+    // Lines as read that follow one another in the bytes go out as one piece;
+    // the end of its last line is looked for only when the piece is written.
+    const char *pieceStart = nullptr;
+    const TConfigLine *pieceLast = nullptr;
+    const auto writePiece = [&] {
+        if (pieceLast == nullptr)
+            return;
+        const std::string_view last = pieceLast->WrittenForm();
+        WriteLine(writer, std::string_view(pieceStart, static_cast<size_t>(last.data() + last.size() - pieceStart)));
+        pieceLast = nullptr;
+    };
     for (int32_t place = 0; place < FLines.Count(); ++place) {
         const TConfigLine *line = FLines.At(place);
         if (line->File() != &file)
             continue;
-        const std::string_view text = line->WrittenForm();
-        const auto start = reinterpret_cast<uintptr_t>(text.data());
-        const uintptr_t end = start + text.size();
-        const bool asRead = start >= readStart && end + lineEnd.size() <= readEnd
-                            && std::memcmp(text.data() + text.size(), lineEnd.data(), lineEnd.size()) == 0;
-        if (asRead && piece.data() + piece.size() == text.data()) {
-            piece = std::string_view(piece.data(), piece.size() + text.size() + lineEnd.size());
+        if (!isRead(*line)) {
+            writePiece();
+            WriteLine(writer, line->WrittenForm());
             continue;
         }
-        if (!piece.empty())
-            WriteString(writer, piece);
-        piece = {};
-        if (asRead)
-            piece = std::string_view(text.data(), text.size() + lineEnd.size());
-        else
-            WriteLine(writer, text);
+        if (pieceLast == nullptr || !FollowsWithLineEnd(pieceLast->FText, line->FText, lineEnd)) {
+            writePiece();
+            pieceStart = line->FText;
+        }
+        pieceLast = line;
     }
-    if (!piece.empty())
-        WriteString(writer, piece);
+    writePiece();
     writer.Commit();
     file.OnDisk = writer.Identity();
 }

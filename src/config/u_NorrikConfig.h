@@ -133,7 +133,8 @@ public:
     TConfigLine *FindByName(std::string_view name) const;
     // Appends the lines that the reader delivers, as views into its bytes
     // where they can be, and takes them into the name index in one pass.
-    void AddRead(TConfigFile *file, TBwFileReader &reader);
+    // Returns the package switches among them.
+    std::vector<TConfigLine *> AddRead(TConfigFile *file, TBwFileReader &reader);
     // A new variable line, in no place yet.
     TLineAdditions::TInsertion NewLine(TConfigFile *file, std::string_view name, std::string_view value,
                                        std::string_view comment);

@@ -85,6 +85,8 @@ TEST(NorrikConfigLineEnds, EachFileKeepsTheLineEndOfItsFirstLine)
         {"A='1'", "A='1'\r\n"},
         {"A='1'\rB='2'\r", "A='1'\r\nB='2'\r\n"},
         {"\n", "\n"},
+        {"A='1'\r\n\r\nB='2'\r\n\n\nC = '3'\r\n", "A='1'\r\n\r\nB='2'\r\n\r\n\r\nC='3'\r\n"},
+        {"\n\nA='1'\r\n\nB='2'", "\n\nA='1'\n\nB='2'\n"},
     };
     for (const auto &c : cases) {
         TScratchDir dir;
@@ -424,6 +426,8 @@ TEST(NorrikConfigOnDisk, TellsWhichFilesAnotherProgramChanged)
             // What a save wrote is what later saves compare with.
             config.SaveFile("");
             EXPECT_TRUE(config.ChangedOnDisk("").empty()) << c.Title;
+            c.Meanwhile(path, dir);
+            EXPECT_EQ(config.ChangedOnDisk("").size(), c.Changed ? 1u : 0u) << c.Title << ", after a save";
         }
     }
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <type_traits>
+
+// Memory for large arrays that are filled soon after they are made. Where
+// the system offers transparent huge pages on request, a large array asks
+// for them: a file of 100 MB then costs some fifty page faults instead of
+// tens of thousands, and its random lookups far fewer TLB misses. Small
+// arrays come from the ordinary heap.
+void *AllocateLarge(size_t bytes);
+
+struct TLargeFree {
+    void operator()(void *block) const { std::free(block); }
+};
+
+template <typename T>
+using TLargeArray = std::unique_ptr<T[], TLargeFree>;
+
+// count elements, not initialised.
+template <typename T>
+TLargeArray<T> NewLargeArray(size_t count)
+{
+    static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
+    return TLargeArray<T>(static_cast<T *>(AllocateLarge(count * sizeof(T))));
+}
