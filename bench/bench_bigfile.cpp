@@ -56,10 +56,13 @@ struct TChildRun {
     int64_t PeakBytes;
 };
 
-// Runs the work in a child; its wall time and peak resident memory.
+// Runs the work in a child; its wall time and peak resident memory. Each
+// starts with the disk idle, so that no one's save waits behind the
+// write-back of what another left unsynced.
 template <typename TWork>
 TChildRun InChild(TWork work)
 {
+    sync();
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0)
@@ -151,7 +154,7 @@ void BM_OneChangeSideBySide(benchmark::State &state)
     state.counters["kalmora_peak_x_file"] = Median(peaks["kalmora"]);
     state.counters["floor_peak_x_file"] = Median(peaks["floor"]);
 }
-BENCHMARK(BM_OneChangeSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_OneChangeSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // Time and peak against the number of lines: both should grow with the file alone.
 void BM_KalmoraLines(benchmark::State &state)
@@ -171,7 +174,7 @@ void BM_KalmoraLines(benchmark::State &state)
     state.counters["peak_x_file"] = Median(peaks);
 }
 BENCHMARK(BM_KalmoraLines)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(7);
 
 } // namespace
 

@@ -200,11 +200,17 @@ int64_t TBwFileWriter::Write(std::string_view data)
     // In place, everything waits for Commit, which must know the new size first.
     if (Replacement && Buffer.size() + data.size() > BufferSize)
         Flush();
-    if (Replacement && data.size() >= BufferSize) {
-        if (Replacement->write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()))
-            throw EWriteError(FileName);
-    } else {
+    if (!Replacement || data.size() < BufferSize) {
         Buffer.append(data);
+        return static_cast<int64_t>(data.size());
+    }
+    // A large piece goes straight to the file, a buffer's size at a time: one
+    // write of a hundred megabytes now and then stalls far longer than the
+    // same bytes written in pieces.
+    for (std::string_view rest = data; !rest.empty(); rest.remove_prefix(std::min(rest.size(), BufferSize))) {
+        const auto size = static_cast<qint64>(std::min(rest.size(), BufferSize));
+        if (Replacement->write(rest.data(), size) != size)
+            throw EWriteError(FileName);
     }
     return static_cast<int64_t>(data.size());
 }

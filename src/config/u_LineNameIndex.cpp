@@ -73,7 +73,7 @@ void TLineNameIndex::RememberRead(uint32_t first, size_t names)
         uint64_t Hash;
         std::string_view Name;
     };
-    constexpr size_t Ahead = 16;
+    constexpr size_t Ahead = 32;
     TPending pending[Ahead];
     size_t waiting = 0;
     const auto probe = [&](const TPending &line) {

@@ -370,6 +370,8 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     const std::vector<TConfigLine *> switches = FLines.AddRead(file, reader);
     // The lines look into the bytes as read, which the file keeps from now on.
     file->Content = reader.TakeContent();
+    PackagePrefixes.Reserve(switches.size());
+    FPackages.reserve(FPackages.size() + switches.size());
     for (TConfigLine *line : switches) {
         line->IsOptSwitch();
         // Its package's text stays with the line's group as long as the set.

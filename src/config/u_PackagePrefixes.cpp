@@ -30,15 +30,28 @@ void TPackagePrefixes::Place(const TChild &child)
                         [&](size_t slot) { return Children[slot].Node == 0; })] = child;
 }
 
+void TPackagePrefixes::MakeRoom(size_t children)
+{
+    if (!Crowded(children, Children.size()))
+        return;
+    const std::vector<TChild> old = std::move(Children);
+    Children.assign(SlotsFor(children), TChild{});
+    for (const TChild &child : old)
+        if (child.Node != 0)
+            Place(child);
+}
+
+// A package has one part at least, and mostly exactly one new one.
+void TPackagePrefixes::Reserve(size_t packages)
+{
+    MakeRoom(ChildCount + packages);
+    EntryOf.reserve(EntryOf.size() + packages);
+}
+
 uint32_t TPackagePrefixes::AddChild(uint32_t parent, std::string_view part)
 {
-    if (Crowded(ChildCount + 1, Children.size())) {
-        const std::vector<TChild> old = std::move(Children);
-        Children.assign(SlotsFor(2 * ChildCount + 1), TChild{});
-        for (const TChild &child : old)
-            if (child.Node != 0)
-                Place(child);
-    }
+    if (Crowded(ChildCount + 1, Children.size()))
+        MakeRoom(2 * ChildCount + 1);
     const auto node = static_cast<uint32_t>(EntryOf.size());
     EntryOf.push_back(NoEntry);
     Place({parent, node, part});

@@ -16,6 +16,8 @@ public:
     // must stay where it is for the life of the object: its parts are kept
     // as views into it.
     void Add(std::string_view package, size_t entry);
+    // Makes room for that many more packages at once.
+    void Reserve(size_t packages);
     // The latest entry among the packages whose name and "_" begin name; none
     // when no package does.
     std::optional<size_t> LastMatching(std::string_view name) const;
@@ -33,6 +35,7 @@ private:
 
     std::optional<uint32_t> Child(uint32_t node, std::string_view part) const;
     uint32_t AddChild(uint32_t parent, std::string_view part);
+    void MakeRoom(size_t children);
     void Place(const TChild &child);
 
     std::vector<TChild> Children;
