@@ -255,14 +255,15 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
         if (viewsEnd && text.ends_with('\r'))
             text.remove_suffix(1); // the CR of a CR LF
         std::string cleaned;
-        if (holdsCarriageReturn && text.find('\r') != std::string_view::npos)
+        const bool isCleaned = holdsCarriageReturn && text.find('\r') != std::string_view::npos;
+        if (isCleaned)
             text = cleaned = WithoutCarriageReturns(text);
         const TLineParts parts = TConfigLine::Parse(text);
         const bool isVariable = !parts.Name.empty();
         variables += isVariable ? 1u : 0u;
         const bool inWrittenForm = !isVariable || parts.Value.data() == text.data() + parts.Name.size() + 2;
         const char *stored = text.data();
-        if (!viewsEnd || !cleaned.empty() || !inWrittenForm)
+        if (!viewsEnd || isCleaned || !inWrittenForm)
             stored = isVariable ? Store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : Store.Keep({text});
         BW_ASSERT(parts.Value.size() < TConfigLine::NotAVariable);
         const uint32_t valueLength = isVariable ? static_cast<uint32_t>(parts.Value.size()) : TConfigLine::NotAVariable;

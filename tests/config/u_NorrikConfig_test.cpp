@@ -87,6 +87,8 @@ TEST(NorrikConfigLineEnds, EachFileKeepsTheLineEndOfItsFirstLine)
         {"\n", "\n"},
         {"A='1'\r\n\r\nB='2'\r\n\n\nC = '3'\r\n", "A='1'\r\n\r\nB='2'\r\n\r\n\r\nC='3'\r\n"},
         {"\n\nA='1'\r\n\nB='2'", "\n\nA='1'\n\nB='2'\n"},
+        // Lines of nothing but CRs, which reading drops.
+        {"A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\n\nB='2'\n"},
     };
     for (const auto &c : cases) {
         TScratchDir dir;
