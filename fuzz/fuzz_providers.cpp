@@ -39,10 +39,11 @@ std::vector<TNamed> NameVariables(const TNorrikConfig &config)
     return named;
 }
 
-// what() is a C string, so a display name holding a NUL byte ends the message there.
-bool Shows(const std::string &message, const std::string &expected)
+// what() is a C string, so a display name holding a NUL byte ends the
+// reader's message there; the line naming the file follows all the same.
+bool Shows(const std::string &message, const std::string &expected, const std::string &inFile)
 {
-    return message == std::string(expected.c_str());
+    return message == std::string(expected.c_str()) + inFile;
 }
 
 // The number k of a DOMAIN_k message, when the message begins like one.
@@ -71,14 +72,14 @@ bool IsAProviderMessage(const std::string &message, const std::vector<TNamed> &n
                                    "%sPORT entry for provider %s invalid, must be >0.",
                                    "%sPORT entry for provider %s invalid, must be <=65535.",
                                    "%sAUTHBASIC entry for provider %s not found."})
-            if (Shows(message, Format(format, {requestPrefix, provider.Name}) + inFile))
+            if (Shows(message, Format(format, {requestPrefix, provider.Name}), inFile))
                 return true;
-        if (Shows(message, Format("%sDOMAIN_N entry for provider %s not found.", {providerPrefix, provider.Name}) + inFile))
+        if (Shows(message, Format("%sDOMAIN_N entry for provider %s not found.", {providerPrefix, provider.Name}), inFile))
             return true;
         if (const auto k = DomainNumber(message, providerPrefix);
             k && *k > 0
-            && Shows(message,
-                     Format("%sDOMAIN_%d entry for provider %s not found.", {providerPrefix, *k, provider.Name}) + inFile))
+            && Shows(message, Format("%sDOMAIN_%d entry for provider %s not found.", {providerPrefix, *k, provider.Name}),
+                     inFile))
             return true;
     }
     return false;
