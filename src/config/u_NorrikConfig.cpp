@@ -61,6 +61,7 @@ public:
         return CompareText(*static_cast<const std::string *>(key1), *static_cast<const std::string *>(key2));
     }
 };
+
 // Every CR of a line, which reading drops wherever it stands.
 std::string WithoutCarriageReturns(std::string_view text)
 {
