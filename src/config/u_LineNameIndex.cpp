@@ -13,18 +13,21 @@ uint64_t HashOf(std::string_view name)
     return std::hash<std::string_view>()(name);
 }
 
-// The low bits, independent of the slot the high bits choose.
+// The low bits, independent of the slot the high bits choose; never 0, which
+// marks an empty slot.
 uint16_t TagOf(uint64_t hash)
 {
-    return static_cast<uint16_t>(hash);
+    const auto tag = static_cast<uint16_t>(hash);
+    return tag == 0 ? 1 : tag;
 }
 } // namespace
 
 size_t TLineNameIndex::SlotOf(std::string_view name, uint64_t hash) const
 {
     const uint16_t tag = TagOf(hash);
+    // Only the small array is read until a tag matches.
     return ProbeSlots(hash, Slots, [&](size_t slot) {
-        return Numbers[slot] == 0 || (Tags[slot] == tag && Store.Line(Numbers[slot] - 1)->Name() == name);
+        return Tags[slot] == 0 || (Tags[slot] == tag && Store.Line(Numbers[slot])->Name() == name);
     });
 }
 
@@ -32,13 +35,13 @@ TConfigLine *TLineNameIndex::Find(std::string_view name) const
 {
     if (Slots == 0)
         return nullptr;
-    const uint32_t number = Numbers[SlotOf(name, HashOf(name))];
-    return number == 0 ? nullptr : Store.Line(number - 1);
+    const size_t slot = SlotOf(name, HashOf(name));
+    return Tags[slot] == 0 ? nullptr : Store.Line(Numbers[slot]);
 }
 
 void TLineNameIndex::Take(size_t slot, uint32_t number, uint64_t hash)
 {
-    Numbers[slot] = number + 1;
+    Numbers[slot] = number;
     Tags[slot] = TagOf(hash);
     ++Used;
 }
@@ -47,19 +50,20 @@ void TLineNameIndex::MakeRoom(size_t names)
 {
     if (!Crowded(names, Slots))
         return;
-    const TLargeArray<uint32_t> old = std::move(Numbers);
+    const TLargeArray<uint32_t> oldNumbers = std::move(Numbers);
+    const TLargeArray<uint16_t> oldTags = std::move(Tags);
     const size_t oldSlots = Slots;
     Slots = SlotsFor(names);
     Numbers = NewLargeArray<uint32_t>(Slots);
     Tags = NewLargeArray<uint16_t>(Slots);
-    std::fill_n(Numbers.get(), Slots, 0u);
+    std::fill_n(Tags.get(), Slots, uint16_t(0));
     Used = 0;
     for (size_t slot = 0; slot < oldSlots; ++slot) {
-        const uint32_t number = old[slot];
-        if (number == 0)
+        if (oldTags[slot] == 0)
             continue;
-        const uint64_t hash = HashOf(Store.Line(number - 1)->Name());
-        Take(ProbeSlots(hash, Slots, [&](size_t free) { return Numbers[free] == 0; }), number - 1, hash);
+        const uint32_t number = oldNumbers[slot];
+        const uint64_t hash = HashOf(Store.Line(number)->Name());
+        Take(ProbeSlots(hash, Slots, [&](size_t free) { return Tags[free] == 0; }), number, hash);
     }
 }
 
@@ -79,7 +83,7 @@ void TLineNameIndex::RememberRead(uint32_t first, size_t names)
     const auto probe = [&](const TPending &line) {
         const size_t slot = SlotOf(line.Name, line.Hash);
         // A name seen before stands earlier: the first stays.
-        if (Numbers[slot] == 0)
+        if (Tags[slot] == 0)
             Take(slot, line.Number, line.Hash);
     };
     Store.ForEachFrom(first, [&](uint32_t number, const TConfigLine *line) {
@@ -89,7 +93,7 @@ void TLineNameIndex::RememberRead(uint32_t first, size_t names)
         const uint64_t hash = HashOf(name);
         const size_t start = FirstSlot(hash, Slots);
         __builtin_prefetch(&Tags[start]);
-        __builtin_prefetch(&Numbers[start]);
+        __builtin_prefetch(&Numbers[start], 1);
         TPending &next = pending[waiting % Ahead];
         if (waiting >= Ahead)
             probe(next);
@@ -110,8 +114,8 @@ void TLineNameIndex::Remember(uint32_t number)
     const std::string_view name = line->Name();
     const uint64_t hash = HashOf(name);
     const size_t slot = SlotOf(name, hash);
-    if (Numbers[slot] == 0)
+    if (Tags[slot] == 0)
         Take(slot, number, hash);
-    else if (line->Index() < Store.Line(Numbers[slot] - 1)->Index())
-        Numbers[slot] = number + 1;
+    else if (line->Index() < Store.Line(Numbers[slot])->Index())
+        Numbers[slot] = number;
 }

@@ -9,9 +9,10 @@ class TConfigLine;
 class TLineStore;
 
 // The first line of each variable name, found without scanning. An open
-// addressing table of 6 bytes a slot, kept as two arrays: the lines' numbers
-// in their store, and 16 bits of each name's hash, so that a probe reads
-// only the small array until a hash matches and touches no line before.
+// addressing table of 6 bytes a slot, kept as two arrays: 16 bits of each
+// name's hash, 0 for an empty slot, and the lines' numbers in their store, so
+// that a probe reads only the small array until a hash matches and touches no
+// line before.
 class TLineNameIndex {
 public:
     explicit TLineNameIndex(const TLineStore &store) : Store(store) {}
@@ -33,7 +34,7 @@ private:
 
     const TLineStore &Store;
     size_t Slots = 0;
-    TLargeArray<uint32_t> Numbers; // the line's number + 1; 0 for an empty slot
     TLargeArray<uint16_t> Tags;
+    TLargeArray<uint32_t> Numbers; // meaningful where the tag is not 0
     size_t Used = 0;
 };

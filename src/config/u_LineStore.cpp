@@ -115,8 +115,28 @@ const TLineGroup *TLineStore::Group(TConfigFile *file, std::string_view package)
             PlaceGroup(&group);
     }
     const std::string_view kept(Keep({package}), package.size());
-    PlaceGroup(&Groups.emplace_back(TLineGroup{file, kept, this}));
+    PlaceGroup(&Groups.emplace_back(TLineGroup{file, kept, this, true}));
     return &Groups.back();
+}
+
+const TLineGroup *TLineStore::Unlinked(TConfigFile *file)
+{
+    for (const auto &[known, group] : UnlinkedGroups)
+        if (known == file)
+            return group;
+    const TLineGroup *group = &Groups.emplace_back(TLineGroup{file, std::string_view(), this, false});
+    UnlinkedGroups.emplace_back(file, group);
+    return group;
+}
+
+void TLineStore::SetPackageOfName(std::function<std::string_view(std::string_view)> packageOfName)
+{
+    PackageOfName = std::move(packageOfName);
+}
+
+const TLineGroup *TLineStore::LinkedGroupOf(const TConfigLine &line)
+{
+    return Group(line.File(), PackageOfName && !line.IsComment() ? PackageOfName(line.Name()) : std::string_view());
 }
 
 TLineStore &TLineStore::Loose()

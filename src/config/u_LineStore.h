@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -17,11 +18,14 @@ class TConfigLine;
 class TLineStore;
 
 // What many lines share: the file they are written to and the package they
-// belong to ("" for none), whose text the store keeps.
+// belong to ("" for none), whose text the store keeps. The lines of a file as
+// read start in the file's unlinked group, and learn their package when it is
+// first asked for.
 struct TLineGroup {
     TConfigFile *File;
     std::string_view Package;
     TLineStore *Store;
+    bool Linked;
 };
 
 // Where the lines of a set live, so that a line costs a small record and no
@@ -51,6 +55,12 @@ public:
     const char *Keep(std::initializer_list<std::string_view> pieces);
 
     const TLineGroup *Group(TConfigFile *file, std::string_view package);
+    // The group of the file's lines whose package is not known yet.
+    const TLineGroup *Unlinked(TConfigFile *file);
+    // Where an unlinked line learns its package from its name.
+    void SetPackageOfName(std::function<std::string_view(std::string_view name)> packageOfName);
+    // The linked group of the line, found from its name.
+    const TLineGroup *LinkedGroupOf(const TConfigLine &line);
 
     // The store of the lines that belong to no set.
     static TLineStore &Loose();
@@ -74,6 +84,8 @@ private:
     char *Free = nullptr; // the unused rest of the last chunk
     size_t FreeSize = 0;
     std::deque<TLineGroup> Groups;
+    std::vector<std::pair<TConfigFile *, const TLineGroup *>> UnlinkedGroups; // one a file: few
+    std::function<std::string_view(std::string_view)> PackageOfName;
     // The groups in an open addressing table, found by file and package.
     std::vector<const TLineGroup *> GroupSlots;
 };

@@ -196,6 +196,13 @@ void TConfigLine::SetPackage(std::string_view package)
     FGroup = FGroup->Store->Group(FGroup->File, package);
 }
 
+std::string_view TConfigLine::Package() const
+{
+    if (!FGroup->Linked)
+        FGroup = FGroup->Store->LinkedGroupOf(*this);
+    return FGroup->Package;
+}
+
 bool TConfigLine::IsOptSwitch()
 {
     const std::string_view name = Name();
@@ -243,7 +250,7 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
     Items->SetLimit(static_cast<int32_t>(std::min<size_t>(wanted, TBwCollection::MaxCollectionSize)));
     const uint32_t first = Store.LineCount();
     Store.Reserve(static_cast<uint32_t>(wanted - static_cast<size_t>(Count())));
-    const TLineGroup *plain = Store.Group(file, "");
+    const TLineGroup *plain = Store.Unlinked(file);
     // A file that ends its lines with CR alone has no LF to end a view with.
     const bool viewsEnd = reader.LineTerminator() == '\n';
     const std::string_view bytes = reader.Remaining();
@@ -295,6 +302,20 @@ void TLineColl::Assign(TConfigLine &line, std::string_view name, std::string_vie
 const TLineGroup *TLineColl::Group(TConfigFile *file, std::string_view package)
 {
     return Store.Group(file, package);
+}
+
+void TLineColl::SetPackageOfName(std::function<std::string_view(std::string_view)> packageOfName)
+{
+    Store.SetPackageOfName(std::move(packageOfName));
+}
+
+void TLineColl::ForgetPackages(int32_t before)
+{
+    for (int32_t place = 0; place < before; ++place) {
+        TConfigLine *line = At(place);
+        if (!line->IsComment() && !StartsStr(OptPrefix, line->Name()))
+            line->FGroup = Store.Unlinked(line->File());
+    }
 }
 
 void TLineColl::InsertAll(const std::vector<TLineAdditions::TInsertion> &insertions)
@@ -355,7 +376,11 @@ TConfigFile *TFileColl::Find(std::string_view fileName) const
     return Items->Search(&key, place) ? At(place) : nullptr;
 }
 
-TNorrikConfig::TNorrikConfig() = default;
+TNorrikConfig::TNorrikConfig()
+{
+    FLines.SetPackageOfName(
+        [this](std::string_view name) { return LastMatchingPackage(name).value_or(std::string_view()); });
+}
 
 TNorrikConfig::~TNorrikConfig() = default;
 
@@ -369,6 +394,7 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     TConfigFile *file = FFiles.Add(fileName);
     file->FLineEnd = reader.FirstLineEnd();
     file->OnDisk = reader.Identity();
+    const int32_t before = LineCount();
     const std::vector<TConfigLine *> switches = FLines.AddRead(file, reader);
     // The lines look into the bytes as read, which the file keeps from now on.
     file->Content = reader.TakeContent();
@@ -380,38 +406,14 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
         PackagePrefixes.Add(line->Package(), FPackages.size());
         FPackages.push_back({std::string(line->Package()), file});
     }
-    LinkPackages();
-}
-
-// Each variable belongs to the last package entry whose name and "_" begin its
-// name. Only the name up to its last "_" decides that, and neighbouring lines
-// mostly share that part, and their file and package, and so their group.
-void TNorrikConfig::LinkPackages()
-{
+    // Each variable belongs to the last package entry whose name and "_"
+    // begin its name, also a switch read in another file.
+    if (!switches.empty())
+        FLines.ForgetPackages(before);
     PackageEnds.clear();
-    const TLineGroup *group = nullptr;
-    std::optional<std::string_view> decidingPart;
-    std::optional<size_t> entry;
-    for (int32_t place = 0; place < FLines.Count(); ++place) {
-        TConfigLine *line = FLines.At(place);
-        const std::string_view name = line->Name();
-        if (line->IsComment() || StartsStr(OptPrefix, name))
-            continue;
-        const std::string_view part = name.substr(0, std::min(name.rfind('_'), name.size()));
-        if (part != decidingPart) {
-            decidingPart = part;
-            entry = PackagePrefixes.LastMatching(name);
-        }
-        if (!entry)
-            continue;
-        const std::string &package = FPackages[*entry].Name;
-        if (group == nullptr || group->File != line->File() || group->Package != package)
-            group = FLines.Group(line->File(), package);
-        line->FGroup = group;
-    }
 }
 
-std::optional<std::string> TNorrikConfig::LastMatchingPackage(std::string_view name) const
+std::optional<std::string_view> TNorrikConfig::LastMatchingPackage(std::string_view name) const
 {
     const std::optional<size_t> entry = PackagePrefixes.LastMatching(name);
     if (!entry)
@@ -585,7 +587,7 @@ TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, co
                                     const std::string &value, const std::string &comment)
 {
     const TLineAdditions::TInsertion line = FLines.NewLine(file, name, value, comment);
-    if (const std::optional<std::string> package = LastMatchingPackage(name))
+    if (const std::optional<std::string_view> package = LastMatchingPackage(name))
         line.Line->FGroup = FLines.Group(file, *package);
     const std::string package(line.Line->Package());
     const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(OptPrefix + package);

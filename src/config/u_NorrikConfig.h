@@ -10,6 +10,7 @@
 #include "u_PackagePrefixes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -86,7 +87,8 @@ public:
     std::string_view Name() const;
     std::string_view Value() const;
     std::string_view Comment() const;
-    std::string_view Package() const { return FGroup->Package; }
+    // Found from the name at the first call: most lines are never asked.
+    std::string_view Package() const;
     TConfigFile *File() const { return FGroup->File; }
 
     bool IsComment() const { return FValueLength == NotAVariable; }
@@ -112,7 +114,7 @@ private:
     void SetPackage(std::string_view package);
 
     const char *FText;
-    const TLineGroup *FGroup;
+    mutable const TLineGroup *FGroup; // an unlinked group until the package is asked for
     int32_t FIndex;
     uint32_t FValueLength; // NotAVariable for a non-variable line
 };
@@ -142,6 +144,11 @@ public:
     void Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment);
     // The group of that file and package, for lines to share.
     const TLineGroup *Group(TConfigFile *file, std::string_view package);
+    // Lines read before a new package switch may belong to it: they look for
+    // their package again when it is next asked for.
+    void ForgetPackages(int32_t before);
+    // Where lines learn their package from their names.
+    void SetPackageOfName(std::function<std::string_view(std::string_view name)> packageOfName);
 
     // Inserts them all in one pass; they come ordered by place, lines for the
     // same place in the order they go in.
@@ -235,8 +242,7 @@ private:
         std::unordered_map<std::string, std::pair<TLineAdditions::TNode, TPackageEnd>> LastOf;
     };
 
-    void LinkPackages();
-    std::optional<std::string> LastMatchingPackage(std::string_view name) const;
+    std::optional<std::string_view> LastMatchingPackage(std::string_view name) const;
     TConfigLine *Prepare(TAdditions &additions, TConfigFile *file, const std::string &name, const std::string &value,
                          const std::string &comment);
     void InsertPrepared(TAdditions &additions);
