@@ -109,14 +109,20 @@ const TLineGroup *TLineStore::Group(TConfigFile *file, std::string_view package)
         if (known != nullptr)
             return known;
     }
-    if (Crowded(Groups.size() + 1, GroupSlots.size())) {
-        GroupSlots.assign(SlotsFor(2 * Groups.size() + 1), nullptr);
-        for (const TLineGroup &group : Groups)
-            PlaceGroup(&group);
-    }
+    if (Crowded(Groups.size() + 1, GroupSlots.size()))
+        ReserveGroups(Groups.size() + 1);
     const std::string_view kept(Keep({package}), package.size());
     PlaceGroup(&Groups.emplace_back(TLineGroup{file, kept, this, true}));
     return &Groups.back();
+}
+
+void TLineStore::ReserveGroups(size_t groups)
+{
+    if (!Crowded(Groups.size() + groups, GroupSlots.size()))
+        return;
+    GroupSlots.assign(SlotsFor(Groups.size() + std::max(groups, Groups.size())), nullptr);
+    for (const TLineGroup &group : Groups)
+        PlaceGroup(&group);
 }
 
 const TLineGroup *TLineStore::Unlinked(TConfigFile *file)

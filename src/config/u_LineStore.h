@@ -55,6 +55,8 @@ public:
     const char *Keep(std::initializer_list<std::string_view> pieces);
 
     const TLineGroup *Group(TConfigFile *file, std::string_view package);
+    // Makes room for that many more groups at once.
+    void ReserveGroups(size_t groups);
     // The group of the file's lines whose package is not known yet.
     const TLineGroup *Unlinked(TConfigFile *file);
     // Where an unlinked line learns its package from its name.

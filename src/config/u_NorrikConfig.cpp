@@ -304,6 +304,11 @@ const TLineGroup *TLineColl::Group(TConfigFile *file, std::string_view package)
     return Store.Group(file, package);
 }
 
+void TLineColl::ReserveGroups(size_t groups)
+{
+    Store.ReserveGroups(groups);
+}
+
 void TLineColl::SetPackageOfName(std::function<std::string_view(std::string_view)> packageOfName)
 {
     Store.SetPackageOfName(std::move(packageOfName));
@@ -398,7 +403,9 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     const std::vector<TConfigLine *> switches = FLines.AddRead(file, reader);
     // The lines look into the bytes as read, which the file keeps from now on.
     file->Content = reader.TakeContent();
+    // Mostly each switch brings a package of its own.
     PackagePrefixes.Reserve(switches.size());
+    FLines.ReserveGroups(switches.size());
     FPackages.reserve(FPackages.size() + switches.size());
     for (TConfigLine *line : switches) {
         line->IsOptSwitch();

@@ -144,6 +144,8 @@ public:
     void Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment);
     // The group of that file and package, for lines to share.
     const TLineGroup *Group(TConfigFile *file, std::string_view package);
+    // Makes room for that many more groups at once.
+    void ReserveGroups(size_t groups);
     // Lines read before a new package switch may belong to it: they look for
     // their package again when it is next asked for.
     void ForgetPackages(int32_t before);
