@@ -21,13 +21,15 @@ size_t ProbeSlots(uint64_t hash, size_t slots, TFound found)
             return slot;
 }
 
-// Probes stay short while at most four slots in five are taken.
+// Probes stay short while at most 85 slots in 100 are taken.
 inline bool Crowded(size_t keys, size_t slots)
 {
-    return 5 * keys > 4 * slots;
+    return 20 * keys > 17 * slots;
 }
 
-// Slots for that many keys, with room for a quarter more.
+// Slots for that many keys, four in five taken: a table filled at once still
+// takes a few more keys, lines added to a file just read for example, before
+// it must grow and place every key anew.
 inline size_t SlotsFor(size_t keys)
 {
     return keys + keys / 4 + 16;
