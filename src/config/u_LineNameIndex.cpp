@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 uint64_t HashOf(std::string_view name)
@@ -50,21 +51,23 @@ void TLineNameIndex::MakeRoom(size_t names)
 {
     if (!Crowded(names, Slots))
         return;
-    const TLargeArray<uint32_t> oldNumbers = std::move(Numbers);
-    const TLargeArray<uint16_t> oldTags = std::move(Tags);
-    const size_t oldSlots = Slots;
+    // The names are hashed anew from the lines, which are visited in the
+    // order they lie in memory, not in the random order of the slots.
+    std::vector<bool> known(Store.LineCount());
+    for (size_t slot = 0; slot < Slots; ++slot)
+        if (Tags[slot] != 0)
+            known[Numbers[slot]] = true;
     Slots = SlotsFor(names);
     Numbers = NewLargeArray<uint32_t>(Slots);
     Tags = NewLargeArray<uint16_t>(Slots);
     std::fill_n(Tags.get(), Slots, uint16_t(0));
     Used = 0;
-    for (size_t slot = 0; slot < oldSlots; ++slot) {
-        if (oldTags[slot] == 0)
-            continue;
-        const uint32_t number = oldNumbers[slot];
-        const uint64_t hash = HashOf(Store.Line(number)->Name());
+    Store.ForEachFrom(0, [&](uint32_t number, const TConfigLine *line) {
+        if (!known[number])
+            return;
+        const uint64_t hash = HashOf(line->Name());
         Take(ProbeSlots(hash, Slots, [&](size_t free) { return Tags[free] == 0; }), number, hash);
-    }
+    });
 }
 
 void TLineNameIndex::RememberRead(uint32_t first, size_t names)
