@@ -11,19 +11,17 @@ namespace {
 // Lines added one by one get segments of this many records.
 constexpr uint32_t SegmentLines = 4096;
 constexpr size_t ChunkSize = 1 << 16;
+
+uint64_t HashOf(const TConfigFile *file, std::string_view package)
+{
+    return std::hash<std::string_view>()(package) ^ (reinterpret_cast<uintptr_t>(file) * 0x9E3779B97F4A7C15ull);
+}
 } // namespace
 
 TConfigLine *TLineStore::TSegment::At(uint32_t number) const
 {
     return std::launder(reinterpret_cast<TConfigLine *>(Bytes.get() + (number - First) * sizeof(TConfigLine)));
 }
-
-namespace {
-uint64_t HashOf(const TConfigFile *file, std::string_view package)
-{
-    return std::hash<std::string_view>()(package) ^ (reinterpret_cast<uintptr_t>(file) * 0x9E3779B97F4A7C15ull);
-}
-} // namespace
 
 TLineStore::TLineStore() = default;
 
