@@ -27,8 +27,7 @@ public:
 
     std::string_view Remaining() const;
     void Skip(size_t count);
-    // Whether the file holds a line feed anywhere; without one, CR ends lines.
-    bool HoldsLineFeed() const { return FHoldsLineFeed; }
+    // What ends the lines: LF, or CR in a file that holds no LF at all.
     char LineTerminator() const { return FHoldsLineFeed ? '\n' : '\r'; }
     // How many lines ReadLine will deliver from here on.
     size_t CountLines() const;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -169,10 +170,13 @@ bool TBwFileWriter::OpenReplacement(const struct stat *original)
         if (Access == TAccess::KeepExisting)
             CopyAttributes(FinalPath, fd);
     }
-    const mode_t mode = Access == TAccess::OwnerOnlyExecutable ? OwnerOnly
-                        : original != nullptr                   ? original->st_mode & 07777
-                                                                : 0;
-    if (mode != 0 && fchmod(fd, mode) != 0)
+    // A new file of the ordinary kind keeps the mode QSaveFile gave it.
+    std::optional<mode_t> mode;
+    if (Access == TAccess::OwnerOnlyExecutable)
+        mode = OwnerOnly;
+    else if (original != nullptr)
+        mode = original->st_mode & 07777;
+    if (mode && fchmod(fd, *mode) != 0)
         throw EFCreateError(FileName);
     Replacement = std::move(file);
     Buffer.reserve(BufferSize);
