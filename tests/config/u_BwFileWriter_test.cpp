@@ -4,12 +4,14 @@
 #include "u_BwFileWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -297,8 +299,34 @@ TEST(FileWriter, AFullDiskKeepsTheOriginalAlsoInPlace)
     EXPECT_EQ(ReadBytes(path), "shorter\n");
 }
 
+// Whether files can be made in the folder without a name (O_TMPFILE); where
+// they cannot, the file being written has a name until it replaces the old one.
+bool TakesUnnamedFiles(const std::string &folder)
+{
+    const int file = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (file < 0)
+        return false;
+    close(file);
+    return true;
+}
+
+// What a killed save left beside the file; such temporaries carry the file's
+// name and a six-character suffix.
+QStringList RemoveLeftovers(const std::string &folder, const QString &kept)
+{
+    QStringList leftovers = FilesIn(folder);
+    leftovers.removeOne(kept);
+    for (const QString &name : leftovers) {
+        EXPECT_TRUE(name.startsWith(kept + u'.') && name.size() == kept.size() + 7) << name.toStdString();
+        QFile::remove(QtPath(folder) + u'/' + name);
+    }
+    return leftovers;
+}
+
 // kill -9 at any moment of a save leaves the old file or the new one, never a
-// mix, and no temporary file.
+// mix. No temporary file stays behind where the file system makes unnamed
+// files, except when the kill falls between naming the new file and renaming
+// it over the old one, an instant that at most one round should hit.
 TEST(FileWriter, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     TScratchDir dir;
@@ -314,6 +342,7 @@ TEST(FileWriter, AKilledSaveLeavesTheOldFileOrTheNewOne)
     std::uniform_int_distribution<long> moment(0, saveTime.count() * 3 / 2);
     int sawOld = 0;
     int sawNew = 0;
+    int leftoverRounds = 0;
     for (int round = 0; round < 30; ++round) {
         WriteBytes(path, oldBytes);
         const pid_t child = fork();
@@ -333,7 +362,11 @@ TEST(FileWriter, AKilledSaveLeavesTheOldFileOrTheNewOne)
         const std::string now = ReadBytes(path);
         ASSERT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
         (now == oldBytes ? sawOld : sawNew)++;
-        EXPECT_EQ(FilesIn(dir.Path("")), QStringList{QStringLiteral("big.txt")}) << "round " << round;
+        if (!RemoveLeftovers(dir.Path(""), QStringLiteral("big.txt")).isEmpty())
+            ++leftoverRounds;
+    }
+    if (TakesUnnamedFiles(dir.Path(""))) {
+        EXPECT_LE(leftoverRounds, 1);
     }
     // Otherwise every kill came too early or too late and nothing was shown.
     EXPECT_GT(sawOld, 0);
