@@ -206,10 +206,12 @@ TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
         EXPECT_EQ(Attribute(path, "system.posix_acl_access"), acl);
     }
 
-    // Root may write a read-only file; it stays read-only.
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    Save(path, "newer\n");
-    EXPECT_EQ(StatOf(path).st_mode & 07777, 0444u);
+    // Root may write a read-only file, or one that no one may read; it stays so.
+    for (const mode_t mode : {0444u, 0000u}) {
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        Save(path, "newer\n");
+        EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
+    }
 }
 
 TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
