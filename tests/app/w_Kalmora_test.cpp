@@ -263,11 +263,9 @@ void TestKalmora::FailedSaveIsNoSave()
 
 void TestKalmora::FullDiskIsReportedAndKeepsTheFile()
 {
-    if (!RunningAsRoot())
-        QSKIP("mounting a small tmpfs needs root");
     TTmpfsMount disk(1 << 20);
     if (!disk.Mounted())
-        QSKIP("cannot mount a tmpfs here");
+        QSKIP(disk.WhyNotMounted());
     TEditorFixture editor;
     editor.Start(TwoAccounts);
     const std::string path = disk.Path("dyndns.txt");

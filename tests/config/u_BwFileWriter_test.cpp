@@ -252,8 +252,6 @@ TEST(FileWriter, OwnerOnlyAccessAlsoWhenReplacing)
 // file is left, and the failure is reported.
 TEST(FileWriter, AFullDiskKeepsTheOriginal)
 {
-    if (!RunningAsRoot())
-        GTEST_SKIP() << "mounting a small tmpfs needs root";
     struct TCase {
         size_t OldSize;
         size_t NewSize;
@@ -266,7 +264,7 @@ TEST(FileWriter, AFullDiskKeepsTheOriginal)
     for (const TCase &c : cases) {
         TTmpfsMount disk(4 << 20);
         if (!disk.Mounted())
-            GTEST_SKIP() << "cannot mount a tmpfs here";
+            GTEST_SKIP() << disk.WhyNotMounted();
         const std::string path = disk.Path("dyndns.txt");
         const std::string original(c.OldSize, 'o');
         WriteBytes(path, original);
@@ -282,11 +280,9 @@ TEST(FileWriter, AFullDiskKeepsTheOriginal)
 
 TEST(FileWriter, AFullDiskKeepsTheOriginalAlsoInPlace)
 {
-    if (!RunningAsRoot())
-        GTEST_SKIP() << "mounting a small tmpfs needs root";
     TTmpfsMount disk(1 << 20);
     if (!disk.Mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+        GTEST_SKIP() << disk.WhyNotMounted();
     const std::string folder = disk.Path("locked");
     ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
     const std::string path = folder + "/dyndns.txt";

@@ -628,11 +628,9 @@ void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
 
 void TestSnapInDynDns::ScriptOnAFullDiskIsReportedAndKeepsTheOldScript()
 {
-    if (!RunningAsRoot())
-        QSKIP("mounting a small tmpfs needs root");
     TTmpfsMount disk(1 << 20);
     if (!disk.Mounted())
-        QSKIP("cannot mount a tmpfs here");
+        QSKIP(disk.WhyNotMounted());
     TEditorFixture editor;
     editor.Start(TwoAccounts);
     const std::string script = disk.Path("ip-up.dyndns");

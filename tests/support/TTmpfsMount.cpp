@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/mount.h>
@@ -13,6 +14,13 @@ TTmpfsMount::TTmpfsMount(size_t bytes) : Root(QFile::encodeName(Dir.path()).toSt
 {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
     FMounted = Dir.isValid() && mount("tmpfs", Root.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    if (!FMounted)
+        MountError = errno;
+}
+
+const char *TTmpfsMount::WhyNotMounted() const
+{
+    return MountError == EPERM ? "mounting a small tmpfs needs root" : "cannot mount a tmpfs here";
 }
 
 TTmpfsMount::~TTmpfsMount()

@@ -5,7 +5,8 @@
 #include <string>
 
 // A tmpfs of a fixed size mounted on a scratch folder for one test, so that a
-// full disk is real. Mounting needs root; Mounted() tells whether it worked.
+// full disk is real. Mounting needs root; Mounted() tells whether it worked,
+// and WhyNotMounted() gives a test its reason to skip.
 class TTmpfsMount {
 public:
     explicit TTmpfsMount(size_t bytes);
@@ -14,6 +15,7 @@ public:
     TTmpfsMount &operator=(const TTmpfsMount &) = delete;
 
     bool Mounted() const { return FMounted; }
+    const char *WhyNotMounted() const;
     std::string Path(const std::string &name) const;
     // Fills the file system with a file named "filler" until at most
     // bytesLeft remain free.
@@ -24,4 +26,5 @@ private:
     QTemporaryDir Dir;
     std::string Root;
     bool FMounted = false;
+    int MountError = 0;
 };
