@@ -1,6 +1,7 @@
 #include "u_DynDnsAccounts.h"
 
 #include "base64.h"
+#include "u_AccountRules.h"
 #include "u_BwStringfunc.h"
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
@@ -175,11 +176,15 @@ bool IsPlain(std::string_view value)
     return value.find_first_of("'\r\n") == std::string_view::npos;
 }
 
+bool HoldsLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 bool IsPlainTail(std::string_view comment)
 {
     const size_t visible = comment.find_first_not_of(" \t\f");
-    return comment.find_first_of("\r\n") == std::string_view::npos
-           && (visible == std::string_view::npos || comment[visible] == '#');
+    return !HoldsLineBreak(comment) && (visible == std::string_view::npos || comment[visible] == '#');
 }
 
 // Names the variable and the account, never the value: it may be a password.
@@ -216,6 +221,9 @@ public:
         ScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
         for (const TDynDnsEntry *account : Accounts)
             ProviderIds.push_back(ProviderIdOf(*account, providers, refuse));
+        for (int32_t n = 1; n <= NewCount(); ++n)
+            for (const std::string &problem : AccountValueProblems(*Accounts[static_cast<size_t>(n - 1)], n))
+                refuse(problem);
         // A deleted account's credentials must not stay in the file: the
         // lines stay, their values are emptied. Variables above the old
         // count are left alone.
@@ -272,6 +280,10 @@ TAccountSave CheckedSave(const TNorrikConfig &config, std::string_view package, 
     save.ForEachValue([&](const std::string &name, const std::string &value, const std::string &comment,
                           const TDynDnsEntry *account) {
         if (IsPlain(value) && IsPlainTail(comment))
+            return;
+        // A line break comes from the account's own fields, which the comments
+        // quote; those were refused by name already.
+        if (account != nullptr && (HoldsLineBreak(value) || HoldsLineBreak(comment)))
             return;
         // An existing variable keeps its own comment, so that is the one that must read back.
         const TConfigLine *existing = config.FindLine(name);

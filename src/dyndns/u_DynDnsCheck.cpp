@@ -58,8 +58,17 @@ std::vector<std::string> TDynDnsCheck::SaveProblems() const
 std::vector<std::string> TDynDnsCheck::ScriptProblems() const
 {
     TProblemList problems;
-    for (const TDynDnsEntry *account : AccountList)
-        for (const std::string &problem : ScriptRefusals(*account, Providers))
+    for (size_t place = 0; place < AccountList.size(); ++place)
+        for (const std::string &problem : ScriptRefusals(*AccountList[place], static_cast<int32_t>(place) + 1, Providers))
+            problems.Add(problem);
+    return problems.Problems;
+}
+
+std::vector<std::string> TDynDnsCheck::Problems() const
+{
+    TProblemList problems;
+    for (const auto &list : {SaveProblems(), ScriptProblems()})
+        for (const std::string &problem : list)
             problems.Add(problem);
     return problems.Problems;
 }

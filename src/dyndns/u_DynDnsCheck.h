@@ -23,6 +23,9 @@ public:
     std::vector<std::string> SaveProblems() const;
     // Every refusal of Generate Script, each once, in the order checked.
     std::vector<std::string> ScriptProblems() const;
+    // Those of Save, then those of Generate Script: each once, though both
+    // refuse an account's value alike.
+    std::vector<std::string> Problems() const;
 
 private:
     const TDynDnsProviders &Providers;

@@ -1,11 +1,13 @@
 #include "u_DynDnsScript.h"
 
 #include "base64.h"
+#include "u_AccountRules.h"
 #include "u_AppInfo.h"
 #include "u_BwFileWriter.h"
 #include "u_BwStreamUtils.h"
 #include "u_BwStringfunc.h"
 #include "u_DynDnsAccounts.h"
+#include "u_HostNames.h"
 #include "u_Kalmora.h"
 
 #include <algorithm>
@@ -185,7 +187,6 @@ bool HasBackslash(std::string_view text)
 
 // Dash's echo reads backslash sequences ("\c" ends the output), which no
 // escaping inside double quotes prevents, so a backslash is refused outright.
-// The host needs no check: the definitions accept only names and addresses.
 struct TProviderCheck {
     bool (*Refuses)(const TProviderData &provider);
     const char *Message;
@@ -199,12 +200,18 @@ const TProviderCheck ProviderChecks[] = {
      "which the router's echo would take for a control sequence."},
 };
 
-const TProviderData &CheckedProvider(const TDynDnsEntry &account, const TDynDnsProviders &providers)
+const TProviderData &CheckedProvider(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
 {
-    const std::vector<std::string> refusals = ScriptRefusals(account, providers);
+    const std::vector<std::string> refusals = ScriptRefusals(account, n, providers);
     if (!refusals.empty())
         throw EScriptRefused(refusals.front());
     return *ProviderOf(account, providers);
+}
+
+// The number an account is saved under: its place in the list, from 1.
+int32_t NumberOf(size_t place)
+{
+    return static_cast<int32_t>(place) + 1;
 }
 
 void AddLine(std::string &script, std::string_view line)
@@ -217,6 +224,8 @@ void AddBlock(std::string &script, const TDynDnsEntry &account, const TProviderD
     const TUpdateMethod &method = provider.UpdateMethod();
     const std::string name = EscapedForDoubleQuotes(provider.Name());
     const std::string host = EscapedForDoubleQuotes(method.Host());
+    // An IPv6 address in a Host header stands in brackets, as in a URL.
+    const std::string hostHeader = IsIpv6Address(method.Host()) ? "[" + host + "]" : host;
     const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
     AddLine(script, Format("echo \"Setting up dynamic hostname on %s\"", {name}));
     AddLine(script, Format("ANSWER=/var/run/answer.%s", {FileNameToken(provider.Name())}));
@@ -227,7 +236,7 @@ void AddBlock(std::string &script, const TDynDnsEntry &account, const TProviderD
     AddLine(script, "date >> $ANSWER");
     AddLine(script, separator);
     AddLine(script, Format("(echo \"GET %s HTTP/1.1\"", {ScriptRequestTarget(method.Url(), ScriptVariables(account))}));
-    AddLine(script, Format(" echo \"Host: %s\"", {host}));
+    AddLine(script, Format(" echo \"Host: %s\"", {hostHeader}));
     // The secret is made from the raw values: it is base64, which needs no escaping.
     if (method.AuthBasic())
         AddLine(script, Format(" echo \"Authorization: Basic %s\"",
@@ -237,7 +246,7 @@ void AddBlock(std::string &script, const TDynDnsEntry &account, const TProviderD
     // Without it an HTTP/1.1 server keeps the connection open and netcat, with
     // it the router's ip-up, waits for the server's idle timeout.
     AddLine(script, " echo \"Connection: close\"");
-    AddLine(script, Format(" echo \"\" ) | /usr/local/bin/netcat %s %d >> $ANSWER", {host, method.Port()}));
+    AddLine(script, Format(" echo \"\" ) | /usr/local/bin/netcat \"%s\" \"%d\" >> $ANSWER", {host, method.Port()}));
     AddLine(script, "echo \"done\"");
     AddLine(script, "echo \"\"");
 }
@@ -275,14 +284,16 @@ std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVaria
     return out.Text;
 }
 
-std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, const TDynDnsProviders &providers)
+std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
 {
+    std::vector<std::string> refusals = AccountValueProblems(account, n);
     const TProviderData *provider = ProviderOf(account, providers);
-    if (provider == nullptr)
-        return {Format("The account %s has no provider that the provider definitions know. "
-                       "Choose a provider for it, then generate the script again.",
-                       {account.FullName()})};
-    std::vector<std::string> refusals;
+    if (provider == nullptr) {
+        refusals.push_back(Format("The account %s has no provider that the provider definitions know. "
+                                  "Choose a provider for it, then generate the script again.",
+                                  {ShownText(account.FullName())}));
+        return refusals;
+    }
     for (const TProviderCheck &check : ProviderChecks)
         if (check.Refuses(*provider))
             refusals.push_back(Format(check.Message, {provider->Name()}));
@@ -291,8 +302,8 @@ std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, const TDynD
 
 void CheckScriptAccounts(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
 {
-    for (const TDynDnsEntry *account : accounts)
-        CheckedProvider(*account, providers);
+    for (size_t place = 0; place < accounts.size(); ++place)
+        CheckedProvider(*accounts[place], NumberOf(place), providers);
 }
 
 std::string ScriptText(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
@@ -301,8 +312,8 @@ std::string ScriptText(std::span<const TDynDnsEntry *const> accounts, const TDyn
     AddLine(script, "#!/bin/sh");
     AddLine(script, "# created by Kalmora");
     AddLine(script, "MYIP=$local");
-    for (const TDynDnsEntry *account : accounts)
-        AddBlock(script, *account, CheckedProvider(*account, providers));
+    for (size_t place = 0; place < accounts.size(); ++place)
+        AddBlock(script, *accounts[place], CheckedProvider(*accounts[place], NumberOf(place), providers));
     return script;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -40,9 +41,9 @@ TScriptVariables ScriptVariables(const TDynDnsEntry &account);
 // $MYIP is the only thing the shell expands.
 std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVariables &variables);
 
-// Every reason why the account cannot go into the script, in the order they
-// are checked; empty when it can.
-std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, const TDynDnsProviders &providers);
+// Every reason why the account, number n of the list, cannot go into the
+// script, in the order they are checked; empty when it can.
+std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers);
 
 // Raises EScriptRefused for the first account whose provider is not loaded or
 // cannot be written into the script safely.

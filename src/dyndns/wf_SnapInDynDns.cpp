@@ -1,6 +1,7 @@
 #include "wf_SnapInDynDns.h"
 
 #include "base64.h"
+#include "u_AccountRules.h"
 #include "c_BwGroupBox.h"
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
@@ -668,18 +669,24 @@ void Tfr_SnapInDynDns::TakeOverEntry()
     for (const auto &[edit, message] : required)
         if (edit->text().isEmpty())
             throw Error(tr(message));
-    std::string hostname = BytesOf(ed_Hostname->text(), tr("host name"));
-    std::string domain = BytesOf(cmb_Domain->currentText(), tr("domain"));
-    std::string username = BytesOf(ed_Username->text(), tr("user name"));
-    std::string password = BytesOf(ed_Password->text(), tr("password"));
+    TDynDnsEntry taken(*CurrentEntry);
+    taken.Provider = provider->Name();
+    taken.ProviderId = provider->Id();
+    taken.Hostname = BytesOf(ed_Hostname->text(), tr("host name"));
+    taken.Domain = BytesOf(cmb_Domain->currentText(), tr("domain"));
+    taken.Username = BytesOf(ed_Username->text(), tr("user name"));
+    taken.Password = BytesOf(ed_Password->text(), tr("password"));
+    const std::vector<std::string> problems = AccountValueProblems(taken, CurrentEntry->ListIndex + 1);
+    if (!problems.empty())
+        throw std::runtime_error(problems.front());
 
     TDynDnsEntry &entry = *CurrentEntry;
-    entry.Provider = provider->Name();
-    entry.ProviderId = provider->Id();
-    entry.Hostname = std::move(hostname);
-    entry.Domain = std::move(domain);
-    entry.Username = std::move(username);
-    entry.Password = std::move(password);
+    entry.Provider = std::move(taken.Provider);
+    entry.ProviderId = std::move(taken.ProviderId);
+    entry.Hostname = std::move(taken.Hostname);
+    entry.Domain = std::move(taken.Domain);
+    entry.Username = std::move(taken.Username);
+    entry.Password = std::move(taken.Password);
     lb_Entries->item(entry.ListIndex)->setText(FieldText(entry.FullName()));
     SetEntryChanged(false);
     Modified = true;

@@ -2,6 +2,7 @@
 
 #include "u_BwException.h"
 
+#include <algorithm>
 #include <charconv>
 
 std::string LeftStr(std::string_view text, int32_t count)
@@ -82,6 +83,52 @@ std::optional<int32_t> ToWholeNumber(std::string_view text)
 std::string IntToStr(int64_t value)
 {
     return std::to_string(value);
+}
+
+bool IsControlByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+std::optional<size_t> FirstControlByte(std::string_view text)
+{
+    const auto found = std::find_if(text.begin(), text.end(), IsControlByte);
+    if (found == text.end())
+        return std::nullopt;
+    return static_cast<size_t>(found - text.begin());
+}
+
+namespace {
+void AppendHex(std::string &text, char c)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(c);
+    text += Hex[byte >> 4];
+    text += Hex[byte & 0x0F];
+}
+} // namespace
+
+std::string ByteText(char c)
+{
+    std::string text = "0x";
+    AppendHex(text, c);
+    return text;
+}
+
+std::string ShownText(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        if (!IsControlByte(c)) {
+            shown += c;
+            continue;
+        }
+        shown += "\\x";
+        AppendHex(shown, c);
+    }
+    return shown;
 }
 
 std::string Format(std::string_view format, std::initializer_list<TFormatArg> args)

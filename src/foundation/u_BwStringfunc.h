@@ -24,6 +24,18 @@ std::string LowerCase(std::string_view text);
 std::optional<int32_t> ToWholeNumber(std::string_view text);
 std::string IntToStr(int64_t value);
 
+// The bytes 0x00 to 0x1F and 0x7F: a terminal or a shell acts on them instead
+// of showing them. Bytes from 0x80 up are letters of UTF-8 or Latin-1.
+bool IsControlByte(char c);
+// The place of the first control byte, looked for in the whole text: a NUL
+// does not end it.
+std::optional<size_t> FirstControlByte(std::string_view text);
+// The byte as a person reads it in a message: "0x1b".
+std::string ByteText(char c);
+// The text with each control byte written as \xHH, to show it where its
+// bytes would act ("\x1b[2J" instead of a cleared terminal).
+std::string ShownText(std::string_view text);
+
 // One argument of Format: a text for "%s" or a whole number for "%d".
 class TFormatArg {
 public:

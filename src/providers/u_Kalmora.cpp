@@ -2,13 +2,12 @@
 
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
+#include "u_HostNames.h"
 #include "u_NorrikConfig.h"
 
 #include <algorithm>
 #include <optional>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 
 namespace {
 constexpr std::string_view NamePrefix = "PROVIDER_";
@@ -33,6 +32,8 @@ constexpr const char *PortInvalidMessage = "%sPORT entry for provider %s invalid
 constexpr int32_t HighestPort = 65535;
 constexpr const char *PortTooHighMessage = "%sPORT entry for provider %s invalid, must be <=65535.";
 constexpr const char *HostInvalidMessage = "%sHOST entry for provider %s invalid, must be a host name or address.";
+constexpr const char *ControlByteMessage =
+    "%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.";
 constexpr const char *NoProviderMessage = "The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.";
 // These take the provider prefix, not the request prefix.
 constexpr const char *DomainCountMissingMessage = "%sDOMAIN_N entry for provider %s not found.";
@@ -48,33 +49,20 @@ std::optional<std::string_view> IdOfNameVariable(std::string_view name)
     return name.substr(NamePrefix.size(), name.size() - NamePrefix.size() - NameSuffix.size());
 }
 
-bool IsHostLabel(std::string_view label)
+// A port of digits alone that is no 32-bit number is too large, not missing.
+bool IsDigitsOnly(std::string_view text)
 {
-    return !label.empty() && label.size() <= 63 && label.front() != '-' && label.back() != '-'
-           && std::all_of(label.begin(), label.end(), [](char c) {
-                  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-              });
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A DNS name of letters, digits and hyphens (a dotted IPv4 address is one
-// too), optionally ending in the root's dot, or an IPv6 address.
-bool IsHostNameOrAddress(std::string_view host)
+// The router's script carries the values as they are; a control byte there
+// would act in the shell or on the terminal instead of being sent.
+void RequireNoControlByte(std::string_view variable, std::string_view value, std::string_view providerName)
 {
-    in6_addr address {};
-    if (inet_pton(AF_INET6, std::string(host).c_str(), &address) == 1)
-        return true;
-    if (host.ends_with('.'))
-        host.remove_suffix(1);
-    if (host.empty() || host.size() > 253)
-        return false;
-    for (size_t start = 0;;) {
-        const size_t dot = host.find('.', start);
-        if (!IsHostLabel(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
-            return false;
-        if (dot == std::string_view::npos)
-            return true;
-        start = dot + 1;
-    }
+    if (const auto at = FirstControlByte(value))
+        throw EProviderConfig(Format(ControlByteMessage, {variable, ShownText(providerName), ByteText(value[*at])}));
 }
 
 // Reads one provider's variables from the set; every check that fails raises
@@ -94,7 +82,10 @@ public:
         if (!IsHostNameOrAddress(host))
             throw EProviderConfig(Format(HostInvalidMessage, {RequestPrefix, Name}));
         const std::string_view portText = Request(RequestPort);
-        const int32_t port = ToWholeNumber(portText).value_or(0);
+        const std::optional<int32_t> number = ToWholeNumber(portText);
+        if (!number && IsDigitsOnly(portText))
+            throw EProviderConfig(Format(PortTooHighMessage, {RequestPrefix, Name}));
+        const int32_t port = number.value_or(0);
         if (port <= 0)
             throw EProviderConfig(Format(PortInvalidMessage, {RequestPrefix, Name}));
         if (port > HighestPort)
@@ -116,6 +107,7 @@ public:
             const TConfigLine *line = Config.FindLine(Format("%sDOMAIN_%d", {ProviderPrefix, k}));
             if (line == nullptr)
                 throw EProviderConfig(Format(DomainMissingMessage, {ProviderPrefix, k, Name}));
+            RequireNoControlByte(line->Name(), line->Value(), Name);
             if (!line->Value().empty())
                 domains.emplace_back(line->Value());
         }
@@ -129,6 +121,7 @@ private:
         const TConfigLine *line = Config.FindLine(RequestPrefix + variable.Suffix);
         if (line == nullptr)
             throw EProviderConfig(Format(variable.MissingMessage, {RequestPrefix, Name}));
+        RequireNoControlByte(line->Name(), line->Value(), Name);
         return line->Value();
     }
 
@@ -187,6 +180,7 @@ void TDynDnsProviders::Read(const std::string &fileName)
         const auto id = IdOfNameVariable(line->Name());
         if (!id)
             continue;
+        RequireNoControlByte(line->Name(), line->Value(), line->Value());
         // A provider named twice reads the same variables again and gets the
         // same request and domains; sharing them keeps such a file from
         // costing the square of its size.

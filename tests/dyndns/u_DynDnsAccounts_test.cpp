@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace {
+using namespace std::string_literals;
 
 std::string ProviderText(const std::string &id, const std::string &name, const std::string &domain)
 {
@@ -269,18 +270,41 @@ TEST_F(DynDnsAccounts, AValueThatCannotBeStoredIsRefusedByNameNotByValue)
                                            "back unchanged from the file (a line break, or a quote followed by "
                                            "\"#\").");
     read.Accounts[1]->Password = "two\nlines";
-    ExpectRefused(Pointers(read.Accounts), "The account h.d cannot be saved: DYNDNS_PASSWORD_2 would not read "
-                                           "back unchanged from the file (a line break, or a quote followed by "
-                                           "\"#\").");
+    ExpectRefused(Pointers(read.Accounts), "The password of the account h.d (DYNDNS_PASSWORD_2) holds the control "
+                                           "character 0x0a, which the router's update script cannot carry. Remove "
+                                           "it, then try again.");
 }
 
-TEST_F(DynDnsAccounts, ALineBreakInTheDomainBreaksTheCommentOfANewHostVariable)
+// A control byte would reach the router's shell and terminal as it is; the
+// message names the field and its variable, shows the account's name
+// escaped and never the password.
+TEST_F(DynDnsAccounts, AControlByteInAnyValueIsRefusedByItsField)
 {
     Load("OPT_DYNDNS='yes'\n");
-    TDynDnsEntry account(Providers);
-    account.Domain = "d\ne";
-    ExpectRefused({&account}, "The account new.d\ne cannot be saved: DYNDNS_HOST_1 would not read back unchanged "
-                              "from the file (a line break, or a quote followed by \"#\").");
+    const struct {
+        std::string TDynDnsEntry::*Field;
+        std::string Value;
+        std::string Message;
+    } cases[] = {
+        {&TDynDnsEntry::Domain, "d\ne", "The domain of the account new.d\\x0ae (DYNDNS_DOMAIN_1) holds the control "
+                                       "character 0x0a, which the router's update script cannot carry. Remove it, "
+                                       "then try again."},
+        {&TDynDnsEntry::Hostname, "\x1b[2J", "The hostname of the account \\x1b[2J.duckdns.org (DYNDNS_HOST_1) holds "
+                                            "the control character 0x1b, which the router's update script cannot "
+                                            "carry. Remove it, then try again."},
+        {&TDynDnsEntry::Username, "u\0x"s,
+         "The username of the account new.duckdns.org (DYNDNS_USER_1) holds the control character 0x00, which the "
+         "router's update script cannot carry. Remove it, then try again."},
+        {&TDynDnsEntry::Password, "secret\tword", "The password of the account new.duckdns.org (DYNDNS_PASSWORD_1) "
+                                                  "holds the control character 0x09, which the router's update "
+                                                  "script cannot carry. Remove it, then try again."},
+    };
+    for (const auto &c : cases) {
+        TDynDnsEntry account(Providers);
+        account.*c.Field = c.Value;
+        SCOPED_TRACE(c.Message);
+        ExpectRefused({&account}, c.Message);
+    }
 }
 
 TEST_F(DynDnsAccounts, ASetWithoutTheSwitchIsRefused)
@@ -319,7 +343,8 @@ TEST_F(DynDnsAccounts, TheCheckAloneTellsEveryRefusalAndChangesNothing)
                   "overwriting accounts that were not read. Correct DYNDNS_N in the file first.",
                   "The account new.duckdns.org has no provider that the provider definitions know. "
                   "Choose a provider for it, then save again.",
-                  "The account new.duckdns.org cannot be saved: DYNDNS_USER_2" + unreadable,
+                  "The username of the account new.duckdns.org (DYNDNS_USER_2) holds the control character 0x0a, "
+                  "which the router's update script cannot carry. Remove it, then try again.",
                   "The account new.duckdns.org cannot be saved: DYNDNS_PASSWORD_2" + unreadable}));
     EXPECT_EQ(Saved(), Original);
 }

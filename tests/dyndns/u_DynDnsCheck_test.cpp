@@ -68,6 +68,16 @@ TEST_F(DynDnsCheck, TellsEveryProblemOnceNotOnlyTheFirst)
                       "which the router's echo would take for a control sequence."}));
 }
 
+TEST_F(DynDnsCheck, AValueThatSaveAndScriptBothRefuseIsToldOnce)
+{
+    const TDynDnsCheck check = Check("OPT_DYNDNS='yes'\nDYNDNS_N='1'\n" + AccountText(1, "EX", "ho\tme"));
+    const std::string tab = "The hostname of the account ho\\x09me.example.org (DYNDNS_HOST_1) holds the control "
+                            "character 0x09, which the router's update script cannot carry. Remove it, then try again.";
+    EXPECT_EQ(check.SaveProblems(), TLines{tab});
+    EXPECT_EQ(check.ScriptProblems(), TLines{tab});
+    EXPECT_EQ(check.Problems(), TLines{tab});
+}
+
 TEST_F(DynDnsCheck, AnUnreadableCountIsToldBesideAMissingSwitch)
 {
     const TDynDnsCheck check = Check("DYNDNS_N='two'\n" + AccountText(1, "EX", "home"));

@@ -117,7 +117,7 @@ echo "-----------------------------------------" >> $ANSWER
  echo "Authorization: Basic YWxpY2U6czNjcmV0"
  echo "User-Agent: dyndns/0.3.1 kalmora@example.org"
  echo "Connection: close"
- echo "" ) | /usr/local/bin/netcat members.dyndns.org 80 >> $ANSWER
+ echo "" ) | /usr/local/bin/netcat "members.dyndns.org" "80" >> $ANSWER
 echo "done"
 echo ""
 echo "Setting up dynamic hostname on Ex"
@@ -132,7 +132,7 @@ echo "-----------------------------------------" >> $ANSWER
  echo "Host: update.ex.example"
  echo "User-Agent: dyndns/0.3.1 kalmora@example.org"
  echo "Connection: close"
- echo "" ) | /usr/local/bin/netcat update.ex.example 8245 >> $ANSWER
+ echo "" ) | /usr/local/bin/netcat "update.ex.example" "8245" >> $ANSWER
 echo "done"
 echo ""
 )SCRIPT");
@@ -272,6 +272,26 @@ TEST_F(DynDnsScript, RefusesProvidersThatCannotBeWrittenSafely)
         Add(c.Provider.Name, "u", "p", "h", "d");
         EXPECT_EQ(Refusal(), c.Message) << c.Provider.Url;
     }
+}
+
+TEST_F(DynDnsScript, NamesAnIpv6ServerInBracketsInItsHostHeader)
+{
+    Define({{"SIX", "Six", "/u", "2001:db8::1"}});
+    Add("Six", "u", "p", "h", "d");
+    const std::vector<std::string> lines = LinesOf(Script());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " echo \"Host: [2001:db8::1]\""), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        " echo \"\" ) | /usr/local/bin/netcat \"2001:db8::1\" \"80\" >> $ANSWER"),
+              lines.end());
+}
+
+TEST_F(DynDnsScript, RefusesAnAccountValueThatHoldsAControlByte)
+{
+    Define({Ex});
+    Add("Ex", "u", "p", "h", "ex.net");
+    Add("Ex", "u", "pass\x1b[2Jword", "home", "ex.net");
+    EXPECT_EQ(Refusal(), "The password of the account home.ex.net (DYNDNS_PASSWORD_2) holds the control character "
+                         "0x1b, which the router's update script cannot carry. Remove it, then try again.");
 }
 
 TEST_F(DynDnsScript, RefusesAnAccountWhoseProviderIsNotLoaded)
@@ -480,8 +500,8 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
 TEST_F(DynDnsScriptRun, RunsHostileProviderTextAsPlainText)
 {
     const std::string touch = "touch " + Marker;
-    const std::string name = "Evil \"$(" + touch + ")\" `" + touch + "`; " + touch + " \x01\t\x1b[31m\x7f'";
-    const std::string url = "/u?a=$(" + touch + ")&b=`" + touch + "`&c=\";" + touch + ";\"&d=$HOME ${lower}\t|" + touch
+    const std::string name = "Evil \"$(" + touch + ")\" `" + touch + "`; " + touch + " [31m \xE9'";
+    const std::string url = "/u?a=$(" + touch + ")&b=`" + touch + "`&c=\";" + touch + ";\"&d=$HOME ${lower} |" + touch
                             + "&ip=${MYIP}";
     Define({AtPeer("EVIL", name, url, false)});
     Add(name, "u", "p", "h", "d");

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -178,6 +179,21 @@ void TestSnapInDynDns::RefusesCharactersTheFileCannotStore()
     editor.Type("ed_Password", QStringLiteral("pay 5"));
     editor.Click("b_Update");
     QCOMPARE(editor.Errors().size(), 1);
+
+    // A control character, pasted as no key can type it, would reach the
+    // router's shell: refused by its field, the account keeps its values.
+    QApplication::clipboard()->setText(QStringLiteral("pay\t5"));
+    auto *password = editor.Find<QLineEdit>("ed_Password");
+    password->selectAll();
+    password->paste();
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors().size(), 2);
+    QCOMPARE(editor.Errors().last(),
+             QStringLiteral("The password of the account home.dyndns.org (DYNDNS_PASSWORD_1) holds the control "
+                            "character 0x09, which the router's update script cannot carry. Remove it, then try "
+                            "again."));
+    editor.Click("b_Reset");
+    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("pay 5"));
 }
 
 void TestSnapInDynDns::SecretFollowsUserAndPassword()

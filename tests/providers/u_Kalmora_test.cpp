@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace {
+using namespace std::string_literals;
 
 // The variables of a provider that reads without an error, one a line.
 std::vector<std::string> GoodProvider(const std::string &id, const std::string &name)
@@ -102,7 +103,8 @@ TEST_F(Providers, EachFaultHasItsMessageNamingTheVariableAndTheProvider)
         {"REQUEST_PORT", "'0'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
         {"REQUEST_PORT", "'-1'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
         {"REQUEST_PORT", "'abc'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
-        {"REQUEST_PORT", "'99999999999'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
+        {"REQUEST_PORT", "'99999999999'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be <=65535."},
+        {"REQUEST_PORT", "'-99999999999'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
         {"REQUEST_PORT", "''", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
         {"REQUEST_PORT", "'65536'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be <=65535."},
         {"REQUEST_AUTHBASIC", nullptr, "PROVIDER_X_REQUEST_AUTHBASIC entry for provider Ex not found."},
@@ -141,8 +143,44 @@ TEST_F(Providers, HostsAreNamesOrAddresses)
                             "h\x01st", "h\xC3\xB6st", "h\\x", "a..b", "-a.b", "a-.b", "under_score.example",
                             "::1:80:x", "[::1]"})
         EXPECT_FALSE(hostIs(bad)) << bad;
+    EXPECT_FALSE(hostIs("::1\0;touch PWNED;"s)) << "an address up to a NUL, a command behind it";
     EXPECT_FALSE(hostIs(std::string(64, 'a') + ".example")) << "a label of 64 characters";
     EXPECT_TRUE(hostIs(std::string(63, 'a') + ".example"));
+}
+
+// Every value of a provider may reach the router's shell or terminal: a
+// control byte anywhere in it, a NUL too, is refused by the variable's name.
+TEST_F(Providers, AControlByteInAnyValueIsRefusedNamingTheVariable)
+{
+    const struct {
+        const char *Variable;
+        std::string Value;
+        std::string Message;
+    } cases[] = {
+        {"REQUEST_HOST", "::1\0;touch PWNED;"s,
+         "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid: it holds the control character 0x00, which the "
+         "update script cannot carry."},
+        {"REQUEST_URL", "/u?a=1\tb", "PROVIDER_X_REQUEST_URL entry for provider Ex invalid: it holds the control "
+                                     "character 0x09, which the update script cannot carry."},
+        {"REQUEST_PORT", "80\x7f", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid: it holds the control "
+                                   "character 0x7f, which the update script cannot carry."},
+        {"DOMAIN_2", "two\x01.example", "PROVIDER_X_DOMAIN_2 entry for provider Ex invalid: it holds the control "
+                                        "character 0x01, which the update script cannot carry."},
+        // The name is shown escaped, so that the message itself holds none.
+        {"NAME", "E\x1b]0;x\ax", "PROVIDER_X_NAME entry for provider E\\x1b]0;x\\x07x invalid: it holds the control "
+                                 "character 0x1b, which the update script cannot carry."},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> lines = GoodProvider("X", "Ex");
+        const std::string name = std::string("PROVIDER_X_") + c.Variable;
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string &l) { return l.starts_with(name + "="); });
+        ASSERT_NE(line, lines.end()) << name;
+        *line = name + "='" + c.Value + "'";
+        EXPECT_EQ(MessageOf(Joined(lines)), c.Message) << name;
+    }
+    // Bytes from 0x80 up are letters.
+    EXPECT_EQ(MessageOf(Joined(GoodProvider("X", "J\xC3\xBCrgen's \xE9"))), "");
 }
 
 TEST_F(Providers, TheFirstFailingCheckIsReported)
