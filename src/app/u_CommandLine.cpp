@@ -1,6 +1,7 @@
 #include "u_CommandLine.h"
 
 #include "u_AppInfo.h"
+#include "u_BwStringfunc.h"
 #include "u_DynDnsCheck.h"
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -101,9 +103,25 @@ void Print(FILE *stream, const std::string &bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
+// Texts from files reach the terminal with their control bytes escaped,
+// so that a value cannot set the title or clear the screen; the line
+// breaks are the messages' own.
+std::string TerminalText(std::string_view bytes)
+{
+    std::string shown;
+    for (size_t start = 0; start <= bytes.size();) {
+        const size_t end = std::min(bytes.find('\n', start), bytes.size());
+        shown += ShownText(bytes.substr(start, end - start));
+        if (end < bytes.size())
+            shown += '\n';
+        start = end + 1;
+    }
+    return shown;
+}
+
 void PrintLine(FILE *stream, const std::string &bytes)
 {
-    Print(stream, bytes + "\n");
+    Print(stream, TerminalText(bytes) + "\n");
 }
 
 // Messages of the core go out as their bytes, like the file's own texts in them.
@@ -235,11 +253,10 @@ int TCommandLine::RunCheck() const
         for (const std::string &line : check.AccountLines())
             PrintLine(stdout, line);
         int status = 0;
-        for (const auto &problems : {check.SaveProblems(), check.ScriptProblems()})
-            for (const std::string &problem : problems) {
-                TellProblem(problem);
-                status = 1;
-            }
+        for (const std::string &problem : check.Problems()) {
+            TellProblem(problem);
+            status = 1;
+        }
         return status;
     } catch (const std::exception &error) {
         TellProblem(error.what());

@@ -47,6 +47,7 @@ QMessageBox::ButtonRole RoleOf(TUserDialogs::TAnswer answer, TUserDialogs::TAnsw
 TUserDialogs::TAnswer TQtUserDialogs::Confirm(QWidget *parent, const TQuestion &question)
 {
     QMessageBox box(QMessageBox::Question, tr("Confirm"), question.Text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QList<std::pair<const QAbstractButton *, TAnswer>> answers;
     for (const TChoice &choice : question.Choices) {
         QPushButton *button = box.addButton(choice.Caption, RoleOf(choice.Answer, question.EscapeAnswer));
@@ -69,19 +70,32 @@ TUserDialogs::TAnswer TQtUserDialogs::Confirm(QWidget *parent, const TQuestion &
     return question.EscapeAnswer;
 }
 
+namespace {
+// Texts hold values from files, which must not be taken for markup: a
+// "<b>" in a host name is shown as it is.
+void ShowPlain(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    // OK has the focus and takes Enter: the box only tells, it asks nothing.
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+} // namespace
+
 void TQtUserDialogs::Inform(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    ShowPlain(parent, QMessageBox::Information, title, text);
 }
 
 void TQtUserDialogs::Warn(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    ShowPlain(parent, QMessageBox::Warning, title, text);
 }
 
 void TQtUserDialogs::ShowError(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, ApplicationTitle(), text, QMessageBox::Ok);
+    ShowPlain(parent, QMessageBox::Critical, ApplicationTitle(), text);
 }
 
 namespace {
@@ -121,9 +135,8 @@ QString TQtUserDialogs::SaveFile(QWidget *parent, const TFileDialogRequest &requ
         const QDir folder = QFileInfo(fileName).absoluteDir();
         if (!request.FolderMustExist || folder.exists())
             return fileName;
-        QMessageBox::warning(&dialog, request.Title,
-                             tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder.path())),
-                             QMessageBox::Ok);
+        ShowPlain(&dialog, QMessageBox::Warning, request.Title,
+                  tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder.path())));
     }
     return {};
 }

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 namespace {
+using namespace std::string_literals;
 const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
 const std::string TryHelp = "Try 'kalmora --help' for more information.\n";
 
@@ -74,8 +75,10 @@ private slots:
     void CheckPrintsTheAccountsAndEveryProblem();
     void CheckTellsAFileThatCannotBeRead();
     void CheckFindsTheProvidersAsTheWindowDoes();
+    void CheckShowsTheFilesControlBytesEscaped();
     void WriteScriptWritesTheBytesOfTheWindowsCommand();
     void WriteScriptRefusesWithoutWritingAnything();
+    void WriteScriptRefusesAProviderValueWithANul();
     void TheWindowsFileIsMadeFull();
 };
 
@@ -193,6 +196,22 @@ void TestCommandLine::CheckFindsTheProvidersAsTheWindowDoes()
     QCOMPARE(result.Out, std::string("home.dyndns.org Dyn\ncabin.duckdns.org duckdns.org\n"));
 }
 
+// A terminal acts on escape sequences: values from the file reach it escaped,
+// data lines and messages alike, and nothing else of them changes.
+void TestCommandLine::CheckShowsTheFilesControlBytesEscaped()
+{
+    const TEditorFixture editor;
+    const std::string file =
+        editor.Folder().Write("hostile.txt", Replaced(TwoAccounts, "'home'", "'\x1b]0;PWNED\a\x1b[2J\xC3\xA9'"));
+    const TResult result = Run({"--check", file});
+    ExpectExit(result, 1);
+    const std::string shown = "\\x1b]0;PWNED\\x07\\x1b[2J\xC3\xA9.dyndns.org";
+    QCOMPARE(result.Out, shown + " Dyn\ncabin.duckdns.org duckdns.org\n");
+    QCOMPARE(result.Err, "kalmora: The hostname of the account " + shown
+                             + " (DYNDNS_HOST_1) holds the control character 0x1b, which the router's update script "
+                               "cannot carry. Remove it, then try again.\n");
+}
+
 void TestCommandLine::WriteScriptWritesTheBytesOfTheWindowsCommand()
 {
     TEditorFixture editor;
@@ -222,6 +241,30 @@ void TestCommandLine::WriteScriptRefusesWithoutWritingAnything()
     ExpectExit(result, 1);
     QCOMPARE(result.Err, std::string("kalmora: The account cabin.duckdns.org has no provider that the provider "
                                      "definitions know. Choose a provider for it, then generate the script again.\n"));
+    QVERIFY(!QFileInfo::exists(FileNameText(script)));
+}
+
+// A NUL ends a C string: a host "::1" followed by a command must be refused
+// as a whole, before any script exists.
+void TestCommandLine::WriteScriptRefusesAProviderValueWithANul()
+{
+    const TScratchDir dir;
+    const std::string providers = dir.Write(
+        "dyndns.conf", "PROVIDER_EVIL_NAME='Evil'\nPROVIDER_EVIL_REQUEST_HOST='::1\0;touch PWNED;'\n"s
+                           + "PROVIDER_EVIL_REQUEST_PORT='80'\nPROVIDER_EVIL_REQUEST_URL='/u'\n"
+                             "PROVIDER_EVIL_REQUEST_AUTHBASIC='no'\nPROVIDER_EVIL_DOMAIN_N='1'\n"
+                             "PROVIDER_EVIL_DOMAIN_1='example.org'\n");
+    const std::string file = dir.Write("dyndns.txt", "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_PROVIDER_1='EVIL'\n"
+                                                     "DYNDNS_USER_1='u'\nDYNDNS_PASSWORD_1='p'\nDYNDNS_HOST_1='h'\n"
+                                                     "DYNDNS_DOMAIN_1='example.org'\n");
+    const std::string script = dir.Path("ip-up.dyndns");
+    for (const TArguments &arguments :
+         {TArguments{"--write-script", script, file, "--providers", providers}, TArguments{"--check", file, "--providers", providers}}) {
+        const TResult result = Run(arguments);
+        ExpectExit(result, 1);
+        QCOMPARE(result.Err, "kalmora: PROVIDER_EVIL_REQUEST_HOST entry for provider Evil invalid: it holds the control "
+                             "character 0x00, which the update script cannot carry.\n(in " + providers + ")\n");
+    }
     QVERIFY(!QFileInfo::exists(FileNameText(script)));
 }
 

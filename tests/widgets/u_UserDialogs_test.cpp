@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -50,6 +51,8 @@ private slots:
     void ButtonsAnswer();
     void MnemonicLettersAnswer();
     void SaveDialogInsistsOnAnExistingFolder();
+    void BoxesShowMarkupAsPlainText_data();
+    void BoxesShowMarkupAsPlainText();
     void GuardShowsErrorsAndSwallowsTheSilentAbort();
     void MessagesAreUtf8OrLatin1();
     void FieldTextsKeepEveryByte();
@@ -83,6 +86,7 @@ QAbstractButton *ButtonOf(const QMessageBox &box, const QString &caption)
 } // namespace
 
 Q_DECLARE_METATYPE(TUserDialogs::TQuestion)
+Q_DECLARE_METATYPE(std::function<void(const QString &)>)
 
 void TestUserDialogs::QuestionsHaveNoDefaultButton_data()
 {
@@ -173,6 +177,36 @@ void TestUserDialogs::SaveDialogInsistsOnAnExistingFolder()
     const QString missingFolder = QStringLiteral("The folder %1 does not exist.").arg(dir.filePath(QStringLiteral("gone")));
     QCOMPARE(seen, (QStringList{QStringLiteral("file dialog"), missingFolder, QStringLiteral("file dialog")}));
     QCOMPARE(chosen, good);
+}
+
+void TestUserDialogs::BoxesShowMarkupAsPlainText_data()
+{
+    using TShow = std::function<void(const QString &text)>;
+    QTest::addColumn<TShow>("show");
+    QTest::newRow("question") << TShow([](const QString &text) {
+        TQtUserDialogs().Confirm(nullptr, {text, KeepDiscard.Choices, TAnswer::No});
+    });
+    QTest::newRow("information") << TShow([](const QString &text) { TQtUserDialogs().Inform(nullptr, {}, text); });
+    QTest::newRow("warning") << TShow([](const QString &text) { TQtUserDialogs().Warn(nullptr, {}, text); });
+    QTest::newRow("error") << TShow([](const QString &text) { TQtUserDialogs().ShowError(nullptr, text); });
+}
+
+void TestUserDialogs::BoxesShowMarkupAsPlainText()
+{
+    using TShow = std::function<void(const QString &text)>;
+    QFETCH(TShow, show);
+    // A host name as a file may hold it.
+    const QString text = QStringLiteral("The account <b>home</b>.<a href=\"x\">example</a>.org");
+    Qt::TextFormat format = Qt::RichText;
+    QString shown;
+    WhenOpen([&](QMessageBox &box) {
+        format = box.textFormat();
+        shown = box.text();
+        box.done(0);
+    });
+    show(text);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
 }
 
 void TestUserDialogs::GuardShowsErrorsAndSwallowsTheSilentAbort()
