@@ -1,7 +1,8 @@
 // Any bytes read as provider definitions give either a provider for every
 // PROVIDER_<ID>_NAME variable, in order, or one EProviderConfig whose message
 // is one of the seven, naming a provider of the file by its variables and
-// its display name. Any other exception, a crash, a leak or a hang is a fault.
+// its display name, or says which of its variables holds a control byte.
+// Any other exception, a crash, a leak or a hang is a fault.
 #include "FuzzFiles.h"
 #include "u_BwStringfunc.h"
 #include "u_Kalmora.h"
@@ -39,11 +40,32 @@ std::vector<TNamed> NameVariables(const TNorrikConfig &config)
     return named;
 }
 
-// what() is a C string, so a display name holding a NUL byte ends the
-// reader's message there; the line naming the file follows all the same.
+// Messages hold no NUL: a display name with control bytes is shown escaped.
 bool Shows(const std::string &message, const std::string &expected, const std::string &inFile)
 {
-    return message == std::string(expected.c_str()) + inFile;
+    return message == expected + inFile;
+}
+
+// The message about the first control byte of one of the provider's variables.
+bool IsAControlByteMessage(const std::string &message, const TNorrikConfig &config, const TNamed &provider,
+                           const std::string &inFile)
+{
+    const std::string providerPrefix = "PROVIDER_" + provider.Id + "_";
+    const size_t entry = message.find(" entry for provider ");
+    if (!message.starts_with(providerPrefix) || entry == std::string::npos)
+        return false;
+    // A name variable is this provider's own line; the others are found as the reader finds them.
+    const std::string variable = message.substr(0, entry);
+    const TConfigLine *line = config.FindLine(variable);
+    const std::string_view value = variable == providerPrefix + "NAME" ? std::string_view(provider.Name)
+                                   : line != nullptr                   ? line->Value()
+                                                                       : std::string_view();
+    const auto at = FirstControlByte(value);
+    return at && Shows(message,
+                       Format("%s entry for provider %s invalid: it holds the control character %s, which the "
+                              "update script cannot carry.",
+                              {variable, ShownText(provider.Name), ByteText(value[*at])}),
+                       inFile);
 }
 
 // The number k of a DOMAIN_k message, when the message begins like one.
@@ -60,10 +82,13 @@ std::optional<int32_t> DomainNumber(const std::string &message, const std::strin
 }
 
 // One of the messages about a provider, followed by the line that names the file.
-bool IsAProviderMessage(const std::string &message, const std::vector<TNamed> &named, const std::string &path)
+bool IsAProviderMessage(const std::string &message, const TNorrikConfig &config, const std::vector<TNamed> &named,
+                        const std::string &path)
 {
     const std::string inFile = "\n(in " + path + ")";
     for (const TNamed &provider : named) {
+        if (IsAControlByteMessage(message, config, provider, inFile))
+            return true;
         const std::string providerPrefix = "PROVIDER_" + provider.Id + "_";
         const std::string requestPrefix = providerPrefix + "REQUEST_";
         for (const char *format : {"%sURL entry for provider %s not found.", "%sHOST entry for provider %s not found.",
@@ -102,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const TProviderData &provider = providers.Providers(i);
             Require(provider.Id() == named[static_cast<size_t>(i)].Id);
             Require(provider.Name() == named[static_cast<size_t>(i)].Name);
+            Require(!FirstControlByte(provider.Name()) && !FirstControlByte(provider.UpdateMethod().Url())
+                    && !FirstControlByte(provider.UpdateMethod().Host()));
             Require(provider.UpdateMethod().Port() > 0 && provider.UpdateMethod().Port() <= 65535);
             Require(provider.DomainCount() < config.LineCount());
             for (int32_t k = 0; k < provider.DomainCount(); ++k)
@@ -114,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Require(e.what() == Format("The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.",
                                        {file.Path()}));
         else
-            Require(IsAProviderMessage(e.what(), named, file.Path()));
+            Require(IsAProviderMessage(e.what(), config, named, file.Path()));
     }
     return 0;
 }
