@@ -9,6 +9,7 @@
 // Input: the fields below, each ended by the byte 0x1E.
 #include "FuzzFiles.h"
 #include "TShellWords.h"
+#include "u_AccountRules.h"
 #include "base64.h"
 #include "u_AppInfo.h"
 #include "u_BwStringfunc.h"
@@ -194,14 +195,15 @@ void RequireScriptOf(const std::string &script, const TProviderData &provider, c
         Require(split[line + 1].Tokens == block[line]);
 }
 
-// What the script is refused for: a control byte in an account's value, or a
-// backslash in the provider's name or request, which the router's echo reads.
+// What the script is refused for: a control byte in an account's value, a
+// hostname or domain that is no name, or a backslash in the provider's name
+// or request, which the router's echo reads.
 bool MayBeRefused(const TProviderData &provider, const TDynDnsEntry &account)
 {
     for (const std::string *value : {&account.Username, &account.Password, &account.Hostname, &account.Domain})
         if (FirstControlByte(*value))
             return true;
-    return provider.Name().find('\\') != std::string::npos
+    return !AccountNameProblems(account).empty() || provider.Name().find('\\') != std::string::npos
            || provider.UpdateMethod().Url().find('\\') != std::string::npos;
 }
 

@@ -239,9 +239,13 @@ std::string TCommandLine::ProviderFile() const
 {
     if (!ProvidersFile.isEmpty())
         return FileNameBytes(ProvidersFile);
-    const QString found = FindProviderFile(QCoreApplication::applicationDirPath(), QDir::currentPath());
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString found = FindProviderFile(programFolder, QDir::currentPath());
     if (found.isEmpty())
-        throw std::runtime_error("could not load provider data: no dyndns.conf was found; name one with --providers.");
+        throw std::runtime_error(
+            "could not load provider data: there is no dyndns.conf in any of these places:\n  "
+            + ProviderFileCandidates(programFolder, QDir::currentPath()).join(QStringLiteral("\n  ")).toStdString()
+            + "\nName one with --providers.");
     return FileNameBytes(found);
 }
 

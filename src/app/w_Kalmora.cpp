@@ -10,6 +10,7 @@
 #include "wf_SnapInDynDns.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -54,6 +55,7 @@ Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(p
     });
     if (!Config)
         Config = std::make_unique<TNorrikConfig>();
+    ShowWhetherAFileIsOpen();
 }
 
 Tf_Kalmora::~Tf_Kalmora() = default;
@@ -71,6 +73,13 @@ void Tf_Kalmora::BuildForm()
     chk_EnableOpt->setObjectName(QStringLiteral("chk_EnableOpt"));
     chk_EnableOpt->setChecked(true);
     layout->addWidget(chk_EnableOpt);
+
+    // Without a file nothing typed could be saved: the page waits for one.
+    l_NoFile = new QLabel(tr("No file is open. Open one with File, Open (Ctrl+O), or drop one onto this window."),
+                          client);
+    l_NoFile->setObjectName(QStringLiteral("l_NoFile"));
+    l_NoFile->setWordWrap(true);
+    layout->addWidget(l_NoFile);
 
     scr_OptConfig = new QScrollArea(client);
     scr_OptConfig->setObjectName(QStringLiteral("scr_OptConfig"));
@@ -125,8 +134,18 @@ void Tf_Kalmora::LoadConfiguration(const QString &fileName)
     chk_EnableOpt->setChecked(OptFrame->GetOptEnabled());
     SavedOptEnabled = chk_EnableOpt->isChecked();
     ShowFileInTitle(fileName);
+    ShowWhetherAFileIsOpen();
     UpdateModified();
     OptFrame->TellLoadProblems(*Config);
+}
+
+void Tf_Kalmora::ShowWhetherAFileIsOpen()
+{
+    const bool open = Config && Config->Files().Count() > 0;
+    l_NoFile->setVisible(!open);
+    for (QWidget *control : std::initializer_list<QWidget *>{OptFrame, chk_EnableOpt})
+        control->setEnabled(open);
+    mi_Save->setEnabled(open);
 }
 
 void Tf_Kalmora::ShowFileInTitle(const QString &fileName)
@@ -144,9 +163,18 @@ void Tf_Kalmora::UpdateModified()
 
 void Tf_Kalmora::SaveConfiguration()
 {
-    // A cancelled save changes nothing, in the set or on disk.
-    if (!MayOverwriteChangedFiles())
+    // Every check comes before the question about other programs' changes,
+    // and a cancelled save changes nothing, in the set or on disk.
+    OptFrame->PrepareSave(*Config);
+    switch (AskAboutChangedFiles()) {
+    case TUserDialogs::TAnswer::Yes:
+        break;
+    case TUserDialogs::TAnswer::No:
+        ReloadConfiguration();
+        return;
+    case TUserDialogs::TAnswer::Cancel:
         throw EAbort();
+    }
     OptFrame->SaveToConfig(*Config);
     try {
         Config->SaveFile("");
@@ -154,25 +182,44 @@ void Tf_Kalmora::SaveConfiguration()
         OptFrame->SaveFailed();
         throw;
     }
+    OptFrame->SaveSucceeded();
     SavedOptEnabled = chk_EnableOpt->isChecked();
     UpdateModified();
 }
 
 // Another program may have changed a file since it was opened, by hand in
-// an editor perhaps: its changes are not overwritten unasked.
-bool Tf_Kalmora::MayOverwriteChangedFiles()
+// an editor perhaps: its changes are not overwritten unasked. Yes
+// overwrites, No loads the other program's version.
+TUserDialogs::TAnswer Tf_Kalmora::AskAboutChangedFiles()
 {
     using TAnswer = TUserDialogs::TAnswer;
     for (const TConfigFile *file : Config->ChangedOnDisk("")) {
         const TUserDialogs::TQuestion question{
-            tr("The file %1 was changed by another program after Kalmora opened it.").arg(FileNameText(file->FileName)),
-            {{tr("&Overwrite"), TAnswer::Yes}, {tr("Cancel"), TAnswer::Cancel}},
+            tr("The file %1 was changed by another program after Kalmora opened it.\n"
+               "Overwrite it with your changes, or reload it and drop your changes?")
+                .arg(FileNameText(file->FileName)),
+            {{tr("&Overwrite"), TAnswer::Yes}, {tr("&Reload"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
             TAnswer::Cancel,
         };
-        if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes)
-            return false;
+        const TAnswer answer = TUserDialogs::Current().Confirm(this, question);
+        if (answer != TAnswer::Yes)
+            return answer;
     }
-    return true;
+    return TAnswer::Yes;
+}
+
+// The window holds one file a set; a file that cannot be read again leaves
+// everything as it was.
+void Tf_Kalmora::ReloadConfiguration()
+{
+    const QString fileName = FileNameText(Config->Files().At(0)->FileName);
+    try {
+        LoadConfiguration(fileName);
+    } catch (const std::exception &error) {
+        throw std::runtime_error(tr("The file %1 could not be loaded again, so your changes are kept.\n%2")
+                                     .arg(fileName, MessageText(error.what()))
+                                     .toStdString());
+    }
 }
 
 bool Tf_Kalmora::HasUnsavedChanges() const

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "u_UserDialogs.h"
+
 #include <QMainWindow>
 
 #include <memory>
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QMenu;
 class QScrollArea;
 class TNorrikConfig;
@@ -48,12 +51,15 @@ private:
     void ShowFileInTitle(const QString &fileName);
     // The title's marker follows the same rule as the question on closing.
     void UpdateModified();
-    bool MayOverwriteChangedFiles();
+    TUserDialogs::TAnswer AskAboutChangedFiles();
+    void ReloadConfiguration();
+    void ShowWhetherAFileIsOpen();
     bool HasUnsavedChanges() const;
     // Asks about unsaved changes; true when the caller may drop them.
     bool MayDropChanges();
 
     QCheckBox *chk_EnableOpt;
+    QLabel *l_NoFile;
     QScrollArea *scr_OptConfig;
     QMenu *mnu_File;
     QMenu *mnu_Help;

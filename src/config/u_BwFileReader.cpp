@@ -22,7 +22,7 @@ ssize_t ReadSome(int fd, char *into, size_t size, const std::string &fileName)
         if (got >= 0)
             return got;
         if (errno != EINTR)
-            throw EReadError(fileName);
+            throw EReadError(fileName, errno);
     }
 }
 
@@ -73,10 +73,10 @@ TBwFileReader::TBwFileReader(const std::string &fileName)
     // Without O_NONBLOCK a pipe would block the open until a writer comes.
     const TDescriptor file{open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.Fd < 0)
-        throw EFOpenError(fileName);
+        throw EFOpenError(fileName, errno);
     struct stat info {};
     if (fstat(file.Fd, &info) != 0)
-        throw EFOpenError(fileName);
+        throw EFOpenError(fileName, errno);
     // A device such as /dev/zero never ends, a pipe may never deliver.
     if (!S_ISREG(info.st_mode))
         throw ENotRegularFile(fileName, ENotRegularFile::TUse::Read);

@@ -2,8 +2,9 @@
 
 #include "u_BwStringfunc.h"
 #include "u_DynDnsAccounts.h"
+#include "u_HostNames.h"
 
-#include <string_view>
+#include <optional>
 
 namespace {
 
@@ -12,16 +13,21 @@ struct TAccountField {
     const char *Label;
     std::string_view Prefix;
     std::string TDynDnsEntry::*Value;
+    std::optional<TNameKind> Name; // the names a provider updates
 };
 const TAccountField AccountFields[] = {
-    {"hostname", "DYNDNS_HOST_", &TDynDnsEntry::Hostname},
-    {"domain", "DYNDNS_DOMAIN_", &TDynDnsEntry::Domain},
-    {"username", "DYNDNS_USER_", &TDynDnsEntry::Username},
-    {"password", "DYNDNS_PASSWORD_", &TDynDnsEntry::Password},
+    {"hostname", "DYNDNS_HOST_", &TDynDnsEntry::Hostname, TNameKind::Hostname},
+    {"domain", "DYNDNS_DOMAIN_", &TDynDnsEntry::Domain, TNameKind::Domain},
+    {"username", "DYNDNS_USER_", &TDynDnsEntry::Username, std::nullopt},
+    {"password", "DYNDNS_PASSWORD_", &TDynDnsEntry::Password, std::nullopt},
 };
 
-// A tab or an escape sequence would reach the router's shell and terminal
-// as it is; the account's name is shown escaped for the same reason.
+std::string VariableOf(const TAccountField &field, int32_t n)
+{
+    return std::string(field.Prefix) + IntToStr(n);
+}
+
+// The account's name is shown escaped, for the bytes that make it refused.
 std::optional<std::string> ControlByteProblem(const TAccountField &field, const TDynDnsEntry &account, int32_t n)
 {
     const std::string &value = account.*field.Value;
@@ -30,8 +36,7 @@ std::optional<std::string> ControlByteProblem(const TAccountField &field, const 
         return std::nullopt;
     return Format("The %s of the account %s (%s) holds the control character %s, which the router's update "
                   "script cannot carry. Remove it, then try again.",
-                  {field.Label, ShownText(account.FullName()), std::string(field.Prefix) + IntToStr(n),
-                   ByteText(value[*at])});
+                  {field.Label, ShownText(account.FullName()), VariableOf(field, n), ByteText(value[*at])});
 }
 
 } // namespace
@@ -43,4 +48,34 @@ std::vector<std::string> AccountValueProblems(const TDynDnsEntry &account, int32
         if (auto problem = ControlByteProblem(field, account, n))
             problems.push_back(std::move(*problem));
     return problems;
+}
+
+std::vector<std::string> AccountNameProblems(const TDynDnsEntry &account)
+{
+    std::vector<std::string> problems;
+    for (const TAccountField &field : AccountFields) {
+        const std::string &value = account.*field.Value;
+        // A control byte is refused on its own.
+        if (!field.Name || FirstControlByte(value))
+            continue;
+        if (auto problem = NameProblem(value, *field.Name))
+            problems.push_back(std::move(*problem));
+    }
+    return problems;
+}
+
+bool HoldsSingleQuote(std::string_view value)
+{
+    return value.find('\'') != std::string_view::npos;
+}
+
+std::vector<std::string> AccountQuoteWarnings(const TDynDnsEntry &account, int32_t n)
+{
+    std::vector<std::string> warnings;
+    for (const TAccountField &field : AccountFields)
+        if (HoldsSingleQuote(account.*field.Value))
+            warnings.push_back(Format("The %s of the account %s (%s) contains a single quote ('). A router that "
+                                      "reads its configuration with the shell cannot read this file then.",
+                                      {field.Label, ShownText(account.FullName()), VariableOf(field, n)}));
+    return warnings;
 }

@@ -2,12 +2,26 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TDynDnsEntry;
 
-// What the account's values may not hold, checked wherever they are taken
-// over, saved or put into the update script. Each message names the field,
-// its variable for account number n and the account, and never shows the
-// text of a password.
+// What an account's values may hold, checked where they are taken over,
+// saved or put into the update script. Messages name the field, and never
+// show the text of a password.
+
+// Refused by Update, Save and Generate Script alike: a control byte, which
+// would reach the router's shell and terminal as it is. The message names
+// the variable for account number n too.
 std::vector<std::string> AccountValueProblems(const TDynDnsEntry &account, int32_t n);
+
+// Refused by Update and Generate Script: a hostname or domain that no
+// provider can update. Save writes names back as they were read.
+std::vector<std::string> AccountNameProblems(const TDynDnsEntry &account);
+
+// A single quote is stored as it is, but a router that reads its
+// configuration with the shell then cannot read the file.
+bool HoldsSingleQuote(std::string_view value);
+// The warning for every field of account number n that holds one.
+std::vector<std::string> AccountQuoteWarnings(const TDynDnsEntry &account, int32_t n);

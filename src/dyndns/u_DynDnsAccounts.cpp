@@ -318,6 +318,12 @@ std::string TDynDnsEntry::FullName() const
     return Format("%s.%s", {Hostname, Domain});
 }
 
+bool TDynDnsEntry::operator==(const TDynDnsEntry &other) const
+{
+    return Provider == other.Provider && ProviderId == other.ProviderId && Username == other.Username
+           && Password == other.Password && Hostname == other.Hostname && Domain == other.Domain;
+}
+
 const TProviderData *ProviderOf(const TDynDnsEntry &account, const TDynDnsProviders &providers)
 {
     return account.ProviderId ? providers.FindById(*account.ProviderId) : providers.FindByName(account.Provider);

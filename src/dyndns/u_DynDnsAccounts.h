@@ -37,6 +37,8 @@ public:
 
     // Host, "." and domain; the dot stands also when one of them is empty.
     std::string FullName() const;
+    // Everything but ListIndex is the same.
+    bool operator==(const TDynDnsEntry &other) const;
 
     int32_t ListIndex = 0;
     // The provider's display name, as shown.

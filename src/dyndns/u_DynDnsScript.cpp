@@ -287,6 +287,8 @@ std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVaria
 std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
 {
     std::vector<std::string> refusals = AccountValueProblems(account, n);
+    for (std::string &problem : AccountNameProblems(account))
+        refusals.push_back(std::move(problem));
     const TProviderData *provider = ProviderOf(account, providers);
     if (provider == nullptr) {
         refusals.push_back(Format("The account %s has no provider that the provider definitions know. "

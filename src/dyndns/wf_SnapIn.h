@@ -23,13 +23,20 @@ public:
     virtual std::string GetOptName() const = 0;
     virtual bool IsModified() const = 0;
 
-    // Whether the user changed anything by hand since the last load or save,
-    // which is what decides the questions about unsaved changes. IsModified
-    // also counts the program's own display of an entry.
+    // Every check that SaveToConfig makes, without changing the set or the
+    // page; raises the first refusal. Questions about what is stored as typed
+    // are asked here, so that SaveToConfig asks nothing.
+    virtual void PrepareSave(const TNorrikConfig &config) = 0;
+    // Whether what the page holds, the fields' edits included, differs from
+    // what was last loaded or saved, which is what decides the questions
+    // about unsaved changes. IsModified also counts the program's own display
+    // of an entry.
     virtual bool HasUserChanges() const = 0;
+    // The files were written after SaveToConfig: what the page holds is
+    // what was saved.
+    virtual void SaveSucceeded() = 0;
     // The files could not be written after SaveToConfig: count the page as
-    // modified and changed again, so that the next save and the questions
-    // still come.
+    // modified, so that the next save writes everything again.
     virtual void SaveFailed() = 0;
     // Tells the user, once the window shows a freshly loaded set, what in it
     // will not work as the user would expect, rather than only at Save.

@@ -160,6 +160,7 @@ Tfr_SnapInDynDns::Tfr_SnapInDynDns(QWidget *parent) : Tfr_SnapIn(parent)
     FillDomains();
     UpdateButtons();
     Modified = false;
+    RememberSavedState();
 }
 
 // Entries go before Providers, whose providers the combo boxes refer to.
@@ -336,12 +337,6 @@ void Tfr_SnapInDynDns::ConnectHandlers()
     connect(b_GenerateScript, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_GenerateScriptClick));
     connect(chk_SaveOutput, &QCheckBox::toggled, this, guarded(&Tfr_SnapInDynDns::chk_SaveOutputClick));
 
-    // What the user does by hand, as opposed to what the program shows.
-    for (QLineEdit *edit : {ed_Hostname, ed_Username, ed_Password})
-        connect(edit, &QLineEdit::textEdited, this, &Tfr_SnapInDynDns::UserChanged);
-    connect(cmb_Domain, qOverload<int>(&QComboBox::activated), this, &Tfr_SnapInDynDns::UserChanged);
-    connect(chk_SaveOutput, &QCheckBox::clicked, this, &Tfr_SnapInDynDns::UserChanged);
-
     for (QWidget *control : std::initializer_list<QWidget *>{lb_Entries, cmb_Provider, ed_Hostname, cmb_Domain,
                                                               ed_Username, ed_Password, ed_Secret})
         control->installEventFilter(this);
@@ -385,11 +380,14 @@ void Tfr_SnapInDynDns::EditHostname()
 
 void Tfr_SnapInDynDns::LoadProviders()
 {
-    QString path = FindProviderFile(QCoreApplication::applicationDirPath(), QDir::currentPath());
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QString path = FindProviderFile(programFolder, QDir::currentPath());
     if (path.isEmpty()) {
         const QStringList chosen = TUserDialogs::Current().OpenFiles(this, ProviderFileRequest(), false);
         if (chosen.isEmpty())
-            throw Error(tr("could not load provider data"));
+            throw Error(tr("could not load provider data: there is no dyndns.conf in any of these places, and "
+                           "none was chosen:\n%1")
+                            .arg(ProviderFileCandidates(programFolder, QDir::currentPath()).join(u'\n')));
         path = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(chosen.constFirst()));
     }
     ed_dyndnsconf->setText(path);
@@ -424,21 +422,32 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
         ClearFields();
     UpdateButtons();
     Modified = false;
-    ChangedByUser = false;
-    emit UserChangesChanged();
+    RememberSavedState();
     if (!Entries.empty())
         SelectEntry(Entries.front().get());
 }
 
+void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
+{
+    std::vector<const TDynDnsEntry *> accounts = AccountsInOrder();
+    std::optional<TDynDnsEntry> pending;
+    if (CurrentEntry != nullptr && EntryChanged) {
+        pending.emplace(CheckedFields());
+        AskAboutQuotes(*pending);
+        accounts[static_cast<size_t>(CurrentEntry->ListIndex)] = &*pending;
+    }
+    CheckAccountsSave(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, *Providers, Modified,
+                      [](const std::string &message) { throw EAccountsNotSaved(message); });
+}
+
 void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
 {
+    // PrepareSave has asked about the pending edits already.
     if (CurrentEntry != nullptr && EntryChanged)
-        TakeOverEntry();
+        TakeOverEntry(TQuoteQuestion::Asked);
     WriteAccounts(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), AccountsInOrder(), *Providers,
                   Modified);
     Modified = false;
-    ChangedByUser = false;
-    emit UserChangesChanged();
 }
 
 namespace {
@@ -495,14 +504,46 @@ bool Tfr_SnapInDynDns::IsModified() const
 
 bool Tfr_SnapInDynDns::HasUserChanges() const
 {
-    return ChangedByUser;
+    return EntriesDiffer || chk_SaveOutput->isChecked() != SavedSaveOutput || FieldsDiffer();
+}
+
+void Tfr_SnapInDynDns::SaveSucceeded()
+{
+    RememberSavedState();
 }
 
 void Tfr_SnapInDynDns::SaveFailed()
 {
     Modified = true;
-    ChangedByUser = true;
+}
+
+void Tfr_SnapInDynDns::RememberSavedState()
+{
+    SavedEntries.clear();
+    for (const std::unique_ptr<TDynDnsEntry> &entry : Entries)
+        SavedEntries.push_back(std::make_unique<TDynDnsEntry>(*entry));
+    SavedSaveOutput = chk_SaveOutput->isChecked();
+    EntriesDiffer = false;
     emit UserChangesChanged();
+}
+
+// Asked at every change of the list, not at every key: the fields' edits
+// are compared on their own.
+void Tfr_SnapInDynDns::EntriesChanged()
+{
+    EntriesDiffer = !std::equal(Entries.begin(), Entries.end(), SavedEntries.begin(), SavedEntries.end(),
+                                [](const auto &a, const auto &b) { return *a == *b; });
+    emit UserChangesChanged();
+}
+
+bool Tfr_SnapInDynDns::FieldsDiffer() const
+{
+    if (CurrentEntry == nullptr || !EntryChanged)
+        return false;
+    const TDynDnsEntry &entry = *CurrentEntry;
+    return cmb_Provider->currentIndex() != ProviderRowOf(entry) || ed_Hostname->text() != FieldText(entry.Hostname)
+           || cmb_Domain->currentText() != FieldText(entry.Domain) || ed_Username->text() != FieldText(entry.Username)
+           || ed_Password->text() != FieldText(entry.Password);
 }
 
 std::vector<const TDynDnsEntry *> Tfr_SnapInDynDns::AccountsInOrder() const
@@ -512,12 +553,6 @@ std::vector<const TDynDnsEntry *> Tfr_SnapInDynDns::AccountsInOrder() const
     for (const std::unique_ptr<TDynDnsEntry> &entry : Entries)
         accounts.push_back(entry.get());
     return accounts;
-}
-
-void Tfr_SnapInDynDns::UserChanged()
-{
-    ChangedByUser = true;
-    emit UserChangesChanged();
 }
 
 void Tfr_SnapInDynDns::ClearFields()
@@ -566,6 +601,7 @@ void Tfr_SnapInDynDns::SetEntryChanged(bool changed)
         Modified = true;
     b_Reset->setEnabled(changed);
     b_Update->setEnabled(changed);
+    emit UserChangesChanged();
 }
 
 const TProviderData *Tfr_SnapInDynDns::SelectedProvider() const
@@ -599,7 +635,6 @@ void Tfr_SnapInDynDns::ClearDomains()
     cmb_Domain->setInsertPolicy(QComboBox::NoInsert);
     cmb_Domain->setCompleter(nullptr);
     TakeAnyLength(cmb_Domain->lineEdit());
-    connect(cmb_Domain->lineEdit(), &QLineEdit::textEdited, this, &Tfr_SnapInDynDns::UserChanged);
 }
 
 bool Tfr_SnapInDynDns::DomainSelected() const
@@ -652,10 +687,8 @@ int Tfr_SnapInDynDns::DomainRowOf(const std::string &domain) const
     return -1;
 }
 
-void Tfr_SnapInDynDns::TakeOverEntry()
+TDynDnsEntry Tfr_SnapInDynDns::CheckedFields() const
 {
-    if (CurrentEntry == nullptr)
-        return;
     const TProviderData *provider = SelectedProvider();
     if (provider == nullptr)
         throw Error(tr("You must select a provider."));
@@ -676,10 +709,53 @@ void Tfr_SnapInDynDns::TakeOverEntry()
     taken.Domain = BytesOf(cmb_Domain->currentText(), tr("domain"));
     taken.Username = BytesOf(ed_Username->text(), tr("user name"));
     taken.Password = BytesOf(ed_Password->text(), tr("password"));
-    const std::vector<std::string> problems = AccountValueProblems(taken, CurrentEntry->ListIndex + 1);
-    if (!problems.empty())
-        throw std::runtime_error(problems.front());
+    for (const auto &problems : {AccountValueProblems(taken, CurrentEntry->ListIndex + 1), AccountNameProblems(taken)})
+        if (!problems.empty())
+            throw std::runtime_error(problems.front());
+    return taken;
+}
 
+// A quote is stored as typed, but a router that reads the file with the
+// shell cannot read it then: asked once, when it is typed. Change goes back
+// to the field and takes nothing over.
+void Tfr_SnapInDynDns::AskAboutQuotes(const TDynDnsEntry &taken)
+{
+    const struct {
+        std::string TDynDnsEntry::*Value;
+        QLineEdit *Edit;
+        const char *Label;
+    } fields[] = {
+        {&TDynDnsEntry::Hostname, ed_Hostname, QT_TR_NOOP("hostname")},
+        {&TDynDnsEntry::Domain, cmb_Domain->lineEdit(), QT_TR_NOOP("domain")},
+        {&TDynDnsEntry::Username, ed_Username, QT_TR_NOOP("username")},
+        {&TDynDnsEntry::Password, ed_Password, QT_TR_NOOP("password")},
+    };
+    for (const auto &field : fields) {
+        const std::string &value = taken.*field.Value;
+        if (!HoldsSingleQuote(value) || value == (*CurrentEntry).*field.Value)
+            continue;
+        using TAnswer = TUserDialogs::TAnswer;
+        const TUserDialogs::TQuestion question{
+            tr("The %1 contains a single quote ('). A router that reads its configuration with the shell cannot "
+               "read this file then. Keep it?")
+                .arg(tr(field.Label)),
+            {{tr("&Keep"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}},
+            TAnswer::No,
+        };
+        if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes) {
+            field.Edit->setFocus();
+            throw EAbort();
+        }
+    }
+}
+
+void Tfr_SnapInDynDns::TakeOverEntry(TQuoteQuestion quotes)
+{
+    if (CurrentEntry == nullptr)
+        return;
+    TDynDnsEntry taken = CheckedFields();
+    if (quotes == TQuoteQuestion::Ask)
+        AskAboutQuotes(taken);
     TDynDnsEntry &entry = *CurrentEntry;
     entry.Provider = std::move(taken.Provider);
     entry.ProviderId = std::move(taken.ProviderId);
@@ -690,6 +766,7 @@ void Tfr_SnapInDynDns::TakeOverEntry()
     lb_Entries->item(entry.ListIndex)->setText(FieldText(entry.FullName()));
     SetEntryChanged(false);
     Modified = true;
+    EntriesChanged();
 }
 
 void Tfr_SnapInDynDns::AskSaveEntry()
@@ -751,7 +828,7 @@ void Tfr_SnapInDynDns::b_NewClick()
     SelectListRow(added->ListIndex);
     UpdateButtons();
     SetEntryChanged(true);
-    UserChanged();
+    EntriesChanged();
     EditHostname();
 }
 
@@ -780,7 +857,7 @@ void Tfr_SnapInDynDns::b_DeleteClick()
     if (UpdateButtons())
         SelectEntry(Entries[std::min(place, Entries.size() - 1)].get());
     Modified = true;
-    UserChanged();
+    EntriesChanged();
 }
 
 void Tfr_SnapInDynDns::b_DuplicateClick()
@@ -794,7 +871,7 @@ void Tfr_SnapInDynDns::b_DuplicateClick()
     AddEntry(std::move(copy));
     SelectEntry(added);
     SetEntryChanged(true);
-    UserChanged();
+    EntriesChanged();
     EditHostname();
 }
 
@@ -812,7 +889,6 @@ void Tfr_SnapInDynDns::cmb_ProviderSelect()
 {
     FillDomains();
     SetEntryChanged(true);
-    UserChanged();
 }
 
 void Tfr_SnapInDynDns::SetEntryDataChanged()
@@ -848,4 +924,5 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
 void Tfr_SnapInDynDns::chk_SaveOutputClick()
 {
     Modified = true;
+    emit UserChangesChanged();
 }

@@ -38,7 +38,9 @@ public:
     void SaveToConfig(TNorrikConfig &config) override;
     std::string GetOptName() const override;
     bool IsModified() const override;
+    void PrepareSave(const TNorrikConfig &config) override;
     bool HasUserChanges() const override;
+    void SaveSucceeded() override;
     void SaveFailed() override;
     void TellLoadProblems(const TNorrikConfig &config) override;
 
@@ -78,7 +80,11 @@ private:
     void FillDomains();
     void ClearDomains();
     void ShowEntry();
-    void TakeOverEntry();
+    // The fields as an account, checked as Update checks them; raises the first refusal.
+    TDynDnsEntry CheckedFields() const;
+    void AskAboutQuotes(const TDynDnsEntry &taken);
+    enum class TQuoteQuestion { Ask, Asked };
+    void TakeOverEntry(TQuoteQuestion quotes = TQuoteQuestion::Ask);
     void AskSaveEntry();
     void SelectEntry(TDynDnsEntry *entry);
 
@@ -87,8 +93,11 @@ private:
     int ProviderRowOf(const TDynDnsEntry &entry) const;
     int DomainRowOf(const std::string &domain) const;
     void SelectListRow(int row);
-    void UserChanged();
     std::vector<const TDynDnsEntry *> AccountsInOrder() const;
+    // What was loaded or saved last, which the user's changes are measured against.
+    void RememberSavedState();
+    void EntriesChanged();
+    bool FieldsDiffer() const;
 
     QCheckBox *chk_SaveOutput;
     QLineEdit *ed_dyndnsconf;
@@ -117,6 +126,8 @@ private:
     TDynDnsEntry *CurrentEntry = nullptr;
     // The records of the list's items, in list order; each ListIndex is its place.
     std::vector<std::unique_ptr<TDynDnsEntry>> Entries;
-    // Whether the user changed anything by hand since the last load or save.
-    bool ChangedByUser = false;
+    std::vector<std::unique_ptr<TDynDnsEntry>> SavedEntries;
+    bool SavedSaveOutput = true;
+    // Whether Entries differ from SavedEntries.
+    bool EntriesDiffer = false;
 };

@@ -59,23 +59,34 @@ ECollectionOverflow::ECollectionOverflow()
 {
 }
 
-EFOpenError::EFOpenError(const std::string &fileName)
-    : EStreamError(Format("Cannot open file %s", {fileName}))
+namespace {
+// The message first, the system's reason after it: "Cannot open file x:
+// No such file or directory".
+std::string WithReason(std::string message, int error)
+{
+    if (error != 0)
+        message.append(": ").append(std::strerror(error));
+    return message;
+}
+} // namespace
+
+EFOpenError::EFOpenError(const std::string &fileName, int error)
+    : EStreamError(WithReason(Format("Cannot open file %s", {fileName}), error))
 {
 }
 
-EFCreateError::EFCreateError(const std::string &fileName)
-    : EStreamError(Format("Cannot create file %s", {fileName}))
+EFCreateError::EFCreateError(const std::string &fileName, int error)
+    : EStreamError(WithReason(Format("Cannot create file %s", {fileName}), error))
 {
 }
 
-EReadError::EReadError(const std::string &fileName)
-    : EStreamError(Format("Cannot read file %s", {fileName}))
+EReadError::EReadError(const std::string &fileName, int error)
+    : EStreamError(WithReason(Format("Cannot read file %s", {fileName}), error))
 {
 }
 
-EWriteError::EWriteError(const std::string &fileName)
-    : EStreamError(Format("Cannot write file %s", {fileName}))
+EWriteError::EWriteError(const std::string &fileName, int error)
+    : EStreamError(WithReason(Format("Cannot write file %s", {fileName}), error))
 {
 }
 

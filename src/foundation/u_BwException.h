@@ -60,7 +60,8 @@ public:
     static const char *const Message;
 };
 
-// Errors of the file streams; the message names the file.
+// Errors of the file streams; the message names the file and, where a
+// system call failed, its reason: the errno it left, 0 for none.
 class EStreamError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -68,22 +69,22 @@ public:
 
 class EFOpenError : public EStreamError {
 public:
-    explicit EFOpenError(const std::string &fileName);
+    explicit EFOpenError(const std::string &fileName, int error = 0);
 };
 
 class EFCreateError : public EStreamError {
 public:
-    explicit EFCreateError(const std::string &fileName);
+    explicit EFCreateError(const std::string &fileName, int error = 0);
 };
 
 class EReadError : public EStreamError {
 public:
-    explicit EReadError(const std::string &fileName);
+    explicit EReadError(const std::string &fileName, int error = 0);
 };
 
 class EWriteError : public EStreamError {
 public:
-    explicit EWriteError(const std::string &fileName);
+    explicit EWriteError(const std::string &fileName, int error = 0);
 };
 
 // A device, pipe or folder where a file was expected: reading it could block

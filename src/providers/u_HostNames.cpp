@@ -1,5 +1,11 @@
 #include "u_HostNames.h"
 
+#include "u_BwStringfunc.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
 #include <algorithm>
 #include <string>
 
@@ -49,4 +55,135 @@ bool IsHostNameOrAddress(std::string_view host)
             return true;
         start = dot + 1;
     }
+}
+
+namespace {
+constexpr size_t LongestLabel = 63;
+constexpr size_t LongestName = 253;
+
+const char *FieldOf(TNameKind kind)
+{
+    return kind == TNameKind::Hostname ? "hostname" : "domain";
+}
+
+bool IsNameByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+bool IsAscii(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+// The whole character that starts at the byte: a UTF-8 sequence, or a
+// single Latin-1 byte; the message is read the same way.
+std::string_view CharacterAt(std::string_view text, size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::string_view sequence = text.substr(at, length);
+    const bool whole = sequence.size() == length
+                       && std::all_of(sequence.begin() + 1, sequence.end(),
+                                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
+    return whole ? sequence : text.substr(at, 1);
+}
+
+QString Decoded(std::string_view bytes)
+{
+    const QByteArray raw(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text = QString::fromUtf8(raw);
+    return text.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(raw) : text;
+}
+
+// The reasons, each told with the field and the whole value before it.
+class TNameCheck {
+public:
+    TNameCheck(std::string_view value, TNameKind kind) : Value(value), Kind(kind) {}
+
+    std::optional<std::string> Problem() const
+    {
+        if (Value.empty())
+            return Format("The %s is empty.", {FieldOf(Kind)});
+        if (Kind == TNameKind::Domain)
+            return NameProblem(Value, false);
+        // A list of names, each of which may start with a wildcard.
+        for (size_t start = 0;;) {
+            const size_t comma = Value.find(',', start);
+            const std::string_view name = Value.substr(start, comma == std::string_view::npos ? comma : comma - start);
+            if (name.empty())
+                return Told("has an empty name in its list; the names are separated by single commas.");
+            if (auto problem = NameProblem(name, true))
+                return problem;
+            if (comma == std::string_view::npos)
+                return std::nullopt;
+            start = comma + 1;
+        }
+    }
+
+private:
+    std::string Told(std::string_view reason) const
+    {
+        return Format("The %s \"%s\" %s", {FieldOf(Kind), ShownText(Value), reason});
+    }
+
+    std::optional<std::string> NameProblem(std::string_view name, bool wildcard) const
+    {
+        if (name.size() > LongestName)
+            return Told(Format("holds a name of %d characters; a name holds at most 253.",
+                               {static_cast<int64_t>(name.size())}));
+        if (wildcard && name == "*")
+            return std::nullopt;
+        const std::string_view labels = wildcard && name.starts_with("*.") ? name.substr(2) : name;
+        for (size_t start = 0;;) {
+            const size_t dot = labels.find('.', start);
+            const std::string_view label = labels.substr(start, dot == std::string_view::npos ? dot : dot - start);
+            if (auto problem = LabelProblem(name, label))
+                return problem;
+            if (dot == std::string_view::npos)
+                return std::nullopt;
+            start = dot + 1;
+        }
+    }
+
+    // label lies within name.
+    std::optional<std::string> LabelProblem(std::string_view name, std::string_view label) const
+    {
+        if (label.empty())
+            return Told("has an empty part: a dot at its start or end, or two dots together.");
+        const auto bad = std::find_if_not(label.begin(), label.end(), IsNameByte);
+        if (bad != label.end())
+            return CharacterProblem(name, static_cast<size_t>(&*bad - name.data()));
+        if (label.size() > LongestLabel)
+            return Told(Format("has a part of %d characters between its dots; a part holds at most 63.",
+                               {static_cast<int64_t>(label.size())}));
+        return std::nullopt;
+    }
+
+    std::string CharacterProblem(std::string_view name, size_t at) const
+    {
+        const char c = name[at];
+        if (!IsAscii(c)) {
+            const QByteArray ascii = QUrl::toAce(Decoded(name));
+            const std::string hint = ascii.isEmpty() ? "its ASCII form, whose parts outside ASCII begin with \"xn--\""
+                                                     : "\"" + ascii.toStdString() + "\"";
+            return Told(Format("contains \"%s\", a letter outside ASCII; providers take a name only in its ASCII "
+                               "form: write %s.",
+                               {CharacterAt(name, at), hint}));
+        }
+        if (c == '*' && Kind == TNameKind::Hostname)
+            return Told("contains a \"*\" that does not stand alone or as the first part (\"*.home\").");
+        const std::string what = c == ' ' ? "a space" : "\"" + std::string(1, c) + "\"";
+        return Told(Format("contains %s; a %s holds letters, digits, \"-\", \"_\" and \".\" only.",
+                           {what, FieldOf(Kind)}));
+    }
+
+    std::string_view Value;
+    TNameKind Kind;
+};
+} // namespace
+
+std::optional<std::string> NameProblem(std::string_view value, TNameKind kind)
+{
+    return TNameCheck(value, kind).Problem();
 }

@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-QString FindProviderFile(const QString &programFolder, const QString &currentFolder)
+QStringList ProviderFileCandidates(const QString &programFolder, const QString &currentFolder)
 {
     const QString name = QStringLiteral("dyndns.conf");
     QStringList candidates = {
@@ -20,10 +20,15 @@ QString FindProviderFile(const QString &programFolder, const QString &currentFol
     dataFolders.append(QDir(programFolder).filePath(QStringLiteral("../share")));
     for (const QString &folder : dataFolders)
         candidates.append(QDir(folder).filePath(QStringLiteral("kalmora/") + name));
-    for (const QString &candidate : candidates) {
-        const QFileInfo info(candidate);
-        if (info.isFile())
-            return QDir::cleanPath(info.absoluteFilePath());
-    }
+    for (QString &candidate : candidates)
+        candidate = QDir::cleanPath(QFileInfo(candidate).absoluteFilePath());
+    return candidates;
+}
+
+QString FindProviderFile(const QString &programFolder, const QString &currentFolder)
+{
+    for (const QString &candidate : ProviderFileCandidates(programFolder, currentFolder))
+        if (QFileInfo(candidate).isFile())
+            return candidate;
     return {};
 }

@@ -264,13 +264,15 @@ private slots:
 
 void TestAccessibility::MainWindow_data()
 {
-    QTest::addColumn<bool>("withAccounts");
+    QTest::addColumn<QByteArray>("file"); // empty: the open dialog cancelled
     QTest::addColumn<QStringList>("tabOrder");
     const QStringList top{QStringLiteral("chk_EnableOpt"), QStringLiteral("chk_SaveOutput"),
                           QStringLiteral("lb_Entries"), QStringLiteral("b_New")};
-    QTest::newRow("empty") << false << top;
+    // Without a file the page is off; the menu and its shortcuts remain.
+    QTest::newRow("no file") << QByteArray() << QStringList();
+    QTest::newRow("no accounts") << QByteArray("OPT_DYNDNS='yes'\n") << top;
     QTest::newRow("with accounts")
-        << true
+        << QByteArray::fromStdString(TwoAccounts)
         << top + QStringList{QStringLiteral("b_Delete"),       QStringLiteral("b_Duplicate"),
                              QStringLiteral("b_GenerateScript"), QStringLiteral("cmb_Provider"),
                              QStringLiteral("ed_Hostname"),    QStringLiteral("cmb_Domain"),
@@ -281,13 +283,13 @@ void TestAccessibility::MainWindow_data()
 
 void TestAccessibility::MainWindow()
 {
-    QFETCH(bool, withAccounts);
+    QFETCH(QByteArray, file);
     QFETCH(QStringList, tabOrder);
     TEditorFixture editor;
-    if (withAccounts)
-        editor.Start(TwoAccounts);
-    else
+    if (file.isEmpty())
         editor.StartEmpty();
+    else
+        editor.Start(file.toStdString());
     editor.Activate();
     const QStringList problems = Audit(&editor.Window(), tabOrder);
     QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));

@@ -179,11 +179,11 @@ void TestCommandLine::CheckTellsAFileThatCannotBeRead()
     TResult result = Run({"--check", missing});
     ExpectExit(result, 1);
     QCOMPARE(result.Out, std::string());
-    QCOMPARE(result.Err, "kalmora: Cannot open file " + missing + "\n");
+    QCOMPARE(result.Err, "kalmora: Cannot open file " + missing + ": No such file or directory\n");
 
     result = Run({"--check", editor.Folder().Write("good.txt", TwoAccounts), "--providers", missing});
     ExpectExit(result, 1);
-    QCOMPARE(result.Err, "kalmora: Cannot open file " + missing + "\n");
+    QCOMPARE(result.Err, "kalmora: Cannot open file " + missing + ": No such file or directory\n");
 }
 
 void TestCommandLine::CheckFindsTheProvidersAsTheWindowDoes()

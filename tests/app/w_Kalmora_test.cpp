@@ -9,12 +9,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +30,19 @@ const QString CloseQuestionText = QStringLiteral("You have changed some settings
 
 using TAnswer = TUserDialogs::TAnswer;
 using TKind = TScriptedDialogs::TKind;
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+QString ChangedOnDiskQuestion(const std::string &path)
+{
+    return QStringLiteral("The file %1 was changed by another program after Kalmora opened it.\n"
+                          "Overwrite it with your changes, or reload it and drop your changes?")
+        .arg(FileNameText(path));
+}
 } // namespace
 
 class TestKalmora : public QObject {
@@ -34,7 +50,7 @@ class TestKalmora : public QObject {
 
 private slots:
     void StartsWithTheOpenDialog();
-    void CancelledOpenGivesAnEmptySetThatCannotBeSaved();
+    void WithoutAFileNothingCanBeTypedOrSaved();
     void SeveralFilesLoadOnlyTheFirst();
     void FailedOpenChangesNothing();
     void FailedFirstOpenStillOpensTheWindow();
@@ -50,6 +66,9 @@ private slots:
     void FullDiskIsReportedAndKeepsTheFile();
     void ChangesOfAnotherProgramAreNotOverwrittenUnasked_data();
     void ChangesOfAnotherProgramAreNotOverwrittenUnasked();
+    void ReloadTakesTheOtherProgramsVersion_data();
+    void ReloadTakesTheOtherProgramsVersion();
+    void SaveChecksBeforeAskingAboutOtherPrograms();
     void SaveWritesEveryLoadedFileWithItsBytes_data();
     void SaveWritesEveryLoadedFileWithItsBytes();
     void ProviderSearchAsksAndMayBeCancelled();
@@ -57,6 +76,8 @@ private slots:
     void ProviderErrorIsShownThenEndsSilently();
     void KeyboardAlone();
     void TitleNamesTheFileAndMarksUnsavedChanges();
+    void UnsavedMeansDifferentFromTheFile_data();
+    void UnsavedMeansDifferentFromTheFile();
     void DroppedFileIsOpenedAfterTheQuestion();
     void OpenTellsOfAMissingSwitch();
     void OpenWarnsOfVariablesThatStandTwice();
@@ -79,16 +100,30 @@ void TestKalmora::StartsWithTheOpenDialog()
     QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
 }
 
-void TestKalmora::CancelledOpenGivesAnEmptySetThatCannotBeSaved()
+// The open dialog cancelled at start: the page waits for a file and says how
+// to give one, since nothing typed there could be saved.
+void TestKalmora::WithoutAFileNothingCanBeTypedOrSaved()
 {
     TEditorFixture editor;
     editor.StartEmpty();
-    QVERIFY(editor.AccountNames().isEmpty());
-    QVERIFY(editor.Find<QCheckBox>("chk_EnableOpt")->isChecked());
+    auto *hint = editor.Find<QLabel>("l_NoFile");
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(),
+             QStringLiteral("No file is open. Open one with File, Open (Ctrl+O), or drop one onto this window."));
+    for (const char *control : {"fr_SnapInDynDns", "b_New", "ed_Hostname", "b_GenerateScript", "chk_EnableOpt"})
+        QVERIFY2(!editor.Find<QWidget>(control)->isEnabled(), control);
+    QVERIFY(!editor.Find<QAction>("mi_Save")->isEnabled());
     editor.Save();
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral(
-        "The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.")});
-    QVERIFY(editor.Close()); // nothing was changed by hand
+    QVERIFY(editor.Dialogs().Calls().size() == 1); // the open dialog alone: Save did nothing
+    QVERIFY(editor.Close());
+
+    TEditorFixture opened;
+    opened.StartEmpty();
+    opened.Open(opened.Folder().Write("later.txt", TwoAccounts));
+    QVERIFY(!opened.Find<QLabel>("l_NoFile")->isVisible());
+    QVERIFY(opened.Find<QWidget>("fr_SnapInDynDns")->isEnabled());
+    QVERIFY(opened.Find<QAction>("mi_Save")->isEnabled());
+    QCOMPARE(opened.AccountNames().size(), 2);
 }
 
 void TestKalmora::SeveralFilesLoadOnlyTheFirst()
@@ -110,7 +145,8 @@ void TestKalmora::FailedOpenChangesNothing()
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     editor.Dialogs().AnswerConfirm(TAnswer::No);
     editor.Open(editor.Folder().Path("missing.txt"));
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("Cannot open file ") + FileNameText(editor.Folder().Path("missing.txt"))});
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("Cannot open file ") + FileNameText(editor.Folder().Path("missing.txt"))
+                                          + QStringLiteral(": No such file or directory")});
     QCOMPARE(editor.AccountNames().size(), 2);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("edited"));
     editor.Save(); // still into the first file
@@ -144,7 +180,8 @@ void TestKalmora::AFileGivenThatCannotLoadFailsAsTheFirstOpen()
     TEditorFixture editor;
     editor.StartOn(editor.Folder().Path("missing.txt"));
     QCOMPARE(editor.Errors(),
-             QStringList{QStringLiteral("Cannot open file ") + FileNameText(editor.Folder().Path("missing.txt"))});
+             QStringList{QStringLiteral("Cannot open file ") + FileNameText(editor.Folder().Path("missing.txt"))
+                         + QStringLiteral(": No such file or directory")});
     QCOMPARE(editor.Dialogs().Calls().size(), 1); // the error, no open dialog
     QVERIFY(editor.Window().isVisible());
     QVERIFY(editor.AccountNames().isEmpty());
@@ -318,9 +355,9 @@ void TestKalmora::ChangesOfAnotherProgramAreNotOverwrittenUnasked()
         QVERIFY(editor.Saved().find("edited") != std::string::npos);
         return;
     }
-    QCOMPARE(questions.first().Text,
-             QStringLiteral("The file %1 was changed by another program after Kalmora opened it.").arg(FileNameText(path)));
-    QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Overwrite"), QStringLiteral("Cancel")}));
+    QCOMPARE(questions.first().Text, ChangedOnDiskQuestion(path));
+    QCOMPARE(questions.first().Buttons,
+             (QStringList{QStringLiteral("&Overwrite"), QStringLiteral("&Reload"), QStringLiteral("Cancel")}));
     QCOMPARE(questions.first().EscapeAnswer, TAnswer::Cancel);
     QCOMPARE(QFile::exists(FileNameText(path)), exists);
     if (exists) {
@@ -337,6 +374,60 @@ void TestKalmora::ChangesOfAnotherProgramAreNotOverwrittenUnasked()
     editor.Save(); // what was written is what the next save compares with
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 2);
     QVERIFY(editor.Saved().find("again") != std::string::npos);
+}
+
+void TestKalmora::ReloadTakesTheOtherProgramsVersion_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("changed") << false;
+    QTest::newRow("removed") << true;
+}
+
+// Reload drops the window's edits for the other program's version; a file
+// that is gone cannot be reloaded, and the edits stay.
+void TestKalmora::ReloadTakesTheOtherProgramsVersion()
+{
+    QFETCH(bool, removed);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string path = editor.ConfigPath();
+    const std::string theirs = Replaced(TwoAccounts, "'cabin'", "'theirs'");
+    if (removed)
+        QVERIFY(unlink(path.c_str()) == 0);
+    else
+        WriteBytes(path, theirs);
+    editor.Type("ed_Hostname", QStringLiteral("mine"));
+    editor.Click("b_Update");
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    editor.Save();
+    if (removed) {
+        QCOMPARE(editor.Errors(), QStringList{QStringLiteral("The file %1 could not be loaded again, so your changes "
+                                                             "are kept.\nCannot open file %1: No such file or directory")
+                                                  .arg(FileNameText(path))});
+        QCOMPARE(editor.AccountNames().first(), QStringLiteral("mine.dyndns.org"));
+        QVERIFY(editor.Window().isWindowModified());
+        QVERIFY(!QFile::exists(FileNameText(path)));
+        return;
+    }
+    QVERIFY(editor.Errors().isEmpty());
+    QCOMPARE(editor.AccountNames(), (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("theirs.duckdns.org")}));
+    QVERIFY(!editor.Window().isWindowModified());
+    QCOMPARE(editor.Saved(), theirs);
+    QVERIFY(editor.Close());
+}
+
+// A save that its own checks refuse asks nothing about other programs.
+void TestKalmora::SaveChecksBeforeAskingAboutOtherPrograms()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string theirs = Replaced(TwoAccounts, "'cabin'", "'theirs'");
+    WriteBytes(editor.ConfigPath(), theirs);
+    editor.Type("ed_Password", QString());
+    editor.Save();
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must enter a password.")});
+    QVERIFY(editor.Dialogs().CallsOf(TKind::Confirm).isEmpty());
+    QCOMPARE(editor.Saved(), theirs);
 }
 
 void TestKalmora::SaveWritesEveryLoadedFileWithItsBytes_data()
@@ -383,7 +474,13 @@ void TestKalmora::ProviderSearchAsksAndMayBeCancelled()
         Tfr_SnapInDynDns page;
         QFAIL("the page was built without providers");
     } catch (const std::runtime_error &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("could not load provider data"));
+        // Every place searched, in order, from the current folder on.
+        const QString message = QString::fromUtf8(error.what());
+        QVERIFY2(message.startsWith(QStringLiteral("could not load provider data: there is no dyndns.conf in any "
+                                                   "of these places, and none was chosen:\n%1\n%2\n")
+                                        .arg(FileNameText(editor.Folder().Path("dyndns.conf")),
+                                             QCoreApplication::applicationDirPath() + QStringLiteral("/dyndns.conf"))),
+                 qPrintable(message));
     }
     const auto searches = editor.Dialogs().CallsOf(TKind::OpenFiles);
     QCOMPARE(searches.size(), 1);
@@ -493,6 +590,72 @@ void TestKalmora::TitleNamesTheFileAndMarksUnsavedChanges()
     QCOMPARE(window.windowTitle(), QStringLiteral("other.txt[*] \u2014 DynDNS Configuration"));
     QCOMPARE(window.windowFilePath(), FileNameText(other));
     QVERIFY(!window.isWindowModified());
+}
+
+using TSteps = std::function<void(TEditorFixture &editor)>;
+Q_DECLARE_METATYPE(TSteps)
+
+void TestKalmora::UnsavedMeansDifferentFromTheFile_data()
+{
+    QTest::addColumn<TSteps>("steps");
+    QTest::addColumn<bool>("unsaved");
+    const auto row = [](const char *name, bool unsaved, TSteps steps) { QTest::newRow(name) << steps << unsaved; };
+    row("edit, leave, discard", false, [](TEditorFixture &e) {
+        e.Type("ed_Hostname", QStringLiteral("x"));
+        e.Dialogs().AnswerConfirm(TAnswer::No);
+        e.SelectAccount(1);
+    });
+    row("edit, leave, keep", true, [](TEditorFixture &e) {
+        e.Type("ed_Hostname", QStringLiteral("x"));
+        e.Dialogs().AnswerConfirm(TAnswer::Yes);
+        e.SelectAccount(1);
+    });
+    row("edit, then type the old text", false, [](TEditorFixture &e) {
+        e.Type("ed_Hostname", QStringLiteral("x"));
+        e.Type("ed_Hostname", QStringLiteral("home"));
+    });
+    row("edit, reset", false, [](TEditorFixture &e) {
+        e.Type("ed_Password", QStringLiteral("x"));
+        e.Click("b_Reset");
+    });
+    row("update, then update back", false, [](TEditorFixture &e) {
+        e.Type("ed_Hostname", QStringLiteral("x"));
+        e.Click("b_Update");
+        e.Type("ed_Hostname", QStringLiteral("home"));
+        e.Click("b_Update");
+    });
+    row("another provider", true, [](TEditorFixture &e) { e.ChooseProvider(2); });
+    row("replies flag twice", false, [](TEditorFixture &e) {
+        e.Toggle("chk_SaveOutput");
+        e.Toggle("chk_SaveOutput");
+    });
+    row("replies flag once", true, [](TEditorFixture &e) { e.Toggle("chk_SaveOutput"); });
+    row("new", true, [](TEditorFixture &e) { e.Click("b_New"); });
+    row("new, then delete it", false, [](TEditorFixture &e) {
+        e.Click("b_New");
+        e.Dialogs().AnswerConfirm(TAnswer::Yes);
+        e.Click("b_Delete");
+    });
+    row("delete", true, [](TEditorFixture &e) {
+        e.Dialogs().AnswerConfirm(TAnswer::Yes);
+        e.Click("b_Delete");
+    });
+}
+
+// The title's marker and the question on closing follow what differs from
+// the file as loaded or saved, not what was done: work undone is no change.
+void TestKalmora::UnsavedMeansDifferentFromTheFile()
+{
+    QFETCH(TSteps, steps);
+    QFETCH(bool, unsaved);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    steps(editor);
+    QCOMPARE(editor.Window().isWindowModified(), unsaved);
+    const qsizetype asked = editor.Dialogs().CallsOf(TKind::Confirm).size();
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    QVERIFY(editor.Close());
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), asked + (unsaved ? 1 : 0));
 }
 
 namespace {

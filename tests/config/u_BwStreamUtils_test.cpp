@@ -72,12 +72,20 @@ TEST(FileReader, ReportsFilesItCannotOpen)
 {
     TScratchDir dir;
     const std::string missing = dir.Path("missing.txt");
-    EXPECT_THROW({ try { TBwFileReader reader(missing); } catch (const EFOpenError &e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing); throw; } }, EFOpenError);
+    // The system's reason follows the message.
+    const auto messageOf = [](const std::string &path) {
+        try {
+            TBwFileReader reader(path);
+        } catch (const EFOpenError &e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(messageOf(missing), "Cannot open file " + missing + ": No such file or directory");
     const std::string locked = dir.Write("locked.txt", "A='1'\n");
     QFile::setPermissions(QString::fromStdString(locked), QFileDevice::WriteOwner);
     TUnprivileged nobody;
-    EXPECT_THROW(TBwFileReader reader(locked), EFOpenError);
+    EXPECT_EQ(messageOf(locked), "Cannot open file " + locked + ": Permission denied");
 }
 
 TEST(WriteLine, EndsLinesWithTheStreamsLineEnd)

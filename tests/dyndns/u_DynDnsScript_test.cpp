@@ -462,7 +462,7 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
     Define({AtPeer("PEER", "Peer", ValueTemplate, true), AtPeer("PLAIN", "Plain Peer", ValueTemplate, false)});
     const std::string password = "p\" $ \\ ` ' & # % x";
     Add("Peer", "alice", password, "home", "example.net");
-    Add("Plain Peer", "J\xFCrgen $(touch " + Marker + ")", "", "", "`touch " + Marker + "`");
+    Add("Plain Peer", "J\xFCrgen $(touch " + Marker + ")", "`touch " + Marker + "`", "*.cabin_2", "example.net");
 
     const TRunOutcome outcome = Run();
     ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";

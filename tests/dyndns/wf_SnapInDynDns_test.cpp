@@ -39,6 +39,9 @@ private slots:
     void ValidationMessagesInTheirOrder_data();
     void ValidationMessagesInTheirOrder();
     void RefusesCharactersTheFileCannotStore();
+    void RefusesNamesNoProviderCanUpdate();
+    void AQuoteIsAskedAboutOnce_data();
+    void AQuoteIsAskedAboutOnce();
     void SecretFollowsUserAndPassword();
     void ChoosingAProviderRefillsTheDomains();
     void TypedDomainIsStoredAsTyped();
@@ -52,7 +55,7 @@ private slots:
     void EscapeInAnEditedFieldIsReset();
     void DeleteKeyInTheListAsksThenDeletes_data();
     void DeleteKeyInTheListAsksThenDeletes();
-    void NewAccountWithoutAFile();
+    void NewAccountNeedsAFile();
     void OpeningAFileWithoutAccountsClearsTheFields();
     void NewAsksOnceAboutEdits();
     void DuplicateCopiesTheStoredAccount();
@@ -194,6 +197,63 @@ void TestSnapInDynDns::RefusesCharactersTheFileCannotStore()
                             "again."));
     editor.Click("b_Reset");
     QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("pay 5"));
+}
+
+void TestSnapInDynDns::RefusesNamesNoProviderCanUpdate()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("bad host/!'x"));
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("The hostname \"bad host/!'x\" contains a space; a hostname "
+                                                         "holds letters, digits, \"-\", \"_\" and \".\" only.")});
+    QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyndns.org"));
+    editor.Save(); // the pending edit is refused the same way, and nothing is written
+    QCOMPARE(editor.Errors().size(), 2);
+    QCOMPARE(editor.Saved(), TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("*.home,office"));
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors().size(), 2);
+    QCOMPARE(editor.AccountNames().first(), QStringLiteral("*.home,office.dyndns.org"));
+}
+
+void TestSnapInDynDns::AQuoteIsAskedAboutOnce_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Keep") << int(TAnswer::Yes);
+    QTest::newRow("Change") << int(TAnswer::No);
+}
+
+// A quote is stored as typed, but a router that reads the file with the
+// shell cannot read it then: Update asks, naming the field and never its
+// text, and asks no more about a value once kept.
+void TestSnapInDynDns::AQuoteIsAskedAboutOnce()
+{
+    QFETCH(int, answer);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Password", QStringLiteral("it's"));
+    editor.Dialogs().AnswerConfirm(TAnswer(answer));
+    editor.Click("b_Update");
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text,
+             QStringLiteral("The password contains a single quote ('). A router that reads its configuration with "
+                            "the shell cannot read this file then. Keep it?"));
+    QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Keep"), QStringLiteral("C&hange")}));
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
+    QVERIFY(editor.Errors().isEmpty());
+    if (TAnswer(answer) == TAnswer::No) {
+        QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled()); // nothing taken over
+        QCOMPARE(editor.Window().focusWidget(), editor.Find<QWidget>("ed_Password"));
+        return;
+    }
+    QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Click("b_Update");
+    editor.Save();
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).size(), 1);
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='it's'") != std::string::npos);
 }
 
 void TestSnapInDynDns::SecretFollowsUserAndPassword()
@@ -385,10 +445,15 @@ void TestSnapInDynDns::DeleteKeyInTheListAsksThenDeletes()
     QCOMPARE(QApplication::focusWidget(), list); // the next Delete goes to the list again
 }
 
-void TestSnapInDynDns::NewAccountWithoutAFile()
+// An account typed without a file could not be saved: New waits for one.
+void TestSnapInDynDns::NewAccountNeedsAFile()
 {
     TEditorFixture editor;
     editor.StartEmpty();
+    QVERIFY(!editor.Find<QWidget>("b_New")->isEnabled());
+    editor.Click("b_New");
+    QVERIFY(editor.AccountNames().isEmpty());
+    editor.Open(editor.Folder().Write("none.txt", "OPT_DYNDNS='yes'\n"));
     QVERIFY(!editor.Find<QWidget>("grp_DynDnsData")->isEnabled());
     editor.Click("b_New");
     QCOMPARE(editor.AccountNames(), QStringList{QStringLiteral("new.duckdns.org")});

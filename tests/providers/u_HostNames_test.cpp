@@ -1,0 +1,81 @@
+#include "u_HostNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+struct TNameCase {
+    const char *Name; // the row's name
+    TNameKind Kind;
+    std::string Value;
+    std::string Problem; // "" when the value is a name
+};
+
+const std::string Space = "; a hostname holds letters, digits, \"-\", \"_\" and \".\" only.";
+
+const TNameCase NameCases[] = {
+    {"plain", TNameKind::Hostname, "home", ""},
+    {"dotted with digits, hyphen and underscore", TNameKind::Hostname, "my-home.lab_2", ""},
+    {"wildcard alone", TNameKind::Hostname, "*", ""},
+    {"wildcard first", TNameKind::Hostname, "*.home", ""},
+    {"list for token providers", TNameKind::Hostname, "home,office,*.lab", ""},
+    {"domain", TNameKind::Domain, "duckdns.org", ""},
+    {"xn-- form", TNameKind::Domain, "xn--bcher-kva.example", ""},
+    {"label of 63", TNameKind::Domain, std::string(63, 'a') + ".example", ""},
+    {"name of 253", TNameKind::Domain, std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(61, 'd'), ""},
+    {"space first", TNameKind::Hostname, "bad host/!'x", "The hostname \"bad host/!'x\" contains a space" + Space},
+    {"slash", TNameKind::Hostname, "a/b", "The hostname \"a/b\" contains \"/\"" + Space},
+    {"quote in a domain", TNameKind::Domain, "o'neil.example",
+     "The domain \"o'neil.example\" contains \"'\"; a domain holds letters, digits, \"-\", \"_\" and \".\" only."},
+    {"empty", TNameKind::Domain, "", "The domain is empty."},
+    {"empty part", TNameKind::Hostname, "a..b",
+     "The hostname \"a..b\" has an empty part: a dot at its start or end, or two dots together."},
+    {"ends with a dot", TNameKind::Domain, "example.org.",
+     "The domain \"example.org.\" has an empty part: a dot at its start or end, or two dots together."},
+    {"wildcard alone with a dot", TNameKind::Hostname, "*.",
+     "The hostname \"*.\" has an empty part: a dot at its start or end, or two dots together."},
+    {"wildcard inside", TNameKind::Hostname, "a.*.b",
+     "The hostname \"a.*.b\" contains a \"*\" that does not stand alone or as the first part (\"*.home\")."},
+    {"no wildcard for a domain", TNameKind::Domain, "*.example",
+     "The domain \"*.example\" contains \"*\"; a domain holds letters, digits, \"-\", \"_\" and \".\" only."},
+    {"no list for a domain", TNameKind::Domain, "a,b",
+     "The domain \"a,b\" contains \",\"; a domain holds letters, digits, \"-\", \"_\" and \".\" only."},
+    {"empty name in the list", TNameKind::Hostname, "a,,b",
+     "The hostname \"a,,b\" has an empty name in its list; the names are separated by single commas."},
+    {"list ending in a comma", TNameKind::Hostname, "a,",
+     "The hostname \"a,\" has an empty name in its list; the names are separated by single commas."},
+    {"bad second name of a list", TNameKind::Hostname, "a,b c", "The hostname \"a,b c\" contains a space" + Space},
+    {"label of 64", TNameKind::Domain, std::string(64, 'a') + ".example",
+     "The domain \"" + std::string(64, 'a') + ".example\" has a part of 64 characters between its dots; a part holds "
+     "at most 63."},
+    {"name of 254", TNameKind::Domain, std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(62, 'd'),
+     "The domain \"" + std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "."
+         + std::string(62, 'd') + "\" holds a name of 254 characters; a name holds at most 253."},
+    {"UTF-8 letter", TNameKind::Domain, "b\xC3\xBC" "cher.example",
+     "The domain \"b\xC3\xBC" "cher.example\" contains \"\xC3\xBC\", a letter outside ASCII; providers take a name only "
+     "in its ASCII form: write \"xn--bcher-kva.example\"."},
+    {"Latin-1 letter", TNameKind::Hostname, "m\xFCnchen",
+     "The hostname \"m\xFCnchen\" contains \"\xFC\", a letter outside ASCII; providers take a name only in its ASCII "
+     "form: write \"xn--mnchen-3ya\"."},
+};
+
+class HostNames : public ::testing::TestWithParam<TNameCase> {};
+
+TEST_P(HostNames, AreNamesOfLabelsOrToldWhatIsWrong)
+{
+    const TNameCase &c = GetParam();
+    EXPECT_EQ(NameProblem(c.Value, c.Kind).value_or(""), c.Problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostNames, ::testing::ValuesIn(NameCases), [](const ::testing::TestParamInfo<TNameCase> &row) {
+    std::string name = row.param.Name;
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
+} // namespace
