@@ -81,7 +81,7 @@ check_program() {
              XDG_DATA_HOME="$scratch/empty/home" XDG_DATA_DIRS="$scratch/empty" \
              "$prefix/bin/kalmora" --check "$prefix/share/doc/kalmora/examples/dyndns.txt" 2>&1); then
     fail "the installed program does not accept the example: $out"
-  elif [ "$out" != "$(printf 'myrouter.duckdns.org duckdns.org\noffice.ddns.net No-IP')" ]; then
+  elif [ "$(grep -v '^  ' <<<"$out")" != "$(printf 'myrouter.duckdns.org duckdns.org\noffice.ddns.net No-IP')" ]; then
     fail "the installed program checks the example as: $out"
   fi
 }

@@ -53,7 +53,10 @@ QList<QCommandLineOption> Options()
         {{Text("v"), Text(VersionOption)}, "Show the version and exit.", nullptr},
         {{Text(CheckOption)},
          "Check FILE without the window: print each account as \"host.domain "
-         "provider\", then every problem that would stop Save or Generate Script.",
+         "provider\" and below it, indented, the request the router will send, "
+         "with *** for the password and the secret; then every problem that would "
+         "stop Save or Generate Script, and warnings, which do not change the exit "
+         "status.",
          nullptr},
         {{Text(WriteScriptOption)},
          "Write the update script for the accounts of FILE to OUT without the "
@@ -254,13 +257,20 @@ int TCommandLine::RunCheck() const
     try {
         const TDynDnsProviders providers(ProviderFile());
         const TDynDnsCheck check(FileNameBytes(File), providers);
-        for (const std::string &line : check.AccountLines())
-            PrintLine(stdout, line);
+        const std::vector<std::string> accounts = check.AccountLines();
+        for (size_t place = 0; place < accounts.size(); ++place) {
+            PrintLine(stdout, accounts[place]);
+            for (const std::string &line : check.RequestLines(place))
+                PrintLine(stdout, "  " + line);
+        }
         int status = 0;
         for (const std::string &problem : check.Problems()) {
             TellProblem(problem);
             status = 1;
         }
+        // Warnings leave the exit status as it is.
+        for (const std::string &warning : check.Warnings())
+            TellProblem("warning: " + warning);
         return status;
     } catch (const std::exception &error) {
         TellProblem(error.what());

@@ -1,5 +1,6 @@
 #include "u_DynDnsCheck.h"
 
+#include "u_AccountRules.h"
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
 
@@ -71,4 +72,20 @@ std::vector<std::string> TDynDnsCheck::Problems() const
         for (const std::string &problem : list)
             problems.Add(problem);
     return problems.Problems;
+}
+
+std::vector<std::string> TDynDnsCheck::RequestLines(size_t place) const
+{
+    const TDynDnsEntry &account = *AccountList.at(place);
+    const TProviderData *provider = ProviderOf(account, Providers);
+    return provider != nullptr ? ShownRequest(account, *provider) : std::vector<std::string>();
+}
+
+std::vector<std::string> TDynDnsCheck::Warnings() const
+{
+    std::vector<std::string> warnings;
+    for (size_t place = 0; place < AccountList.size(); ++place)
+        for (std::string &warning : AccountQuoteWarnings(*AccountList[place], static_cast<int32_t>(place) + 1))
+            warnings.push_back(std::move(warning));
+    return warnings;
 }

@@ -19,6 +19,9 @@ public:
     // Each account as "host.domain provider": the provider's display name, or
     // the identifier from the file when the definitions lack it.
     std::vector<std::string> AccountLines() const;
+    // What the router will send for the account at that place (ShownRequest);
+    // nothing when the definitions lack its provider.
+    std::vector<std::string> RequestLines(size_t place) const;
     // Every refusal of a Save right after opening, each once, in the order checked.
     std::vector<std::string> SaveProblems() const;
     // Every refusal of Generate Script, each once, in the order checked.
@@ -26,6 +29,8 @@ public:
     // Those of Save, then those of Generate Script: each once, though both
     // refuse an account's value alike.
     std::vector<std::string> Problems() const;
+    // What Save and Generate Script take as it is, but a router may not.
+    std::vector<std::string> Warnings() const;
 
 private:
     const TDynDnsProviders &Providers;

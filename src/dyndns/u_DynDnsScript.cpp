@@ -267,6 +267,23 @@ std::string ToNativePath(std::string_view path)
     return result;
 }
 
+std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProviderData &provider)
+{
+    constexpr const char *Hidden = "***";
+    TScriptVariables variables;
+    for (const TAccountPlaceholder &placeholder : AccountPlaceholders) {
+        const bool hidden = placeholder.Field == &TDynDnsEntry::Password;
+        variables.push_back(Format("%s=%s", {placeholder.Name, hidden ? std::string(Hidden)
+                                                                      : PercentEncoded(account.*placeholder.Field)}));
+    }
+    variables.emplace_back(AddressVariable);
+    const TUpdateMethod &method = provider.UpdateMethod();
+    std::vector<std::string> lines = {Format("GET %s HTTP/1.1", {ExpandVars(method.Url(), variables)})};
+    if (method.AuthBasic())
+        lines.push_back(std::string("Authorization: Basic ") + Hidden);
+    return lines;
+}
+
 TScriptVariables ScriptVariables(const TDynDnsEntry &account)
 {
     TScriptVariables variables;

@@ -9,6 +9,7 @@
 
 class TDynDnsEntry;
 class TDynDnsProviders;
+class TProviderData;
 
 // An account or provider that cannot go into the update script. Raised before
 // anything is written; the message names the account or the provider, never
@@ -40,6 +41,12 @@ TScriptVariables ScriptVariables(const TDynDnsEntry &account);
 // escaped for a double-quoted shell word, its placeholders expanded, so that
 // $MYIP is the only thing the shell expands.
 std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVariables &variables);
+
+// What the router will send for the account, for a person to read: the
+// request line, and the Authorization header where the provider asks for
+// one. The password and the secret stand as "***" (put in, not replaced
+// afterwards), the router's address as $MYIP.
+std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProviderData &provider);
 
 // Every reason why the account, number n of the list, cannot go into the
 // script, in the order they are checked; empty when it can.

@@ -16,6 +16,11 @@ namespace {
 using namespace std::string_literals;
 const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
 const std::string TryHelp = "Try 'kalmora --help' for more information.\n";
+// What --check prints for each account of two-accounts.txt: its line, then
+// what the router sends, the password and secret hidden.
+const std::string HomeRequest = "  GET /nic/update?hostname=home.dyndns.org&myip=$MYIP HTTP/1.1\n"
+                                "  Authorization: Basic ***\n";
+const std::string CabinRequest = "  GET /update?domains=cabin&token=***&ip=$MYIP HTTP/1.1\n";
 
 struct TResult {
     TRunOutcome Outcome;
@@ -76,6 +81,7 @@ private slots:
     void CheckTellsAFileThatCannotBeRead();
     void CheckFindsTheProvidersAsTheWindowDoes();
     void CheckShowsTheFilesControlBytesEscaped();
+    void CheckHidesThePasswordWhereItStandsAndWarnsOfQuotes();
     void WriteScriptWritesTheBytesOfTheWindowsCommand();
     void WriteScriptRefusesWithoutWritingAnything();
     void WriteScriptRefusesAProviderValueWithANul();
@@ -157,14 +163,14 @@ void TestCommandLine::CheckPrintsTheAccountsAndEveryProblem()
     const std::string good = editor.Folder().Write("good.txt", TwoAccounts);
     TResult result = Run({"--check", good, "--providers", providers});
     ExpectExit(result, 0);
-    QCOMPARE(result.Out, std::string("home.dyndns.org Dyn\ncabin.duckdns.org duckdns.org\n"));
+    QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
     QCOMPARE(result.Err, std::string());
 
     const std::string bad = editor.Folder().Write(
         "bad.txt", Replaced(Replaced(TwoAccounts, "OPT_DYNDNS='yes'\n", ""), "'DUCK'", "'GONE'"));
     result = Run({"--providers", providers, "--check", bad});
     ExpectExit(result, 1);
-    QCOMPARE(result.Out, std::string("home.dyndns.org Dyn\ncabin.duckdns.org GONE\n"));
+    QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org GONE\n");
     QCOMPARE(result.Err,
              std::string("kalmora: The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be "
                          "saved into it.\n"
@@ -193,7 +199,7 @@ void TestCommandLine::CheckFindsTheProvidersAsTheWindowDoes()
     const TEditorFixture editor;
     const TResult result = Run({"--check", editor.Folder().Write("good.txt", TwoAccounts)});
     ExpectExit(result, 0);
-    QCOMPARE(result.Out, std::string("home.dyndns.org Dyn\ncabin.duckdns.org duckdns.org\n"));
+    QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
 }
 
 // A terminal acts on escape sequences: values from the file reach it escaped,
@@ -206,10 +212,26 @@ void TestCommandLine::CheckShowsTheFilesControlBytesEscaped()
     const TResult result = Run({"--check", file});
     ExpectExit(result, 1);
     const std::string shown = "\\x1b]0;PWNED\\x07\\x1b[2J\xC3\xA9.dyndns.org";
-    QCOMPARE(result.Out, shown + " Dyn\ncabin.duckdns.org duckdns.org\n");
+    QCOMPARE(result.Out, shown + " Dyn\n" + Replaced(HomeRequest, "home", "%1B%5D0%3BPWNED%07%1B%5B2J%C3%A9")
+                             + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
     QCOMPARE(result.Err, "kalmora: The hostname of the account " + shown
                              + " (DYNDNS_HOST_1) holds the control character 0x1b, which the router's update script "
                                "cannot carry. Remove it, then try again.\n");
+}
+
+// The password is left out where it is put in, not replaced in the text
+// afterwards: the same text elsewhere stays. A quote is a warning only.
+void TestCommandLine::CheckHidesThePasswordWhereItStandsAndWarnsOfQuotes()
+{
+    const TEditorFixture editor;
+    const std::string file = editor.Folder().Write(
+        "same.txt", Replaced(Replaced(TwoAccounts, "'token2'", "'cabin'"), "'secret1'", "'it''s'"));
+    const TResult result = Run({"--check", file});
+    ExpectExit(result, 0);
+    QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
+    QCOMPARE(result.Err, std::string("kalmora: warning: The password of the account home.dyndns.org "
+                                     "(DYNDNS_PASSWORD_1) contains a single quote ('). A router that reads its "
+                                     "configuration with the shell cannot read this file then.\n"));
 }
 
 void TestCommandLine::WriteScriptWritesTheBytesOfTheWindowsCommand()
