@@ -78,6 +78,19 @@ TEST_F(DynDnsCheck, AValueThatSaveAndScriptBothRefuseIsToldOnce)
     EXPECT_EQ(check.Problems(), TLines{tab});
 }
 
+// A name no provider can update stops Generate Script, so --check tells it
+// as a problem; Save writes such names back as they were read.
+TEST_F(DynDnsCheck, ANameNoProviderCanUpdateStopsTheScriptButNotTheSave)
+{
+    const TDynDnsCheck check = Check("OPT_DYNDNS='yes'\nDYNDNS_N='1'\n" + AccountText(1, "EX", "bad host/!'x"));
+    EXPECT_EQ(check.SaveProblems(), TLines{});
+    EXPECT_EQ(check.ScriptProblems(), TLines{"The hostname \"bad host/!'x\" contains a space; a hostname holds "
+                                             "letters, digits, \"-\", \"_\" and \".\" only."});
+    EXPECT_EQ(check.Warnings(), TLines{"The hostname of the account bad host/!'x.example.org (DYNDNS_HOST_1) contains "
+                                       "a single quote ('). A router that reads its configuration with the shell "
+                                       "cannot read this file then."});
+}
+
 TEST_F(DynDnsCheck, AnUnreadableCountIsToldBesideAMissingSwitch)
 {
     const TDynDnsCheck check = Check("DYNDNS_N='two'\n" + AccountText(1, "EX", "home"));
