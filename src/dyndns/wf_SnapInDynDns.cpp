@@ -716,8 +716,8 @@ TDynDnsEntry Tfr_SnapInDynDns::CheckedFields() const
 }
 
 // A quote is stored as typed, but a router that reads the file with the
-// shell cannot read it then: asked once, when it is typed. Change goes back
-// to the field and takes nothing over.
+// shell cannot read it then: asked once, for the fields where it was typed.
+// Change goes back to the first of them and takes nothing over.
 void Tfr_SnapInDynDns::AskAboutQuotes(const TDynDnsEntry &taken)
 {
     const struct {
@@ -730,22 +730,31 @@ void Tfr_SnapInDynDns::AskAboutQuotes(const TDynDnsEntry &taken)
         {&TDynDnsEntry::Username, ed_Username, QT_TR_NOOP("username")},
         {&TDynDnsEntry::Password, ed_Password, QT_TR_NOOP("password")},
     };
+    QStringList labels;
+    QLineEdit *first = nullptr;
     for (const auto &field : fields) {
         const std::string &value = taken.*field.Value;
         if (!HoldsSingleQuote(value) || value == (*CurrentEntry).*field.Value)
             continue;
-        using TAnswer = TUserDialogs::TAnswer;
-        const TUserDialogs::TQuestion question{
-            tr("The %1 contains a single quote ('). A router that reads its configuration with the shell cannot "
-               "read this file then. Keep it?")
-                .arg(tr(field.Label)),
-            {{tr("&Keep"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}},
-            TAnswer::No,
-        };
-        if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes) {
-            field.Edit->setFocus();
-            throw EAbort();
-        }
+        labels << tr(field.Label);
+        first = first != nullptr ? first : field.Edit;
+    }
+    if (labels.isEmpty())
+        return;
+    const QString last = labels.takeLast();
+    const QString text =
+        labels.isEmpty()
+            ? tr("The %1 contains a single quote ('). A router that reads its configuration with the shell cannot "
+                 "read this file then. Keep it?")
+                  .arg(last)
+            : tr("The %1 and the %2 contain single quotes ('). A router that reads its configuration with the shell "
+                 "cannot read this file then. Keep them?")
+                  .arg(labels.join(tr(", the ")), last);
+    using TAnswer = TUserDialogs::TAnswer;
+    const TUserDialogs::TQuestion question{text, {{tr("&Keep"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}}, TAnswer::No};
+    if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes) {
+        first->setFocus();
+        throw EAbort();
     }
 }
 

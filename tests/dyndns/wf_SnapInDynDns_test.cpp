@@ -254,6 +254,17 @@ void TestSnapInDynDns::AQuoteIsAskedAboutOnce()
     editor.Save();
     QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).size(), 1);
     QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='it's'") != std::string::npos);
+
+    // Several fields, one question; names hold no quote at all.
+    editor.Type("ed_Username", QStringLiteral("o'neil"));
+    editor.Type("ed_Password", QStringLiteral("it''s"));
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
+    editor.Click("b_Update");
+    const auto more = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(more.size(), 2);
+    QCOMPARE(more.last().Text, QStringLiteral("The username and the password contain single quotes ('). A router that "
+                                              "reads its configuration with the shell cannot read this file then. "
+                                              "Keep them?"));
 }
 
 void TestSnapInDynDns::SecretFollowsUserAndPassword()
