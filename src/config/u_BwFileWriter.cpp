@@ -1,15 +1,14 @@
 #include "u_BwFileWriter.h"
 
 #include "u_BwException.h"
+#include "u_ReplacementFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -24,8 +23,7 @@ QString QtPath(const std::string &path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-// What QSaveFile would write for a symbolic link, also a dangling one: the
-// end of the chain of links.
+// What a symbolic link, also a dangling one, stands for: the end of the chain of links.
 std::string EndOfLinks(const std::string &path)
 {
     QFileInfo info(QtPath(path));
@@ -115,6 +113,28 @@ void SyncFolderOf(const std::string &path, const std::string &fileName)
         throw EWriteError(fileName);
 }
 
+// The mode of a file created the ordinary way: 0666 less the umask. The
+// program has one thread, so nothing else sees the umask change meanwhile.
+mode_t OrdinaryNewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t written = write(fd, data.data(), data.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
 bool WriteAll(int fd, std::string_view data, off_t offset)
 {
     while (!data.empty()) {
@@ -150,19 +170,17 @@ TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
 
 TBwFileWriter::~TBwFileWriter()
 {
-    // QSaveFile discards an uncommitted replacement when it is destroyed.
+    // An uncommitted replacement is discarded with it.
     if (InPlace >= 0)
         close(InPlace);
 }
 
 bool TBwFileWriter::OpenReplacement(const struct stat *original)
 {
-    auto file = std::make_unique<QSaveFile>(QtPath(FinalPath));
-    file->setDirectWriteFallback(false);
-    // Qt's own buffer would hold back a failed write until commit, which does not see it.
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    auto file = std::make_unique<TReplacementFile>(FinalPath);
+    const int fd = file->Handle();
+    if (fd < 0)
         return false;
-    const int fd = file->handle();
     if (original != nullptr) {
         // chown clears the set-id bits, so the mode comes last.
         if (fchown(fd, original->st_uid, original->st_gid) != 0)
@@ -170,13 +188,12 @@ bool TBwFileWriter::OpenReplacement(const struct stat *original)
         if (Access == TAccess::KeepExisting)
             CopyAttributes(FinalPath, fd);
     }
-    // A new file of the ordinary kind keeps the mode QSaveFile gave it.
-    std::optional<mode_t> mode;
+    mode_t mode = OrdinaryNewFileMode();
     if (Access == TAccess::OwnerOnlyExecutable)
         mode = OwnerOnly;
     else if (original != nullptr)
         mode = original->st_mode & 07777;
-    if (mode && fchmod(fd, *mode) != 0)
+    if (fchmod(fd, mode) != 0)
         throw EFCreateError(FileName);
     Replacement = std::move(file);
     Buffer.reserve(BufferSize);
@@ -211,11 +228,9 @@ int64_t TBwFileWriter::Write(std::string_view data)
     // A large piece goes straight to the file, a buffer's size at a time: one
     // write of a hundred megabytes now and then stalls far longer than the
     // same bytes written in pieces.
-    for (std::string_view rest = data; !rest.empty(); rest.remove_prefix(std::min(rest.size(), BufferSize))) {
-        const auto size = static_cast<qint64>(std::min(rest.size(), BufferSize));
-        if (Replacement->write(rest.data(), size) != size)
+    for (std::string_view rest = data; !rest.empty(); rest.remove_prefix(std::min(rest.size(), BufferSize)))
+        if (!WriteAll(Replacement->Handle(), rest.substr(0, BufferSize)))
             throw EWriteError(FileName);
-    }
     return static_cast<int64_t>(data.size());
 }
 
@@ -223,7 +238,7 @@ void TBwFileWriter::Flush()
 {
     if (Buffer.empty())
         return;
-    if (Replacement->write(Buffer.data(), static_cast<qint64>(Buffer.size())) != static_cast<qint64>(Buffer.size()))
+    if (!WriteAll(Replacement->Handle(), Buffer))
         throw EWriteError(FileName);
     Buffer.clear();
 }
@@ -243,10 +258,7 @@ void TBwFileWriter::Commit()
 void TBwFileWriter::CommitReplacement()
 {
     Flush();
-    // QSaveFile's commit syncs too, but does not report a failed sync.
-    if (fsync(Replacement->handle()) != 0)
-        throw EWriteError(FileName);
-    if (!Replacement->commit())
+    if (fsync(Replacement->Handle()) != 0 || !Replacement->PutInPlace())
         throw EWriteError(FileName);
     Replacement.reset();
     // Only a synced folder keeps the rename through a power cut.

@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
-class QSaveFile;
+class TReplacementFile;
 
 // A file opened for writing. Where it can, it writes a new file beside the
-// original and moves it over the original on Commit; the new file gets the
-// original's owner, group, mode and extended attributes first, and the folder
-// is synced after the move. Without Commit the original stays untouched.
+// original and moves it over the original on Commit; the new file, its
+// owner's alone until then, gets the original's owner, group, mode and
+// extended attributes first, and the folder is synced after the move. Without
+// Commit the original stays untouched.
 //
 // Where the original cannot be replaced so that it keeps its owner (another
 // user's file, saved by someone who is not root), or the folder takes no new
@@ -59,7 +60,7 @@ private:
     std::string FileName;
     std::string FinalPath; // the target of a symbolic link, which is what gets written
     TAccess Access;
-    std::unique_ptr<QSaveFile> Replacement;
+    std::unique_ptr<TReplacementFile> Replacement;
     int InPlace = -1; // the descriptor of the original when it is written in place
     std::string Buffer;
     std::string FLineEnd = "\r\n";

@@ -1,3 +1,4 @@
+#include "BoundedRun.h"
 #include "TTmpfsMount.h"
 #include "TestFiles.h"
 #include "u_BwException.h"
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -51,20 +53,65 @@ std::string Attribute(const std::string &path, const char *name)
     return value;
 }
 
-// A POSIX access list in the kernel's own form: the owner may read and write,
-// user 4242 may read, the group may read, nobody else anything.
-std::string AccessList()
+// An entry of a POSIX access list in the kernel's own form.
+struct TAclEntry {
+    enum : uint16_t { Owner = 0x01, User = 0x02, Group = 0x04, NamedGroup = 0x08, Mask = 0x10, Other = 0x20 };
+    uint16_t Tag;
+    uint16_t Permissions;
+    uint32_t Id = ~0u;
+};
+
+std::string AccessList(std::initializer_list<TAclEntry> entries)
 {
-    struct TEntry {
-        uint16_t Tag;
-        uint16_t Permissions;
-        uint32_t Id;
-    };
-    const TEntry entries[] = {{0x01, 6, ~0u}, {0x02, 4, 4242}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
     const uint32_t version = 2;
     std::string list(reinterpret_cast<const char *>(&version), sizeof version);
-    list.append(reinterpret_cast<const char *>(entries), sizeof entries);
+    for (const TAclEntry &entry : entries)
+        list.append(reinterpret_cast<const char *>(&entry), sizeof entry);
     return list;
+}
+
+// The owner may read and write, user 4242 may read, the group may read, nobody else anything.
+std::string AccessList()
+{
+    return AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 4, 4242}, {TAclEntry::Group, 4}, {TAclEntry::Mask, 4},
+                       {TAclEntry::Other, 0}});
+}
+
+struct TProbeRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the probe, under the tracer's command when one is given. The sanitizers'
+// leak check cannot run under ptrace, and a preloaded library comes before
+// their runtime.
+TProbeRun RunProbe(const TScratchDir &scratch, const std::vector<std::string> &arguments,
+                   const std::vector<std::string> &environment = {}, const std::vector<std::string> &tracer = {})
+{
+    std::vector<std::string> command = tracer;
+    command.push_back(KALMORA_FILE_WRITER_PROBE);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> variables = {"PATH=/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    const std::string out = scratch.Path("probe.out");
+    const std::string err = scratch.Path("probe.err");
+    const TRunOutcome outcome = RunWithin(std::chrono::seconds(60), command.front(),
+                                          std::vector<std::string>(command.begin() + 1, command.end()), variables,
+                                          out, err);
+    return {outcome.Finished ? outcome.ExitStatus : -1, ReadBytes(out), ReadBytes(err)};
+}
+
+// The lines of text, each without its LF.
+std::vector<std::string> LinesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 TEST(FileWriter, ReplacesTheFileAndKeepsItsPermissions)
@@ -232,6 +279,68 @@ TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
     EXPECT_EQ(after.st_mode & 07777, 02640u);
     if (labelled) {
         EXPECT_EQ(Attribute(path, "user.origin"), "router");
+    }
+}
+
+// Until the new file has its owner, mode and access list, no one else may
+// open it: a descriptor opened meanwhile keeps its access after any chmod.
+// Where the file system makes no unnamed files, the copy has a name from the
+// start, so it must be its owner's alone from its creation on, whatever the
+// umask or the folder's default access list would give it.
+TEST(FileWriter, ACopyIsItsOwnersAloneFromItsCreation)
+{
+    struct TCase {
+        const char *Name;
+        mode_t Umask;
+        bool DefaultAccessList;
+        const char *Use;
+        bool Exists;
+        mode_t Final;
+    };
+    const TCase cases[] = {
+        {"new file at umask 000", 0, false, "keep", false, 0666},
+        {"new file at umask 022", 022, false, "keep", false, 0644},
+        {"file of mode 0640 at umask 000", 0, false, "keep", true, 0640},
+        {"file in a folder with a default access list", 022, true, "keep", true, 0640},
+        {"new script at umask 000", 0, false, "script", false, 0700},
+        {"new script at umask 022", 022, false, "script", false, 0700},
+        {"new script in a folder with a default access list", 022, true, "script", false, 0700},
+        {"script over a file of mode 0644", 0, false, "script", true, 0700},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string folder = dir.Path("out");
+        ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+        if (c.DefaultAccessList) {
+            // Named user 4242 may read and write every new file of the folder.
+            const std::string inherited = AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 6, 4242},
+                                                      {TAclEntry::Group, 4}, {TAclEntry::Mask, 6},
+                                                      {TAclEntry::Other, 4}});
+            if (setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) != 0)
+                GTEST_SKIP() << "the scratch folder's file system takes no access lists";
+        }
+        const std::string path = folder + "/dyndns.txt";
+        if (c.Exists) {
+            WriteBytes(path, "old\n");
+            ASSERT_EQ(chmod(path.c_str(), c.Use == std::string("script") ? 0644 : 0640), 0);
+        }
+        const std::string log = dir.Path("creations");
+        const mode_t previous = umask(c.Umask);
+        const TProbeRun run = RunProbe(dir, {c.Use, path, dir.Write("new", "new\n")},
+                                       {"LD_PRELOAD=" KALMORA_CREATION_SHIM, "KALMORA_CREATION_LOG=" + log});
+        umask(previous);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(ReadBytes(path), "new\n");
+        EXPECT_EQ(StatOf(path).st_mode & 07777, c.Final);
+        int copies = 0;
+        for (const std::string &line : LinesOf(ReadBytes(log))) {
+            if (line.find(" " + folder + "/") == std::string::npos)
+                continue;
+            ++copies;
+            EXPECT_EQ(line.substr(0, 4), "0600") << line;
+        }
+        EXPECT_EQ(copies, 1);
     }
 }
 
