@@ -1,13 +1,12 @@
 #include "u_BwFileWriter.h"
 
-#include "u_BwException.h"
 #include "u_ReplacementFile.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "u_UserNames.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -18,18 +17,36 @@ namespace {
 constexpr size_t BufferSize = 1 << 20;
 constexpr mode_t OwnerOnly = S_IRWXU;
 
-QString QtPath(const std::string &path)
+// As many as the kernel follows in one path.
+constexpr int MaxLinks = 40;
+
+// Whether someone other than the writer could put a file or link into the
+// folder; root could anyway.
+bool OthersMayChange(const struct stat &folder)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (folder.st_uid != geteuid() && folder.st_uid != 0);
 }
 
-// What a symbolic link, also a dangling one, stands for: the end of the chain of links.
-std::string EndOfLinks(const std::string &path)
+// The kernel's protected_symlinks rule: in a sticky folder that everyone may
+// write to, a link is followed only by its owner, or when the folder's owner
+// owns it too. The kernel never sees the links that the writer resolves itself.
+bool KernelWouldFollow(const struct stat &link, const struct stat &folder)
 {
-    QFileInfo info(QtPath(path));
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return QFile::encodeName(info.filePath()).toStdString();
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+// Where the link points, relative to the link's folder; empty when it cannot be read.
+std::string LinkTarget(const std::string &link, const std::string &folder)
+{
+    std::string target(PATH_MAX, '\0');
+    const ssize_t size = readlink(link.c_str(), target.data(), target.size());
+    if (size <= 0 || static_cast<size_t>(size) >= target.size())
+        return {};
+    target.resize(static_cast<size_t>(size));
+    if (target.front() == '/')
+        return target;
+    return (folder == "/" ? "" : folder) + "/" + target;
 }
 
 bool IsMemberOf(gid_t group)
@@ -103,8 +120,7 @@ void CopyAttributes(const std::string &from, int to)
 
 void SyncFolderOf(const std::string &path, const std::string &fileName)
 {
-    const std::string folder = QFile::encodeName(QFileInfo(QtPath(path)).absolutePath()).toStdString();
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         throw EWriteError(fileName);
     const bool synced = fsync(fd) == 0;
@@ -151,7 +167,7 @@ bool WriteAll(int fd, std::string_view data, off_t offset)
 } // namespace
 
 TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
-    : FileName(fileName), FinalPath(EndOfLinks(fileName)), Access(access)
+    : FileName(fileName), Access(access), FinalPath(EndOfLinks())
 {
     struct stat original {};
     const bool exists = stat(FinalPath.c_str(), &original) == 0;
@@ -159,6 +175,10 @@ TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
         throw EFCreateError(fileName);
     if (exists && !S_ISREG(original.st_mode))
         throw ENotRegularFile(fileName, ENotRegularFile::TUse::Write);
+    if (Access == TAccess::OwnerOnlyExecutable) {
+        OpenScript(exists ? &original : nullptr);
+        return;
+    }
     const bool mayReplace = !exists || CanKeepOwnership(original);
     if (!mayReplace || !OpenReplacement(exists ? &original : nullptr)) {
         // A folder that takes no new file still lets us write the file itself.
@@ -166,6 +186,66 @@ TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
             throw EFCreateError(fileName);
         OpenInPlace();
     }
+}
+
+std::string TBwFileWriter::EndOfLinks() const
+{
+    std::string path = FileName;
+    for (int depth = 0; depth < MaxLinks; ++depth) {
+        struct stat link {};
+        if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return path;
+        const std::string folder = FolderOf(path);
+        struct stat place {};
+        if (stat(folder.c_str(), &place) != 0)
+            throw EFCreateError(FileName);
+        if (!KernelWouldFollow(link, place))
+            throw EWriteRefused(Format("Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, "
+                                       "a folder that everyone may write to, so it is not followed. Give the "
+                                       "name of the file it points to, or remove the link.",
+                                       {FileName, path, UserText(link.st_uid), folder}));
+        if (Access == TAccess::OwnerOnlyExecutable && OthersMayChange(place))
+            throw EWriteRefused(Format("Cannot write file %s: the symbolic link %s lies in %s, a folder that "
+                                       "other users may change, so the script is not written through it. Give "
+                                       "the name of the file it points to, or write the script into a folder "
+                                       "that only you can change.",
+                                       {FileName, path, folder}));
+        path = LinkTarget(path, folder);
+        if (path.empty())
+            throw EFCreateError(FileName);
+    }
+    // Too many links: the kernel refuses the rest.
+    return path;
+}
+
+std::string TBwFileWriter::NameInMessages() const
+{
+    return FinalPath == FileName ? FileName : FileName + " (" + FinalPath + ")";
+}
+
+void TBwFileWriter::OpenScript(const struct stat *existing)
+{
+    const std::string folder = FolderOf(FinalPath);
+    struct stat place {};
+    if (existing != nullptr && stat(folder.c_str(), &place) == 0 && OthersMayChange(place)) {
+        // Someone else may have put it there to catch the script, or to have
+        // the script replace a file of theirs.
+        if (existing->st_uid != geteuid())
+            throw EWriteRefused(Format("Cannot write file %s: it belongs to %s, and other users may change its "
+                                       "folder %s, so it may have been put there to catch the script. Remove "
+                                       "it, or write the script into a folder that only you can change.",
+                                       {NameInMessages(), UserText(existing->st_uid), folder}));
+        if (existing->st_nlink > 1)
+            throw EWriteRefused(Format("Cannot write file %s: it has other names (hard links), and other users "
+                                       "may change its folder %s. Remove it, or write the script into a folder "
+                                       "that only you can change.",
+                                       {NameInMessages(), folder}));
+    }
+    if (!OpenReplacement(nullptr))
+        throw EWriteRefused(Format("Cannot write file %s: no new file can be made in the folder %s (%s). The "
+                                   "script is always written as a new file: choose a folder where you may "
+                                   "create files.",
+                                   {NameInMessages(), folder, std::strerror(errno)}));
 }
 
 TBwFileWriter::~TBwFileWriter()
@@ -185,8 +265,7 @@ bool TBwFileWriter::OpenReplacement(const struct stat *original)
         // chown clears the set-id bits, so the mode comes last.
         if (fchown(fd, original->st_uid, original->st_gid) != 0)
             return false;
-        if (Access == TAccess::KeepExisting)
-            CopyAttributes(FinalPath, fd);
+        CopyAttributes(FinalPath, fd);
     }
     mode_t mode = OrdinaryNewFileMode();
     if (Access == TAccess::OwnerOnlyExecutable)
@@ -211,8 +290,6 @@ void TBwFileWriter::OpenInPlace()
         throw EFCreateError(FileName);
     if (!S_ISREG(info.st_mode))
         throw ENotRegularFile(FileName, ENotRegularFile::TUse::Write);
-    if (Access == TAccess::OwnerOnlyExecutable && fchmod(InPlace, OwnerOnly) != 0)
-        throw EFCreateError(FileName);
 }
 
 int64_t TBwFileWriter::Write(std::string_view data)

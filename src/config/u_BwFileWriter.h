@@ -1,5 +1,6 @@
 #pragma once
 
+#include "u_BwException.h"
 #include "u_FileIdentity.h"
 
 #include <memory>
@@ -7,6 +8,13 @@
 #include <string_view>
 
 class TReplacementFile;
+
+// A save refused before anything was touched because it would not be safe;
+// the message names the file, says why and what to do.
+class EWriteRefused : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
 
 // A file opened for writing. Where it can, it writes a new file beside the
 // original and moves it over the original on Commit; the new file, its
@@ -20,18 +28,24 @@ class TReplacementFile;
 // the first byte of the original is overwritten, so a full disk is reported
 // while the original is still whole.
 //
-// Anything that is not a regular file is refused before it is touched.
+// Anything that is not a regular file is refused before it is touched. A
+// symbolic link is followed only where the kernel's protected_symlinks rule
+// would follow it: unless it belongs to the writer or to the folder's owner,
+// a link in a sticky folder that everyone may write to is refused.
 class TBwFileWriter {
 public:
     enum class TAccess {
         KeepExisting,
-        // read, write and execute for the owner alone, also when replacing a
-        // file; no access list of the original is taken over
+        // The router's script: always a new file that belongs to whoever
+        // writes it, read, write and execute for its owner alone; nothing of
+        // a file it replaces is taken over. In a folder that other users may
+        // change, a link, a file of another user or a file of several names
+        // may have been put there to catch the script, and is refused.
         OwnerOnlyExecutable,
     };
 
     // fileName: bytes of the local file-name encoding. Raises EFCreateError,
-    // or ENotRegularFile for a device, pipe or folder.
+    // ENotRegularFile for a device, pipe or folder, or EWriteRefused.
     explicit TBwFileWriter(const std::string &fileName, TAccess access = TAccess::KeepExisting);
     // Without Commit the original stays as it was.
     ~TBwFileWriter();
@@ -51,6 +65,10 @@ public:
     const TFileIdentity &Identity() const { return FIdentity; }
 
 private:
+    // The end of the chain of links, as far as they may be followed.
+    std::string EndOfLinks() const;
+    std::string NameInMessages() const;
+    void OpenScript(const struct stat *existing);
     bool OpenReplacement(const struct stat *original);
     void OpenInPlace();
     void Flush();
@@ -58,8 +76,8 @@ private:
     void CommitInPlace();
 
     std::string FileName;
-    std::string FinalPath; // the target of a symbolic link, which is what gets written
     TAccess Access;
+    std::string FinalPath; // the target of a symbolic link, which is what gets written
     std::unique_ptr<TReplacementFile> Replacement;
     int InPlace = -1; // the descriptor of the original when it is written in place
     std::string Buffer;

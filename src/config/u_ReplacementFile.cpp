@@ -12,14 +12,6 @@ constexpr mode_t OwnerReadWrite = S_IRUSR | S_IWUSR;
 // tries end the rare cases.
 constexpr int NamingTries = 100;
 
-std::string FolderOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NameBeside(const std::string &path)
 {
     static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -41,6 +33,14 @@ bool Link(int fd, const std::string &name)
     return errno == ENOENT && linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 } // namespace
+
+std::string FolderOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 TReplacementFile::TReplacementFile(std::string path) : Path(std::move(path))
 {

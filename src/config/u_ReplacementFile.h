@@ -2,6 +2,9 @@
 
 #include <string>
 
+// The folder that holds path, as open() takes it: "." for a bare name.
+std::string FolderOf(const std::string &path);
+
 // A new file in the folder of a path, which takes the path's place when it is
 // put there. From the moment it exists only its owner may open it, whatever
 // the umask or the folder's default access list: a descriptor that someone

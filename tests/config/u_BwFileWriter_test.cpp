@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -150,6 +151,165 @@ TEST(FileWriter, FollowsSymbolicLinks)
     EXPECT_EQ(ReadBytes(target), "new\n");
 }
 
+constexpr uid_t Nobody = 65534;
+
+// Saving through a link follows it only where the kernel's protected_symlinks
+// rule would: another user's link in a sticky folder that everyone may write
+// to is not followed, unless that user owns the folder as well.
+TEST(FileWriter, FollowsALinkOnlyWhereTheKernelWould)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root, to place links as the user nobody";
+    struct TCase {
+        const char *Name;
+        mode_t FolderMode;
+        uid_t FolderOwner;
+        bool LinkOfNobody;
+        bool Followed;
+    };
+    const TCase cases[] = {
+        {"nobody's link in root's sticky folder", 01777, 0, true, false},
+        {"nobody's link in nobody's sticky folder", 01777, Nobody, true, true},
+        {"nobody's link in a folder that is not sticky", 0777, 0, true, true},
+        {"root's own link in a sticky folder", 01777, 0, false, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string target = dir.Write("target.txt", "old\n");
+        const std::string shared = dir.Path("shared");
+        ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(chown(shared.c_str(), c.FolderOwner, 0) | chmod(shared.c_str(), c.FolderMode), 0);
+        const std::string link = shared + "/dyndns.txt";
+        const auto plant = [&] {
+            if (symlink(target.c_str(), link.c_str()) != 0)
+                throw std::runtime_error("no link");
+        };
+        ASSERT_TRUE(c.LinkOfNobody ? RunAsNobody(plant) : (plant(), true));
+        if (c.Followed) {
+            EXPECT_NO_THROW(Save(link, "new\n"));
+            EXPECT_EQ(ReadBytes(target), "new\n");
+            continue;
+        }
+        try {
+            Save(link, "new\n");
+            ADD_FAILURE() << "followed";
+        } catch (const EWriteRefused &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot write file " + link + ": the symbolic link " + link + " belongs to user nobody and lies in "
+                          + shared + ", a folder that everyone may write to, so it is not followed. Give the name of "
+                          "the file it points to, or remove the link.");
+        }
+        EXPECT_EQ(ReadBytes(target), "old\n");
+        EXPECT_TRUE(QFileInfo(QtPath(link)).isSymLink());
+    }
+}
+
+// The script is always a new file of whoever writes it: root's script over
+// nobody's old one is root's, not nobody's, who would read every password.
+TEST(FileWriter, AScriptBelongsToItsWriter)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root, to have a file of another user in a folder of one's own";
+    TScratchDir dir;
+    const std::string own = dir.Path("own");
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    const std::string path = own + "/ip-up.dyndns";
+    WriteBytes(path, "old\n");
+    ASSERT_EQ(chown(path.c_str(), Nobody, Nobody) | chmod(path.c_str(), 0666), 0);
+    Save(path, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(ReadBytes(path), "#!/bin/sh\n");
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_gid, 0u);
+    EXPECT_EQ(after.st_mode & 07777, 0700u);
+}
+
+// What another user may have put where root writes the script, in a folder
+// that everyone may write to: the script goes into none of it. A link there
+// is refused also where the kernel's rule would follow it.
+TEST(FileWriter, AScriptRefusesWhatAnotherUserMayHavePlanted)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root, to place files as the user nobody";
+    struct TCase {
+        const char *Name;
+        std::function<void(const std::string &script, const std::string &rootsFile)> Plant;
+        bool AsNobody;
+        mode_t FolderMode;
+        std::string Reason;
+    };
+    const TCase cases[] = {
+        {"a file of nobody's",
+         [](const std::string &script, const std::string &) { WriteBytes(script, "planted\n"); }, true, 01777,
+         ": it belongs to user nobody, and other users may change its folder "},
+        {"nobody's link to a file of root's",
+         [](const std::string &script, const std::string &rootsFile) {
+             if (symlink(rootsFile.c_str(), script.c_str()) != 0)
+                 throw std::runtime_error("no link");
+         },
+         true, 0777, ": the symbolic link "},
+        {"a second name of a file of root's",
+         [](const std::string &script, const std::string &rootsFile) {
+             if (link(rootsFile.c_str(), script.c_str()) != 0)
+                 throw std::runtime_error("no link");
+         },
+         false, 01777, ": it has other names (hard links), and other users may change its folder "},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string rootsFile = dir.Write("roots.txt", "root's\n");
+        const std::string shared = dir.Path("shared");
+        ASSERT_EQ(mkdir(shared.c_str(), 0700) | chmod(shared.c_str(), c.FolderMode), 0);
+        const std::string script = shared + "/ip-up.dyndns";
+        const auto plant = [&] { c.Plant(script, rootsFile); };
+        ASSERT_TRUE(c.AsNobody ? RunAsNobody(plant) : (plant(), true));
+        struct stat before {};
+        ASSERT_EQ(lstat(script.c_str(), &before), 0);
+        try {
+            Save(script, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
+            ADD_FAILURE() << "written";
+        } catch (const EWriteRefused &e) {
+            const std::string message = e.what();
+            EXPECT_TRUE(message.starts_with("Cannot write file " + script + c.Reason)) << message;
+            EXPECT_TRUE(message.ends_with("only you can change.")) << message;
+        }
+        struct stat after {};
+        ASSERT_EQ(lstat(script.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(ReadBytes(rootsFile), "root's\n");
+        EXPECT_EQ(FilesIn(shared).size(), 1);
+    }
+}
+
+// The script is never written into the old file, which would keep its owner
+// and whatever else had it open; a folder that takes no new file refuses it.
+TEST(FileWriter, AScriptNeedsAFolderThatTakesANewFile)
+{
+    TScratchDir dir;
+    const std::string folder = dir.Path("locked");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/ip-up.dyndns";
+    WriteBytes(path, "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    if (RunningAsRoot()) {
+        ASSERT_EQ(chown(path.c_str(), Nobody, Nobody) | chown(folder.c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    TUnprivileged nobody;
+    try {
+        Save(path, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
+        ADD_FAILURE() << "written";
+    } catch (const EWriteRefused &e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file " + path + ": no new file can be made in the folder "
+                                             + folder + " (Permission denied). The script is always written as a "
+                                                        "new file: choose a folder where you may create files.");
+    }
+    EXPECT_EQ(ReadBytes(path), "old\n");
+}
+
 TEST(FileWriter, NamesTheFileItCannotCreate)
 {
     TScratchDir dir;
@@ -169,7 +329,10 @@ TEST(FileWriter, RefusesWhatIsNoRegularFile)
     TScratchDir dir;
     const std::string fifo = dir.Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    const std::string deviceLink = dir.Path("null.txt");
+    // In a folder of its own: the scratch folder is open to everyone, where a script follows no link.
+    const std::string own = dir.Path("own");
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    const std::string deviceLink = own + "/null.txt";
     ASSERT_EQ(symlink("/dev/null", deviceLink.c_str()), 0);
     const mode_t nullMode = StatOf("/dev/null").st_mode;
     for (const std::string &path : {fifo, deviceLink, std::string("/dev/null"), dir.Path("")}) {
