@@ -13,6 +13,7 @@
 #include "u_NorrikConfig.h"
 #include "u_ProviderSearch.h"
 #include "u_QtText.h"
+#include "u_ScriptOutput.h"
 #include "u_UserDialogs.h"
 
 #include <QCheckBox>
@@ -415,6 +416,9 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
 {
     ClearEntries();
     TAccountSettings read = ReadAccounts(config, *Providers);
+    ConfigFiles.clear();
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        ConfigFiles.push_back(config.Files().At(place)->FileName);
     OptEnabled = read.OptEnabled;
     chk_SaveOutput->setChecked(read.SaveOutput);
     for (std::unique_ptr<TDynDnsEntry> &account : read.Accounts)
@@ -829,6 +833,11 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
     const QString fileName = TUserDialogs::Current().SaveFile(this, ScriptRequest());
     if (fileName.isEmpty())
         return;
+    const std::string providers = FileNameBytes(ed_dyndnsconf->text());
+    std::vector<TScriptInput> inputs = {{TScriptInput::TKind::ProviderDefinitions, providers}};
+    for (const std::string &file : ConfigFiles)
+        inputs.push_back({TScriptInput::TKind::PackageFile, file});
+    CheckScriptOutput(FileNameBytes(fileName), inputs);
     WriteScript(FileNameBytes(fileName), accounts, *Providers);
     TUserDialogs::Current().Inform(
         this, QString::fromUtf8(AppInfo::ApplicationTitle),

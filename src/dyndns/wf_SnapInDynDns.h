@@ -119,4 +119,6 @@ private:
     std::vector<std::unique_ptr<TDynDnsEntry>> Entries;
     // Whether the user changed anything by hand since the last load or save.
     bool ChangedByUser = false;
+    // The files of the configuration shown, which the script must not replace.
+    std::vector<std::string> ConfigFiles;
 };

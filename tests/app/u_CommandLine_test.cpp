@@ -76,6 +76,8 @@ private slots:
     void CheckFindsTheProvidersAsTheWindowDoes();
     void WriteScriptWritesTheBytesOfTheWindowsCommand();
     void WriteScriptRefusesWithoutWritingAnything();
+    void WriteScriptRefusesAFileItReads_data();
+    void WriteScriptRefusesAFileItReads();
     void TheWindowsFileIsMadeFull();
 };
 
@@ -223,6 +225,40 @@ void TestCommandLine::WriteScriptRefusesWithoutWritingAnything()
     QCOMPARE(result.Err, std::string("kalmora: The account cabin.duckdns.org has no provider that the provider "
                                      "definitions know. Choose a provider for it, then generate the script again.\n"));
     QVERIFY(!QFileInfo::exists(FileNameText(script)));
+}
+
+void TestCommandLine::WriteScriptRefusesAFileItReads_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("givenProviders");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("the package file") << QStringLiteral("dyndns.txt") << false << QStringLiteral("the package file");
+    QTest::newRow("the provider definitions found")
+        << QStringLiteral("dyndns.conf") << false << QStringLiteral("the provider definitions");
+    QTest::newRow("the provider definitions given")
+        << QStringLiteral("given.conf") << true << QStringLiteral("the provider definitions");
+}
+
+// An output that is one of the files read would be replaced by the script.
+void TestCommandLine::WriteScriptRefusesAFileItReads()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, givenProviders);
+    QFETCH(QString, what);
+    const TEditorFixture editor; // the test providers, as dyndns.conf in the current folder
+    const std::string package = editor.Folder().Write("dyndns.txt", TwoAccounts);
+    const std::string found = editor.Folder().Path("dyndns.conf");
+    const std::string given = editor.Folder().Write("given.conf", ReadBytes(found));
+    const std::string target = editor.Folder().Path(output.toStdString());
+    TArguments arguments = {"--write-script", target, package};
+    if (givenProviders)
+        arguments.insert(arguments.end(), {"--providers", given});
+    const std::string before = ReadBytes(target);
+    const TResult result = Run(arguments);
+    ExpectExit(result, 1);
+    QCOMPARE(result.Err, "kalmora: The script cannot be written to " + target + ": that is " + what.toStdString()
+                             + " " + target + ", which the script is made from. Choose another name for the script.\n");
+    QCOMPARE(ReadBytes(target), before);
 }
 
 void TestCommandLine::TheWindowsFileIsMadeFull()
