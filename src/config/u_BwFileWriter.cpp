@@ -179,7 +179,8 @@ TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
         OpenScript(exists ? &original : nullptr);
         return;
     }
-    const bool mayReplace = !exists || CanKeepOwnership(original);
+    // A new file would part the names of a file of several: the others would keep the old bytes.
+    const bool mayReplace = !exists || (CanKeepOwnership(original) && original.st_nlink == 1);
     if (!mayReplace || !OpenReplacement(exists ? &original : nullptr)) {
         // A folder that takes no new file still lets us write the file itself.
         if (!exists)

@@ -23,8 +23,8 @@ public:
 // Commit the original stays untouched.
 //
 // Where the original cannot be replaced so that it keeps its owner (another
-// user's file, saved by someone who is not root), or the folder takes no new
-// file, it is written in place; the new size is then reserved on disk before
+// user's file, saved by someone who is not root) or all its names (hard
+// links), or the folder takes no new file, it is written in place; the new size is then reserved on disk before
 // the first byte of the original is overwritten, so a full disk is reported
 // while the original is still whole.
 //

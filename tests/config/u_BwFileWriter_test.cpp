@@ -374,6 +374,21 @@ TEST(FileWriter, WritesInPlaceWhereTheFolderTakesNoNewFile)
     EXPECT_EQ(StatOf(path).st_ino, before);
 }
 
+// A new file would part the names: the other one would keep the old bytes.
+TEST(FileWriter, AFileOfSeveralNamesIsWrittenInPlace)
+{
+    TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", "old contents\n");
+    const std::string other = dir.Path("other-name.txt");
+    ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    const ino_t before = StatOf(path).st_ino;
+    Save(path, "new\n");
+    EXPECT_EQ(ReadBytes(path), "new\n");
+    EXPECT_EQ(ReadBytes(other), "new\n");
+    EXPECT_EQ(StatOf(path).st_ino, before);
+    EXPECT_EQ(StatOf(path).st_nlink, 2u);
+}
+
 TEST(FileWriter, ARefusedFileStaysAsItWas)
 {
     TScratchDir dir;
