@@ -1,5 +1,6 @@
 #include "u_BwFileWriter.h"
 
+#include "u_InPlaceWrite.h"
 #include "u_ReplacementFile.h"
 #include "u_UserNames.h"
 
@@ -151,19 +152,6 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
-bool WriteAll(int fd, std::string_view data, off_t offset)
-{
-    while (!data.empty()) {
-        const ssize_t written = pwrite(fd, data.data(), data.size(), offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data.remove_prefix(static_cast<size_t>(written));
-        offset += written;
-    }
-    return true;
-}
 } // namespace
 
 TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
@@ -282,8 +270,10 @@ bool TBwFileWriter::OpenReplacement(const struct stat *original)
 
 void TBwFileWriter::OpenInPlace()
 {
-    // Without O_NONBLOCK a pipe that took the place of the file meanwhile would block the open.
-    InPlace = open(FinalPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe that took the place of the file meanwhile
+    // would block the open. Reading lets the old bytes be kept, and glibc's
+    // fallocate stand-in needs it.
+    InPlace = open(FinalPath.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (InPlace < 0)
         throw EFCreateError(FileName);
     struct stat info {};
@@ -345,18 +335,16 @@ void TBwFileWriter::CommitReplacement()
 
 void TBwFileWriter::CommitInPlace()
 {
-    struct stat info {};
-    if (fstat(InPlace, &info) != 0)
+    switch (WriteInPlace(InPlace, Buffer)) {
+    case TInPlaceResult::Written:
+        break;
+    case TInPlaceResult::Failed:
         throw EWriteError(FileName);
-    const auto size = static_cast<off_t>(Buffer.size());
-    // The new size is reserved before the first byte is overwritten; a refusal
-    // leaves the file as it was.
-    if (size > info.st_size && posix_fallocate(InPlace, 0, size) != 0) {
-        [[maybe_unused]] const int restored = ftruncate(InPlace, info.st_size);
-        throw EWriteError(FileName);
+    case TInPlaceResult::Damaged:
+        throw EFileDamaged(Format("Cannot write file %s, and its old content could not be put back either: the "
+                                  "file may be damaged. Check the disk, then save again.",
+                                  {FileName}));
     }
-    if (!WriteAll(InPlace, Buffer, 0) || ftruncate(InPlace, size) != 0 || fsync(InPlace) != 0)
-        throw EWriteError(FileName);
     const int fd = InPlace;
     InPlace = -1;
     if (close(fd) != 0)

@@ -16,6 +16,12 @@ public:
     using EStreamError::EStreamError;
 };
 
+// A write in place that failed and could not put the old content back.
+class EFileDamaged : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
 // A file opened for writing. Where it can, it writes a new file beside the
 // original and moves it over the original on Commit; the new file, its
 // owner's alone until then, gets the original's owner, group, mode and
@@ -24,9 +30,9 @@ public:
 //
 // Where the original cannot be replaced so that it keeps its owner (another
 // user's file, saved by someone who is not root) or all its names (hard
-// links), or the folder takes no new file, it is written in place; the new size is then reserved on disk before
-// the first byte of the original is overwritten, so a full disk is reported
-// while the original is still whole.
+// links), or the folder takes no new file, it is written in place: the new
+// size is reserved before the first byte is overwritten, and any failure puts
+// the old content back.
 //
 // Anything that is not a regular file is refused before it is touched. A
 // symbolic link is followed only where the kernel's protected_symlinks rule
@@ -58,8 +64,9 @@ public:
     std::string_view LineEnd() const { return FLineEnd; }
     void SetLineEnd(std::string_view lineEnd) { FLineEnd = lineEnd; }
     // Writes out what is buffered, syncs it to disk and puts the file in
-    // place. Any failure raises EWriteError and leaves the original as it was
-    // (in place: as it was unless the disk itself failed during the write).
+    // place. Any failure raises EWriteError and leaves the original as it
+    // was; in place, EFileDamaged where even the old content could not be
+    // put back.
     void Commit();
     // The file as it was written; known once Commit has succeeded.
     const TFileIdentity &Identity() const { return FIdentity; }

@@ -103,6 +103,26 @@ TProbeRun RunProbe(const TScratchDir &scratch, const std::vector<std::string> &a
     return {outcome.Finished ? outcome.ExitStatus : -1, ReadBytes(out), ReadBytes(err)};
 }
 
+// Where strace can make the probe's system calls fail: empty, or why not.
+std::string WhyNoStrace()
+{
+    const std::string strace = FindOnPath("strace");
+    if (strace.empty())
+        return "strace is not installed (tools/install-deps.sh installs it)";
+    const TScratchDir scratch;
+    const TRunOutcome outcome = RunWithin(std::chrono::seconds(20), strace, {"-qq", "-o", "/dev/null", "/bin/true"},
+                                          {"PATH=/usr/bin:/bin"}, scratch.Path("out"));
+    return outcome.Finished && outcome.ExitStatus == 0 ? "" : "strace cannot trace here (ptrace is not allowed)";
+}
+
+// The command that runs a program under strace with the call made to fail
+// as the injection says ("error=EIO:when=2").
+std::vector<std::string> Failing(const std::string &call, const std::string &injection)
+{
+    return {FindOnPath("strace"), "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
+            "-e", "inject=" + call + ":" + injection, "--"};
+}
+
 // The lines of text, each without its LF.
 std::vector<std::string> LinesOf(const std::string &text)
 {
@@ -582,6 +602,95 @@ TEST(FileWriter, AFullDiskKeepsTheOriginalAlsoInPlace)
     EXPECT_EQ(ReadBytes(path), original);
     Save(path, "shorter\n"); // needs no new space
     EXPECT_EQ(ReadBytes(path), "shorter\n");
+}
+
+// Old and new content that differ in every byte, with lines like a file's.
+std::string Content(size_t size, char letter)
+{
+    std::string text(size, letter);
+    for (size_t place = 79; place < size; place += 80)
+        text[place] = '\n';
+    return text;
+}
+
+// In place, any failure after the space is reserved puts the old bytes and
+// length back: a write that fails part way, a failed cut of the old tail, a
+// failed sync. The calls fail for real, in a probe run under strace.
+TEST(FileWriter, AFailureInPlacePutsTheOldContentBack)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    struct TCase {
+        const char *Name;
+        size_t OldSize;
+        size_t NewSize;
+        std::string Call;
+        std::string Injection;
+    };
+    const TCase cases[] = {
+        {"growing, the first write fails", 300000, 400000, "pwrite64", "error=EIO:when=1"},
+        {"growing, a later write fails", 300000, 400000, "pwrite64", "error=ENOSPC:when=4"},
+        {"shrinking, a later write fails", 300000, 200000, "pwrite64", "error=EIO:when=2"},
+        {"shrinking, the cut fails", 300000, 200000, "ftruncate", "error=EIO:when=1"},
+        {"the sync fails", 300000, 400000, "fsync", "error=EIO:when=1"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string original = Content(c.OldSize, 'o');
+        const std::string path = dir.Write("dyndns.txt", original);
+        ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0); // so it is written in place
+        const TProbeRun run =
+            RunProbe(dir, {"keep", path, dir.Write("new", Content(c.NewSize, 'n'))}, {}, Failing(c.Call, c.Injection));
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "Cannot write file " + path + "\n");
+        EXPECT_TRUE(ReadBytes(path) == original) << "size now " << ReadBytes(path).size();
+    }
+}
+
+// Where even putting the old bytes back fails, the message says that the file
+// may be damaged.
+TEST(FileWriter, AFailureInPlaceThatCannotBeMendedSaysSo)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", Content(300000, 'o'));
+    ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0);
+    const TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", Content(400000, 'n'))}, {},
+                                   Failing("pwrite64", "error=EIO:when=3+"));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "Cannot write file " + path + ", and its old content could not be put back either: the file "
+                                                     "may be damaged. Check the disk, then save again.\n");
+}
+
+// Without fallocate in the file system, glibc reserves the space by writing
+// into the file, which needs a descriptor that may also read; on a full disk
+// that stops part way and the length is put back.
+TEST(FileWriter, GrowsInPlaceWhereTheFileSystemLacksFallocate)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", Content(20000, 'o'));
+    ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0);
+    const std::string grown = Content(90000, 'n');
+    TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", grown)}, {}, Failing("fallocate", "error=EOPNOTSUPP"));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(ReadBytes(path) == grown);
+
+    TTmpfsMount disk(1 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.WhyNotMounted();
+    const std::string full = disk.Path("dyndns.txt");
+    const std::string original = Content(20000, 'o');
+    WriteBytes(full, original);
+    ASSERT_EQ(link(full.c_str(), disk.Path("other-name.txt").c_str()), 0);
+    disk.FillLeaving(8192);
+    run = RunProbe(dir, {"keep", full, dir.Write("new", grown)}, {}, Failing("fallocate", "error=EOPNOTSUPP"));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "Cannot write file " + full + "\n");
+    EXPECT_TRUE(ReadBytes(full) == original) << "size now " << ReadBytes(full).size();
 }
 
 // Whether files can be made in the folder without a name (O_TMPFILE); where
