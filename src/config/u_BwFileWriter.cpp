@@ -1,5 +1,6 @@
 #include "u_BwFileWriter.h"
 
+#include "u_AccessAttributes.h"
 #include "u_InPlaceWrite.h"
 #include "u_ReplacementFile.h"
 #include "u_UserNames.h"
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,58 +65,6 @@ bool IsMemberOf(gid_t group)
 bool CanKeepOwnership(const struct stat &original)
 {
     return geteuid() == 0 || (original.st_uid == geteuid() && IsMemberOf(original.st_gid));
-}
-
-// The names of a file's extended attributes; list is listxattr or flistxattr bound to the file.
-template <typename TList>
-std::vector<std::string> AttributeNames(TList list)
-{
-    std::vector<char> names;
-    for (;;) {
-        const ssize_t size = list(nullptr, 0);
-        if (size <= 0)
-            return {};
-        names.resize(static_cast<size_t>(size));
-        const ssize_t got = list(names.data(), names.size());
-        if (got >= 0) {
-            names.resize(static_cast<size_t>(got));
-            break;
-        }
-        // The list grew in between: ask again.
-        if (errno != ERANGE)
-            return {};
-    }
-    std::vector<std::string> result;
-    for (size_t start = 0; start < names.size(); start += result.back().size() + 1)
-        result.emplace_back(names.data() + start);
-    return result;
-}
-
-bool Holds(const std::vector<std::string> &names, const std::string &name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// Extended attributes carry access lists and security labels. The file
-// system takes what it can; an attribute it refuses is not a failed save.
-void CopyAttributes(const std::string &from, int to)
-{
-    const std::vector<std::string> wanted =
-        AttributeNames([&](char *names, size_t size) { return listxattr(from.c_str(), names, size); });
-    // A default access list of the folder may have given the new file one the original lacks.
-    for (const std::string &name : AttributeNames([&](char *names, size_t size) { return flistxattr(to, names, size); }))
-        if (!Holds(wanted, name))
-            fremovexattr(to, name.c_str());
-    std::vector<char> value;
-    for (const std::string &name : wanted) {
-        const ssize_t size = getxattr(from.c_str(), name.c_str(), nullptr, 0);
-        if (size < 0)
-            continue;
-        value.resize(static_cast<size_t>(size));
-        const ssize_t got = getxattr(from.c_str(), name.c_str(), value.data(), value.size());
-        if (got >= 0)
-            fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(got), 0);
-    }
 }
 
 void SyncFolderOf(const std::string &path, const std::string &fileName)
@@ -254,13 +202,15 @@ bool TBwFileWriter::OpenReplacement(const struct stat *original)
         // chown clears the set-id bits, so the mode comes last.
         if (fchown(fd, original->st_uid, original->st_gid) != 0)
             return false;
-        CopyAttributes(FinalPath, fd);
+        FNotes.AccessLoss = CopyAttributes(FinalPath, *original, fd);
     }
     mode_t mode = OrdinaryNewFileMode();
     if (Access == TAccess::OwnerOnlyExecutable)
         mode = OwnerOnly;
     else if (original != nullptr)
-        mode = original->st_mode & 07777;
+        // Without the access list or label of the original, its mode alone
+        // could let others in whom the list or label kept out.
+        mode = original->st_mode & (FNotes.AccessLoss.Attributes.empty() ? 07777 : S_IRWXU);
     if (fchmod(fd, mode) != 0)
         throw EFCreateError(FileName);
     Replacement = std::move(file);

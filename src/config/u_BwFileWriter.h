@@ -2,6 +2,7 @@
 
 #include "u_BwException.h"
 #include "u_FileIdentity.h"
+#include "u_SaveNotes.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +33,8 @@ public:
 // user's file, saved by someone who is not root) or all its names (hard
 // links), or the folder takes no new file, it is written in place: the new
 // size is reserved before the first byte is overwritten, and any failure puts
-// the old content back.
+// the old content back. Where an access list or security label of the
+// original cannot be given to the new file, the new file is its owner's alone.
 //
 // Anything that is not a regular file is refused before it is touched. A
 // symbolic link is followed only where the kernel's protected_symlinks rule
@@ -70,6 +72,10 @@ public:
     void Commit();
     // The file as it was written; known once Commit has succeeded.
     const TFileIdentity &Identity() const { return FIdentity; }
+    // What the save, once Commit has succeeded, could not do as expected:
+    // the access lists and labels of the original that the new file could
+    // not be given, so that it is its owner's alone instead.
+    const TSaveNotes &Notes() const { return FNotes; }
 
 private:
     // The end of the chain of links, as far as they may be followed.
@@ -91,4 +97,5 @@ private:
     std::string FLineEnd = "\r\n";
     TContentHash Written;
     TFileIdentity FIdentity;
+    TSaveNotes FNotes;
 };

@@ -3,8 +3,9 @@
 //
 //   file_writer_probe keep|script PATH SOURCE   writes the bytes of SOURCE to PATH
 //
-// Exit status 0 when the save succeeded; the error's message on standard
-// error and status 1 when it failed.
+// Exit status 0 when the save succeeded, with the warnings a user would see
+// on standard output; the error's message on standard error and status 1
+// when it failed.
 #include "u_BwFileWriter.h"
 
 #include <cstdio>
@@ -42,6 +43,8 @@ int main(int argc, char **argv)
                                                       : TBwFileWriter::TAccess::KeepExisting);
         writer.Write(BytesOf(argv[3]));
         writer.Commit();
+        for (const std::string &warning : writer.Notes().Warnings(argv[2]))
+            std::printf("%s\n", warning.c_str());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

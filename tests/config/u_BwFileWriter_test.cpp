@@ -459,6 +459,51 @@ TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
     }
 }
 
+// A new file that cannot be given the access list of the old one is its
+// owner's alone: its mode alone would let in whom the list kept out (here the
+// group, which the mode shows as r--). The save says who lost access. A
+// refused user.* attribute, on which access does not hang, is lost quietly.
+TEST(FileWriter, AnAccessListThatCannotBeCopiedLeavesTheFileToItsOwner)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string groupKeptOut = AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 4, 4242},
+                                                 {TAclEntry::Group, 0}, {TAclEntry::Mask, 4}, {TAclEntry::Other, 0}});
+    struct TCase {
+        const char *Name;
+        const char *Attribute;
+        std::string Value;
+        const char *Error;
+        mode_t Mode;
+        bool Told;
+    };
+    const TCase cases[] = {
+        {"access list, no room", "system.posix_acl_access", groupKeptOut, "ENOSPC", 0600, true},
+        {"access list, not supported", "system.posix_acl_access", groupKeptOut, "EOPNOTSUPP", 0600, true},
+        {"user attribute", "user.origin", "router", "EOPNOTSUPP", 0640, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string path = dir.Write("dyndns.txt", "old\n");
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        if (setxattr(path.c_str(), c.Attribute, c.Value.data(), c.Value.size(), 0) != 0)
+            GTEST_SKIP() << "the scratch folder's file system takes no " << c.Attribute;
+        ASSERT_EQ(StatOf(path).st_mode & 07777, 0640u);
+        const TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", "new\n")}, {},
+                                       Failing("fsetxattr", std::string("error=") + c.Error));
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(ReadBytes(path), "new\n");
+        EXPECT_EQ(StatOf(path).st_mode & 07777, c.Mode);
+        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), "<none>");
+        EXPECT_EQ(run.Out, c.Told ? "The file " + path + " was saved, but the new file could not be given the access "
+                                        "list (system.posix_acl_access) of the old one. So that no one gains access "
+                                        "by mistake, it is now open to its owner alone: user 4242 lost access. Give "
+                                        "access back with setfacl or chmod where it is needed.\n"
+                                  : "");
+    }
+}
+
 TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
 {
     TScratchDir dir;
