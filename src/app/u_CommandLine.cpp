@@ -262,7 +262,9 @@ int TCommandLine::RunWriteScript() const
         const std::string output = FileNameBytes(ScriptFile);
         CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, FileNameBytes(File)},
                                    {TScriptInput::TKind::ProviderDefinitions, providerFile}});
-        WriteScript(output, check.Accounts(), providers);
+        // Written, though not all went as expected: told, but no failure.
+        for (const std::string &warning : WriteScript(output, check.Accounts(), providers).Warnings(output))
+            TellProblem(warning);
         return 0;
     } catch (const std::exception &error) {
         TellProblem(error.what());

@@ -67,15 +67,24 @@ bool CanKeepOwnership(const struct stat &original)
     return geteuid() == 0 || (original.st_uid == geteuid() && IsMemberOf(original.st_gid));
 }
 
-void SyncFolderOf(const std::string &path, const std::string &fileName)
+// Why the folder of path could not be synced; empty when it was.
+std::string FolderSyncFailure(const std::string &path)
 {
     const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throw EWriteError(fileName);
+        return std::strerror(errno);
     const bool synced = fsync(fd) == 0;
+    const int error = errno;
     close(fd);
-    if (!synced)
+    return synced ? "" : std::strerror(error);
+}
+
+TFileIdentity IdentityOf(int fd, uint64_t contentHash, const std::string &fileName)
+{
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
         throw EWriteError(fileName);
+    return TFileIdentity(info, contentHash);
 }
 
 // The mode of a file created the ordinary way: 0666 less the umask. The
@@ -267,20 +276,22 @@ void TBwFileWriter::Commit()
         CommitReplacement();
     else
         CommitInPlace();
-    struct stat info {};
-    if (stat(FinalPath.c_str(), &info) != 0)
-        throw EWriteError(FileName);
-    FIdentity = TFileIdentity(info, Written.Value());
 }
 
 void TBwFileWriter::CommitReplacement()
 {
     Flush();
-    if (fsync(Replacement->Handle()) != 0 || !Replacement->PutInPlace())
+    const int fd = Replacement->Handle();
+    if (fsync(fd) != 0)
+        throw EWriteError(FileName);
+    // A rename keeps the inode, its size and its time.
+    FIdentity = IdentityOf(fd, Written.Value(), FileName);
+    if (!Replacement->PutInPlace())
         throw EWriteError(FileName);
     Replacement.reset();
-    // Only a synced folder keeps the rename through a power cut.
-    SyncFolderOf(FinalPath, FileName);
+    // Only a synced folder keeps the rename through a power cut; without it
+    // the new content is in place all the same.
+    FNotes.FolderNotSynced = FolderSyncFailure(FinalPath);
 }
 
 void TBwFileWriter::CommitInPlace()
@@ -295,6 +306,7 @@ void TBwFileWriter::CommitInPlace()
                                   "file may be damaged. Check the disk, then save again.",
                                   {FileName}));
     }
+    FIdentity = IdentityOf(InPlace, Written.Value(), FileName);
     const int fd = InPlace;
     InPlace = -1;
     if (close(fd) != 0)

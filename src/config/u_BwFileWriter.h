@@ -68,13 +68,15 @@ public:
     // Writes out what is buffered, syncs it to disk and puts the file in
     // place. Any failure raises EWriteError and leaves the original as it
     // was; in place, EFileDamaged where even the old content could not be
-    // put back.
+    // put back. A folder that cannot be synced once the new file is in place
+    // is no failure, but a note (see Notes).
     void Commit();
     // The file as it was written; known once Commit has succeeded.
     const TFileIdentity &Identity() const { return FIdentity; }
     // What the save, once Commit has succeeded, could not do as expected:
     // the access lists and labels of the original that the new file could
-    // not be given, so that it is its owner's alone instead.
+    // not be given, so that it is its owner's alone instead, and a folder
+    // that could not be synced after the new file took the old one's place.
     const TSaveNotes &Notes() const { return FNotes; }
 
 private:

@@ -838,13 +838,16 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
     for (const std::string &file : ConfigFiles)
         inputs.push_back({TScriptInput::TKind::PackageFile, file});
     CheckScriptOutput(FileNameBytes(fileName), inputs);
-    WriteScript(FileNameBytes(fileName), accounts, *Providers);
+    const TSaveNotes notes = WriteScript(FileNameBytes(fileName), accounts, *Providers);
+    const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
     TUserDialogs::Current().Inform(
-        this, QString::fromUtf8(AppInfo::ApplicationTitle),
+        this, title,
         tr("The script has been created successfully.\n"
            "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
            "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
            "and create a new boot floppy."));
+    for (const std::string &warning : notes.Warnings(FileNameBytes(fileName)))
+        TUserDialogs::Current().Warn(this, title, MessageText(warning));
 }
 
 void Tfr_SnapInDynDns::chk_SaveOutputClick()

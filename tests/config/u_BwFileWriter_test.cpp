@@ -1,4 +1,5 @@
 #include "BoundedRun.h"
+#include "FaultInjection.h"
 #include "TTmpfsMount.h"
 #include "TestFiles.h"
 #include "u_BwException.h"
@@ -101,26 +102,6 @@ TProbeRun RunProbe(const TScratchDir &scratch, const std::vector<std::string> &a
                                           std::vector<std::string>(command.begin() + 1, command.end()), variables,
                                           out, err);
     return {outcome.Finished ? outcome.ExitStatus : -1, ReadBytes(out), ReadBytes(err)};
-}
-
-// Where strace can make the probe's system calls fail: empty, or why not.
-std::string WhyNoStrace()
-{
-    const std::string strace = FindOnPath("strace");
-    if (strace.empty())
-        return "strace is not installed (tools/install-deps.sh installs it)";
-    const TScratchDir scratch;
-    const TRunOutcome outcome = RunWithin(std::chrono::seconds(20), strace, {"-qq", "-o", "/dev/null", "/bin/true"},
-                                          {"PATH=/usr/bin:/bin"}, scratch.Path("out"));
-    return outcome.Finished && outcome.ExitStatus == 0 ? "" : "strace cannot trace here (ptrace is not allowed)";
-}
-
-// The command that runs a program under strace with the call made to fail
-// as the injection says ("error=EIO:when=2").
-std::vector<std::string> Failing(const std::string &call, const std::string &injection)
-{
-    return {FindOnPath("strace"), "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
-            "-e", "inject=" + call + ":" + injection, "--"};
 }
 
 // The lines of text, each without its LF.
@@ -736,6 +717,34 @@ TEST(FileWriter, GrowsInPlaceWhereTheFileSystemLacksFallocate)
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "Cannot write file " + full + "\n");
     EXPECT_TRUE(ReadBytes(full) == original) << "size now " << ReadBytes(full).size();
+}
+
+// A folder that cannot be synced after the rename: the new content is in
+// place, only a power cut could still undo it. The save is no failure but
+// says both, and the set counts the file as saved, so that the next save
+// does not ask about changes of another program.
+TEST(FileWriter, AFolderNotSyncedAfterTheRenameIsWrittenButNotYetDurable)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    TScratchDir dir;
+    const std::string folder = dir.Path("out");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/dyndns.txt";
+    WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n");
+    const std::string warning = "The file " + path + " has been written, but it may not be on disk for good yet: its "
+                                "folder could not be synced (Input/output error). Until the system has written it "
+                                "out, a power cut could bring back the old content.\n";
+
+    TProbeRun run = RunProbe(dir, {"config", path, "DYNDNS_N", "2"}, {}, Failing("fsync", "error=EIO", folder));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, warning + "changed on disk: 0\n");
+    EXPECT_EQ(ReadBytes(path), "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n");
+
+    run = RunProbe(dir, {"script", path, dir.Write("new", "#!/bin/sh\n")}, {}, Failing("fsync", "error=EIO", folder));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, warning);
+    EXPECT_EQ(ReadBytes(path), "#!/bin/sh\n");
 }
 
 // Whether files can be made in the folder without a name (O_TMPFILE); where
