@@ -50,6 +50,19 @@ std::string LinkTarget(const std::string &link, const std::string &folder)
     return (folder == "/" ? "" : folder) + "/" + target;
 }
 
+// The folder of path as a message names it: in full, not as "." or relative.
+std::string FolderInMessages(const std::string &path)
+{
+    const std::string folder = FolderOf(path);
+    if (folder.front() == '/')
+        return folder;
+    std::string current(PATH_MAX, '\0');
+    if (getcwd(current.data(), current.size()) == nullptr)
+        return folder;
+    current.resize(std::strlen(current.c_str()));
+    return folder == "." ? current : current + "/" + folder;
+}
+
 bool IsMemberOf(gid_t group)
 {
     if (getegid() == group)
@@ -149,13 +162,13 @@ std::string TBwFileWriter::EndOfLinks() const
             throw EWriteRefused(Format("Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, "
                                        "a folder that everyone may write to, so it is not followed. Give the "
                                        "name of the file it points to, or remove the link.",
-                                       {FileName, path, UserText(link.st_uid), folder}));
+                                       {FileName, path, UserText(link.st_uid), FolderInMessages(path)}));
         if (Access == TAccess::OwnerOnlyExecutable && OthersMayChange(place))
             throw EWriteRefused(Format("Cannot write file %s: the symbolic link %s lies in %s, a folder that "
                                        "other users may change, so the script is not written through it. Give "
                                        "the name of the file it points to, or write the script into a folder "
                                        "that only you can change.",
-                                       {FileName, path, folder}));
+                                       {FileName, path, FolderInMessages(path)}));
         path = LinkTarget(path, folder);
         if (path.empty())
             throw EFCreateError(FileName);
@@ -171,9 +184,9 @@ std::string TBwFileWriter::NameInMessages() const
 
 void TBwFileWriter::OpenScript(const struct stat *existing)
 {
-    const std::string folder = FolderOf(FinalPath);
+    const std::string folder = FolderInMessages(FinalPath);
     struct stat place {};
-    if (existing != nullptr && stat(folder.c_str(), &place) == 0 && OthersMayChange(place)) {
+    if (existing != nullptr && stat(FolderOf(FinalPath).c_str(), &place) == 0 && OthersMayChange(place)) {
         // Someone else may have put it there to catch the script, or to have
         // the script replace a file of theirs.
         if (existing->st_uid != geteuid())
@@ -187,11 +200,12 @@ void TBwFileWriter::OpenScript(const struct stat *existing)
                                        "that only you can change.",
                                        {NameInMessages(), folder}));
     }
-    if (!OpenReplacement(nullptr))
-        throw EWriteRefused(Format("Cannot write file %s: no new file can be made in the folder %s (%s). The "
-                                   "script is always written as a new file: choose a folder where you may "
-                                   "create files.",
-                                   {NameInMessages(), folder, std::strerror(errno)}));
+    if (OpenReplacement(nullptr))
+        return;
+    const std::string why = std::strerror(errno);
+    throw EWriteRefused(Format("Cannot write file %s: no new file can be made in the folder %s (%s). The script "
+                               "is always written as a new file: choose a folder where you may create files.",
+                               {NameInMessages(), folder, why}));
 }
 
 TBwFileWriter::~TBwFileWriter()
