@@ -161,12 +161,12 @@ TAccessLoss CopyAttributes(const std::string &from, const struct stat &original,
     std::string value;
     std::string accessList;
     for (const std::string &name : wanted) {
-        const bool copied =
-            ReadAttribute(from, name, value) && fsetxattr(to, name.c_str(), value.data(), value.size(), 0) == 0;
-        if (!copied && AccessAttribute(name) != nullptr)
-            loss.Attributes.push_back(name);
-        if (name == PosixAccessList)
+        const bool read = ReadAttribute(from, name, value);
+        if (read && name == PosixAccessList)
             accessList = value;
+        if (!(read && fsetxattr(to, name.c_str(), value.data(), value.size(), 0) == 0)
+            && AccessAttribute(name) != nullptr)
+            loss.Attributes.push_back(name);
     }
     if (loss.Attributes.empty())
         return loss;
