@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   help2man  # the manual page from the program's --help
   librsvg2-bin  # rsvg-convert renders the PNG icons
+  strace  # the file writer's tests make system calls fail for real
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "u_Kalmora.h"
 #include "u_ProviderSearch.h"
 #include "u_QtText.h"
+#include "u_ScriptOutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -281,14 +282,20 @@ int TCommandLine::RunCheck() const
 int TCommandLine::RunWriteScript() const
 {
     try {
-        const TDynDnsProviders providers(ProviderFile());
+        const std::string providerFile = ProviderFile();
+        const TDynDnsProviders providers(providerFile);
         const TDynDnsCheck check(FileNameBytes(File), providers);
         const std::vector<std::string> problems = check.ScriptProblems();
         for (const std::string &problem : problems)
             TellProblem(problem);
         if (!problems.empty())
             return 1;
-        WriteScript(FileNameBytes(ScriptFile), check.Accounts(), providers);
+        const std::string output = FileNameBytes(ScriptFile);
+        CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, FileNameBytes(File)},
+                                   {TScriptInput::TKind::ProviderDefinitions, providerFile}});
+        // Written, though not all went as expected: told, but no failure.
+        for (const std::string &warning : WriteScript(output, check.Accounts(), providers).Warnings(output))
+            TellProblem(warning);
         return 0;
     } catch (const std::exception &error) {
         TellProblem(error.what());

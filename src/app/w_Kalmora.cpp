@@ -1,5 +1,6 @@
 #include "w_Kalmora.h"
 
+#include "u_AppInfo.h"
 #include "u_BwException.h"
 
 #include "u_HandlerGuard.h"
@@ -34,6 +35,16 @@ TFileDialogRequest OpenConfigRequest()
         {Tf_Kalmora::tr("Text files (*.txt)"), Tf_Kalmora::tr("All files (*)")},
         0,
     };
+}
+
+// A save that succeeded may still not have gone as the user would expect.
+void WarnAboutSaves(QWidget *window, const TNorrikConfig &config)
+{
+    for (int32_t place = 0; place < config.Files().Count(); ++place) {
+        const TConfigFile &file = *config.Files().At(place);
+        for (const std::string &warning : file.LastSaveNotes().Warnings(file.FileName))
+            TUserDialogs::Current().Warn(window, QString::fromUtf8(AppInfo::ApplicationTitle), MessageText(warning));
+    }
 }
 } // namespace
 
@@ -185,6 +196,7 @@ void Tf_Kalmora::SaveConfiguration()
     OptFrame->SaveSucceeded();
     SavedOptEnabled = chk_EnableOpt->isChecked();
     UpdateModified();
+    WarnAboutSaves(this, *Config);
 }
 
 // Another program may have changed a file since it was opened, by hand in

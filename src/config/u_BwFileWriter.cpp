@@ -1,17 +1,16 @@
 #include "u_BwFileWriter.h"
 
-#include "u_BwException.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "u_AccessAttributes.h"
+#include "u_InPlaceWrite.h"
+#include "u_ReplacementFile.h"
+#include "u_UserNames.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -19,19 +18,49 @@ namespace {
 constexpr size_t BufferSize = 1 << 20;
 constexpr mode_t OwnerOnly = S_IRWXU;
 
-QString QtPath(const std::string &path)
+// As many as the kernel follows in one path.
+constexpr int MaxLinks = 40;
+
+// Whether someone other than the writer could put a file or link into the
+// folder; root could anyway.
+bool OthersMayChange(const struct stat &folder)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (folder.st_uid != geteuid() && folder.st_uid != 0);
 }
 
-// What QSaveFile would write for a symbolic link, also a dangling one: the
-// end of the chain of links.
-std::string EndOfLinks(const std::string &path)
+// The kernel's protected_symlinks rule: in a sticky folder that everyone may
+// write to, a link is followed only by its owner, or when the folder's owner
+// owns it too. The kernel never sees the links that the writer resolves itself.
+bool KernelWouldFollow(const struct stat &link, const struct stat &folder)
 {
-    QFileInfo info(QtPath(path));
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return QFile::encodeName(info.filePath()).toStdString();
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+// Where the link points, relative to the link's folder; empty when it cannot be read.
+std::string LinkTarget(const std::string &link, const std::string &folder)
+{
+    std::string target(PATH_MAX, '\0');
+    const ssize_t size = readlink(link.c_str(), target.data(), target.size());
+    if (size <= 0 || static_cast<size_t>(size) >= target.size())
+        return {};
+    target.resize(static_cast<size_t>(size));
+    if (target.front() == '/')
+        return target;
+    return (folder == "/" ? "" : folder) + "/" + target;
+}
+
+// The folder of path as a message names it: in full, not as "." or relative.
+std::string FolderInMessages(const std::string &path)
+{
+    const std::string folder = FolderOf(path);
+    if (folder.front() == '/')
+        return folder;
+    std::string current(PATH_MAX, '\0');
+    if (getcwd(current.data(), current.size()) == nullptr)
+        return folder;
+    current.resize(std::strlen(current.c_str()));
+    return folder == "." ? current : current + "/" + folder;
 }
 
 bool IsMemberOf(gid_t group)
@@ -51,87 +80,52 @@ bool CanKeepOwnership(const struct stat &original)
     return geteuid() == 0 || (original.st_uid == geteuid() && IsMemberOf(original.st_gid));
 }
 
-// The names of a file's extended attributes; list is listxattr or flistxattr bound to the file.
-template <typename TList>
-std::vector<std::string> AttributeNames(TList list)
+// Why the folder of path could not be synced; empty when it was.
+std::string FolderSyncFailure(const std::string &path)
 {
-    std::vector<char> names;
-    for (;;) {
-        const ssize_t size = list(nullptr, 0);
-        if (size <= 0)
-            return {};
-        names.resize(static_cast<size_t>(size));
-        const ssize_t got = list(names.data(), names.size());
-        if (got >= 0) {
-            names.resize(static_cast<size_t>(got));
-            break;
-        }
-        // The list grew in between: ask again.
-        if (errno != ERANGE)
-            return {};
-    }
-    std::vector<std::string> result;
-    for (size_t start = 0; start < names.size(); start += result.back().size() + 1)
-        result.emplace_back(names.data() + start);
-    return result;
-}
-
-bool Holds(const std::vector<std::string> &names, const std::string &name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// Extended attributes carry access lists and security labels. The file
-// system takes what it can; an attribute it refuses is not a failed save.
-void CopyAttributes(const std::string &from, int to)
-{
-    const std::vector<std::string> wanted =
-        AttributeNames([&](char *names, size_t size) { return listxattr(from.c_str(), names, size); });
-    // A default access list of the folder may have given the new file one the original lacks.
-    for (const std::string &name : AttributeNames([&](char *names, size_t size) { return flistxattr(to, names, size); }))
-        if (!Holds(wanted, name))
-            fremovexattr(to, name.c_str());
-    std::vector<char> value;
-    for (const std::string &name : wanted) {
-        const ssize_t size = getxattr(from.c_str(), name.c_str(), nullptr, 0);
-        if (size < 0)
-            continue;
-        value.resize(static_cast<size_t>(size));
-        const ssize_t got = getxattr(from.c_str(), name.c_str(), value.data(), value.size());
-        if (got >= 0)
-            fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(got), 0);
-    }
-}
-
-void SyncFolderOf(const std::string &path, const std::string &fileName)
-{
-    const std::string folder = QFile::encodeName(QFileInfo(QtPath(path)).absolutePath()).toStdString();
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throw EWriteError(fileName);
+        return std::strerror(errno);
     const bool synced = fsync(fd) == 0;
+    const int error = errno;
     close(fd);
-    if (!synced)
-        throw EWriteError(fileName);
+    return synced ? "" : std::strerror(error);
 }
 
-bool WriteAll(int fd, std::string_view data, off_t offset)
+TFileIdentity IdentityOf(int fd, uint64_t contentHash, const std::string &fileName)
+{
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        throw EWriteError(fileName);
+    return TFileIdentity(info, contentHash);
+}
+
+// The mode of a file created the ordinary way: 0666 less the umask. The
+// program has one thread, so nothing else sees the umask change meanwhile.
+mode_t OrdinaryNewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, std::string_view data)
 {
     while (!data.empty()) {
-        const ssize_t written = pwrite(fd, data.data(), data.size(), offset);
+        const ssize_t written = write(fd, data.data(), data.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
         data.remove_prefix(static_cast<size_t>(written));
-        offset += written;
     }
     return true;
 }
+
 } // namespace
 
 TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
-    : FileName(fileName), FinalPath(EndOfLinks(fileName)), Access(access)
+    : FileName(fileName), Access(access), FinalPath(EndOfLinks())
 {
     struct stat original {};
     const bool exists = stat(FinalPath.c_str(), &original) == 0;
@@ -139,7 +133,12 @@ TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
         throw EFCreateError(fileName);
     if (exists && !S_ISREG(original.st_mode))
         throw ENotRegularFile(fileName, ENotRegularFile::TUse::Write);
-    const bool mayReplace = !exists || CanKeepOwnership(original);
+    if (Access == TAccess::OwnerOnlyExecutable) {
+        OpenScript(exists ? &original : nullptr);
+        return;
+    }
+    // A new file would part the names of a file of several: the others would keep the old bytes.
+    const bool mayReplace = !exists || (CanKeepOwnership(original) && original.st_nlink == 1);
     if (!mayReplace || !OpenReplacement(exists ? &original : nullptr)) {
         // A folder that takes no new file still lets us write the file itself.
         if (!exists)
@@ -148,35 +147,94 @@ TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
     }
 }
 
+std::string TBwFileWriter::EndOfLinks() const
+{
+    std::string path = FileName;
+    for (int depth = 0; depth < MaxLinks; ++depth) {
+        struct stat link {};
+        if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return path;
+        const std::string folder = FolderOf(path);
+        struct stat place {};
+        if (stat(folder.c_str(), &place) != 0)
+            throw EFCreateError(FileName);
+        if (!KernelWouldFollow(link, place))
+            throw EWriteRefused(Format("Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, "
+                                       "a folder that everyone may write to, so it is not followed. Give the "
+                                       "name of the file it points to, or remove the link.",
+                                       {FileName, path, UserText(link.st_uid), FolderInMessages(path)}));
+        if (Access == TAccess::OwnerOnlyExecutable && OthersMayChange(place))
+            throw EWriteRefused(Format("Cannot write file %s: the symbolic link %s lies in %s, a folder that "
+                                       "other users may change, so the script is not written through it. Give "
+                                       "the name of the file it points to, or write the script into a folder "
+                                       "that only you can change.",
+                                       {FileName, path, FolderInMessages(path)}));
+        path = LinkTarget(path, folder);
+        if (path.empty())
+            throw EFCreateError(FileName);
+    }
+    // Too many links: the kernel refuses the rest.
+    return path;
+}
+
+std::string TBwFileWriter::NameInMessages() const
+{
+    return FinalPath == FileName ? FileName : FileName + " (" + FinalPath + ")";
+}
+
+void TBwFileWriter::OpenScript(const struct stat *existing)
+{
+    const std::string folder = FolderInMessages(FinalPath);
+    struct stat place {};
+    if (existing != nullptr && stat(FolderOf(FinalPath).c_str(), &place) == 0 && OthersMayChange(place)) {
+        // Someone else may have put it there to catch the script, or to have
+        // the script replace a file of theirs.
+        if (existing->st_uid != geteuid())
+            throw EWriteRefused(Format("Cannot write file %s: it belongs to %s, and other users may change its "
+                                       "folder %s, so it may have been put there to catch the script. Remove "
+                                       "it, or write the script into a folder that only you can change.",
+                                       {NameInMessages(), UserText(existing->st_uid), folder}));
+        if (existing->st_nlink > 1)
+            throw EWriteRefused(Format("Cannot write file %s: it has other names (hard links), and other users "
+                                       "may change its folder %s. Remove it, or write the script into a folder "
+                                       "that only you can change.",
+                                       {NameInMessages(), folder}));
+    }
+    if (OpenReplacement(nullptr))
+        return;
+    const std::string why = std::strerror(errno);
+    throw EWriteRefused(Format("Cannot write file %s: no new file can be made in the folder %s (%s). The script "
+                               "is always written as a new file: choose a folder where you may create files.",
+                               {NameInMessages(), folder, why}));
+}
+
 TBwFileWriter::~TBwFileWriter()
 {
-    // QSaveFile discards an uncommitted replacement when it is destroyed.
+    // An uncommitted replacement is discarded with it.
     if (InPlace >= 0)
         close(InPlace);
 }
 
 bool TBwFileWriter::OpenReplacement(const struct stat *original)
 {
-    auto file = std::make_unique<QSaveFile>(QtPath(FinalPath));
-    file->setDirectWriteFallback(false);
-    // Qt's own buffer would hold back a failed write until commit, which does not see it.
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    auto file = std::make_unique<TReplacementFile>(FinalPath);
+    const int fd = file->Handle();
+    if (fd < 0)
         return false;
-    const int fd = file->handle();
     if (original != nullptr) {
         // chown clears the set-id bits, so the mode comes last.
         if (fchown(fd, original->st_uid, original->st_gid) != 0)
             return false;
-        if (Access == TAccess::KeepExisting)
-            CopyAttributes(FinalPath, fd);
+        FNotes.AccessLoss = CopyAttributes(FinalPath, *original, fd);
     }
-    // A new file of the ordinary kind keeps the mode QSaveFile gave it.
-    std::optional<mode_t> mode;
+    mode_t mode = OrdinaryNewFileMode();
     if (Access == TAccess::OwnerOnlyExecutable)
         mode = OwnerOnly;
     else if (original != nullptr)
-        mode = original->st_mode & 07777;
-    if (mode && fchmod(fd, *mode) != 0)
+        // Without the access list or label of the original, its mode alone
+        // could let others in whom the list or label kept out.
+        mode = original->st_mode & (FNotes.AccessLoss.Attributes.empty() ? 07777 : S_IRWXU);
+    if (fchmod(fd, mode) != 0)
         throw EFCreateError(FileName);
     Replacement = std::move(file);
     Buffer.reserve(BufferSize);
@@ -185,8 +243,10 @@ bool TBwFileWriter::OpenReplacement(const struct stat *original)
 
 void TBwFileWriter::OpenInPlace()
 {
-    // Without O_NONBLOCK a pipe that took the place of the file meanwhile would block the open.
-    InPlace = open(FinalPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe that took the place of the file meanwhile
+    // would block the open. Reading lets the old bytes be kept, and glibc's
+    // fallocate stand-in needs it.
+    InPlace = open(FinalPath.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (InPlace < 0)
         throw EFCreateError(FileName);
     struct stat info {};
@@ -194,8 +254,6 @@ void TBwFileWriter::OpenInPlace()
         throw EFCreateError(FileName);
     if (!S_ISREG(info.st_mode))
         throw ENotRegularFile(FileName, ENotRegularFile::TUse::Write);
-    if (Access == TAccess::OwnerOnlyExecutable && fchmod(InPlace, OwnerOnly) != 0)
-        throw EFCreateError(FileName);
 }
 
 int64_t TBwFileWriter::Write(std::string_view data)
@@ -211,11 +269,9 @@ int64_t TBwFileWriter::Write(std::string_view data)
     // A large piece goes straight to the file, a buffer's size at a time: one
     // write of a hundred megabytes now and then stalls far longer than the
     // same bytes written in pieces.
-    for (std::string_view rest = data; !rest.empty(); rest.remove_prefix(std::min(rest.size(), BufferSize))) {
-        const auto size = static_cast<qint64>(std::min(rest.size(), BufferSize));
-        if (Replacement->write(rest.data(), size) != size)
+    for (std::string_view rest = data; !rest.empty(); rest.remove_prefix(std::min(rest.size(), BufferSize)))
+        if (!WriteAll(Replacement->Handle(), rest.substr(0, BufferSize)))
             throw EWriteError(FileName);
-    }
     return static_cast<int64_t>(data.size());
 }
 
@@ -223,7 +279,7 @@ void TBwFileWriter::Flush()
 {
     if (Buffer.empty())
         return;
-    if (Replacement->write(Buffer.data(), static_cast<qint64>(Buffer.size())) != static_cast<qint64>(Buffer.size()))
+    if (!WriteAll(Replacement->Handle(), Buffer))
         throw EWriteError(FileName);
     Buffer.clear();
 }
@@ -234,39 +290,37 @@ void TBwFileWriter::Commit()
         CommitReplacement();
     else
         CommitInPlace();
-    struct stat info {};
-    if (stat(FinalPath.c_str(), &info) != 0)
-        throw EWriteError(FileName);
-    FIdentity = TFileIdentity(info, Written.Value());
 }
 
 void TBwFileWriter::CommitReplacement()
 {
     Flush();
-    // QSaveFile's commit syncs too, but does not report a failed sync.
-    if (fsync(Replacement->handle()) != 0)
+    const int fd = Replacement->Handle();
+    if (fsync(fd) != 0)
         throw EWriteError(FileName);
-    if (!Replacement->commit())
+    // A rename keeps the inode, its size and its time.
+    FIdentity = IdentityOf(fd, Written.Value(), FileName);
+    if (!Replacement->PutInPlace())
         throw EWriteError(FileName);
     Replacement.reset();
-    // Only a synced folder keeps the rename through a power cut.
-    SyncFolderOf(FinalPath, FileName);
+    // Only a synced folder keeps the rename through a power cut; without it
+    // the new content is in place all the same.
+    FNotes.FolderNotSynced = FolderSyncFailure(FinalPath);
 }
 
 void TBwFileWriter::CommitInPlace()
 {
-    struct stat info {};
-    if (fstat(InPlace, &info) != 0)
+    switch (WriteInPlace(InPlace, Buffer)) {
+    case TInPlaceResult::Written:
+        break;
+    case TInPlaceResult::Failed:
         throw EWriteError(FileName);
-    const auto size = static_cast<off_t>(Buffer.size());
-    // The new size is reserved before the first byte is overwritten; a refusal
-    // leaves the file as it was.
-    if (size > info.st_size && posix_fallocate(InPlace, 0, size) != 0) {
-        [[maybe_unused]] const int restored = ftruncate(InPlace, info.st_size);
-        throw EWriteError(FileName);
+    case TInPlaceResult::Damaged:
+        throw EFileDamaged(Format("Cannot write file %s, and its old content could not be put back either: the "
+                                  "file may be damaged. Check the disk, then save again.",
+                                  {FileName}));
     }
-    if (!WriteAll(InPlace, Buffer, 0) || ftruncate(InPlace, size) != 0 || fsync(InPlace) != 0)
-        throw EWriteError(FileName);
+    FIdentity = IdentityOf(InPlace, Written.Value(), FileName);
     const int fd = InPlace;
     InPlace = -1;
     if (close(fd) != 0)

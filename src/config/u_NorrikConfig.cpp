@@ -512,6 +512,7 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
     writePiece();
     writer.Commit();
     file.OnDisk = writer.Identity();
+    file.SaveNotes = writer.Notes();
 }
 
 int32_t TNorrikConfig::LineCount() const

@@ -8,6 +8,7 @@
 #include "u_LineNameIndex.h"
 #include "u_LineStore.h"
 #include "u_PackagePrefixes.h"
+#include "u_SaveNotes.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,12 +48,15 @@ public:
     // Whether the file on disk still holds what the set last read from it or
     // wrote into it.
     bool UnchangedOnDisk() const;
+    // What its last save could not do as expected, for the user to be told.
+    const TSaveNotes &LastSaveNotes() const { return SaveNotes; }
 
 private:
     friend class TNorrikConfig;
 
     std::string FLineEnd = "\r\n";
     TFileIdentity OnDisk;
+    TSaveNotes SaveNotes;
     // The bytes as read, which the lines read from them look into.
     TFileContent Content;
 };

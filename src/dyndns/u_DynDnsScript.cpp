@@ -336,8 +336,8 @@ std::string ScriptText(std::span<const TDynDnsEntry *const> accounts, const TDyn
     return script;
 }
 
-void WriteScript(const std::string &fileName, std::span<const TDynDnsEntry *const> accounts,
-                 const TDynDnsProviders &providers)
+TSaveNotes WriteScript(const std::string &fileName, std::span<const TDynDnsEntry *const> accounts,
+                       const TDynDnsProviders &providers)
 {
     // The text is complete before the file is created, so a refusal leaves no
     // trace. Its lines end with LF alone: every CR would end up inside the
@@ -346,4 +346,5 @@ void WriteScript(const std::string &fileName, std::span<const TDynDnsEntry *cons
     TBwFileWriter writer(fileName, TBwFileWriter::TAccess::OwnerOnlyExecutable);
     WriteString(writer, script);
     writer.Commit();
+    return writer.Notes();
 }

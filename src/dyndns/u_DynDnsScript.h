@@ -1,5 +1,7 @@
 #pragma once
 
+#include "u_SaveNotes.h"
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -62,6 +64,7 @@ std::string ScriptText(std::span<const TDynDnsEntry *const> accounts, const TDyn
 
 // Checks, then replaces the file atomically with the script, readable,
 // writable and executable by its owner only. A failed or short write raises
-// the stream's error and leaves no half-written file.
-void WriteScript(const std::string &fileName, std::span<const TDynDnsEntry *const> accounts,
-                 const TDynDnsProviders &providers);
+// the stream's error and leaves no half-written file. Returns what the user
+// is to be told of a script that was written all the same.
+TSaveNotes WriteScript(const std::string &fileName, std::span<const TDynDnsEntry *const> accounts,
+                       const TDynDnsProviders &providers);

@@ -14,6 +14,7 @@
 #include "u_NorrikConfig.h"
 #include "u_ProviderSearch.h"
 #include "u_QtText.h"
+#include "u_ScriptOutput.h"
 #include "u_UserDialogs.h"
 
 #include <QCheckBox>
@@ -414,6 +415,9 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
 {
     ClearEntries();
     TAccountSettings read = ReadAccounts(config, *Providers);
+    ConfigFiles.clear();
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        ConfigFiles.push_back(config.Files().At(place)->FileName);
     OptEnabled = read.OptEnabled;
     chk_SaveOutput->setChecked(read.SaveOutput);
     for (std::unique_ptr<TDynDnsEntry> &account : read.Accounts)
@@ -921,13 +925,21 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
     const QString fileName = TUserDialogs::Current().SaveFile(this, ScriptRequest());
     if (fileName.isEmpty())
         return;
-    WriteScript(FileNameBytes(fileName), accounts, *Providers);
+    const std::string providers = FileNameBytes(ed_dyndnsconf->text());
+    std::vector<TScriptInput> inputs = {{TScriptInput::TKind::ProviderDefinitions, providers}};
+    for (const std::string &file : ConfigFiles)
+        inputs.push_back({TScriptInput::TKind::PackageFile, file});
+    CheckScriptOutput(FileNameBytes(fileName), inputs);
+    const TSaveNotes notes = WriteScript(FileNameBytes(fileName), accounts, *Providers);
+    const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
     TUserDialogs::Current().Inform(
-        this, QString::fromUtf8(AppInfo::ApplicationTitle),
+        this, title,
         tr("The script has been created successfully.\n"
            "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
            "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
            "and create a new boot floppy."));
+    for (const std::string &warning : notes.Warnings(FileNameBytes(fileName)))
+        TUserDialogs::Current().Warn(this, title, MessageText(warning));
 }
 
 void Tfr_SnapInDynDns::chk_SaveOutputClick()

@@ -130,4 +130,6 @@ private:
     bool SavedSaveOutput = true;
     // Whether Entries differ from SavedEntries.
     bool EntriesDiffer = false;
+    // The files of the configuration shown, which the script must not replace.
+    std::vector<std::string> ConfigFiles;
 };

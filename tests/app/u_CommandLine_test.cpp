@@ -3,6 +3,7 @@
 // Generate Script for comparison.
 #include "BoundedRun.h"
 #include "EditorFixture.h"
+#include "FaultInjection.h"
 #include "u_CommandLine.h"
 #include "u_QtText.h"
 
@@ -30,18 +31,25 @@ struct TResult {
 
 // No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM: a program that built a
 // GUI application here would abort. The data folders are empty scratch
-// folders, so nothing installed on this machine is found.
-TResult Run(const std::vector<std::string> &arguments)
+// folders, so nothing installed on this machine is found. A tracer's
+// command goes in front; the sanitizers' leak check cannot run under it.
+TResult Run(const std::vector<std::string> &arguments, const std::vector<std::string> &tracer = {})
 {
     const TScratchDir scratch;
-    const std::vector<std::string> environment = {
+    std::vector<std::string> environment = {
         "PATH=/usr/bin:/bin",
         "HOME=" + scratch.Path("home"),
         "XDG_DATA_HOME=" + scratch.Path("data"),
         "XDG_DATA_DIRS=" + scratch.Path("data"),
     };
-    const TRunOutcome outcome = RunWithin(std::chrono::seconds(20), KALMORA_PROGRAM, arguments, environment,
-                                          scratch.Path("out"), scratch.Path("err"));
+    std::vector<std::string> command = tracer;
+    command.push_back(KALMORA_PROGRAM);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    if (!tracer.empty())
+        environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+    const TRunOutcome outcome =
+        RunWithin(std::chrono::seconds(20), command.front(), std::vector<std::string>(command.begin() + 1, command.end()),
+                  environment, scratch.Path("out"), scratch.Path("err"));
     return {outcome, ReadBytes(scratch.Path("out")), ReadBytes(scratch.Path("err"))};
 }
 
@@ -85,6 +93,9 @@ private slots:
     void WriteScriptWritesTheBytesOfTheWindowsCommand();
     void WriteScriptRefusesWithoutWritingAnything();
     void WriteScriptRefusesAProviderValueWithANul();
+    void WriteScriptRefusesAFileItReads_data();
+    void WriteScriptRefusesAFileItReads();
+    void AScriptWrittenButNotYetDurableIsToldWithSuccess();
     void TheWindowsFileIsMadeFull();
 };
 
@@ -288,6 +299,59 @@ void TestCommandLine::WriteScriptRefusesAProviderValueWithANul()
                              "character 0x00, which the update script cannot carry.\n(in " + providers + ")\n");
     }
     QVERIFY(!QFileInfo::exists(FileNameText(script)));
+}
+
+void TestCommandLine::WriteScriptRefusesAFileItReads_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("givenProviders");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("the package file") << QStringLiteral("dyndns.txt") << false << QStringLiteral("the package file");
+    QTest::newRow("the provider definitions found")
+        << QStringLiteral("dyndns.conf") << false << QStringLiteral("the provider definitions");
+    QTest::newRow("the provider definitions given")
+        << QStringLiteral("given.conf") << true << QStringLiteral("the provider definitions");
+}
+
+// An output that is one of the files read would be replaced by the script.
+void TestCommandLine::WriteScriptRefusesAFileItReads()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, givenProviders);
+    QFETCH(QString, what);
+    const TEditorFixture editor; // the test providers, as dyndns.conf in the current folder
+    const std::string package = editor.Folder().Write("dyndns.txt", TwoAccounts);
+    const std::string found = editor.Folder().Path("dyndns.conf");
+    const std::string given = editor.Folder().Write("given.conf", ReadBytes(found));
+    const std::string target = editor.Folder().Path(output.toStdString());
+    TArguments arguments = {"--write-script", target, package};
+    if (givenProviders)
+        arguments.insert(arguments.end(), {"--providers", given});
+    const std::string before = ReadBytes(target);
+    const TResult result = Run(arguments);
+    ExpectExit(result, 1);
+    QCOMPARE(result.Err, "kalmora: The script cannot be written to " + target + ": that is " + what.toStdString()
+                             + " " + target + ", which the script is made from. Choose another name for the script.\n");
+    QCOMPARE(ReadBytes(target), before);
+}
+
+// The script is in place though its folder could not be synced: the command
+// says so, but does not fail.
+void TestCommandLine::AScriptWrittenButNotYetDurableIsToldWithSuccess()
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        QSKIP(why.c_str());
+    const TEditorFixture editor;
+    const std::string package = editor.Folder().Write("dyndns.txt", TwoAccounts);
+    const std::string folder = editor.Folder().Path("out");
+    QCOMPARE(mkdir(folder.c_str(), 0755), 0);
+    const std::string script = folder + "/ip-up.dyndns";
+    const TResult result = Run({"--write-script", script, package}, Failing("fsync", "error=EIO", folder));
+    ExpectExit(result, 0);
+    QCOMPARE(result.Err, "kalmora: The file " + script + " has been written, but it may not be on disk for good "
+                         "yet: its folder could not be synced (Input/output error). Until the system has written "
+                         "it out, a power cut could bring back the old content.\n");
+    QVERIFY(ReadBytes(script).starts_with("#!/bin/sh\n"));
 }
 
 void TestCommandLine::TheWindowsFileIsMadeFull()

@@ -20,7 +20,9 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +73,7 @@ private slots:
     void SaveChecksBeforeAskingAboutOtherPrograms();
     void SaveWritesEveryLoadedFileWithItsBytes_data();
     void SaveWritesEveryLoadedFileWithItsBytes();
+    void ALabelThatCannotBeCopiedIsWarnedAbout();
     void ProviderSearchAsksAndMayBeCancelled();
     void ProviderErrorIsShownThenEndsSilently_data();
     void ProviderErrorIsShownThenEndsSilently();
@@ -464,6 +467,48 @@ void TestKalmora::SaveWritesEveryLoadedFileWithItsBytes()
                                     "DYNDNS_DOMAIN_1='duckdns.org'\t# Domain part of new.duckdns.org",
                                     "OPT_OTHER='yes'",
                                     "OTHER_X='1'"}));
+}
+
+// A save whose new file could not be given the old one's security label
+// leaves the file to its owner alone, and the window says who lost access.
+// Root labels the file; its owner, nobody, saves it, and the system refuses
+// nobody the label.
+void TestKalmora::ALabelThatCannotBeCopiedIsWarnedAbout()
+{
+    if (!RunningAsRoot())
+        QSKIP("needs root, to give a file a security label that its owner cannot set");
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string folder = editor.Folder().Path("nobodys");
+    QVERIFY(mkdir(folder.c_str(), 0755) == 0 && chown(folder.c_str(), 65534, 65534) == 0);
+    const std::string path = folder + "/dyndns.txt";
+    WriteBytes(path, TwoAccounts);
+    QVERIFY(chown(path.c_str(), 65534, 65534) == 0 && chmod(path.c_str(), 0644) == 0);
+    if (setxattr(path.c_str(), "security.kalmora", "router", 6, 0) != 0)
+        QSKIP("the scratch folder's file system takes no security attributes");
+    editor.Open(path);
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Click("b_Update");
+    {
+        TUnprivileged nobody;
+        editor.Save();
+    }
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(ReadBytes(path).find("DYNDNS_HOST_1='edited'") != std::string::npos);
+    struct stat saved {};
+    QCOMPARE(stat(path.c_str(), &saved), 0);
+    QCOMPARE(saved.st_mode & 07777, mode_t(0600));
+    const struct group *group = getgrgid(65534);
+    const QString groupName = group != nullptr ? QString::fromLocal8Bit(group->gr_name) : QStringLiteral("65534");
+    const auto warnings = editor.Dialogs().CallsOf(TKind::Warning);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().Text,
+             QStringLiteral("The file %1 was saved, but the new file could not be given the security attribute "
+                            "(security.kalmora) of the old one. So that no one gains access by mistake, it is now "
+                            "open to its owner alone: group %2 and all other users lost access. Give access back "
+                            "with setfacl or chmod where it is needed.")
+                 .arg(FileNameText(path), groupName));
+    QVERIFY(editor.Close()); // saved: nothing to ask
 }
 
 void TestKalmora::ProviderSearchAsksAndMayBeCancelled()

@@ -1,3 +1,5 @@
+#include "BoundedRun.h"
+#include "FaultInjection.h"
 #include "TTmpfsMount.h"
 #include "TestFiles.h"
 #include "u_BwException.h"
@@ -11,9 +13,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -51,20 +55,65 @@ std::string Attribute(const std::string &path, const char *name)
     return value;
 }
 
-// A POSIX access list in the kernel's own form: the owner may read and write,
-// user 4242 may read, the group may read, nobody else anything.
-std::string AccessList()
+// An entry of a POSIX access list in the kernel's own form.
+struct TAclEntry {
+    enum : uint16_t { Owner = 0x01, User = 0x02, Group = 0x04, NamedGroup = 0x08, Mask = 0x10, Other = 0x20 };
+    uint16_t Tag;
+    uint16_t Permissions;
+    uint32_t Id = ~0u;
+};
+
+std::string AccessList(std::initializer_list<TAclEntry> entries)
 {
-    struct TEntry {
-        uint16_t Tag;
-        uint16_t Permissions;
-        uint32_t Id;
-    };
-    const TEntry entries[] = {{0x01, 6, ~0u}, {0x02, 4, 4242}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
     const uint32_t version = 2;
     std::string list(reinterpret_cast<const char *>(&version), sizeof version);
-    list.append(reinterpret_cast<const char *>(entries), sizeof entries);
+    for (const TAclEntry &entry : entries)
+        list.append(reinterpret_cast<const char *>(&entry), sizeof entry);
     return list;
+}
+
+// The owner may read and write, user 4242 may read, the group may read, nobody else anything.
+std::string AccessList()
+{
+    return AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 4, 4242}, {TAclEntry::Group, 4}, {TAclEntry::Mask, 4},
+                       {TAclEntry::Other, 0}});
+}
+
+struct TProbeRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the probe, under the tracer's command when one is given. The sanitizers'
+// leak check cannot run under ptrace, and a preloaded library comes before
+// their runtime.
+TProbeRun RunProbe(const TScratchDir &scratch, const std::vector<std::string> &arguments,
+                   const std::vector<std::string> &environment = {}, const std::vector<std::string> &tracer = {})
+{
+    std::vector<std::string> command = tracer;
+    command.push_back(KALMORA_FILE_WRITER_PROBE);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> variables = {"PATH=/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    const std::string out = scratch.Path("probe.out");
+    const std::string err = scratch.Path("probe.err");
+    const TRunOutcome outcome = RunWithin(std::chrono::seconds(60), command.front(),
+                                          std::vector<std::string>(command.begin() + 1, command.end()), variables,
+                                          out, err);
+    return {outcome.Finished ? outcome.ExitStatus : -1, ReadBytes(out), ReadBytes(err)};
+}
+
+// The lines of text, each without its LF.
+std::vector<std::string> LinesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 TEST(FileWriter, ReplacesTheFileAndKeepsItsPermissions)
@@ -103,6 +152,165 @@ TEST(FileWriter, FollowsSymbolicLinks)
     EXPECT_EQ(ReadBytes(target), "new\n");
 }
 
+constexpr uid_t Nobody = 65534;
+
+// Saving through a link follows it only where the kernel's protected_symlinks
+// rule would: another user's link in a sticky folder that everyone may write
+// to is not followed, unless that user owns the folder as well.
+TEST(FileWriter, FollowsALinkOnlyWhereTheKernelWould)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root, to place links as the user nobody";
+    struct TCase {
+        const char *Name;
+        mode_t FolderMode;
+        uid_t FolderOwner;
+        bool LinkOfNobody;
+        bool Followed;
+    };
+    const TCase cases[] = {
+        {"nobody's link in root's sticky folder", 01777, 0, true, false},
+        {"nobody's link in nobody's sticky folder", 01777, Nobody, true, true},
+        {"nobody's link in a folder that is not sticky", 0777, 0, true, true},
+        {"root's own link in a sticky folder", 01777, 0, false, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string target = dir.Write("target.txt", "old\n");
+        const std::string shared = dir.Path("shared");
+        ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(chown(shared.c_str(), c.FolderOwner, 0) | chmod(shared.c_str(), c.FolderMode), 0);
+        const std::string link = shared + "/dyndns.txt";
+        const auto plant = [&] {
+            if (symlink(target.c_str(), link.c_str()) != 0)
+                throw std::runtime_error("no link");
+        };
+        ASSERT_TRUE(c.LinkOfNobody ? RunAsNobody(plant) : (plant(), true));
+        if (c.Followed) {
+            EXPECT_NO_THROW(Save(link, "new\n"));
+            EXPECT_EQ(ReadBytes(target), "new\n");
+            continue;
+        }
+        try {
+            Save(link, "new\n");
+            ADD_FAILURE() << "followed";
+        } catch (const EWriteRefused &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot write file " + link + ": the symbolic link " + link + " belongs to user nobody and lies in "
+                          + shared + ", a folder that everyone may write to, so it is not followed. Give the name of "
+                          "the file it points to, or remove the link.");
+        }
+        EXPECT_EQ(ReadBytes(target), "old\n");
+        EXPECT_TRUE(QFileInfo(QtPath(link)).isSymLink());
+    }
+}
+
+// The script is always a new file of whoever writes it: root's script over
+// nobody's old one is root's, not nobody's, who would read every password.
+TEST(FileWriter, AScriptBelongsToItsWriter)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root, to have a file of another user in a folder of one's own";
+    TScratchDir dir;
+    const std::string own = dir.Path("own");
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    const std::string path = own + "/ip-up.dyndns";
+    WriteBytes(path, "old\n");
+    ASSERT_EQ(chown(path.c_str(), Nobody, Nobody) | chmod(path.c_str(), 0666), 0);
+    Save(path, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(ReadBytes(path), "#!/bin/sh\n");
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_gid, 0u);
+    EXPECT_EQ(after.st_mode & 07777, 0700u);
+}
+
+// What another user may have put where root writes the script, in a folder
+// that everyone may write to: the script goes into none of it. A link there
+// is refused also where the kernel's rule would follow it.
+TEST(FileWriter, AScriptRefusesWhatAnotherUserMayHavePlanted)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root, to place files as the user nobody";
+    struct TCase {
+        const char *Name;
+        std::function<void(const std::string &script, const std::string &rootsFile)> Plant;
+        bool AsNobody;
+        mode_t FolderMode;
+        std::string Reason;
+    };
+    const TCase cases[] = {
+        {"a file of nobody's",
+         [](const std::string &script, const std::string &) { WriteBytes(script, "planted\n"); }, true, 01777,
+         ": it belongs to user nobody, and other users may change its folder "},
+        {"nobody's link to a file of root's",
+         [](const std::string &script, const std::string &rootsFile) {
+             if (symlink(rootsFile.c_str(), script.c_str()) != 0)
+                 throw std::runtime_error("no link");
+         },
+         true, 0777, ": the symbolic link "},
+        {"a second name of a file of root's",
+         [](const std::string &script, const std::string &rootsFile) {
+             if (link(rootsFile.c_str(), script.c_str()) != 0)
+                 throw std::runtime_error("no link");
+         },
+         false, 01777, ": it has other names (hard links), and other users may change its folder "},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string rootsFile = dir.Write("roots.txt", "root's\n");
+        const std::string shared = dir.Path("shared");
+        ASSERT_EQ(mkdir(shared.c_str(), 0700) | chmod(shared.c_str(), c.FolderMode), 0);
+        const std::string script = shared + "/ip-up.dyndns";
+        const auto plant = [&] { c.Plant(script, rootsFile); };
+        ASSERT_TRUE(c.AsNobody ? RunAsNobody(plant) : (plant(), true));
+        struct stat before {};
+        ASSERT_EQ(lstat(script.c_str(), &before), 0);
+        try {
+            Save(script, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
+            ADD_FAILURE() << "written";
+        } catch (const EWriteRefused &e) {
+            const std::string message = e.what();
+            EXPECT_TRUE(message.starts_with("Cannot write file " + script + c.Reason)) << message;
+            EXPECT_TRUE(message.ends_with("only you can change.")) << message;
+        }
+        struct stat after {};
+        ASSERT_EQ(lstat(script.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(ReadBytes(rootsFile), "root's\n");
+        EXPECT_EQ(FilesIn(shared).size(), 1);
+    }
+}
+
+// The script is never written into the old file, which would keep its owner
+// and whatever else had it open; a folder that takes no new file refuses it.
+TEST(FileWriter, AScriptNeedsAFolderThatTakesANewFile)
+{
+    TScratchDir dir;
+    const std::string folder = dir.Path("locked");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/ip-up.dyndns";
+    WriteBytes(path, "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    if (RunningAsRoot()) {
+        ASSERT_EQ(chown(path.c_str(), Nobody, Nobody) | chown(folder.c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    TUnprivileged nobody;
+    try {
+        Save(path, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
+        ADD_FAILURE() << "written";
+    } catch (const EWriteRefused &e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file " + path + ": no new file can be made in the folder "
+                                             + folder + " (Permission denied). The script is always written as a "
+                                                        "new file: choose a folder where you may create files.");
+    }
+    EXPECT_EQ(ReadBytes(path), "old\n");
+}
+
 TEST(FileWriter, NamesTheFileItCannotCreate)
 {
     TScratchDir dir;
@@ -122,7 +330,10 @@ TEST(FileWriter, RefusesWhatIsNoRegularFile)
     TScratchDir dir;
     const std::string fifo = dir.Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    const std::string deviceLink = dir.Path("null.txt");
+    // In a folder of its own: the scratch folder is open to everyone, where a script follows no link.
+    const std::string own = dir.Path("own");
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    const std::string deviceLink = own + "/null.txt";
     ASSERT_EQ(symlink("/dev/null", deviceLink.c_str()), 0);
     const mode_t nullMode = StatOf("/dev/null").st_mode;
     for (const std::string &path : {fifo, deviceLink, std::string("/dev/null"), dir.Path("")}) {
@@ -162,6 +373,21 @@ TEST(FileWriter, WritesInPlaceWhereTheFolderTakesNoNewFile)
     }
     EXPECT_EQ(ReadBytes(path), "new\n");
     EXPECT_EQ(StatOf(path).st_ino, before);
+}
+
+// A new file would part the names: the other one would keep the old bytes.
+TEST(FileWriter, AFileOfSeveralNamesIsWrittenInPlace)
+{
+    TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", "old contents\n");
+    const std::string other = dir.Path("other-name.txt");
+    ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    const ino_t before = StatOf(path).st_ino;
+    Save(path, "new\n");
+    EXPECT_EQ(ReadBytes(path), "new\n");
+    EXPECT_EQ(ReadBytes(other), "new\n");
+    EXPECT_EQ(StatOf(path).st_ino, before);
+    EXPECT_EQ(StatOf(path).st_nlink, 2u);
 }
 
 TEST(FileWriter, ARefusedFileStaysAsItWas)
@@ -214,6 +440,51 @@ TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
     }
 }
 
+// A new file that cannot be given the access list of the old one is its
+// owner's alone: its mode alone would let in whom the list kept out (here the
+// group, which the mode shows as r--). The save says who lost access. A
+// refused user.* attribute, on which access does not hang, is lost quietly.
+TEST(FileWriter, AnAccessListThatCannotBeCopiedLeavesTheFileToItsOwner)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string groupKeptOut = AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 4, 4242},
+                                                 {TAclEntry::Group, 0}, {TAclEntry::Mask, 4}, {TAclEntry::Other, 0}});
+    struct TCase {
+        const char *Name;
+        const char *Attribute;
+        std::string Value;
+        const char *Error;
+        mode_t Mode;
+        bool Told;
+    };
+    const TCase cases[] = {
+        {"access list, no room", "system.posix_acl_access", groupKeptOut, "ENOSPC", 0600, true},
+        {"access list, not supported", "system.posix_acl_access", groupKeptOut, "EOPNOTSUPP", 0600, true},
+        {"user attribute", "user.origin", "router", "EOPNOTSUPP", 0640, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string path = dir.Write("dyndns.txt", "old\n");
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        if (setxattr(path.c_str(), c.Attribute, c.Value.data(), c.Value.size(), 0) != 0)
+            GTEST_SKIP() << "the scratch folder's file system takes no " << c.Attribute;
+        ASSERT_EQ(StatOf(path).st_mode & 07777, 0640u);
+        const TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", "new\n")}, {},
+                                       Failing("fsetxattr", std::string("error=") + c.Error));
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(ReadBytes(path), "new\n");
+        EXPECT_EQ(StatOf(path).st_mode & 07777, c.Mode);
+        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), "<none>");
+        EXPECT_EQ(run.Out, c.Told ? "The file " + path + " was saved, but the new file could not be given the access "
+                                        "list (system.posix_acl_access) of the old one. So that no one gains access "
+                                        "by mistake, it is now open to its owner alone: user 4242 lost access. Give "
+                                        "access back with setfacl or chmod where it is needed.\n"
+                                  : "");
+    }
+}
+
 TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
 {
     TScratchDir dir;
@@ -232,6 +503,68 @@ TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
     EXPECT_EQ(after.st_mode & 07777, 02640u);
     if (labelled) {
         EXPECT_EQ(Attribute(path, "user.origin"), "router");
+    }
+}
+
+// Until the new file has its owner, mode and access list, no one else may
+// open it: a descriptor opened meanwhile keeps its access after any chmod.
+// Where the file system makes no unnamed files, the copy has a name from the
+// start, so it must be its owner's alone from its creation on, whatever the
+// umask or the folder's default access list would give it.
+TEST(FileWriter, ACopyIsItsOwnersAloneFromItsCreation)
+{
+    struct TCase {
+        const char *Name;
+        mode_t Umask;
+        bool DefaultAccessList;
+        const char *Use;
+        bool Exists;
+        mode_t Final;
+    };
+    const TCase cases[] = {
+        {"new file at umask 000", 0, false, "keep", false, 0666},
+        {"new file at umask 022", 022, false, "keep", false, 0644},
+        {"file of mode 0640 at umask 000", 0, false, "keep", true, 0640},
+        {"file in a folder with a default access list", 022, true, "keep", true, 0640},
+        {"new script at umask 000", 0, false, "script", false, 0700},
+        {"new script at umask 022", 022, false, "script", false, 0700},
+        {"new script in a folder with a default access list", 022, true, "script", false, 0700},
+        {"script over a file of mode 0644", 0, false, "script", true, 0700},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string folder = dir.Path("out");
+        ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+        if (c.DefaultAccessList) {
+            // Named user 4242 may read and write every new file of the folder.
+            const std::string inherited = AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 6, 4242},
+                                                      {TAclEntry::Group, 4}, {TAclEntry::Mask, 6},
+                                                      {TAclEntry::Other, 4}});
+            if (setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) != 0)
+                GTEST_SKIP() << "the scratch folder's file system takes no access lists";
+        }
+        const std::string path = folder + "/dyndns.txt";
+        if (c.Exists) {
+            WriteBytes(path, "old\n");
+            ASSERT_EQ(chmod(path.c_str(), c.Use == std::string("script") ? 0644 : 0640), 0);
+        }
+        const std::string log = dir.Path("creations");
+        const mode_t previous = umask(c.Umask);
+        const TProbeRun run = RunProbe(dir, {c.Use, path, dir.Write("new", "new\n")},
+                                       {"LD_PRELOAD=" KALMORA_CREATION_SHIM, "KALMORA_CREATION_LOG=" + log});
+        umask(previous);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(ReadBytes(path), "new\n");
+        EXPECT_EQ(StatOf(path).st_mode & 07777, c.Final);
+        int copies = 0;
+        for (const std::string &line : LinesOf(ReadBytes(log))) {
+            if (line.find(" " + folder + "/") == std::string::npos)
+                continue;
+            ++copies;
+            EXPECT_EQ(line.substr(0, 4), "0600") << line;
+        }
+        EXPECT_EQ(copies, 1);
     }
 }
 
@@ -295,6 +628,123 @@ TEST(FileWriter, AFullDiskKeepsTheOriginalAlsoInPlace)
     EXPECT_EQ(ReadBytes(path), original);
     Save(path, "shorter\n"); // needs no new space
     EXPECT_EQ(ReadBytes(path), "shorter\n");
+}
+
+// Old and new content that differ in every byte, with lines like a file's.
+std::string Content(size_t size, char letter)
+{
+    std::string text(size, letter);
+    for (size_t place = 79; place < size; place += 80)
+        text[place] = '\n';
+    return text;
+}
+
+// In place, any failure after the space is reserved puts the old bytes and
+// length back: a write that fails part way, a failed cut of the old tail, a
+// failed sync. The calls fail for real, in a probe run under strace.
+TEST(FileWriter, AFailureInPlacePutsTheOldContentBack)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    struct TCase {
+        const char *Name;
+        size_t OldSize;
+        size_t NewSize;
+        std::string Call;
+        std::string Injection;
+    };
+    const TCase cases[] = {
+        {"growing, the first write fails", 300000, 400000, "pwrite64", "error=EIO:when=1"},
+        {"growing, a later write fails", 300000, 400000, "pwrite64", "error=ENOSPC:when=4"},
+        {"shrinking, a later write fails", 300000, 200000, "pwrite64", "error=EIO:when=2"},
+        {"shrinking, the cut fails", 300000, 200000, "ftruncate", "error=EIO:when=1"},
+        {"the sync fails", 300000, 400000, "fsync", "error=EIO:when=1"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string original = Content(c.OldSize, 'o');
+        const std::string path = dir.Write("dyndns.txt", original);
+        ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0); // so it is written in place
+        const TProbeRun run =
+            RunProbe(dir, {"keep", path, dir.Write("new", Content(c.NewSize, 'n'))}, {}, Failing(c.Call, c.Injection));
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "Cannot write file " + path + "\n");
+        EXPECT_TRUE(ReadBytes(path) == original) << "size now " << ReadBytes(path).size();
+    }
+}
+
+// Where even putting the old bytes back fails, the message says that the file
+// may be damaged.
+TEST(FileWriter, AFailureInPlaceThatCannotBeMendedSaysSo)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", Content(300000, 'o'));
+    ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0);
+    const TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", Content(400000, 'n'))}, {},
+                                   Failing("pwrite64", "error=EIO:when=3+"));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "Cannot write file " + path + ", and its old content could not be put back either: the file "
+                                                     "may be damaged. Check the disk, then save again.\n");
+}
+
+// Without fallocate in the file system, glibc reserves the space by writing
+// into the file, which needs a descriptor that may also read; on a full disk
+// that stops part way and the length is put back.
+TEST(FileWriter, GrowsInPlaceWhereTheFileSystemLacksFallocate)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", Content(20000, 'o'));
+    ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0);
+    const std::string grown = Content(90000, 'n');
+    TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", grown)}, {}, Failing("fallocate", "error=EOPNOTSUPP"));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(ReadBytes(path) == grown);
+
+    TTmpfsMount disk(1 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.WhyNotMounted();
+    const std::string full = disk.Path("dyndns.txt");
+    const std::string original = Content(20000, 'o');
+    WriteBytes(full, original);
+    ASSERT_EQ(link(full.c_str(), disk.Path("other-name.txt").c_str()), 0);
+    disk.FillLeaving(8192);
+    run = RunProbe(dir, {"keep", full, dir.Write("new", grown)}, {}, Failing("fallocate", "error=EOPNOTSUPP"));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "Cannot write file " + full + "\n");
+    EXPECT_TRUE(ReadBytes(full) == original) << "size now " << ReadBytes(full).size();
+}
+
+// A folder that cannot be synced after the rename: the new content is in
+// place, only a power cut could still undo it. The save is no failure but
+// says both, and the set counts the file as saved, so that the next save
+// does not ask about changes of another program.
+TEST(FileWriter, AFolderNotSyncedAfterTheRenameIsWrittenButNotYetDurable)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    TScratchDir dir;
+    const std::string folder = dir.Path("out");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/dyndns.txt";
+    WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n");
+    const std::string warning = "The file " + path + " has been written, but it may not be on disk for good yet: its "
+                                "folder could not be synced (Input/output error). Until the system has written it "
+                                "out, a power cut could bring back the old content.\n";
+
+    TProbeRun run = RunProbe(dir, {"config", path, "DYNDNS_N", "2"}, {}, Failing("fsync", "error=EIO", folder));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, warning + "changed on disk: 0\n");
+    EXPECT_EQ(ReadBytes(path), "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n");
+
+    run = RunProbe(dir, {"script", path, dir.Write("new", "#!/bin/sh\n")}, {}, Failing("fsync", "error=EIO", folder));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, warning);
+    EXPECT_EQ(ReadBytes(path), "#!/bin/sh\n");
 }
 
 // Whether files can be made in the folder without a name (O_TMPFILE); where

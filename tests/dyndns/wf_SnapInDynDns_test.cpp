@@ -73,6 +73,7 @@ private slots:
     void ScriptOnAFullDiskIsReportedAndKeepsTheOldScript();
     void ScriptLeavesTheLineEndsOfLaterSavesAlone();
     void ScriptRefusesAnAccountWithoutProviderBeforeAsking();
+    void ScriptIsNotWrittenOverAFileItIsMadeFrom();
 };
 
 void TestSnapInDynDns::ShowsTheFirstAccountAfterOpening()
@@ -758,6 +759,30 @@ void TestSnapInDynDns::ScriptRefusesAnAccountWithoutProviderBeforeAsking()
     QCOMPARE(editor.Errors().size(), 1);
     QVERIFY(editor.Errors().first().contains(QStringLiteral("cabin.duckdns.org")));
     QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).isEmpty());
+}
+
+// Choosing the opened package file or the provider definitions in the dialog
+// would replace them with the script.
+void TestSnapInDynDns::ScriptIsNotWrittenOverAFileItIsMadeFrom()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string providers = FileNameBytes(editor.Find<QLineEdit>("ed_dyndnsconf")->text());
+    const struct {
+        std::string Output;
+        std::string What;
+    } cases[] = {{editor.ConfigPath(), "the package file"}, {providers, "the provider definitions"}};
+    for (const auto &c : cases) {
+        const std::string before = ReadBytes(c.Output);
+        editor.Dialogs().AnswerSaveFile(FileNameText(c.Output));
+        editor.Click("b_GenerateScript");
+        QCOMPARE(editor.Errors().last(),
+                 FileNameText("The script cannot be written to " + c.Output + ": that is " + c.What + " " + c.Output
+                              + ", which the script is made from. Choose another name for the script."));
+        QCOMPARE(ReadBytes(c.Output), before);
+    }
+    QCOMPARE(editor.Errors().size(), 2);
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Inform).isEmpty());
 }
 
 QTEST_MAIN(TestSnapInDynDns)

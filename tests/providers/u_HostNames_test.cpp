@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -61,6 +62,12 @@ const TNameCase NameCases[] = {
      "The hostname \"m\xFCnchen\" contains \"\xFC\", a letter outside ASCII; providers take a name only in its ASCII "
      "form: write \"xn--mnchen-3ya\"."},
 };
+
+// A failing row is named by its name, not by its bytes.
+void PrintTo(const TNameCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
 
 class HostNames : public ::testing::TestWithParam<TNameCase> {};
 

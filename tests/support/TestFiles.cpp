@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <grp.h>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -73,4 +75,24 @@ TUnprivileged::~TUnprivileged()
         [[maybe_unused]] const int restoredUser = seteuid(0);
         [[maybe_unused]] const int restoredGroup = setegid(0);
     }
+}
+
+bool RunAsNobody(const std::function<void()> &work)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(NobodyId, NobodyId, NobodyId) != 0
+            || setresuid(NobodyId, NobodyId, NobodyId) != 0)
+            _exit(2);
+        try {
+            work();
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 
 // A scratch folder for one test, removed with it.
@@ -35,3 +36,9 @@ private:
 };
 
 bool RunningAsRoot();
+
+// Runs work in a child process that is wholly the user "nobody" (real,
+// effective and saved ids, no supplementary groups), as another user of the
+// machine would be. False when the child could not become nobody (only root
+// can) or work raised. The caller waits for it to end.
+bool RunAsNobody(const std::function<void()> &work);

@@ -1,0 +1,190 @@
+#include "u_AccessAttributes.h"
+
+#include "u_BwStringfunc.h"
+#include "u_UserNames.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <sys/xattr.h>
+
+namespace {
+
+// The attributes that grant or limit access, and how a message names them.
+struct TAccessAttribute {
+    std::string_view Name; // a whole name, or a namespace ending in "."
+    const char *Text;
+};
+const TAccessAttribute AccessAttributes[] = {
+    {"system.posix_acl_access", "the access list"},
+    {"system.nfs4_acl", "the NFS access list"},
+    {"security.", "the security attribute"},
+};
+
+const TAccessAttribute *AccessAttribute(std::string_view name)
+{
+    for (const TAccessAttribute &attribute : AccessAttributes)
+        if (attribute.Name.ends_with('.') ? name.starts_with(attribute.Name) : name == attribute.Name)
+            return &attribute;
+    return nullptr;
+}
+
+constexpr char PosixAccessList[] = "system.posix_acl_access";
+
+// The names of a file's extended attributes; list is listxattr or flistxattr bound to the file.
+template <typename TList>
+std::vector<std::string> AttributeNames(TList list)
+{
+    std::vector<char> names;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size <= 0)
+            return {};
+        names.resize(static_cast<size_t>(size));
+        const ssize_t got = list(names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<size_t>(got));
+            break;
+        }
+        // The list grew in between: ask again.
+        if (errno != ERANGE)
+            return {};
+    }
+    std::vector<std::string> result;
+    for (size_t start = 0; start < names.size();) {
+        const size_t length = strnlen(names.data() + start, names.size() - start);
+        if (length > 0)
+            result.emplace_back(names.data() + start, length);
+        start += length + 1;
+    }
+    return result;
+}
+
+bool Holds(const std::vector<std::string> &names, const std::string &name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The value of the file's attribute; false when it cannot be read.
+bool ReadAttribute(const std::string &path, const std::string &name, std::string &value)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0)
+            return false;
+        value.resize(static_cast<size_t>(size));
+        const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<size_t>(got));
+            return true;
+        }
+        // The value grew in between: ask again.
+        if (errno != ERANGE)
+            return false;
+    }
+    return false;
+}
+
+void AddOnce(std::vector<std::string> &list, std::string item)
+{
+    if (!Holds(list, item))
+        list.push_back(std::move(item));
+}
+
+// Who besides the owner may use a file of this status and POSIX access list
+// (the kernel's form, version 2), as far as the list's mask lets them.
+std::vector<std::string> WhoHasAccess(const struct stat &status, std::string_view accessList)
+{
+    enum : uint16_t { Owner = 0x01, User = 0x02, Group = 0x04, NamedGroup = 0x08, Mask = 0x10, Other = 0x20 };
+    struct TEntry {
+        uint16_t Tag;
+        uint16_t Permissions;
+        uint32_t Id;
+    };
+    std::vector<TEntry> entries;
+    uint32_t version = 0;
+    const bool wellFormed = accessList.size() >= sizeof version
+                            && (accessList.size() - sizeof version) % sizeof(TEntry) == 0
+                            && (std::memcpy(&version, accessList.data(), sizeof version), version == 2);
+    for (size_t place = sizeof version; wellFormed && place < accessList.size(); place += sizeof(TEntry)) {
+        TEntry entry {};
+        std::memcpy(&entry, accessList.data() + place, sizeof entry);
+        entries.push_back(entry);
+    }
+    if (entries.empty())
+        entries = {{Group, static_cast<uint16_t>((status.st_mode >> 3) & 7), 0},
+                   {Other, static_cast<uint16_t>(status.st_mode & 7), 0}};
+    uint16_t mask = 7;
+    for (const TEntry &entry : entries)
+        if (entry.Tag == Mask)
+            mask = entry.Permissions;
+    std::vector<std::string> who;
+    for (const TEntry &entry : entries) {
+        const uint16_t effective = entry.Tag == Other ? entry.Permissions : entry.Permissions & mask;
+        if ((effective & 7) == 0)
+            continue;
+        if (entry.Tag == User)
+            AddOnce(who, UserText(entry.Id));
+        else if (entry.Tag == Group)
+            AddOnce(who, GroupText(status.st_gid));
+        else if (entry.Tag == NamedGroup)
+            AddOnce(who, GroupText(entry.Id));
+        else if (entry.Tag == Other)
+            AddOnce(who, "all other users");
+    }
+    return who;
+}
+
+std::string Listed(const std::vector<std::string> &items)
+{
+    std::string text;
+    for (size_t place = 0; place < items.size(); ++place) {
+        if (place > 0)
+            text += place + 1 == items.size() ? " and " : ", ";
+        text += items[place];
+    }
+    return text;
+}
+
+} // namespace
+
+TAccessLoss CopyAttributes(const std::string &from, const struct stat &original, int to)
+{
+    TAccessLoss loss;
+    const std::vector<std::string> wanted =
+        AttributeNames([&](char *names, size_t size) { return listxattr(from.c_str(), names, size); });
+    for (const std::string &name : AttributeNames([&](char *names, size_t size) { return flistxattr(to, names, size); }))
+        if (!Holds(wanted, name) && fremovexattr(to, name.c_str()) != 0 && AccessAttribute(name) != nullptr)
+            loss.Attributes.push_back(name);
+    std::string value;
+    std::string accessList;
+    for (const std::string &name : wanted) {
+        const bool read = ReadAttribute(from, name, value);
+        if (read && name == PosixAccessList)
+            accessList = value;
+        if (!(read && fsetxattr(to, name.c_str(), value.data(), value.size(), 0) == 0)
+            && AccessAttribute(name) != nullptr)
+            loss.Attributes.push_back(name);
+    }
+    if (loss.Attributes.empty())
+        return loss;
+    // What access lists the new file has would widen or narrow the owner's alone.
+    fremovexattr(to, PosixAccessList);
+    loss.Who = WhoHasAccess(original, accessList);
+    return loss;
+}
+
+std::string AccessLossMessage(const std::string &fileName, const TAccessLoss &loss)
+{
+    std::vector<std::string> attributes;
+    for (const std::string &name : loss.Attributes)
+        attributes.push_back(std::string(AccessAttribute(name)->Text) + " (" + name + ")");
+    const std::string who = loss.Who.empty() ? std::string("no one else had access before")
+                                             : Listed(loss.Who) + " lost access";
+    return Format("The file %s was saved, but the new file could not be given %s of the old one. So that no one "
+                  "gains access by mistake, it is now open to its owner alone: %s. Give access back with setfacl "
+                  "or chmod where it is needed.",
+                  {fileName, Listed(attributes), who});
+}

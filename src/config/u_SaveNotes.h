@@ -1,0 +1,19 @@
+#pragma once
+
+#include "u_AccessAttributes.h"
+
+#include <string>
+#include <vector>
+
+// What a save that succeeded could not do as the user would expect.
+struct TSaveNotes {
+    TAccessLoss AccessLoss;
+    // Why the folder could not be synced after the new file took the old
+    // one's place; empty when it was. The new content is in place, but a
+    // power cut could still undo the rename.
+    std::string FolderNotSynced;
+
+    // What the user is told about the save of fileName, one message each;
+    // none when it went as expected.
+    std::vector<std::string> Warnings(const std::string &fileName) const;
+};
