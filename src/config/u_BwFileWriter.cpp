@@ -96,7 +96,7 @@ TFileIdentity IdentityOf(int fd, uint64_t contentHash, const std::string &fileNa
 {
     struct stat info {};
     if (fstat(fd, &info) != 0)
-        throw EWriteError(fileName);
+        throw EWriteError(fileName, errno);
     return TFileIdentity(info, contentHash);
 }
 
@@ -115,6 +115,8 @@ bool WriteAll(int fd, std::string_view data)
         const ssize_t written = write(fd, data.data(), data.size());
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = EIO; // no progress, and so no reason of the system's
         if (written <= 0)
             return false;
         data.remove_prefix(static_cast<size_t>(written));
@@ -130,7 +132,7 @@ TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
     struct stat original {};
     const bool exists = stat(FinalPath.c_str(), &original) == 0;
     if (!exists && errno != ENOENT)
-        throw EFCreateError(fileName);
+        throw EFCreateError(fileName, errno);
     if (exists && !S_ISREG(original.st_mode))
         throw ENotRegularFile(fileName, ENotRegularFile::TUse::Write);
     if (Access == TAccess::OwnerOnlyExecutable) {
@@ -157,7 +159,7 @@ std::string TBwFileWriter::EndOfLinks() const
         const std::string folder = FolderOf(path);
         struct stat place {};
         if (stat(folder.c_str(), &place) != 0)
-            throw EFCreateError(FileName);
+            throw EFCreateError(FileName, errno);
         if (!KernelWouldFollow(link, place))
             throw EWriteRefused(Format("Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, "
                                        "a folder that everyone may write to, so it is not followed. Give the "
@@ -235,7 +237,7 @@ bool TBwFileWriter::OpenReplacement(const struct stat *original)
         // could let others in whom the list or label kept out.
         mode = original->st_mode & (FNotes.AccessLoss.Attributes.empty() ? 07777 : S_IRWXU);
     if (fchmod(fd, mode) != 0)
-        throw EFCreateError(FileName);
+        throw EFCreateError(FileName, errno);
     Replacement = std::move(file);
     Buffer.reserve(BufferSize);
     return true;
@@ -248,10 +250,10 @@ void TBwFileWriter::OpenInPlace()
     // fallocate stand-in needs it.
     InPlace = open(FinalPath.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (InPlace < 0)
-        throw EFCreateError(FileName);
+        throw EFCreateError(FileName, errno);
     struct stat info {};
     if (fstat(InPlace, &info) != 0)
-        throw EFCreateError(FileName);
+        throw EFCreateError(FileName, errno);
     if (!S_ISREG(info.st_mode))
         throw ENotRegularFile(FileName, ENotRegularFile::TUse::Write);
 }
@@ -271,7 +273,7 @@ int64_t TBwFileWriter::Write(std::string_view data)
     // same bytes written in pieces.
     for (std::string_view rest = data; !rest.empty(); rest.remove_prefix(std::min(rest.size(), BufferSize)))
         if (!WriteAll(Replacement->Handle(), rest.substr(0, BufferSize)))
-            throw EWriteError(FileName);
+            throw EWriteError(FileName, errno);
     return static_cast<int64_t>(data.size());
 }
 
@@ -280,7 +282,7 @@ void TBwFileWriter::Flush()
     if (Buffer.empty())
         return;
     if (!WriteAll(Replacement->Handle(), Buffer))
-        throw EWriteError(FileName);
+        throw EWriteError(FileName, errno);
     Buffer.clear();
 }
 
@@ -297,11 +299,11 @@ void TBwFileWriter::CommitReplacement()
     Flush();
     const int fd = Replacement->Handle();
     if (fsync(fd) != 0)
-        throw EWriteError(FileName);
+        throw EWriteError(FileName, errno);
     // A rename keeps the inode, its size and its time.
     FIdentity = IdentityOf(fd, Written.Value(), FileName);
     if (!Replacement->PutInPlace())
-        throw EWriteError(FileName);
+        throw EWriteError(FileName, errno);
     Replacement.reset();
     // Only a synced folder keeps the rename through a power cut; without it
     // the new content is in place all the same.
@@ -324,5 +326,5 @@ void TBwFileWriter::CommitInPlace()
     const int fd = InPlace;
     InPlace = -1;
     if (close(fd) != 0)
-        throw EWriteError(FileName);
+        throw EWriteError(FileName, errno);
 }

@@ -315,7 +315,8 @@ void TestKalmora::FullDiskIsReportedAndKeepsTheFile()
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     editor.Click("b_Update");
     editor.Save();
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("Cannot write file ") + FileNameText(path)});
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("Cannot write file ") + FileNameText(path)
+                                          + QStringLiteral(": No space left on device")});
     QCOMPARE(ReadBytes(path), TwoAccounts);
     editor.Dialogs().AnswerConfirm(TAnswer::Cancel); // the window still counts itself changed
     QVERIFY(!editor.Close());

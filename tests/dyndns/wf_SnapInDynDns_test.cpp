@@ -731,7 +731,8 @@ void TestSnapInDynDns::ScriptOnAFullDiskIsReportedAndKeepsTheOldScript()
     disk.FillLeaving(0);
     editor.Dialogs().AnswerSaveFile(FileNameText(script));
     editor.Click("b_GenerateScript");
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("Cannot write file ") + FileNameText(script)});
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("Cannot write file ") + FileNameText(script)
+                                          + QStringLiteral(": No space left on device")});
     QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Inform).isEmpty());
     QCOMPARE(ReadBytes(script), std::string("#!/bin/sh\n# the previous script\n"));
 }
