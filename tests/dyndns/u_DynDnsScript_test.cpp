@@ -1,5 +1,6 @@
 #include "BoundedRun.h"
 #include "TLocalHttpPeer.h"
+#include "TWebServer.h"
 #include "TestFiles.h"
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsScript.h"
@@ -613,5 +614,94 @@ TEST_F(DynDnsScriptRunner, AServerThatNeverAnswersDoesNotHoldTheScript)
     // The next account is still updated.
     EXPECT_TRUE(Answer("Next").ends_with(ReplyBody));
 }
+
+// The machine's own web servers, reached through dash with each netcat. They
+// take a request only with CR LF line ends, and nginx passing a request on to
+// a slow application takes a netcat that stops sending for a client that
+// left.
+
+struct TServerCase {
+    const char *Name;
+    TWebServerKind Kind;
+    const char *Path;
+    bool SlowBackend; // nginx passes the request on to it
+};
+const TServerCase ServerCases[] = {
+    {"Apache", TWebServerKind::Apache, "/update", false},
+    {"Lighttpd", TWebServerKind::Lighttpd, "/update", false},
+    {"Nginx", TWebServerKind::Nginx, "/update", false},
+    {"NginxProxy", TWebServerKind::Nginx, "/proxied", true},
+};
+
+struct TNetcatCase {
+    const char *Name;
+    const char *Program;
+    const char *Arguments; // before the host and port
+};
+void PrintTo(const TServerCase &server, std::ostream *out)
+{
+    *out << server.Name;
+}
+void PrintTo(const TNetcatCase &netcat, std::ostream *out)
+{
+    *out << netcat.Name;
+}
+const TNetcatCase NetcatCases[] = {
+    {"OpenBsd", "nc.openbsd", ""},
+    {"Busybox", "busybox", " nc"},
+};
+
+constexpr const char *ServerRouterAddress = "203.0.113.7";
+constexpr const char *ServerReplyBody = "good 203.0.113.7";
+// Longer than the script's first second of waiting, so that a netcat that
+// stopped sending would be taken for gone before the reply.
+constexpr std::chrono::milliseconds BackendDelay(2000);
+
+class DynDnsScriptOnWebServer : public DynDnsScriptRunner,
+                                public ::testing::WithParamInterface<std::tuple<TServerCase, TNetcatCase>> {};
+
+TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
+{
+    const auto &[server, netcat] = GetParam();
+    const std::string netcatProgram = FindOnPath(netcat.Program);
+    ASSERT_FALSE(netcatProgram.empty()) << "no " << netcat.Program << "; tools/install-deps.sh installs it";
+    const std::string dash = FindOnPath("dash");
+    ASSERT_FALSE(dash.empty()) << "no dash; tools/install-deps.sh installs it";
+    std::unique_ptr<TLocalHttpPeer> backend;
+    if (server.SlowBackend)
+        backend = std::make_unique<TLocalHttpPeer>(ServerReplyBody, BackendDelay);
+    TWebServer web(server.Kind, ServerReplyBody, backend ? backend->Port() : 0);
+    if (!web.Problem().empty())
+        GTEST_SKIP() << web.Problem();
+
+    const std::string values = "& # % + / ? ' \xC3\xA9";
+    Define({{"WEB", "Web", server.Path + ValueQuery, "127.0.0.1",
+             web.Port(), true}});
+    Add("Web", "alice " + values, "p" + values, "home" + values, "example.net" + values);
+
+    const TRunOutcome outcome = Run(ServerRouterAddress, dash, netcatProgram + netcat.Arguments);
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    EXPECT_EQ(outcome.ExitStatus, 0) << ReadBytes(Dir.Path("output.txt"));
+    const std::string answer = Answer("Web");
+    EXPECT_NE(answer.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find(ServerReplyBody), std::string::npos) << answer;
+
+    const std::vector<std::string> logged = web.StopAndReadLog();
+    ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+    EXPECT_TRUE(logged[0].starts_with("200 GET " + std::string(server.Path) + "?")) << logged[0];
+    const TDynDnsEntry &account = *Accounts[0];
+    EXPECT_EQ(QueryOf(logged[0]), (std::map<std::string, std::string>{{"user", account.Username},
+                                                                       {"pass", account.Password},
+                                                                       {"host", account.Hostname},
+                                                                       {"domain", account.Domain},
+                                                                       {"ip", ServerRouterAddress},
+                                                                       {"tagged", std::string(ServerRouterAddress) + "_v4"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DynDnsScriptOnWebServer,
+                         ::testing::Combine(::testing::ValuesIn(ServerCases), ::testing::ValuesIn(NetcatCases)),
+                         [](const auto &test) {
+                             return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param).Name;
+                         });
 
 } // namespace
