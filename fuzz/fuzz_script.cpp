@@ -132,12 +132,35 @@ bool IsAnswerAssignment(const TShellLine &line)
     return true;
 }
 
+// A request line: printf ends it with CR LF, its text standing as "%s"'s
+// argument.
+TTokens CrLfLine(std::vector<TWordPiece> text)
+{
+    return {ShellWord("printf"), ShellWord("%s\\r\\n"), ShellWord(std::move(text))};
+}
+
+TTokens CrLfLine(std::string_view text)
+{
+    return CrLfLine(std::vector<TWordPiece>{Bytes(text)});
+}
+
+TTokens Words(std::initializer_list<std::string_view> words)
+{
+    TTokens tokens;
+    for (const std::string_view word : words)
+        tokens.push_back(ShellWord(word));
+    return tokens;
+}
+
 // The lines of one account's block, the answer file's line left out.
 std::vector<TTokens> BlockLines(const TProviderData &provider, const TDynDnsEntry &account)
 {
     const TUpdateMethod &method = provider.UpdateMethod();
     const std::string separator(41, '-');
     const std::string hostHeader = IsIpv6Address(method.Host()) ? "[" + method.Host() + "]" : method.Host();
+    constexpr std::string_view Reply = "/var/run/dyndns.reply";
+    TTokens request = CrLfLine(RequestPieces(provider, account));
+    request.insert(request.begin(), ShellOperator("("));
     std::vector<TTokens> lines = {
         Echo("Setting up dynamic hostname on " + provider.Name()),
         {ShellWord("if"), ShellWord("["), ShellWord("-f"), Answer(), ShellWord("]"), ShellOperator(";"),
@@ -147,17 +170,28 @@ std::vector<TTokens> BlockLines(const TProviderData &provider, const TDynDnsEntr
         Appended(Echo(separator)),
         Appended({ShellWord("date")}),
         Appended(Echo(separator)),
-        {ShellOperator("("), ShellWord("echo"), ShellWord(RequestPieces(provider, account))},
-        Echo("Host: " + hostHeader),
+        Words({"rm", "-f", Reply}),
+        request,
+        CrLfLine("Host: " + hostHeader),
     };
     if (method.AuthBasic())
-        lines.push_back(Echo("Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password)));
-    lines.push_back(Echo(std::string("User-Agent: ") + AppInfo::ProductToken + "/" + AppInfo::Version + " "
-                         + AppInfo::ContactAddress));
-    lines.push_back(Echo("Connection: close"));
-    lines.push_back(Appended({ShellWord("echo"), ShellWord(""), ShellOperator(")"), ShellOperator("|"),
-                              ShellWord("/usr/local/bin/netcat"), ShellWord(method.Host()),
-                              ShellWord(IntToStr(method.Port()))}));
+        lines.push_back(CrLfLine("Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password)));
+    lines.push_back(CrLfLine(std::string("User-Agent: ") + AppInfo::ProductToken + "/" + AppInfo::Version + " "
+                                + AppInfo::ContactAddress));
+    lines.push_back(CrLfLine("Connection: close"));
+    lines.push_back(Words({"printf", "\\r\\n"}));
+    TTokens wait = Words({"for", "_", "in", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
+    const TTokens waitRest = {ShellOperator(";"), ShellWord("do"), ShellWord("sleep"), ShellWord("1"),
+                              ShellOperator(";"), ShellWord("["), ShellWord("-s"), ShellWord(Reply),
+                              ShellWord("]"), ShellOperator("&&"), ShellWord("break"), ShellOperator(";"),
+                              ShellWord("done"), ShellOperator(")"), ShellOperator("|"),
+                              ShellWord("/usr/local/bin/netcat"), ShellWord("-w"), ShellWord("10"),
+                              ShellWord(method.Host()), ShellWord(IntToStr(method.Port())),
+                              ShellOperator(">"), ShellWord(Reply)};
+    wait.insert(wait.end(), waitRest.begin(), waitRest.end());
+    lines.push_back(wait);
+    lines.push_back(Appended(Words({"cat", Reply})));
+    lines.push_back(Words({"rm", "-f", Reply}));
     lines.push_back(Echo("done"));
     lines.push_back(Echo(""));
     return lines;
@@ -196,15 +230,14 @@ void RequireScriptOf(const std::string &script, const TProviderData &provider, c
 }
 
 // What the script is refused for: a control byte in an account's value, a
-// hostname or domain that is no name, or a backslash in the provider's name
-// or request, which the router's echo reads.
+// hostname or domain that is no name, or a backslash in the provider's name,
+// which the router's echo reads.
 bool MayBeRefused(const TProviderData &provider, const TDynDnsEntry &account)
 {
     for (const std::string *value : {&account.Username, &account.Password, &account.Hostname, &account.Domain})
         if (FirstControlByte(*value))
             return true;
-    return !AccountNameProblems(account).empty() || provider.Name().find('\\') != std::string::npos
-           || provider.UpdateMethod().Url().find('\\') != std::string::npos;
+    return !AccountNameProblems(account).empty() || provider.Name().find('\\') != std::string::npos;
 }
 
 } // namespace

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth netcat-openbsd
+  dash busybox apache2 lighttpd nginx  # the update script run against real web servers
   desktop-file-utils appstream dpkg-dev file lintian
   help2man  # the manual page from the program's --help
   librsvg2-bin  # rsvg-convert renders the PNG icons

@@ -186,7 +186,9 @@ bool HasBackslash(std::string_view text)
 }
 
 // Dash's echo reads backslash sequences ("\c" ends the output), which no
-// escaping inside double quotes prevents, so a backslash is refused outright.
+// escaping inside double quotes prevents, so a backslash is refused in what
+// an echo carries: the provider's name. The request goes through printf's
+// "%s", which takes its argument as it is.
 struct TProviderCheck {
     bool (*Refuses)(const TProviderData &provider);
     const char *Message;
@@ -194,9 +196,6 @@ struct TProviderCheck {
 const TProviderCheck ProviderChecks[] = {
     {[](const TProviderData &p) { return HasBackslash(p.Name()); },
      "The provider %s cannot go into the update script: its name holds a backslash, "
-     "which the router's echo would take for a control sequence."},
-    {[](const TProviderData &p) { return HasBackslash(p.UpdateMethod().Url()); },
-     "The provider %s cannot go into the update script: its request URL holds a backslash, "
      "which the router's echo would take for a control sequence."},
 };
 
@@ -219,6 +218,22 @@ void AddLine(std::string &script, std::string_view line)
     script.append(line).append("\n");
 }
 
+// HTTP ends every line of a request's head with CR LF; printf writes the CR
+// from its format, so the script itself keeps plain LF lines.
+std::string CrLfLine(std::string_view text)
+{
+    return "printf '%s\\r\\n' \"" + std::string(text) + "\"";
+}
+
+// Where netcat puts the reply before it joins the answer file: while it is
+// empty, the request's side of the connection stays open.
+constexpr const char *ReplyFile = "/var/run/dyndns.reply";
+// The seconds that the request's side stays open at most.
+constexpr const char *ReplyWait = "1 2 3 4 5 6 7 8 9 10";
+// Netcat's bound on the connect and, for openbsd's nc, on an idle connection,
+// so that a server that never answers does not hold the router's ip-up.
+constexpr int NetcatTimeout = 10;
+
 void AddBlock(std::string &script, const TDynDnsEntry &account, const TProviderData &provider)
 {
     const TUpdateMethod &method = provider.UpdateMethod();
@@ -235,18 +250,29 @@ void AddBlock(std::string &script, const TDynDnsEntry &account, const TProviderD
     AddLine(script, separator);
     AddLine(script, "date >> $ANSWER");
     AddLine(script, separator);
-    AddLine(script, Format("(echo \"GET %s HTTP/1.1\"", {ScriptRequestTarget(method.Url(), ScriptVariables(account))}));
-    AddLine(script, Format(" echo \"Host: %s\"", {hostHeader}));
+    // A reply file left by an interrupted run would end the wait at once.
+    AddLine(script, Format("rm -f %s", {ReplyFile}));
+    const std::string target = ScriptRequestTarget(method.Url(), ScriptVariables(account));
+    AddLine(script, "(" + CrLfLine("GET " + target + " HTTP/1.1"));
+    AddLine(script, " " + CrLfLine("Host: " + hostHeader));
     // The secret is made from the raw values: it is base64, which needs no escaping.
     if (method.AuthBasic())
-        AddLine(script, Format(" echo \"Authorization: Basic %s\"",
-                               {CalcSecret(account.Username + ":" + account.Password)}));
-    AddLine(script, Format(" echo \"User-Agent: %s/%s %s\"",
-                           {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress}));
+        AddLine(script,
+                " " + CrLfLine("Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password)));
+    AddLine(script, " " + CrLfLine(Format("User-Agent: %s/%s %s",
+                                             {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress})));
     // Without it an HTTP/1.1 server keeps the connection open and netcat, with
     // it the router's ip-up, waits for the server's idle timeout.
-    AddLine(script, " echo \"Connection: close\"");
-    AddLine(script, Format(" echo \"\" ) | /usr/local/bin/netcat \"%s\" \"%d\" >> $ANSWER", {host, method.Port()}));
+    AddLine(script, " " + CrLfLine("Connection: close"));
+    AddLine(script, " printf '\\r\\n'");
+    // Busybox's nc stops sending when its input ends, and nginx takes that for
+    // a client that left while a proxied reply is pending: the input stays
+    // open until the reply has begun, or for a bounded time.
+    AddLine(script, Format(" for _ in %s ; do sleep 1 ; [ -s %s ] && break ; done ) "
+                           "| /usr/local/bin/netcat -w %d \"%s\" \"%d\" > %s",
+                           {ReplyWait, ReplyFile, NetcatTimeout, host, method.Port(), ReplyFile}));
+    AddLine(script, Format("cat %s >> $ANSWER", {ReplyFile}));
+    AddLine(script, Format("rm -f %s", {ReplyFile}));
     AddLine(script, "echo \"done\"");
     AddLine(script, "echo \"\"");
 }

@@ -52,7 +52,7 @@ TEST_F(DynDnsCheck, AFileThatSavesAndGeneratesHasNoProblems)
 TEST_F(DynDnsCheck, TellsEveryProblemOnceNotOnlyTheFirst)
 {
     // No switch; one account whose provider is not loaded; two accounts of a
-    // provider that fails two of the script's checks.
+    // provider that the script refuses.
     const TDynDnsCheck check = Check("DYNDNS_N='3'\n" + AccountText(1, "GONE", "lost") + AccountText(2, "BAD", "one")
                                      + AccountText(3, "BAD", "two"));
     EXPECT_EQ(check.AccountLines(),
@@ -63,8 +63,6 @@ TEST_F(DynDnsCheck, TellsEveryProblemOnceNotOnlyTheFirst)
               (TLines{"The account lost.example.org has no provider that the provider definitions know. "
                       "Choose a provider for it, then generate the script again.",
                       "The provider B\\ad cannot go into the update script: its name holds a backslash, "
-                      "which the router's echo would take for a control sequence.",
-                      "The provider B\\ad cannot go into the update script: its request URL holds a backslash, "
                       "which the router's echo would take for a control sequence."}));
 }
 

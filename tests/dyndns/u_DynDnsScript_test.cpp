@@ -1,5 +1,6 @@
 #include "BoundedRun.h"
 #include "TLocalHttpPeer.h"
+#include "TWebServer.h"
 #include "TestFiles.h"
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsScript.h"
@@ -9,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <map>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -112,12 +118,16 @@ fi
 echo "-----------------------------------------" >> $ANSWER
 date >> $ANSWER
 echo "-----------------------------------------" >> $ANSWER
-(echo "GET /nic/update?hostname=home.dyndns.org&myip=$MYIP HTTP/1.1"
- echo "Host: members.dyndns.org"
- echo "Authorization: Basic YWxpY2U6czNjcmV0"
- echo "User-Agent: dyndns/0.3.1 kalmora@example.org"
- echo "Connection: close"
- echo "" ) | /usr/local/bin/netcat "members.dyndns.org" "80" >> $ANSWER
+rm -f /var/run/dyndns.reply
+(printf '%s\r\n' "GET /nic/update?hostname=home.dyndns.org&myip=$MYIP HTTP/1.1"
+ printf '%s\r\n' "Host: members.dyndns.org"
+ printf '%s\r\n' "Authorization: Basic YWxpY2U6czNjcmV0"
+ printf '%s\r\n' "User-Agent: dyndns/0.3.1 kalmora@example.org"
+ printf '%s\r\n' "Connection: close"
+ printf '\r\n'
+ for _ in 1 2 3 4 5 6 7 8 9 10 ; do sleep 1 ; [ -s /var/run/dyndns.reply ] && break ; done ) | /usr/local/bin/netcat -w 10 "members.dyndns.org" "80" > /var/run/dyndns.reply
+cat /var/run/dyndns.reply >> $ANSWER
+rm -f /var/run/dyndns.reply
 echo "done"
 echo ""
 echo "Setting up dynamic hostname on Ex"
@@ -128,11 +138,15 @@ fi
 echo "-----------------------------------------" >> $ANSWER
 date >> $ANSWER
 echo "-----------------------------------------" >> $ANSWER
-(echo "GET /update?host=home&ip=$MYIP HTTP/1.1"
- echo "Host: update.ex.example"
- echo "User-Agent: dyndns/0.3.1 kalmora@example.org"
- echo "Connection: close"
- echo "" ) | /usr/local/bin/netcat "update.ex.example" "8245" >> $ANSWER
+rm -f /var/run/dyndns.reply
+(printf '%s\r\n' "GET /update?host=home&ip=$MYIP HTTP/1.1"
+ printf '%s\r\n' "Host: update.ex.example"
+ printf '%s\r\n' "User-Agent: dyndns/0.3.1 kalmora@example.org"
+ printf '%s\r\n' "Connection: close"
+ printf '\r\n'
+ for _ in 1 2 3 4 5 6 7 8 9 10 ; do sleep 1 ; [ -s /var/run/dyndns.reply ] && break ; done ) | /usr/local/bin/netcat -w 10 "update.ex.example" "8245" > /var/run/dyndns.reply
+cat /var/run/dyndns.reply >> $ANSWER
+rm -f /var/run/dyndns.reply
 echo "done"
 echo ""
 )SCRIPT");
@@ -143,8 +157,8 @@ TEST_F(DynDnsScript, TakesTheRequestOfTheProviderThatTheIdentifierNames)
     Define({{"TWIN_A", "Twin", "/a", "a.example"}, {"TWIN_B", "Twin", "/b", "b.example"}});
     Add("Twin", "u", "p", "h", "d").ProviderId = "TWIN_B";
     const std::vector<std::string> lines = LinesOf(Script());
-    EXPECT_EQ(lines[11], "(echo \"GET /b HTTP/1.1\"");
-    EXPECT_EQ(lines[12], " echo \"Host: b.example\"");
+    EXPECT_EQ(lines[12], "(printf '%s\\r\\n' \"GET /b HTTP/1.1\"");
+    EXPECT_EQ(lines[13], " printf '%s\\r\\n' \"Host: b.example\"");
 }
 
 TEST_F(DynDnsScript, NamesTheAnswerFileWithASafeTokenAndEchoesTheNameEscaped)
@@ -252,26 +266,17 @@ TEST(ToNativePath, TurnsBothDelimitersIntoTheSystemsOne)
     EXPECT_EQ(ToNativePath("..\\opt/etc\\ppp\\"), "../opt/etc/ppp/");
 }
 
-TEST_F(DynDnsScript, RefusesProvidersThatCannotBeWrittenSafely)
+// The name goes through echo, which dash lets read backslash sequences; the
+// request goes through printf's "%s", which does not.
+TEST_F(DynDnsScript, RefusesABackslashInTheProvidersNameOnly)
 {
-    const auto backslash = [](const std::string &name, const std::string &part) {
-        return "The provider " + name + " cannot go into the update script: its " + part
-               + " holds a backslash, which the router's echo would take for a control sequence.";
-    };
-    const struct {
-        TProviderDefinition Provider;
-        std::string Message;
-    } cases[] = {
-        {{"BAD", "Bad", "/u?a=\\c", "h.example"}, backslash("Bad", "request URL")},
-        {{"BAD", "B\\nad", "/", "h.example"}, backslash("B\\nad", "name")},
-    };
-    for (const auto &c : cases) {
-        Define({Ex, c.Provider});
-        Accounts.clear();
-        Add("Ex", "u", "p", "h", "d");
-        Add(c.Provider.Name, "u", "p", "h", "d");
-        EXPECT_EQ(Refusal(), c.Message) << c.Provider.Url;
-    }
+    Define({Ex, {"BAD", "B\\nad", "/", "h.example"}, {"URL", "Url", "/u?a=\\c\\n", "h.example"}});
+    Add("Ex", "u", "p", "h", "d");
+    Add("Url", "u", "p", "h", "d");
+    EXPECT_EQ(Refusal(), "");
+    Add("B\\nad", "u", "p", "h", "d");
+    EXPECT_EQ(Refusal(), "The provider B\\nad cannot go into the update script: its name holds a backslash, "
+                         "which the router's echo would take for a control sequence.");
 }
 
 TEST_F(DynDnsScript, NamesAnIpv6ServerInBracketsInItsHostHeader)
@@ -279,10 +284,12 @@ TEST_F(DynDnsScript, NamesAnIpv6ServerInBracketsInItsHostHeader)
     Define({{"SIX", "Six", "/u", "2001:db8::1"}});
     Add("Six", "u", "p", "h", "d");
     const std::vector<std::string> lines = LinesOf(Script());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " echo \"Host: [2001:db8::1]\""), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        " echo \"\" ) | /usr/local/bin/netcat \"2001:db8::1\" \"80\" >> $ANSWER"),
-              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " printf '%s\\r\\n' \"Host: [2001:db8::1]\""), lines.end());
+    const auto netcat = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string &line) { return line.find("netcat") != std::string::npos; });
+    ASSERT_NE(netcat, lines.end());
+    EXPECT_TRUE(netcat->ends_with("| /usr/local/bin/netcat -w 10 \"2001:db8::1\" \"80\" > /var/run/dyndns.reply"))
+        << *netcat;
 }
 
 TEST_F(DynDnsScript, RefusesAnAccountValueThatHoldsAControlByte)
@@ -369,6 +376,46 @@ std::string PercentDecoded(std::string_view text)
     return result;
 }
 
+// The lines of a request head, each ended by CR LF as HTTP wants; a bare CR
+// or LF stays inside a line.
+std::vector<std::string> CrLfLines(std::string_view head)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < head.size();) {
+        const size_t end = std::min(head.find("\r\n", start), head.size());
+        lines.emplace_back(head.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+bool IsCrLfHead(const std::string &head)
+{
+    const std::vector<std::string> lines = CrLfLines(head);
+    return head.ends_with("\r\n\r\n") && std::none_of(lines.begin(), lines.end(), [](const std::string &line) {
+               return line.find_first_of("\r\n") != std::string::npos;
+           });
+}
+
+// The query of "GET target HTTP/1.1", its values percent-decoded.
+std::map<std::string, std::string> QueryOf(std::string_view requestLine)
+{
+    std::map<std::string, std::string> query;
+    const size_t start = requestLine.find('?');
+    const size_t end = requestLine.rfind(" HTTP/1.1");
+    if (start == std::string_view::npos || end == std::string_view::npos || end < start)
+        return query;
+    std::string_view rest = requestLine.substr(start + 1, end - start - 1);
+    while (!rest.empty()) {
+        const std::string_view pair = rest.substr(0, rest.find('&'));
+        const size_t equals = pair.find('=');
+        query[std::string(pair.substr(0, equals))] =
+            equals == std::string_view::npos ? "" : PercentDecoded(pair.substr(equals + 1));
+        rest.remove_prefix(std::min(pair.size() + 1, rest.size()));
+    }
+    return query;
+}
+
 // The first line of a request and its headers by lower-case name.
 struct TRequest {
     std::string RequestLine;
@@ -376,7 +423,7 @@ struct TRequest {
 
     explicit TRequest(const std::string &head)
     {
-        const std::vector<std::string> lines = LinesOf(head);
+        const std::vector<std::string> lines = CrLfLines(head);
         RequestLine = lines.empty() ? "" : lines.front();
         for (size_t i = 1; i < lines.size(); ++i) {
             const size_t colon = lines[i].find(": ");
@@ -389,24 +436,7 @@ struct TRequest {
         }
     }
     bool Has(const std::string &name) const { return Headers.count(name) != 0; }
-    // The query of "GET target HTTP/1.1", its values percent-decoded.
-    std::map<std::string, std::string> Query() const
-    {
-        std::map<std::string, std::string> query;
-        const size_t start = RequestLine.find('?');
-        const size_t end = RequestLine.rfind(" HTTP/1.1");
-        if (start == std::string::npos || end == std::string::npos || end < start)
-            return query;
-        std::string_view rest = std::string_view(RequestLine).substr(start + 1, end - start - 1);
-        while (!rest.empty()) {
-            const std::string_view pair = rest.substr(0, rest.find('&'));
-            const size_t equals = pair.find('=');
-            query[std::string(pair.substr(0, equals))] =
-                equals == std::string_view::npos ? "" : PercentDecoded(pair.substr(equals + 1));
-            rest.remove_prefix(std::min(pair.size() + 1, rest.size()));
-        }
-        return query;
-    }
+    std::map<std::string, std::string> Query() const { return QueryOf(RequestLine); }
 };
 
 size_t ReplaceAll(std::string &text, const std::string &from, const std::string &to)
@@ -419,34 +449,44 @@ size_t ReplaceAll(std::string &text, const std::string &from, const std::string 
     return count;
 }
 
-constexpr const char *RouterAddress = "192.0.2.7";
-constexpr const char *ReplyBody = "good 192.0.2.7";
-// A hang check, not a timing: netcat ends at once when the server closes.
-constexpr std::chrono::seconds RunLimit(30);
+// A hang check, not a timing: the script waits ten seconds at most for a
+// reply, and netcat as long again for the server.
+constexpr std::chrono::seconds RunLimit(60);
 
-class DynDnsScriptRun : public DynDnsScript {
+// Runs the generated script for real: a shell, a netcat and a server.
+class DynDnsScriptRunner : public DynDnsScript {
 protected:
-    DynDnsScriptRun() : Peer(ReplyBody), Marker(Dir.Path("marker")) {}
-
-    TProviderDefinition AtPeer(const std::string &id, const std::string &name, const std::string &url,
-                         bool authBasic) const
-    {
-        return {id, name, url, "127.0.0.1", Peer.Port(), authBasic};
-    }
-    // Generates the script into the scratch folder, points it at the machine's
+    // Generates the script into the scratch folder, points it at the given
     // netcat and the scratch folder instead of the router's, and runs it.
-    TRunOutcome Run()
+    TRunOutcome Run(const std::string &routerAddress, const std::string &shell = "/bin/sh",
+                    std::string netcat = FindOnPath("nc"))
     {
-        const std::string netcat = FindOnPath("nc");
         EXPECT_FALSE(netcat.empty()) << "no nc on PATH; tools/install-deps.sh installs netcat-openbsd";
         const std::string generated = Dir.Path("ip-up.dyndns");
         WriteScript(generated, List(), *Providers);
         std::string text = ReadBytes(generated);
         EXPECT_EQ(ReplaceAll(text, "/usr/local/bin/netcat ", netcat + " "), Accounts.size());
-        EXPECT_EQ(ReplaceAll(text, "ANSWER=/var/run/", "ANSWER=" + Dir.Path("")), Accounts.size());
+        ReplaceAll(text, "/var/run/", Dir.Path(""));
+        // As root, a path left out would write into the machine's own /var/run.
+        EXPECT_EQ(text.find("/var/run/"), std::string::npos);
         const std::string runnable = Dir.Write("run.sh", text);
-        return RunWithin(RunLimit, "/bin/sh", {runnable}, {"PATH=/usr/bin:/bin", std::string("local=") + RouterAddress},
+        return RunWithin(RunLimit, shell, {runnable}, {"PATH=/usr/bin:/bin", "local=" + routerAddress},
                          Dir.Path("output.txt"));
+    }
+    std::string Answer(const std::string &token) const { return ReadBytes(Dir.Path("answer." + token)); }
+};
+
+constexpr const char *RouterAddress = "192.0.2.7";
+constexpr const char *ReplyBody = "good 192.0.2.7";
+
+class DynDnsScriptRun : public DynDnsScriptRunner {
+protected:
+    DynDnsScriptRun() : Peer(ReplyBody), Marker(Dir.Path("marker")) {}
+
+    TProviderDefinition AtPeer(const std::string &id, const std::string &name, const std::string &url,
+                               bool authBasic) const
+    {
+        return {id, name, url, "127.0.0.1", Peer.Port(), authBasic};
     }
     bool MarkerExists() const { return QFile::exists(QString::fromStdString(Marker)); }
 
@@ -454,8 +494,9 @@ protected:
     std::string Marker;
 };
 
-const char *const ValueTemplate = "/update?user=${DYNDNS_USER}&pass=${DYNDNS_PASSWORD}&host=${DYNDNS_HOST}"
-                                  "&domain=${DYNDNS_DOMAIN}&ip=${MYIP}&tagged=${MYIP}_v4";
+const std::string ValueQuery = "?user=${DYNDNS_USER}&pass=${DYNDNS_PASSWORD}&host=${DYNDNS_HOST}"
+                               "&domain=${DYNDNS_DOMAIN}&ip=${MYIP}&tagged=${MYIP}_v4";
+const std::string ValueTemplate = "/update" + ValueQuery;
 
 TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
 {
@@ -464,12 +505,13 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
     Add("Peer", "alice", password, "home", "example.net");
     Add("Plain Peer", "J\xFCrgen $(touch " + Marker + ")", "`touch " + Marker + "`", "*.cabin_2", "example.net");
 
-    const TRunOutcome outcome = Run();
+    const TRunOutcome outcome = Run(RouterAddress);
     ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
     EXPECT_EQ(outcome.ExitStatus, 0);
     const std::vector<std::string> requests = Peer.Requests();
     ASSERT_EQ(requests.size(), 2u);
     for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_TRUE(IsCrLfHead(requests[i])) << requests[i];
         const TRequest request(requests[i]);
         const TDynDnsEntry &account = *Accounts[i];
         EXPECT_TRUE(request.RequestLine.starts_with("GET /update?")) << request.RequestLine;
@@ -490,10 +532,13 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
     EXPECT_EQ(DecodedBase64(authorization.substr(6)), "alice:" + password);
     EXPECT_FALSE(TRequest(requests[1]).Has("authorization"));
 
-    EXPECT_NE(ReadBytes(Dir.Path("answer.Peer")).find(ReplyBody), std::string::npos);
-    EXPECT_NE(ReadBytes(Dir.Path("answer.Plain_Peer")).find(ReplyBody), std::string::npos);
+    // The raw reply, status line and headers too.
+    EXPECT_NE(Answer("Peer").find("HTTP/1.1 200 OK\r\n"), std::string::npos);
+    EXPECT_TRUE(Answer("Peer").ends_with(ReplyBody));
+    EXPECT_TRUE(Answer("Plain_Peer").ends_with(ReplyBody));
     EXPECT_NE(ReadBytes(Dir.Path("output.txt")).find("Setting up dynamic hostname on Plain Peer\ndone\n"),
               std::string::npos);
+    EXPECT_FALSE(QFile::exists(QtPath(Dir.Path("dyndns.reply"))));
     EXPECT_FALSE(MarkerExists());
 }
 
@@ -501,12 +546,13 @@ TEST_F(DynDnsScriptRun, RunsHostileProviderTextAsPlainText)
 {
     const std::string touch = "touch " + Marker;
     const std::string name = "Evil \"$(" + touch + ")\" `" + touch + "`; " + touch + " [31m \xE9'";
+    // Backslash sequences too: printf's "%s" takes them as they are.
     const std::string url = "/u?a=$(" + touch + ")&b=`" + touch + "`&c=\";" + touch + ";\"&d=$HOME ${lower} |" + touch
-                            + "&ip=${MYIP}";
+                            + "&e=\\c\\n\\r%s&ip=${MYIP}";
     Define({AtPeer("EVIL", name, url, false)});
     Add(name, "u", "p", "h", "d");
 
-    const TRunOutcome outcome = Run();
+    const TRunOutcome outcome = Run(RouterAddress);
     ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
     EXPECT_EQ(outcome.ExitStatus, 0);
     EXPECT_FALSE(MarkerExists());
@@ -521,5 +567,142 @@ TEST_F(DynDnsScriptRun, RunsHostileProviderTextAsPlainText)
     ASSERT_EQ(answers.size(), 1);
     EXPECT_NE(ReadBytes(Dir.Path(answers[0].toStdString())).find(ReplyBody), std::string::npos);
 }
+
+// A server that takes the connection and never answers: the kernel accepts
+// it into the queue of a socket that nobody serves.
+class TSilentListener {
+public:
+    TSilentListener()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (Socket < 0 || ::bind(Socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+            || ::listen(Socket, 8) != 0
+            || ::getsockname(Socket, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+            ::close(Socket);
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        }
+        FPort = ntohs(address.sin_port);
+    }
+    ~TSilentListener() { ::close(Socket); }
+    TSilentListener(const TSilentListener &) = delete;
+    TSilentListener &operator=(const TSilentListener &) = delete;
+    int Port() const { return FPort; }
+
+private:
+    int Socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int FPort = 0;
+};
+
+// Busybox's nc has no timeout but for the connect: it waits as long as the
+// server holds the connection, so this holds for openbsd's nc only.
+TEST_F(DynDnsScriptRunner, AServerThatNeverAnswersDoesNotHoldTheScript)
+{
+    const TSilentListener silent;
+    TLocalHttpPeer peer(ReplyBody);
+    Define({{"MUTE", "Mute", "/u?ip=${MYIP}", "127.0.0.1", silent.Port(), false},
+            {"NEXT", "Next", "/u?ip=${MYIP}", "127.0.0.1", peer.Port(), false}});
+    Add("Mute", "u", "p", "h", "d");
+    Add("Next", "u", "p", "h", "d");
+
+    const TRunOutcome outcome = Run(RouterAddress);
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    EXPECT_EQ(outcome.ExitStatus, 0);
+    EXPECT_EQ(Answer("Mute").find("HTTP/"), std::string::npos);
+    // The next account is still updated.
+    EXPECT_TRUE(Answer("Next").ends_with(ReplyBody));
+}
+
+// The machine's own web servers, reached through dash with each netcat. They
+// take a request only with CR LF line ends, and nginx passing a request on to
+// a slow application takes a netcat that stops sending for a client that
+// left.
+
+struct TServerCase {
+    const char *Name;
+    TWebServerKind Kind;
+    const char *Path;
+    bool SlowBackend; // nginx passes the request on to it
+};
+const TServerCase ServerCases[] = {
+    {"Apache", TWebServerKind::Apache, "/update", false},
+    {"Lighttpd", TWebServerKind::Lighttpd, "/update", false},
+    {"Nginx", TWebServerKind::Nginx, "/update", false},
+    {"NginxProxy", TWebServerKind::Nginx, "/proxied", true},
+};
+
+struct TNetcatCase {
+    const char *Name;
+    const char *Program;
+    const char *Arguments; // before the host and port
+};
+void PrintTo(const TServerCase &server, std::ostream *out)
+{
+    *out << server.Name;
+}
+void PrintTo(const TNetcatCase &netcat, std::ostream *out)
+{
+    *out << netcat.Name;
+}
+const TNetcatCase NetcatCases[] = {
+    {"OpenBsd", "nc.openbsd", ""},
+    {"Busybox", "busybox", " nc"},
+};
+
+constexpr const char *ServerRouterAddress = "203.0.113.7";
+constexpr const char *ServerReplyBody = "good 203.0.113.7";
+// Longer than the script's first second of waiting, so that a netcat that
+// stopped sending would be taken for gone before the reply.
+constexpr std::chrono::milliseconds BackendDelay(2000);
+
+class DynDnsScriptOnWebServer : public DynDnsScriptRunner,
+                                public ::testing::WithParamInterface<std::tuple<TServerCase, TNetcatCase>> {};
+
+TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
+{
+    const auto &[server, netcat] = GetParam();
+    const std::string netcatProgram = FindOnPath(netcat.Program);
+    ASSERT_FALSE(netcatProgram.empty()) << "no " << netcat.Program << "; tools/install-deps.sh installs it";
+    const std::string dash = FindOnPath("dash");
+    ASSERT_FALSE(dash.empty()) << "no dash; tools/install-deps.sh installs it";
+    std::unique_ptr<TLocalHttpPeer> backend;
+    if (server.SlowBackend)
+        backend = std::make_unique<TLocalHttpPeer>(ServerReplyBody, BackendDelay);
+    TWebServer web(server.Kind, ServerReplyBody, backend ? backend->Port() : 0);
+    if (!web.Problem().empty())
+        GTEST_SKIP() << web.Problem();
+
+    const std::string values = "& # % + / ? ' \xC3\xA9";
+    Define({{"WEB", "Web", server.Path + ValueQuery, "127.0.0.1",
+             web.Port(), true}});
+    // Names hold no such characters; a wildcard and a list are theirs.
+    Add("Web", "alice " + values, "p" + values, "*.home_1,office-2", "example.net");
+
+    const TRunOutcome outcome = Run(ServerRouterAddress, dash, netcatProgram + netcat.Arguments);
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    EXPECT_EQ(outcome.ExitStatus, 0) << ReadBytes(Dir.Path("output.txt"));
+    const std::string answer = Answer("Web");
+    EXPECT_NE(answer.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find(ServerReplyBody), std::string::npos) << answer;
+
+    const std::vector<std::string> logged = web.StopAndReadLog();
+    ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+    EXPECT_TRUE(logged[0].starts_with("200 GET " + std::string(server.Path) + "?")) << logged[0];
+    const TDynDnsEntry &account = *Accounts[0];
+    EXPECT_EQ(QueryOf(logged[0]), (std::map<std::string, std::string>{{"user", account.Username},
+                                                                       {"pass", account.Password},
+                                                                       {"host", account.Hostname},
+                                                                       {"domain", account.Domain},
+                                                                       {"ip", ServerRouterAddress},
+                                                                       {"tagged", std::string(ServerRouterAddress) + "_v4"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DynDnsScriptOnWebServer,
+                         ::testing::Combine(::testing::ValuesIn(ServerCases), ::testing::ValuesIn(NetcatCases)),
+                         [](const auto &test) {
+                             return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param).Name;
+                         });
 
 } // namespace

@@ -55,9 +55,10 @@ void SendAll(int socket, const std::string &data)
 
 } // namespace
 
-TLocalHttpPeer::TLocalHttpPeer(std::string replyBody)
+TLocalHttpPeer::TLocalHttpPeer(std::string replyBody, std::chrono::milliseconds replyDelay)
     : Reply("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(replyBody.size())
-            + "\r\n\r\n" + replyBody)
+            + "\r\n\r\n" + replyBody),
+      ReplyDelay(replyDelay)
 {
     Listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -139,6 +140,7 @@ bool TLocalHttpPeer::AnswerCompleteRequests(TConnection &connection)
             const std::lock_guard<std::mutex> guard(Lock);
             Received.push_back(head);
         }
+        std::this_thread::sleep_for(ReplyDelay);
         SendAll(connection.Socket, Reply);
         if (AsksToClose(head))
             return false;

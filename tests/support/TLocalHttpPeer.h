@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,10 +10,12 @@
 // thread of its own until it is destroyed. It answers every request with a
 // 200 reply carrying ReplyBody, and like an HTTP/1.1 server with keep-alive it
 // closes a connection only when the request says "Connection: close" or the
-// client goes away; a client that does not ask waits for ever.
+// client goes away; a client that does not ask waits for ever. Each reply
+// goes out replyDelay after its request, as from a slow application behind a
+// proxy; the peer serves nothing else meanwhile.
 class TLocalHttpPeer {
 public:
-    explicit TLocalHttpPeer(std::string replyBody);
+    explicit TLocalHttpPeer(std::string replyBody, std::chrono::milliseconds replyDelay = {});
     ~TLocalHttpPeer();
     TLocalHttpPeer(const TLocalHttpPeer &) = delete;
     TLocalHttpPeer &operator=(const TLocalHttpPeer &) = delete;
@@ -34,6 +37,7 @@ private:
     bool AnswerCompleteRequests(TConnection &connection);
 
     std::string Reply;
+    std::chrono::milliseconds ReplyDelay;
     int Listener = -1;
     int FPort = 0;
     int StopPipe[2] = {-1, -1};
