@@ -5,6 +5,7 @@
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
 #include "u_ProviderSearch.h"
+#include "u_QtOptions.h"
 #include "u_QtText.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,10 @@ const char Description[] =
     "\n"
     "Without --check or --write-script it opens its window on FILE, or asks for a\n"
     "file when none is given. --check and --write-script need no display; they end\n"
-    "with exit status 0 on success and 1 otherwise, each problem on standard error.";
+    "with exit status 0 on success and 1 otherwise, each problem on standard error.\n"
+    "\n"
+    "Qt's own options, such as -style NAME, -platform NAME and -reverse, are taken\n"
+    "as in every Qt program.";
 
 const char CheckOption[] = "check";
 const char WriteScriptOption[] = "write-script";
@@ -126,7 +130,14 @@ TCommandLine::TCommandLine(const QStringList &arguments)
     Parser.addOptions(Options());
     Parser.addPositionalArgument(Text("FILE"), Text("The router's DynDNS package file, such as dyndns.txt."),
                                  Text("[FILE]"));
-    if (Parser.parse(arguments))
+    // "-foo" is one unknown option, as in other Qt programs, not -f -o -o.
+    Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const TQtOptionSplit split = SplitQtOptions(arguments);
+    QtOptions = split.Qt;
+    if (!split.Mistake.isEmpty()) {
+        Action = TAction::Mistake;
+        Mistake = split.Mistake;
+    } else if (Parser.parse(split.Own))
         Action = Decide();
     else {
         Action = TAction::Mistake;

@@ -19,6 +19,9 @@ public:
     static QStringList Arguments(int argc, char **argv);
 
     bool WantsWindow() const { return Action == TAction::Window; }
+    // What QApplication is given: the program's name and Qt's own options
+    // with their values (-style fusion, -reverse).
+    const QStringList &QtArguments() const { return QtOptions; }
     // The file the window opens instead of asking for one, as a full path;
     // empty when none was given.
     QString WindowFile() const;
@@ -41,4 +44,5 @@ private:
     QString ScriptFile;
     QString ProvidersFile;
     QString Mistake;
+    QStringList QtOptions;
 };

@@ -1,5 +1,6 @@
 #include "u_DynDnsMain.h"
 
+#include "u_ArgumentVector.h"
 #include "u_BwException.h"
 #include "u_CommandLine.h"
 #include "u_QtText.h"
@@ -17,7 +18,9 @@ int Main(int argc, char **argv)
     const TCommandLine commandLine(TCommandLine::Arguments(argc, argv));
     if (!commandLine.WantsWindow())
         return commandLine.RunWithoutWindow(argc, argv);
-    QApplication application(argc, argv);
+    // Qt's own options only: the program's file is none of Qt's business.
+    TArgumentVector qtArguments(commandLine.QtArguments());
+    QApplication application(qtArguments.Count(), qtArguments.Values());
     QApplication::setApplicationName(QStringLiteral("kalmora"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.kalmora"));
     try {

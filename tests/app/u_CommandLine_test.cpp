@@ -77,6 +77,8 @@ private slots:
     void WriteScriptWritesTheBytesOfTheWindowsCommand();
     void WriteScriptRefusesWithoutWritingAnything();
     void TheWindowsFileIsMadeFull();
+    void QtsOwnOptionsGoToQt_data();
+    void QtsOwnOptionsGoToQt();
 };
 
 void TestCommandLine::HelpNeedsNoDisplay_data()
@@ -120,6 +122,9 @@ void TestCommandLine::MistakesAreToldWithoutADisplay_data()
         const char *Message;
     } cases[] = {
         {{"--bogus"}, "Unknown option 'bogus'."},
+        {{"-foo"}, "Unknown option 'foo'."},
+        {{"-style"}, "Missing value after '-style'."},
+        {{"a.txt", "--platform"}, "Missing value after '--platform'."},
         {{"--write-script"}, "Missing value after '--write-script'."},
         {{"--check"}, "--check and --write-script need the FILE to read."},
         {{"--check", "a.txt", "b.txt"}, "Only one FILE can be given."},
@@ -234,6 +239,44 @@ void TestCommandLine::TheWindowsFileIsMadeFull()
     QVERIFY(none.WantsWindow());
     QCOMPARE(none.WindowFile(), QString());
     QVERIFY(!TCommandLine({QStringLiteral("kalmora"), QStringLiteral("--check"), QStringLiteral("f")}).WantsWindow());
+}
+
+void TestCommandLine::QtsOwnOptionsGoToQt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("toQt");
+    QTest::addColumn<QString>("file");
+    const QString program = QStringLiteral("kalmora");
+    const auto list = [&](std::initializer_list<const char *> items) {
+        QStringList arguments{program};
+        for (const char *item : items)
+            arguments << QString::fromUtf8(item);
+        return arguments;
+    };
+    QTest::newRow("-style fusion FILE") << list({"-style", "fusion", "dyndns.txt"}) << list({"-style", "fusion"})
+                                        << QStringLiteral("dyndns.txt");
+    QTest::newRow("FILE -style=fusion -reverse")
+        << list({"dyndns.txt", "-style=fusion", "-reverse"}) << list({"-style=fusion", "-reverse"})
+        << QStringLiteral("dyndns.txt");
+    QTest::newRow("--platform, -stylesheet")
+        << list({"--platform", "offscreen", "-stylesheet", "dark.qss"})
+        << list({"--platform", "offscreen", "-stylesheet", "dark.qss"}) << QString();
+    // The value is Qt's even where it looks like a file or an option.
+    QTest::newRow("-qwindowtitle -reverse") << list({"-qwindowtitle", "-reverse", "dyndns.txt"})
+                                            << list({"-qwindowtitle", "-reverse"}) << QStringLiteral("dyndns.txt");
+    QTest::newRow("a file named -reverse after --") << list({"-reverse", "--", "-reverse"}) << list({"-reverse"})
+                                                    << QStringLiteral("-reverse");
+}
+
+void TestCommandLine::QtsOwnOptionsGoToQt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, toQt);
+    QFETCH(QString, file);
+    const TCommandLine commandLine(arguments);
+    QVERIFY(commandLine.WantsWindow());
+    QCOMPARE(commandLine.QtArguments(), toQt);
+    QCOMPARE(commandLine.WindowFile(), file.isEmpty() ? QString() : QDir::current().absoluteFilePath(file));
 }
 
 QTEST_MAIN(TestCommandLine)
