@@ -11,7 +11,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -38,6 +42,39 @@ Tf_About *LiveAboutForm()
     return nullptr;
 }
 
+// WCAG's contrast of two colours, from 1 (the same) to 21 (black on white).
+double Contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The strongest contrast that a drawn text has against the form's sheet.
+double TextContrast(const QImage &form, const QRect &text, const QColor &sheet)
+{
+    double strongest = 1;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            strongest = std::max(strongest, Contrast(form.pixelColor(x, y), sheet));
+    return strongest;
+}
+
+QPalette DarkPalette()
+{
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    return dark;
+}
+
 // Ends a modal exec() that the test failed to end, so that no test hangs.
 constexpr int GaveUp = 99;
 void EndLater(QDialog &dialog)
@@ -56,6 +93,8 @@ private slots:
 
     void modes_data();
     void modes();
+    void textsStayWholeAndReadable_data();
+    void textsStayWholeAndReadable();
     void dialogIsCentredAndOnlyItsButtonsTakeFocus();
     void dialogCloses_data();
     void dialogCloses();
@@ -135,6 +174,57 @@ void TAboutTest::modes()
         QCOMPARE(drawn.deviceIndependentSize().toSize(), image->size());
         // A missing resource would leave a clear picture.
         QVERIFY2(drawn.pixelColor(drawn.width() / 2, drawn.height() - drawn.height() / 4).alpha() > 0, logo);
+    }
+}
+
+void TAboutTest::textsStayWholeAndReadable_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("dark");
+    for (const qreal points : {9.0, 12.0, 14.0})
+        for (const bool dark : {false, true})
+            QTest::addRow("%g pt, %s", points, dark ? "dark" : "light") << points << dark;
+}
+
+// Whatever the desktop's font and colours, the form holds its texts whole
+// and draws them dark on its white sheet, for which the logos are made.
+void TAboutTest::textsStayWholeAndReadable()
+{
+    QFETCH(qreal, points);
+    QFETCH(bool, dark);
+    const QFont previousFont = QApplication::font();
+    const QPalette previousPalette = QApplication::palette();
+    QFont font = previousFont;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    if (dark)
+        QApplication::setPalette(DarkPalette());
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(previousFont);
+        QApplication::setPalette(previousPalette);
+    });
+
+    Tf_About dialog(&Owner);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.size(), dialog.size().expandedTo(QSize(473, 273)));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    const QImage drawn = dialog.grab().toImage();
+    const QColor sheet = drawn.pixelColor(1, 1);
+    QCOMPARE(sheet, QColor(Qt::white));
+    for (const char *name : {"l_Title", "l_Copyright", "l_AuthorLink", "l_Sponsored"}) {
+        const auto *label = dialog.findChild<QLabel *>(Text(name));
+        QVERIFY2(dialog.rect().contains(label->geometry()), name);
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), name);
+        QVERIFY2(label->height() >= label->fontMetrics().height(), name);
+        const QRect text = QRect(label->geometry().topLeft() * drawn.devicePixelRatio(),
+                                 label->size() * drawn.devicePixelRatio());
+        QVERIFY2(TextContrast(drawn, text, sheet) >= 4.5, name);
+    }
+    for (const char *name : {"b_Close", "b_License"}) {
+        const QPushButton *button = Button(dialog, name);
+        QVERIFY2(dialog.rect().contains(button->geometry()), name);
+        QVERIFY2(button->width() >= button->sizeHint().width(), name);
     }
 }
 
