@@ -121,6 +121,9 @@ std::unique_ptr<Tf_About> Tf_About::CreateSplash()
     splash->setWindowFlag(Qt::WindowStaysOnTopHint);
     splash->b_Close->hide();
     splash->b_License->hide();
+    // Any key ends the splash, so nothing in it waits for the keyboard.
+    for (TClickableLabel *link : {splash->im_Norrik, splash->l_AuthorLink, splash->im_Brimwell})
+        link->setFocusPolicy(Qt::NoFocus);
     return splash;
 }
 
@@ -164,7 +167,13 @@ void Tf_About::BuildButtons()
     connect(b_Close, &QPushButton::clicked, this, &QDialog::accept);
     b_License = NewButton(this, QStringLiteral("b_License"), tr("License"));
     connect(b_License, &QPushButton::clicked, this, &Tf_About::b_LicenseClick);
-    setTabOrder(b_Close, b_License);
+    // The buttons first, then the links in reading order. Tab only: a
+    // click on a link leaves the focus where it was.
+    for (TClickableLabel *link : {im_Norrik, l_AuthorLink, im_Brimwell})
+        link->setFocusPolicy(Qt::TabFocus);
+    QWidget *const order[] = {b_Close, b_License, im_Norrik, l_AuthorLink, im_Brimwell};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     b_Close->setFocus();
 }
 

@@ -345,7 +345,9 @@ void TestAccessibility::AboutDialogAndSplash()
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     const QStringList tabOrder =
-        splash ? QStringList() : QStringList{QStringLiteral("b_Close"), QStringLiteral("b_License")};
+        splash ? QStringList()
+               : QStringList{QStringLiteral("b_Close"), QStringLiteral("b_License"), QStringLiteral("im_Norrik"),
+                             QStringLiteral("l_AuthorLink"), QStringLiteral("im_Brimwell")};
     const QStringList problems = Audit(form.get(), tabOrder);
     QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
 }

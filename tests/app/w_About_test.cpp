@@ -95,7 +95,7 @@ private slots:
     void modes();
     void textsStayWholeAndReadable_data();
     void textsStayWholeAndReadable();
-    void dialogIsCentredAndOnlyItsButtonsTakeFocus();
+    void dialogIsCentredAndTabGoesToTheButtonsThenTheLinks();
     void dialogCloses_data();
     void dialogCloses();
     void licenseShowsTheNoticeAndReturnsToTheDialog();
@@ -228,26 +228,30 @@ void TAboutTest::textsStayWholeAndReadable()
     }
 }
 
-void TAboutTest::dialogIsCentredAndOnlyItsButtonsTakeFocus()
+void TAboutTest::dialogIsCentredAndTabGoesToTheButtonsThenTheLinks()
 {
     Tf_About dialog(&Owner);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QVERIFY((dialog.geometry().center() - Owner.geometry().center()).manhattanLength() <= 1);
 
-    QList<QWidget *> focusable;
+    QStringList focusable;
     for (QWidget *child : dialog.findChildren<QWidget *>()) {
         if (child->focusPolicy() != Qt::NoFocus)
-            focusable.append(child);
+            focusable << child->objectName();
     }
-    QCOMPARE(focusable.size(), 2);
-    QPushButton *close = Button(dialog, "b_Close");
-    QPushButton *license = Button(dialog, "b_License");
-    QCOMPARE(QApplication::focusWidget(), close);
-    QTest::keyClick(close, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), license);
-    QTest::keyClick(license, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), close);
+    focusable.sort();
+    const QStringList order{Text("b_Close"), Text("b_License"), Text("im_Norrik"), Text("l_AuthorLink"),
+                            Text("im_Brimwell")};
+    QStringList sortedOrder = order;
+    sortedOrder.sort();
+    QCOMPARE(focusable, sortedOrder);
+    QStringList visited;
+    for (int i = 0; i <= order.size(); ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, order + QStringList{Text("b_Close")});
 }
 
 void TAboutTest::dialogCloses_data()
@@ -316,6 +320,7 @@ void TAboutTest::linksOpenTheirAddress_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<int>("key");
     const struct {
         const char *Control;
         const char *Address;
@@ -327,8 +332,12 @@ void TAboutTest::linksOpenTheirAddress_data()
     for (const auto &link : links) {
         for (const bool succeeds : {true, false}) {
             QTest::addRow("%s, %s", link.Control, succeeds ? "opened" : "failing")
-                << Text(link.Control) << Text(link.Address) << succeeds;
+                << Text(link.Control) << Text(link.Address) << succeeds << 0;
         }
+        QTest::addRow("%s, Return", link.Control) << Text(link.Control) << Text(link.Address) << true
+                                                  << int(Qt::Key_Return);
+        QTest::addRow("%s, Space", link.Control) << Text(link.Control) << Text(link.Address) << true
+                                                 << int(Qt::Key_Space);
     }
 }
 
@@ -337,6 +346,7 @@ void TAboutTest::linksOpenTheirAddress()
     QFETCH(QString, control);
     QFETCH(QString, address);
     QFETCH(bool, succeeds);
+    QFETCH(int, key);
     OpeningSucceeds = succeeds;
     Tf_About dialog(&Owner);
     dialog.show();
@@ -345,12 +355,21 @@ void TAboutTest::linksOpenTheirAddress()
     auto *link = dialog.findChild<QLabel *>(control);
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
 
-    QTest::mouseClick(link, Qt::LeftButton);
+    // A click leaves the focus on Close; the keys go to the link that Tab reached.
+    QWidget *focused = Button(dialog, "b_Close");
+    if (key == 0) {
+        QTest::mouseClick(link, Qt::LeftButton);
+    } else {
+        while (QApplication::focusWidget() != link && Opened.isEmpty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focused = link;
+        QTest::keyClick(link, Qt::Key(key));
+    }
 
     QCOMPARE(Opened, QList<QUrl>{QUrl(address)});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.geometry(), before);
-    QCOMPARE(QApplication::focusWidget(), Button(dialog, "b_Close"));
+    QCOMPARE(QApplication::focusWidget(), focused);
     QVERIFY(Scripted().Calls().isEmpty());
 }
 
