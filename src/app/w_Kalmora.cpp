@@ -44,6 +44,7 @@ Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(p
     scr_OptConfig->setWidget(OptFrame);
     connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
     connect(OptFrame, &Tfr_SnapIn::UserChangesChanged, this, &Tf_Kalmora::UpdateModified);
+    PlaceOnScreen();
     ShowFileInTitle(QString());
     // A first file that cannot be loaded is shown, and the window opens empty.
     RunGuarded(this, [&] {
@@ -82,10 +83,22 @@ void Tf_Kalmora::BuildForm()
     layout->addWidget(scr_OptConfig, 1);
 
     setCentralWidget(client);
-    resize(585, 472);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     chk_EnableOpt->setFocus();
+}
+
+// The classic 585 by 472, or what the page needs with the desktop's font,
+// within the screen, so that the page opens whole and scrolls only when
+// the user makes the window smaller. The scroll box's own hint would cut
+// the page to a few dozen lines of text.
+void Tf_Kalmora::PlaceOnScreen()
+{
+    QSize size = (sizeHint() - scr_OptConfig->sizeHint() + OptFrame->sizeHint()).expandedTo(QSize(585, 472));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr)
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
+    if (screen != nullptr)
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void Tf_Kalmora::BuildMenu()

@@ -45,6 +45,7 @@ protected:
 private:
     void BuildForm();
     void BuildMenu();
+    void PlaceOnScreen();
     void ShowFileInTitle(const QString &fileName);
     // The title's marker follows the same rule as the question on closing.
     void UpdateModified();

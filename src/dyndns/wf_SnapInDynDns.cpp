@@ -26,10 +26,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -179,7 +181,11 @@ void Tfr_SnapInDynDns::BuildForm()
     page->addWidget(BuildGeneralGroup(), 0, 0, 1, 3);
     lb_Entries = new QListWidget(grp_OptConfig);
     lb_Entries->setObjectName(QStringLiteral("lb_Entries"));
-    lb_Entries->setFixedWidth(153);
+    // The classic width, or room for an account name as long as the
+    // example's where the desktop's font is larger.
+    const int nameWidth = lb_Entries->fontMetrics().horizontalAdvance(QStringLiteral("myrouter.duckdns.org"));
+    lb_Entries->setFixedWidth(std::max(153, nameWidth + 2 * lb_Entries->frameWidth() + 8
+                                                + lb_Entries->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
     // Every item is one line of text: the first layout need not measure
     // thousands of them one by one.
     lb_Entries->setUniformItemSizes(true);

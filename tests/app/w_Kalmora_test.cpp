@@ -7,13 +7,18 @@
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <fcntl.h>
@@ -25,6 +30,12 @@ const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt")
 const std::string SwitchOff = "OPT_DYNDNS='no'\nDYNDNS_N='0'\n";
 const QString CloseQuestionText = QStringLiteral("You have changed some settings.\nDo you want to save your changes?");
 
+std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
 using TAnswer = TUserDialogs::TAnswer;
 using TKind = TScriptedDialogs::TKind;
 } // namespace
@@ -34,6 +45,8 @@ class TestKalmora : public QObject {
 
 private slots:
     void StartsWithTheOpenDialog();
+    void OpensWholeWithTheDesktopsFont_data();
+    void OpensWholeWithTheDesktopsFont();
     void CancelledOpenGivesAnEmptySetThatCannotBeSaved();
     void SeveralFilesLoadOnlyTheFirst();
     void FailedOpenChangesNothing();
@@ -77,6 +90,49 @@ void TestKalmora::StartsWithTheOpenDialog()
     QCOMPARE(editor.Window().windowTitle(), QStringLiteral("dyndns.txt[*] \u2014 DynDNS Configuration"));
     QCOMPARE(editor.Window().size(), QSize(585, 472));
     QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
+}
+
+void TestKalmora::OpensWholeWithTheDesktopsFont_data()
+{
+    QTest::addColumn<qreal>("points");
+    for (const qreal points : {9.0, 11.0, 12.0, 14.0})
+        QTest::addRow("%g pt", points) << points;
+}
+
+// The window opens large enough for the whole page, so that nothing is cut
+// and nothing scrolls until the user makes it smaller.
+void TestKalmora::OpensWholeWithTheDesktopsFont()
+{
+    QFETCH(qreal, points);
+    const QFont previous = QApplication::font();
+    QFont font = previous;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(previous); });
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'cabin'", "'myrouter'"));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.Window()));
+
+    const QSize size = editor.Window().size();
+    QCOMPARE(size, size.expandedTo(QSize(585, 472)));
+    const auto *box = editor.Find<QScrollArea>("scr_OptConfig");
+    const QSize needed = editor.Find<QWidget>("fr_SnapInDynDns")->minimumSizeHint();
+    QVERIFY2(box->viewport()->width() >= needed.width() && box->viewport()->height() >= needed.height(),
+             qPrintable(QStringLiteral("the page needs %1 by %2").arg(needed.width()).arg(needed.height())));
+    QVERIFY(!box->horizontalScrollBar()->isVisible() && !box->verticalScrollBar()->isVisible());
+    for (QWidget *control : editor.Window().findChildren<QWidget *>()) {
+        if (!control->isVisible()
+            || (qobject_cast<QLabel *>(control) == nullptr && qobject_cast<QAbstractButton *>(control) == nullptr
+                && qobject_cast<QComboBox *>(control) == nullptr))
+            continue;
+        QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(control->objectName()));
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+    }
+    const auto *list = editor.Find<QListWidget>("lb_Entries");
+    for (int row = 0; row < list->count(); ++row) {
+        const QString name = list->item(row)->text();
+        QVERIFY2(list->viewport()->width() > list->fontMetrics().horizontalAdvance(name), qPrintable(name));
+    }
 }
 
 void TestKalmora::CancelledOpenGivesAnEmptySetThatCannotBeSaved()
