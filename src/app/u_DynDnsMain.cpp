@@ -3,6 +3,7 @@
 #include "u_ArgumentVector.h"
 #include "u_BwException.h"
 #include "u_CommandLine.h"
+#include "u_ProgramIcon.h"
 #include "u_QtText.h"
 #include "u_UserDialogs.h"
 #include "w_About.h"
@@ -23,6 +24,7 @@ int Main(int argc, char **argv)
     QApplication application(qtArguments.Count(), qtArguments.Values());
     QApplication::setApplicationName(QStringLiteral("kalmora"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.kalmora"));
+    QApplication::setWindowIcon(ProgramIcon());
     try {
         ShowSplash();
         Tf_Kalmora window(commandLine.WindowFile());

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "TTmpfsMount.h"
 #include "u_BwException.h"
+#include "u_ProgramIcon.h"
 #include "u_QtText.h"
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
@@ -47,6 +48,7 @@ private slots:
     void StartsWithTheOpenDialog();
     void OpensWholeWithTheDesktopsFont_data();
     void OpensWholeWithTheDesktopsFont();
+    void TheIconIsTheThemesOrTheBuiltInOne();
     void CancelledOpenGivesAnEmptySetThatCannotBeSaved();
     void SeveralFilesLoadOnlyTheFirst();
     void FailedOpenChangesNothing();
@@ -133,6 +135,32 @@ void TestKalmora::OpensWholeWithTheDesktopsFont()
         const QString name = list->item(row)->text();
         QVERIFY2(list->viewport()->width() > list->fontMetrics().horizontalAdvance(name), qPrintable(name));
     }
+}
+
+void TestKalmora::TheIconIsTheThemesOrTheBuiltInOne()
+{
+    const QStringList previousPaths = QIcon::themeSearchPaths();
+    const QString previousTheme = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(previousPaths);
+        QIcon::setThemeName(previousTheme);
+    });
+    const TScratchDir themes;
+    QIcon::setThemeSearchPaths({QtPath(themes.Path(""))});
+    QIcon::setThemeName(QStringLiteral("none"));
+    // The built-in picture: the dark blue ground of the program's icon.
+    const QImage builtIn = ProgramIcon().pixmap(32).toImage();
+    QVERIFY(!builtIn.isNull());
+    QCOMPARE(builtIn.pixelColor(16, 3), QColor(0x1c, 0x35, 0x61));
+
+    QVERIFY(QDir().mkpath(QtPath(themes.Path("red/32x32/apps"))));
+    themes.Write("red/index.theme", "[Icon Theme]\nName=red\nDirectories=32x32/apps\n\n"
+                                    "[32x32/apps]\nSize=32\nType=Fixed\n");
+    QImage red(32, 32, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(QtPath(themes.Path("red/32x32/apps/kalmora.png"))));
+    QIcon::setThemeName(QStringLiteral("red"));
+    QCOMPARE(ProgramIcon().pixmap(32).toImage().pixelColor(16, 3), QColor(Qt::red));
 }
 
 void TestKalmora::CancelledOpenGivesAnEmptySetThatCannotBeSaved()
