@@ -105,8 +105,10 @@ QLabel *NewLabel(const QString &caption, QWidget *control, QWidget *parent)
 }
 
 // A masked field and the small toggle that shows it in the clear. The toggle
-// says what it will do, and its name says to which field.
+// says what it will do, and its name says to which field. Its key stays
+// the one that its Show caption underlines, also while it reads Hide.
 struct TToggleNames {
+    QString ShowCaption;
     QString Show;
     QString Hide;
 };
@@ -117,9 +119,11 @@ QToolButton *NewShowToggle(const char *name, QLineEdit *edit, const TToggleNames
     auto *toggle = new QToolButton(parent);
     toggle->setObjectName(QString::fromUtf8(name));
     toggle->setCheckable(true);
-    const auto follow = [edit, toggle, names](bool shown) {
+    const QKeySequence key = QKeySequence::mnemonic(names.ShowCaption);
+    const auto follow = [edit, toggle, names, key](bool shown) {
         edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-        toggle->setText(shown ? Tfr_SnapInDynDns::tr("Hide") : Tfr_SnapInDynDns::tr("Show"));
+        toggle->setText(shown ? Tfr_SnapInDynDns::tr("Hide") : names.ShowCaption);
+        toggle->setShortcut(key);
         toggle->setAccessibleName(shown ? names.Hide : names.Show);
     };
     follow(false);
@@ -189,7 +193,7 @@ void Tfr_SnapInDynDns::BuildForm()
     // Every item is one line of text: the first layout need not measure
     // thousands of them one by one.
     lb_Entries->setUniformItemSizes(true);
-    auto *l_ExistingEntries = NewLabel(tr("Exi&sting Entries"), lb_Entries, grp_OptConfig);
+    auto *l_ExistingEntries = NewLabel(tr("E&xisting Entries"), lb_Entries, grp_OptConfig);
     l_ExistingEntries->setObjectName(QStringLiteral("l_ExistingEntries"));
     page->addWidget(l_ExistingEntries, 1, 0);
     page->addWidget(lb_Entries, 2, 0);
@@ -202,7 +206,7 @@ void Tfr_SnapInDynDns::BuildForm()
 
 QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
 {
-    grp_General = new TBwGroupBox(tr("General &Options"), grp_OptConfig);
+    grp_General = new TBwGroupBox(tr("General Opt&ions"), grp_OptConfig);
     grp_General->setObjectName(QStringLiteral("grp_General"));
     auto *layout = new QVBoxLayout(grp_General);
     layout->setContentsMargins(8, 4, 8, 8);
@@ -281,9 +285,11 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     ed_Secret->setToolTip(
         tr("The secret is automatically calculated and only displayed just in case you are curious."));
     ed_Secret->setAccessibleDescription(ed_Secret->toolTip());
-    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password, {tr("Show password"), tr("Hide password")},
-                                   grp_DynDnsData);
-    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, {tr("Show secret"), tr("Hide secret")}, grp_DynDnsData);
+    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password,
+                                   {tr("Sh&ow"), tr("Show password"), tr("Hide password")}, grp_DynDnsData);
+    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, {tr("&Show", "the secret"), tr("Show secret"),
+                                                             tr("Hide secret")},
+                                 grp_DynDnsData);
 
     const auto label = [this](const QString &caption, QWidget *control) {
         return NewLabel(caption, control, grp_DynDnsData);

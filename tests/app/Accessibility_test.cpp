@@ -73,27 +73,31 @@ QStringList UnnamedControls(QWidget *window)
     return unnamed;
 }
 
-// The caption whose mnemonic acts in the window, if the widget has one.
-QString MnemonicCaption(const QWidget *widget)
+// The key that the widget's mnemonic gives, with its caption, if it has one.
+// A button's key is its shortcut, which may outlast a caption that no
+// longer underlines it.
+QString MnemonicOf(const QWidget *widget)
 {
+    const auto keyed = [](const QKeySequence &key, const QString &caption) {
+        return key.isEmpty() ? QString() : key.toString() + QStringLiteral(": ") + caption;
+    };
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return button->text();
+        return keyed(button->shortcut(), button->text());
     if (const auto *group = qobject_cast<const QGroupBox *>(widget))
-        return group->title();
+        return keyed(QKeySequence::mnemonic(group->title()), group->title());
     // A label's mnemonic acts only for its buddy.
     if (const auto *label = qobject_cast<const QLabel *>(widget); label != nullptr && label->buddy() != nullptr)
-        return label->text();
+        return keyed(QKeySequence::mnemonic(label->text()), label->text());
     return {};
 }
 
-// Letters that more than one caption of a scope claims, with the captions.
-QStringList TwiceUsed(const QStringList &captions)
+// Keys that more than one caption of a scope claims, with the captions.
+QStringList TwiceUsed(const QStringList &mnemonics)
 {
     std::map<QString, QStringList> byKey;
-    for (const QString &caption : captions) {
-        const QKeySequence key = QKeySequence::mnemonic(caption);
-        if (!key.isEmpty())
-            byKey[key.toString()] << caption;
+    for (const QString &mnemonic : mnemonics) {
+        if (!mnemonic.isEmpty())
+            byKey[mnemonic.section(QStringLiteral(": "), 0, 0)] << mnemonic.section(QStringLiteral(": "), 1);
     }
     QStringList twice;
     for (const auto &[key, claimed] : byKey) {
@@ -103,22 +107,28 @@ QStringList TwiceUsed(const QStringList &captions)
     return twice;
 }
 
+QString MenuMnemonic(const QAction *action)
+{
+    const QKeySequence key = QKeySequence::mnemonic(action->text());
+    return key.isEmpty() ? QString() : key.toString() + QStringLiteral(": ") + action->text();
+}
+
 // The window's widgets and its menu bar share one scope; each menu is its own.
 QStringList MnemonicClashes(QWidget *window)
 {
     QStringList captions;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (widget->window() == window && widget->isVisible())
-            captions << MnemonicCaption(widget);
+            captions << MnemonicOf(widget);
     }
     QStringList clashes;
     if (auto *main = qobject_cast<QMainWindow *>(window)) {
         for (const QAction *menu : main->menuBar()->actions())
-            captions << menu->text();
+            captions << MenuMnemonic(menu);
         for (const QMenu *menu : main->menuBar()->findChildren<QMenu *>()) {
             QStringList items;
             for (const QAction *item : menu->actions())
-                items << item->text();
+                items << MenuMnemonic(item);
             clashes << TwiceUsed(items);
         }
     }
@@ -289,7 +299,14 @@ void TestAccessibility::MainWindow()
     else
         editor.StartEmpty();
     editor.Activate();
-    const QStringList problems = Audit(&editor.Window(), tabOrder);
+    QStringList problems = Audit(&editor.Window(), tabOrder);
+    // The toggles read Hide while their fields are shown, and keep their keys.
+    if (withAccounts) {
+        for (const char *toggle : {"b_ShowPassword", "b_ShowSecret"})
+            editor.Find<QAbstractButton>(toggle)->click();
+        for (const QString &clash : MnemonicClashes(&editor.Window()))
+            problems << QStringLiteral("mnemonic twice with the fields shown: ") + clash;
+    }
     QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
 }
 
@@ -324,8 +341,23 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
     QCOMPARE(toggle->text(), QStringLiteral("Hide"));
     QCOMPARE(AccessibleText(toggle, QAccessible::Name), QStringLiteral("Hide password"));
     QTest::mouseClick(toggle, Qt::LeftButton);
-    QCOMPARE(toggle->text(), QStringLiteral("Show"));
+    QCOMPARE(toggle->text(), QStringLiteral("Sh&ow"));
     QCOMPARE(AccessibleText(toggle, QAccessible::Name), QStringLiteral("Show password"));
+
+    // Each toggle's key shows its field and, while it reads Hide, hides it again.
+    editor.Activate();
+    const struct {
+        Qt::Key Key;
+        const char *Field;
+    } keys[] = {{Qt::Key_O, "ed_Password"}, {Qt::Key_S, "ed_Secret"}};
+    for (const auto &[key, field] : keys) {
+        auto *edit = editor.Find<QLineEdit>(field);
+        // A button's shortcut clicks it a moment later, as it is drawn pressed.
+        editor.Press(key, Qt::AltModifier);
+        QTRY_COMPARE(edit->echoMode(), QLineEdit::Normal);
+        editor.Press(key, Qt::AltModifier);
+        QTRY_COMPARE(edit->echoMode(), QLineEdit::Password);
+    }
 }
 
 void TestAccessibility::AboutDialogAndSplash_data()
