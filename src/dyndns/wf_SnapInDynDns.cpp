@@ -93,14 +93,26 @@ QPushButton *NewButton(const char *name, const QString &caption, QWidget *parent
     return button;
 }
 
+QString WithoutMnemonic(const QString &caption)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    return QString(caption).replace(mnemonic, QStringLiteral("\\1"));
+}
+
+// Qt names a widget in a titled group after the group, unless it has a
+// label; a group inside another group would take the outer one's title.
+void NameAfterTitle(QGroupBox *group)
+{
+    group->setAccessibleName(WithoutMnemonic(group->title()));
+}
+
 // A label and the control it names: the label's mnemonic moves there, and a
 // screen reader says the caption as the control's name.
 QLabel *NewLabel(const QString &caption, QWidget *control, QWidget *parent)
 {
     auto *label = new QLabel(caption, parent);
     label->setBuddy(control);
-    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
-    control->setAccessibleName(QString(caption).replace(mnemonic, QStringLiteral("\\1")));
+    control->setAccessibleName(WithoutMnemonic(caption));
     return label;
 }
 
@@ -131,13 +143,13 @@ QToolButton *NewShowToggle(const char *name, QLineEdit *edit, const TToggleNames
     return toggle;
 }
 
-QWidget *Beside(QWidget *parent, QWidget *wide, QWidget *small)
+// A layout, not a widget: a screen reader would name a row widget after
+// the group it stands in.
+QHBoxLayout *Beside(QWidget *wide, QWidget *small)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(wide, 1);
-    layout->addWidget(small);
+    auto *row = new QHBoxLayout;
+    row->addWidget(wide, 1);
+    row->addWidget(small);
     return row;
 }
 
@@ -197,7 +209,7 @@ void Tfr_SnapInDynDns::BuildForm()
     l_ExistingEntries->setObjectName(QStringLiteral("l_ExistingEntries"));
     page->addWidget(l_ExistingEntries, 1, 0);
     page->addWidget(lb_Entries, 2, 0);
-    page->addWidget(BuildButtonPanel(), 1, 1, 2, 1);
+    page->addLayout(BuildButtonPanel(), 1, 1, 2, 1);
     page->addWidget(BuildEntryGroup(), 1, 2, 2, 1);
     // The entry group takes the width, the list and the entry group the height.
     page->setColumnStretch(2, 1);
@@ -208,6 +220,7 @@ QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
 {
     grp_General = new TBwGroupBox(tr("General Opt&ions"), grp_OptConfig);
     grp_General->setObjectName(QStringLiteral("grp_General"));
+    NameAfterTitle(grp_General);
     auto *layout = new QVBoxLayout(grp_General);
     layout->setContentsMargins(8, 4, 8, 8);
     chk_SaveOutput = new QCheckBox(tr("&Make replies available through webserver"), grp_General);
@@ -224,19 +237,19 @@ QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
     return grp_General;
 }
 
-QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
+// A layout rather than a panel, which a screen reader would call after the page's group.
+QLayout *Tfr_SnapInDynDns::BuildButtonPanel()
 {
-    auto *p_Buttons = new QWidget(grp_OptConfig);
-    p_Buttons->setObjectName(QStringLiteral("p_Buttons"));
-    auto *layout = new QVBoxLayout(p_Buttons);
+    auto *layout = new QVBoxLayout;
+    layout->setObjectName(QStringLiteral("p_Buttons"));
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(7);
-    b_New = NewButton("b_New", tr("&New"), p_Buttons);
-    b_Delete = NewButton("b_Delete", tr("&Delete"), p_Buttons);
-    b_Duplicate = NewButton("b_Duplicate", tr("Du&plicate"), p_Buttons);
-    b_Update = NewButton("b_Update", tr("<< &Update"), p_Buttons);
-    b_Reset = NewButton("b_Reset", tr("&Reset >>"), p_Buttons);
-    b_GenerateScript = NewButton("b_GenerateScript", tr("&Generate Script"), p_Buttons);
+    b_New = NewButton("b_New", tr("&New"), grp_OptConfig);
+    b_Delete = NewButton("b_Delete", tr("&Delete"), grp_OptConfig);
+    b_Duplicate = NewButton("b_Duplicate", tr("Du&plicate"), grp_OptConfig);
+    b_Update = NewButton("b_Update", tr("<< &Update"), grp_OptConfig);
+    b_Reset = NewButton("b_Reset", tr("&Reset >>"), grp_OptConfig);
+    b_GenerateScript = NewButton("b_GenerateScript", tr("&Generate Script"), grp_OptConfig);
     // Said without the arrows, which point from the fields to the list and back.
     b_Update->setAccessibleName(tr("Update"));
     b_Update->setAccessibleDescription(tr("Takes the fields into the selected entry"));
@@ -253,13 +266,14 @@ QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
     layout->addSpacing(16);
     layout->addWidget(b_GenerateScript);
     layout->addStretch(1);
-    return p_Buttons;
+    return layout;
 }
 
 QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
 {
     grp_DynDnsData = new TBwGroupBox(tr("DynDNS Entr&y Data"), grp_OptConfig);
     grp_DynDnsData->setObjectName(QStringLiteral("grp_DynDnsData"));
+    NameAfterTitle(grp_DynDnsData);
     grp_DynDnsData->setMinimumWidth(246);
     auto *layout = new QGridLayout(grp_DynDnsData);
     layout->setContentsMargins(8, 4, 8, 8);
@@ -304,9 +318,9 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     layout->addWidget(label(tr("Us&ername"), ed_Username), 4, 0, 1, 3);
     layout->addWidget(ed_Username, 5, 0, 1, 3);
     layout->addWidget(label(tr("Pass&word"), ed_Password), 6, 0, 1, 3);
-    layout->addWidget(Beside(grp_DynDnsData, ed_Password, b_ShowPassword), 7, 0, 1, 3);
+    layout->addLayout(Beside(ed_Password, b_ShowPassword), 7, 0, 1, 3);
     layout->addWidget(label(tr("Se&cret"), ed_Secret), 8, 0, 1, 3);
-    layout->addWidget(Beside(grp_DynDnsData, ed_Secret, b_ShowSecret), 9, 0, 1, 3);
+    layout->addLayout(Beside(ed_Secret, b_ShowSecret), 9, 0, 1, 3);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(10, 1);
     for (int row : {2, 4, 6, 8})

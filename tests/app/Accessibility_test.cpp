@@ -153,10 +153,30 @@ QList<QWidget *> TabChain(QWidget *window)
     return chain;
 }
 
+// Widgets that a screen reader would call by the title of a group they lie
+// in, as Qt names an unlabelled widget in a group after the group.
+QStringList NamedAfterTheirGroup(QWidget *window)
+{
+    QStringList misnamed;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        const QString name = AccessibleText(widget, QAccessible::Name);
+        for (QWidget *above = widget->parentWidget(); above != window; above = above->parentWidget()) {
+            const auto *group = qobject_cast<const QGroupBox *>(above);
+            if (group != nullptr && !name.isEmpty() && name == QString(group->title()).remove(QLatin1Char('&')))
+                misnamed << Described(widget) + QStringLiteral(" as ") + name;
+        }
+    }
+    return misnamed;
+}
+
 // Everything the walk finds wrong with one window, empty when nothing is.
 QStringList Audit(QWidget *window, const QStringList &tabOrder = {})
 {
     QStringList problems;
+    for (const QString &name : NamedAfterTheirGroup(window))
+        problems << QStringLiteral("named after its group: ") + name;
     for (const QString &name : UnnamedControls(window))
         problems << QStringLiteral("no accessible name: ") + name;
     for (const QString &clash : MnemonicClashes(window))
@@ -325,6 +345,8 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
         {"b_ShowPassword", "Show password"}, {"b_ShowSecret", "Show secret"},
         {"b_Update", "Update"},              {"b_Reset", "Reset"},
         {"ed_dyndnsconf", "dyndns.conf file (information only)"},
+        {"grp_OptConfig", "OPT DynDNS configuration"}, {"grp_General", "General Options"},
+        {"grp_DynDnsData", "DynDNS Entry Data"},
     };
     for (const auto &[control, name] : names) {
         QWidget *widget = editor.Find<QWidget>(control);
