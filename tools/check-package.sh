@@ -58,6 +58,7 @@ check_tree() {
   expect_kind "$share/doc/kalmora/changelog.gz" '^gzip compressed'
   zcmp -s "$share/doc/kalmora/changelog.gz" NEWS || fail "changelog.gz is not NEWS"
   expect_same "$share/doc/kalmora/examples/dyndns.txt" data/dyndns.txt
+  expect_same "$share/doc/kalmora/handbook.md" docs/handbook.md
 }
 
 # The program's search from the installed program's folder and an empty

@@ -7,6 +7,7 @@
 #include "u_QtText.h"
 #include "u_UserDialogs.h"
 #include "w_About.h"
+#include "w_Handbook.h"
 #include "wf_SnapInDynDns.h"
 
 #include <QCheckBox>
@@ -111,10 +112,13 @@ void Tf_Kalmora::BuildMenu()
     mi_Exit = mnu_File->addAction(tr("E&xit"), QKeySequence::Quit, this, &Tf_Kalmora::mi_ExitClick);
     mnu_Help = menuBar()->addMenu(tr("&Help"));
     mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
+    mi_Handbook =
+        mnu_Help->addAction(tr("Kalmora &Handbook"), QKeySequence::HelpContents, this, &Tf_Kalmora::mi_HandbookClick);
     mi_About = mnu_Help->addAction(tr("&About"), this, &Tf_Kalmora::mi_AboutClick);
     mi_Open->setObjectName(QStringLiteral("mi_Open"));
     mi_Save->setObjectName(QStringLiteral("mi_Save"));
     mi_Exit->setObjectName(QStringLiteral("mi_Exit"));
+    mi_Handbook->setObjectName(QStringLiteral("mi_Handbook"));
     mi_About->setObjectName(QStringLiteral("mi_About"));
 }
 
@@ -227,6 +231,15 @@ void Tf_Kalmora::mi_SaveClick()
 void Tf_Kalmora::mi_ExitClick()
 {
     close();
+}
+
+void Tf_Kalmora::mi_HandbookClick()
+{
+    if (Handbook == nullptr)
+        Handbook = new Tf_Handbook(this);
+    Handbook->show();
+    Handbook->raise();
+    Handbook->activateWindow();
 }
 
 void Tf_Kalmora::mi_AboutClick()

@@ -9,6 +9,7 @@ class QCheckBox;
 class QMenu;
 class QScrollArea;
 class TNorrikConfig;
+class Tf_Handbook;
 class Tfr_SnapIn;
 
 // The main window: one configuration set at a time, the DynDNS page in a
@@ -32,6 +33,7 @@ public:
     void mi_OpenClick();
     void mi_SaveClick();
     void mi_ExitClick();
+    void mi_HandbookClick();
     void mi_AboutClick();
     void chk_EnableOptClick(bool checked);
     // Whether the window may close; asks about unsaved changes.
@@ -61,9 +63,12 @@ private:
     QAction *mi_Open;
     QAction *mi_Save;
     QAction *mi_Exit;
+    QAction *mi_Handbook;
     QAction *mi_About;
 
     Tfr_SnapIn *OptFrame = nullptr;
+    // Built when it is first asked for, then shown again.
+    Tf_Handbook *Handbook = nullptr;
     std::unique_ptr<TNorrikConfig> Config;
     // The switch as it was at the last load or save.
     bool SavedOptEnabled = true;
