@@ -59,6 +59,7 @@ check_tree() {
   zcmp -s "$share/doc/kalmora/changelog.gz" NEWS || fail "changelog.gz is not NEWS"
   expect_same "$share/doc/kalmora/examples/dyndns.txt" data/dyndns.txt
   expect_same "$share/doc/kalmora/handbook.md" docs/handbook.md
+  expect_same "$share/doc/kalmora/handbook_de.md" docs/handbook_de.md
 }
 
 # The program's search from the installed program's folder and an empty

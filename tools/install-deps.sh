@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-tools-dev qt6-l10n-tools  # lupdate and lrelease for the translations
+  qt6-translations-l10n  # Qt's own texts in German
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth netcat-openbsd
   desktop-file-utils appstream dpkg-dev file lintian

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,8 @@
 // arguments alone, before any application object exists, so that the help,
 // the version, the checks and a mistyped option need no display.
 class TCommandLine {
+    Q_DECLARE_TR_FUNCTIONS(TCommandLine)
+
 public:
     explicit TCommandLine(const QStringList &arguments);
     TCommandLine(const TCommandLine &) = delete;
@@ -38,6 +41,7 @@ private:
     int TellMistake() const;
     std::string ProviderFile() const;
 
+    QStringList Given;
     QCommandLineParser Parser;
     TAction Action = TAction::Window;
     QString File;

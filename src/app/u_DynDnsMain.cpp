@@ -4,12 +4,14 @@
 #include "u_BwException.h"
 #include "u_CommandLine.h"
 #include "u_ProgramIcon.h"
+#include "u_Translations.h"
 #include "u_QtText.h"
 #include "u_UserDialogs.h"
 #include "w_About.h"
 #include "w_Kalmora.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <exception>
 
@@ -25,6 +27,7 @@ int Main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("kalmora"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.kalmora"));
     QApplication::setWindowIcon(ProgramIcon());
+    const TTranslations translations{QLocale()};
     try {
         ShowSplash();
         Tf_Kalmora window(commandLine.WindowFile());

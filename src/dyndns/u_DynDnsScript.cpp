@@ -7,6 +7,9 @@
 #include "u_BwStringfunc.h"
 #include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
+#include "u_Translated.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <optional>
@@ -192,11 +195,11 @@ struct TProviderCheck {
 };
 const TProviderCheck ProviderChecks[] = {
     {[](const TProviderData &p) { return HasBackslash(p.Name()); },
-     "The provider %s cannot go into the update script: its name holds a backslash, "
-     "which the router's echo would take for a control sequence."},
+     QT_TRANSLATE_NOOP("TDynDnsScript", "The provider %s cannot go into the update script: its name holds a "
+                                        "backslash, which the router's echo would take for a control sequence.")},
     {[](const TProviderData &p) { return HasBackslash(p.UpdateMethod().Url()); },
-     "The provider %s cannot go into the update script: its request URL holds a backslash, "
-     "which the router's echo would take for a control sequence."},
+     QT_TRANSLATE_NOOP("TDynDnsScript", "The provider %s cannot go into the update script: its request URL holds "
+                                        "a backslash, which the router's echo would take for a control sequence.")},
 };
 
 const TProviderData &CheckedProvider(const TDynDnsEntry &account, const TDynDnsProviders &providers)
@@ -279,13 +282,13 @@ std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, const TDynD
 {
     const TProviderData *provider = ProviderOf(account, providers);
     if (provider == nullptr)
-        return {Format("The account %s has no provider that the provider definitions know. "
-                       "Choose a provider for it, then generate the script again.",
+        return {Format(Translated("TDynDnsScript", "The account %s has no provider that the provider definitions "
+                                                   "know. Choose a provider for it, then generate the script again."),
                        {account.FullName()})};
     std::vector<std::string> refusals;
     for (const TProviderCheck &check : ProviderChecks)
         if (check.Refuses(*provider))
-            refusals.push_back(Format(check.Message, {provider->Name()}));
+            refusals.push_back(Format(Translated("TDynDnsScript", check.Message), {provider->Name()}));
     return refusals;
 }
 

@@ -1,5 +1,7 @@
 #include "u_BwException.h"
 
+#include "u_Translated.h"
+
 #include <cstring>
 
 const char *EAbort::what() const noexcept
@@ -60,28 +62,29 @@ ECollectionOverflow::ECollectionOverflow()
 }
 
 EFOpenError::EFOpenError(const std::string &fileName)
-    : EStreamError(Format("Cannot open file %s", {fileName}))
+    : EStreamError(Format(Translated("EStreamError", "Cannot open file %s"), {fileName}))
 {
 }
 
 EFCreateError::EFCreateError(const std::string &fileName)
-    : EStreamError(Format("Cannot create file %s", {fileName}))
+    : EStreamError(Format(Translated("EStreamError", "Cannot create file %s"), {fileName}))
 {
 }
 
 EReadError::EReadError(const std::string &fileName)
-    : EStreamError(Format("Cannot read file %s", {fileName}))
+    : EStreamError(Format(Translated("EStreamError", "Cannot read file %s"), {fileName}))
 {
 }
 
 EWriteError::EWriteError(const std::string &fileName)
-    : EStreamError(Format("Cannot write file %s", {fileName}))
+    : EStreamError(Format(Translated("EStreamError", "Cannot write file %s"), {fileName}))
 {
 }
 
 ENotRegularFile::ENotRegularFile(const std::string &fileName, TUse use)
-    : EStreamError(Format(use == TUse::Read ? "Cannot open file %s: it is not a regular file."
-                                            : "Cannot write file %s: it is not a regular file.",
+    : EStreamError(Format(use == TUse::Read
+                              ? Translated("EStreamError", "Cannot open file %s: it is not a regular file.")
+                              : Translated("EStreamError", "Cannot write file %s: it is not a regular file."),
                           {fileName}))
 {
 }

@@ -3,6 +3,7 @@
 // mnemonic letter stands twice in one window, and Tab visits every control
 // once, in reading order where the order is fixed.
 #include "EditorFixture.h"
+#include "u_Translations.h"
 #include "w_About.h"
 #include "w_Kalmora.h"
 
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <map>
 
 namespace {
@@ -296,29 +298,37 @@ void TestAccessibility::MainWindow_data()
 {
     QTest::addColumn<bool>("withAccounts");
     QTest::addColumn<QStringList>("tabOrder");
+    QTest::addColumn<bool>("german");
     const QStringList top{QStringLiteral("chk_EnableOpt"), QStringLiteral("chk_SaveOutput"),
                           QStringLiteral("lb_Entries"), QStringLiteral("b_New")};
-    QTest::newRow("empty") << false << top;
-    QTest::newRow("with accounts")
-        << true
-        << top + QStringList{QStringLiteral("b_Delete"),       QStringLiteral("b_Duplicate"),
+    const QStringList withAccounts = top + QStringList{QStringLiteral("b_Delete"),       QStringLiteral("b_Duplicate"),
                              QStringLiteral("b_GenerateScript"), QStringLiteral("cmb_Provider"),
                              QStringLiteral("ed_Hostname"),    QStringLiteral("cmb_Domain"),
                              QStringLiteral("ed_Username"),    QStringLiteral("ed_Password"),
                              QStringLiteral("b_ShowPassword"), QStringLiteral("ed_Secret"),
                              QStringLiteral("b_ShowSecret")};
+    QTest::newRow("empty") << false << top << false;
+    QTest::newRow("with accounts") << true << withAccounts << false;
+    // Each language has its own captions, and so its own mnemonics.
+    QTest::newRow("German, with accounts") << true << withAccounts << true;
 }
 
 void TestAccessibility::MainWindow()
 {
     QFETCH(bool, withAccounts);
     QFETCH(QStringList, tabOrder);
+    QFETCH(bool, german);
+    std::optional<TTranslations> translations;
+    if (german)
+        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
     TEditorFixture editor;
     if (withAccounts)
         editor.Start(TwoAccounts);
     else
         editor.StartEmpty();
     editor.Activate();
+    if (german)
+        QCOMPARE(editor.Find<QAbstractButton>("chk_EnableOpt")->text(), QStringLiteral("OPT &aktivieren"));
     QStringList problems = Audit(&editor.Window(), tabOrder);
     // The toggles read Hide while their fields are shown, and keep their keys.
     if (withAccounts) {

@@ -25,15 +25,17 @@ struct TResult {
 // No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM: a program that built a
 // GUI application here would abort. The data folders are empty scratch
 // folders, so nothing installed on this machine is found.
-TResult Run(const std::vector<std::string> &arguments)
+TResult Run(const std::vector<std::string> &arguments, const std::string &language = {})
 {
     const TScratchDir scratch;
-    const std::vector<std::string> environment = {
+    std::vector<std::string> environment = {
         "PATH=/usr/bin:/bin",
         "HOME=" + scratch.Path("home"),
         "XDG_DATA_HOME=" + scratch.Path("data"),
         "XDG_DATA_DIRS=" + scratch.Path("data"),
     };
+    if (!language.empty())
+        environment.push_back("LANG=" + language);
     const TRunOutcome outcome = RunWithin(std::chrono::seconds(20), KALMORA_PROGRAM, arguments, environment,
                                           scratch.Path("out"), scratch.Path("err"));
     return {outcome, ReadBytes(scratch.Path("out")), ReadBytes(scratch.Path("err"))};
@@ -79,6 +81,7 @@ private slots:
     void TheWindowsFileIsMadeFull();
     void QtsOwnOptionsGoToQt_data();
     void QtsOwnOptionsGoToQt();
+    void TextsAreGermanWhereTheUserReadsGermanButDataIsNot();
 };
 
 void TestCommandLine::HelpNeedsNoDisplay_data()
@@ -277,6 +280,41 @@ void TestCommandLine::QtsOwnOptionsGoToQt()
     QVERIFY(commandLine.WantsWindow());
     QCOMPARE(commandLine.QtArguments(), toQt);
     QCOMPARE(commandLine.WindowFile(), file.isEmpty() ? QString() : QDir::current().absoluteFilePath(file));
+}
+
+void TestCommandLine::TextsAreGermanWhereTheUserReadsGermanButDataIsNot()
+{
+    const std::string german = "de_DE.UTF-8";
+    TResult result = Run({"--help"}, german);
+    ExpectExit(result, 0);
+    // Qt's own words of the help come from Qt's German catalogue.
+    for (const char *text : {"Aufruf: ", "\nOptionen:\n", "Kalmora bearbeitet die DynDNS-Konten",
+                             "Diese Hilfe zeigen und beenden.", "\nArgumente:\n"})
+        QVERIFY2(result.Out.find(text) != std::string::npos, text);
+
+    result = Run({"-foo"}, german);
+    ExpectExit(result, 1);
+    QCOMPARE(result.Err, std::string("kalmora: Unbekannte Option 'foo'.\n"
+                                     "\u201Ekalmora --help\u201C zeigt weitere Informationen.\n"));
+
+    const TEditorFixture editor;
+    const std::string bad = editor.Folder().Write(
+        "bad.txt", Replaced(Replaced(TwoAccounts, "OPT_DYNDNS='yes'\n", ""), "'DUCK'", "'GONE'"));
+    result = Run({"--check", bad, "--providers", editor.Folder().Path("dyndns.conf")}, german);
+    ExpectExit(result, 1);
+    QCOMPARE(result.Out, std::string("home.dyndns.org Dyn\ncabin.duckdns.org GONE\n"));
+    QCOMPARE(result.Err, std::string("kalmora: Die Konfiguration enth\u00E4lt keinen Schalter OPT_DYNDNS, daher "
+                                     "k\u00F6nnen die DynDNS-Einstellungen nicht in ihr gespeichert werden.\n"
+                                     "kalmora: Das Konto cabin.duckdns.org hat keinen Anbieter, den die "
+                                     "Anbieterdefinitionen kennen. W\u00E4hlen Sie einen Anbieter daf\u00FCr und "
+                                     "erzeugen Sie das Skript dann erneut.\n"));
+
+    // The script's bytes are the router's, in no language.
+    const std::string good = editor.Folder().Write("good.txt", TwoAccounts);
+    for (const std::string &language : {std::string(), german})
+        ExpectExit(Run({"--write-script", editor.Folder().Path("script" + language), good}, language), 0);
+    QVERIFY(!ReadBytes(editor.Folder().Path("script")).empty());
+    QCOMPARE(ReadBytes(editor.Folder().Path("script" + german)), ReadBytes(editor.Folder().Path("script")));
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -2,6 +2,7 @@
 
 #include "TScriptedDialogsScope.h"
 #include "u_AppInfo.h"
+#include "u_Translations.h"
 #include "u_UrlOpener.h"
 
 #include <QApplication>
@@ -181,9 +182,13 @@ void TAboutTest::textsStayWholeAndReadable_data()
 {
     QTest::addColumn<qreal>("points");
     QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("german");
     for (const qreal points : {9.0, 12.0, 14.0})
         for (const bool dark : {false, true})
-            QTest::addRow("%g pt, %s", points, dark ? "dark" : "light") << points << dark;
+            QTest::addRow("%g pt, %s", points, dark ? "dark" : "light") << points << dark << false;
+    // German texts are longer.
+    QTest::addRow("9 pt, German") << 9.0 << false << true;
+    QTest::addRow("14 pt, dark, German") << 14.0 << true << true;
 }
 
 // Whatever the desktop's font and colours, the form holds its texts whole
@@ -192,6 +197,10 @@ void TAboutTest::textsStayWholeAndReadable()
 {
     QFETCH(qreal, points);
     QFETCH(bool, dark);
+    QFETCH(bool, german);
+    std::optional<TTranslations> translations;
+    if (german)
+        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
     const QFont previousFont = QApplication::font();
     const QPalette previousPalette = QApplication::palette();
     QFont font = previousFont;
@@ -207,6 +216,8 @@ void TAboutTest::textsStayWholeAndReadable()
     Tf_About dialog(&Owner);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (german)
+        QCOMPARE(dialog.windowTitle(), Text("\u00DCber Kalmora"));
     QCOMPARE(dialog.size(), dialog.size().expandedTo(QSize(473, 273)));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     const QImage drawn = dialog.grab().toImage();

@@ -103,6 +103,9 @@ void TestHandbook::TheInstalledOrTranslatedCopyComesFirst_data()
         << QStringList{QStringLiteral("en-GB"), QStringLiteral("fr-FR")} << english;
     QTest::newRow("a pipe in its place") << QStringList() << english << QStringList{QStringLiteral("en-US")}
                                          << builtIn;
+    QTest::newRow("built-in translation") << QStringList{english} << QString()
+                                          << QStringList{QStringLiteral("de-DE"), QStringLiteral("de")}
+                                          << QStringLiteral(":/handbook/handbook_de.md");
 }
 
 void TestHandbook::TheInstalledOrTranslatedCopyComesFirst()
@@ -122,7 +125,8 @@ void TestHandbook::TheInstalledOrTranslatedCopyComesFirst()
     const THandbook handbook = FindHandbook(QtPath(prefix.Path("bin")), languages);
     if (expected.startsWith(QLatin1Char(':'))) {
         QCOMPARE(handbook.Source, expected);
-        QVERIFY(handbook.Markdown.startsWith(QStringLiteral("# Kalmora Handbook\n")));
+        const std::string docs = KALMORA_SOURCE_DIR "/docs/";
+        QCOMPARE(handbook.Markdown, QString::fromStdString(ReadBytes(docs + expected.mid(11).toStdString())));
     } else {
         QCOMPARE(handbook.Source, QtPath(prefix.Path("share/doc/kalmora/" + expected.toStdString())));
         QCOMPARE(handbook.Markdown, QStringLiteral("# ") + expected + QLatin1Char('\n'));

@@ -5,6 +5,7 @@
 #include "u_BwException.h"
 #include "u_ProgramIcon.h"
 #include "u_QtText.h"
+#include "u_Translations.h"
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
@@ -21,6 +22,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,8 +100,11 @@ void TestKalmora::StartsWithTheOpenDialog()
 void TestKalmora::OpensWholeWithTheDesktopsFont_data()
 {
     QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("german");
     for (const qreal points : {9.0, 11.0, 12.0, 14.0})
-        QTest::addRow("%g pt", points) << points;
+        QTest::addRow("%g pt", points) << points << false;
+    QTest::addRow("9 pt, German") << 9.0 << true;
+    QTest::addRow("14 pt, German") << 14.0 << true;
 }
 
 // The window opens large enough for the whole page, so that nothing is cut
@@ -106,6 +112,10 @@ void TestKalmora::OpensWholeWithTheDesktopsFont_data()
 void TestKalmora::OpensWholeWithTheDesktopsFont()
 {
     QFETCH(qreal, points);
+    QFETCH(bool, german);
+    std::optional<TTranslations> translations;
+    if (german)
+        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
     const QFont previous = QApplication::font();
     QFont font = previous;
     font.setPointSizeF(points);
