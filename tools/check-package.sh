@@ -49,9 +49,11 @@ check_tree() {
     expect_kind "$share/icons/hicolor/${size}x${size}/apps/kalmora.png" "^PNG image data, $size x $size,"
   done
   expect_kind "$share/man/man1/kalmora.1.gz" '^gzip compressed'
-  # The page holds the options of --help and the hand-written files, in roff.
+  # The page holds the options of --help and the hand-written sections, in roff.
   local item
-  for item in '\-\-check' '\-\-write\-script' '\-\-providers' '\-\-help' '\-\-version' '.SH FILES'; do
+  for item in '\-\-check' '\-\-write\-script' '\-\-providers' '\-\-help' '\-\-version' '.SH FILES' \
+              '.B kalmora \-\-check' '.B kalmora \-\-write\-script' '.SH "EXIT STATUS"' '.SH EXAMPLES' \
+              '.SH "SEE ALSO"' '.SS "The window"'; do
     zcat "$share/man/man1/kalmora.1.gz" | grep -qF -- "$item" || fail "the manual page lacks $item"
   done
   expect_kind "$share/doc/kalmora/copyright" 'text'
