@@ -138,7 +138,11 @@ QToolButton *NewShowToggle(const char *name, QLineEdit *edit, const TToggleNames
         toggle->setShortcut(key);
         toggle->setAccessibleName(shown ? names.Hide : names.Show);
     };
+    // As wide as its wider caption, so that the field beside it keeps its width.
+    follow(true);
+    const int hideWidth = toggle->sizeHint().width();
     follow(false);
+    toggle->setMinimumWidth(std::max(hideWidth, toggle->sizeHint().width()));
     QObject::connect(toggle, &QToolButton::toggled, edit, follow);
     return toggle;
 }
