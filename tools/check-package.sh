@@ -3,7 +3,8 @@
 # unpacks it into a scratch root and checks that everything is where it
 # belongs, that the program's search finds the installed dyndns.conf and that
 # the installed program runs. Then the same for a plain `cmake --install`
-# tree. Needs no root: dpkg -x only unpacks.
+# tree. Last it builds the same sources again in another folder and expects
+# the very same package. Needs no root: dpkg -x only unpacks.
 #
 # Usage: tools/check-package.sh BUILD-DIR   (configured with BUILD_TESTING on)
 set -euo pipefail
@@ -49,15 +50,19 @@ check_tree() {
     expect_kind "$share/icons/hicolor/${size}x${size}/apps/kalmora.png" "^PNG image data, $size x $size,"
   done
   expect_kind "$share/man/man1/kalmora.1.gz" '^gzip compressed'
-  # The page holds the options of --help and the hand-written files, in roff.
+  # The page holds the options of --help and the hand-written sections, in roff.
   local item
-  for item in '\-\-check' '\-\-write\-script' '\-\-providers' '\-\-help' '\-\-version' '.SH FILES'; do
+  for item in '\-\-check' '\-\-write\-script' '\-\-providers' '\-\-help' '\-\-version' '.SH FILES' \
+              '.B kalmora \-\-check' '.B kalmora \-\-write\-script' '.SH "EXIT STATUS"' '.SH EXAMPLES' \
+              '.SH "SEE ALSO"' '.SS "The window"'; do
     zcat "$share/man/man1/kalmora.1.gz" | grep -qF -- "$item" || fail "the manual page lacks $item"
   done
   expect_kind "$share/doc/kalmora/copyright" 'text'
   expect_kind "$share/doc/kalmora/changelog.gz" '^gzip compressed'
   zcmp -s "$share/doc/kalmora/changelog.gz" NEWS || fail "changelog.gz is not NEWS"
   expect_same "$share/doc/kalmora/examples/dyndns.txt" data/dyndns.txt
+  expect_same "$share/doc/kalmora/handbook.md" docs/handbook.md
+  expect_same "$share/doc/kalmora/handbook_de.md" docs/handbook_de.md
 }
 
 # The program's search from the installed program's folder and an empty
@@ -132,6 +137,24 @@ check_tree "$plain"
 # Below a prefix that no XDG folder names, the program finds its own copy.
 check_search "$plain/bin" "$scratch/empty" "$plain/share/kalmora/dyndns.conf"
 check_program "$plain"
+
+echo "-- a second build of the same sources gives the same package"
+# Another folder, another time: paths and dates of the build must not show.
+again="$scratch/again"
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+{ cmake -S . -B "$again" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF \
+        -DKALMORA_BUILD_BENCHMARKS=OFF &&
+  cmake --build "$again" &&
+  (cd "$again" && cpack -G DEB -B "$scratch/again-out"); } >"$scratch/again.log" 2>&1 ||
+  { cat "$scratch/again.log"; exit 1; }
+second="$scratch/again-out/$(basename "$deb")"
+if ! cmp -s "$deb" "$second"; then
+  fail "two builds of the same sources give different packages"
+  diff <(dpkg-deb --ctrl-tarfile "$deb" | tar -tv) <(dpkg-deb --ctrl-tarfile "$second" | tar -tv) >&2 || true
+  diff <(dpkg-deb --fsys-tarfile "$deb" | tar -tv) <(dpkg-deb --fsys-tarfile "$second" | tar -tv) >&2 || true
+  dpkg -x "$second" "$scratch/root-again"
+  diff -r "$root" "$scratch/root-again" >&2 || true
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures packaging check(s) failed" >&2

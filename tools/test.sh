@@ -5,7 +5,7 @@
 # fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
+tools/install-deps.sh test
 
 jobs=$(nproc)
 fuzz_seconds=${KALMORA_FUZZ_SECONDS:-20}

@@ -1,6 +1,9 @@
 #include "c_ClickableLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 TClickableLabel::TClickableLabel(QWidget *parent) : QLabel(parent)
 {
@@ -29,4 +32,36 @@ void TClickableLabel::mouseReleaseEvent(QMouseEvent *event)
     Pressed = false;
     if (clicked)
         emit Clicked();
+}
+
+void TClickableLabel::keyPressEvent(QKeyEvent *event)
+{
+    // Accepted, so that Enter opens the link rather than pressing the
+    // dialog's default button.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            emit Clicked();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TClickableLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }

@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A label that acts as a link: it shows the hand cursor and reports a left
-// click, that is a press and a release both inside it.
+// click, that is a press and a release both inside it. Where it takes the
+// focus, it shows it, and Enter or Space clicks it.
 class TClickableLabel : public QLabel {
     Q_OBJECT
 public:
@@ -15,6 +16,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool Pressed = false;

@@ -6,13 +6,16 @@
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
 #include "u_ProviderSearch.h"
+#include "u_QtOptions.h"
 #include "u_QtText.h"
 #include "u_ScriptOutput.h"
+#include "u_Translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,13 +25,17 @@
 
 namespace {
 
-const char Description[] =
+const char *const Description = QT_TRANSLATE_NOOP(
+    "TCommandLine",
     "Kalmora edits the dynamic-DNS accounts in the package file of a Norrik router\n"
     "(dyndns.txt) and writes the router's update script.\n"
     "\n"
     "Without --check or --write-script it opens its window on FILE, or asks for a\n"
     "file when none is given. --check and --write-script need no display; they end\n"
-    "with exit status 0 on success and 1 otherwise, each problem on standard error.";
+    "with exit status 0 on success and 1 otherwise, each problem on standard error.\n"
+    "\n"
+    "Qt's own options, such as -style NAME, -platform NAME and -reverse, are taken\n"
+    "as in every Qt program.");
 
 const char CheckOption[] = "check";
 const char WriteScriptOption[] = "write-script";
@@ -47,31 +54,38 @@ QString Text(const char *text)
     return QString::fromUtf8(text);
 }
 
+// The texts of the help and the messages, in the user's language once the
+// translations are installed.
+QString CommandLineText(const char *text)
+{
+    return QCoreApplication::translate("TCommandLine", text);
+}
+
 QList<QCommandLineOption> Options()
 {
     const TOptionText texts[] = {
-        {{Text("h"), Text(HelpOption)}, "Show this help and exit.", nullptr},
-        {{Text("v"), Text(VersionOption)}, "Show the version and exit.", nullptr},
+        {{Text("h"), Text(HelpOption)}, QT_TRANSLATE_NOOP("TCommandLine", "Show this help and exit."), nullptr},
+        {{Text("v"), Text(VersionOption)}, QT_TRANSLATE_NOOP("TCommandLine", "Show the version and exit."), nullptr},
         {{Text(CheckOption)},
-         "Check FILE without the window: print each account as \"host.domain "
-         "provider\" and below it, indented, the request the router will send, "
-         "with *** for the password and the secret; then every problem that would "
-         "stop Save or Generate Script, and warnings, which do not change the exit "
-         "status.",
+         QT_TRANSLATE_NOOP("TCommandLine", "Check FILE without the window: print each account as \"host.domain "
+                                           "provider\" and below it, indented, the request the router will send, "
+                                           "with *** for the password and the secret; then every problem that would "
+                                           "stop Save or Generate Script, and warnings, which do not change the exit "
+                                           "status."),
          nullptr},
         {{Text(WriteScriptOption)},
-         "Write the update script for the accounts of FILE to OUT without the "
-         "window, as Generate Script does: with the same checks, and readable, "
-         "writable and executable by its owner only.",
+         QT_TRANSLATE_NOOP("TCommandLine", "Write the update script for the accounts of FILE to OUT without the "
+                                           "window, as Generate Script does: with the same checks, and readable, "
+                                           "writable and executable by its owner only."),
          "OUT"},
         {{Text(ProvidersOption)},
-         "With --check or --write-script: read the provider definitions from PATH "
-         "instead of the dyndns.conf that the window would find.",
+         QT_TRANSLATE_NOOP("TCommandLine", "With --check or --write-script: read the provider definitions from PATH "
+                                           "instead of the dyndns.conf that the window would find."),
          "PATH"},
     };
     QList<QCommandLineOption> options;
     for (const TOptionText &text : texts)
-        options.append(QCommandLineOption(text.Names, Text(text.Description),
+        options.append(QCommandLineOption(text.Names, CommandLineText(text.Description),
                                           text.ValueName != nullptr ? Text(text.ValueName) : QString()));
     return options;
 }
@@ -93,13 +107,13 @@ struct TRule {
 };
 const TRule Rules[] = {
     {[](const TRequest &r) { return r.Check && r.WriteScript; },
-     "--check and --write-script cannot be given together."},
-    {[](const TRequest &r) { return r.Files > 1; }, "Only one FILE can be given."},
+     QT_TRANSLATE_NOOP("TCommandLine", "--check and --write-script cannot be given together.")},
+    {[](const TRequest &r) { return r.Files > 1; }, QT_TRANSLATE_NOOP("TCommandLine", "Only one FILE can be given.")},
     {[](const TRequest &r) { return r.Headless() && r.Files == 0; },
-     "--check and --write-script need the FILE to read."},
+     QT_TRANSLATE_NOOP("TCommandLine", "--check and --write-script need the FILE to read.")},
     {[](const TRequest &r) { return r.Providers && !r.Headless(); },
-     "--providers goes with --check or --write-script only."},
-    {[](const TRequest &r) { return r.EmptyName; }, "A file name is empty."},
+     QT_TRANSLATE_NOOP("TCommandLine", "--providers goes with --check or --write-script only.")},
+    {[](const TRequest &r) { return r.EmptyName; }, QT_TRANSLATE_NOOP("TCommandLine", "A file name is empty.")},
 };
 
 void Print(FILE *stream, const std::string &bytes)
@@ -136,19 +150,29 @@ void TellProblem(const std::string &message)
 
 std::string VersionText()
 {
-    return std::string("kalmora ") + AppInfo::Version + "\n" + AppInfo::CopyrightLine
-           + "\n\nKalmora is free software under the MIT licence; it comes without any warranty.\n";
+    return std::string("kalmora ") + AppInfo::Version + "\n" + AppInfo::CopyrightLine + "\n\n"
+           + TCommandLine::tr("Kalmora is free software under the MIT licence; it comes without any warranty.")
+                 .toLocal8Bit()
+                 .toStdString()
+           + "\n";
 }
 
 } // namespace
 
-TCommandLine::TCommandLine(const QStringList &arguments)
+TCommandLine::TCommandLine(const QStringList &arguments) : Given(arguments)
 {
-    Parser.setApplicationDescription(Text(Description));
+    Parser.setApplicationDescription(CommandLineText(Description));
     Parser.addOptions(Options());
-    Parser.addPositionalArgument(Text("FILE"), Text("The router's DynDNS package file, such as dyndns.txt."),
+    Parser.addPositionalArgument(Text("FILE"), tr("The router's DynDNS package file, such as dyndns.txt."),
                                  Text("[FILE]"));
-    if (Parser.parse(arguments))
+    // "-foo" is one unknown option, as in other Qt programs, not -f -o -o.
+    Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const TQtOptionSplit split = SplitQtOptions(arguments);
+    QtOptions = split.Qt;
+    if (!split.Mistake.isEmpty()) {
+        Action = TAction::Mistake;
+        Mistake = split.Mistake;
+    } else if (Parser.parse(split.Own))
         Action = Decide();
     else {
         Action = TAction::Mistake;
@@ -180,7 +204,7 @@ TCommandLine::TAction TCommandLine::Decide()
     const TRequest request{Parser.isSet(Text(CheckOption)), writeScript, providers, files.size(), emptyName};
     for (const TRule &rule : Rules) {
         if (rule.Broken(request)) {
-            Mistake = Text(rule.Mistake);
+            Mistake = CommandLineText(rule.Mistake);
             return TAction::Mistake;
         }
     }
@@ -201,10 +225,14 @@ int TCommandLine::RunWithoutWindow(int argc, char **argv) const
     // Core only: it needs no display. It gives the program's folder, where
     // the provider definitions are looked for, and its name in the help.
     QCoreApplication application(argc, argv);
+    const TTranslations translations{QLocale()};
+    // The help and the mistakes were first read before there was an
+    // application to translate them; read in the user's language now.
+    const TCommandLine translated(Given);
     int status = 1;
     switch (Action) {
     case TAction::Help:
-        Print(stdout, Parser.helpText().toLocal8Bit().toStdString());
+        Print(stdout, translated.Parser.helpText().toLocal8Bit().toStdString());
         status = 0;
         break;
     case TAction::Version:
@@ -218,7 +246,7 @@ int TCommandLine::RunWithoutWindow(int argc, char **argv) const
         status = RunWriteScript();
         break;
     case TAction::Mistake:
-        status = TellMistake();
+        status = translated.TellMistake();
         break;
     case TAction::Window:
         // Main opens the window instead; there is nothing to run without it.
@@ -226,7 +254,7 @@ int TCommandLine::RunWithoutWindow(int argc, char **argv) const
     }
     // Output that did not arrive, a full disk for example, is a failure too.
     if (std::fflush(stdout) != 0) {
-        TellProblem("cannot write the output.");
+        TellProblem(tr("cannot write the output.").toLocal8Bit().toStdString());
         return 1;
     }
     return status;
@@ -235,7 +263,7 @@ int TCommandLine::RunWithoutWindow(int argc, char **argv) const
 int TCommandLine::TellMistake() const
 {
     TellProblem(Mistake.toLocal8Bit().toStdString());
-    PrintLine(stderr, "Try 'kalmora --help' for more information.");
+    PrintLine(stderr, tr("Try 'kalmora --help' for more information.").toLocal8Bit().toStdString());
     return 1;
 }
 
@@ -247,9 +275,10 @@ std::string TCommandLine::ProviderFile() const
     const QString found = FindProviderFile(programFolder, QDir::currentPath());
     if (found.isEmpty())
         throw std::runtime_error(
-            "could not load provider data: there is no dyndns.conf in any of these places:\n  "
-            + ProviderFileCandidates(programFolder, QDir::currentPath()).join(QStringLiteral("\n  ")).toStdString()
-            + "\nName one with --providers.");
+            tr("could not load provider data: there is no dyndns.conf in any of these places:\n  %1\nName one "
+               "with --providers.")
+                .arg(ProviderFileCandidates(programFolder, QDir::currentPath()).join(QStringLiteral("\n  ")))
+                .toStdString());
     return FileNameBytes(found);
 }
 
@@ -271,7 +300,7 @@ int TCommandLine::RunCheck() const
         }
         // Warnings leave the exit status as it is.
         for (const std::string &warning : check.Warnings())
-            TellProblem("warning: " + warning);
+            TellProblem(tr("warning: ").toStdString() + warning);
         return status;
     } catch (const std::exception &error) {
         TellProblem(error.what());

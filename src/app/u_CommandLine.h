@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,8 @@
 // arguments alone, before any application object exists, so that the help,
 // the version, the checks and a mistyped option need no display.
 class TCommandLine {
+    Q_DECLARE_TR_FUNCTIONS(TCommandLine)
+
 public:
     explicit TCommandLine(const QStringList &arguments);
     TCommandLine(const TCommandLine &) = delete;
@@ -19,6 +22,9 @@ public:
     static QStringList Arguments(int argc, char **argv);
 
     bool WantsWindow() const { return Action == TAction::Window; }
+    // What QApplication is given: the program's name and Qt's own options
+    // with their values (-style fusion, -reverse).
+    const QStringList &QtArguments() const { return QtOptions; }
     // The file the window opens instead of asking for one, as a full path;
     // empty when none was given.
     QString WindowFile() const;
@@ -35,10 +41,12 @@ private:
     int TellMistake() const;
     std::string ProviderFile() const;
 
+    QStringList Given;
     QCommandLineParser Parser;
     TAction Action = TAction::Window;
     QString File;
     QString ScriptFile;
     QString ProvidersFile;
     QString Mistake;
+    QStringList QtOptions;
 };

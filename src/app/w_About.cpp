@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -15,6 +16,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 // Resources of a static library are linked in only when something refers to
 // them; the macro must stand outside any namespace.
@@ -25,11 +27,12 @@ static void InitAboutResources()
 
 namespace {
 
+// The size of the classic form, kept while its texts fit in it.
 constexpr QSize FormSize(473, 273);
-// Pixel sizes, not points: the layout is fixed and must not grow with the
-// desktop's font scaling.
-constexpr int FormFontPixels = 11;
-constexpr int TitleFontPixels = 16;
+// The title's size beside the form's text, as in the classic form's 16 and 11 pixels.
+constexpr qreal TitleScale = 16.0 / 11.0;
+constexpr QSize NorrikLogoSize(100, 93);
+constexpr QSize BrimwellLogoSize(442, 112);
 
 QString Text(const char *utf8)
 {
@@ -48,28 +51,36 @@ QPixmap RenderedLogo(const QString &resource, QSize size, qreal pixelRatio)
     return pixmap;
 }
 
-TClickableLabel *NewLogo(QWidget *form, const QString &name, const QString &resource, const QRect &geometry)
+TClickableLabel *NewLogo(QWidget *form, const QString &name, const QString &resource, QSize size)
 {
     auto *logo = new TClickableLabel(form);
     logo->setObjectName(name);
-    logo->setGeometry(geometry);
-    logo->setPixmap(RenderedLogo(resource, geometry.size(), form->devicePixelRatioF()));
+    logo->setFixedSize(size);
+    logo->setPixmap(RenderedLogo(resource, size, form->devicePixelRatioF()));
     return logo;
 }
 
-void PlaceText(QLabel *label, const QString &name, const QString &text, QPoint topLeft)
+QLabel *NewText(QLabel *label, const QString &name, const QString &text)
 {
     label->setObjectName(name);
     label->setText(text);
-    label->move(topLeft);
-    label->adjustSize();
+    return label;
 }
 
-QPushButton *NewButton(QWidget *form, const QString &name, const QString &caption, const QRect &geometry)
+QFont TitleFont(QFont font)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * TitleScale);
+    else
+        font.setPixelSize(qRound(font.pixelSize() * TitleScale));
+    return font;
+}
+
+QPushButton *NewButton(QWidget *form, const QString &name, const QString &caption)
 {
     auto *button = new QPushButton(caption, form);
     button->setObjectName(name);
-    button->setGeometry(geometry);
+    button->setMinimumSize(75, 25);
     return button;
 }
 
@@ -88,19 +99,18 @@ Tf_About::Tf_About(QWidget *owner)
     InitAboutResources();
     setObjectName(QStringLiteral("f_About"));
     setWindowTitle(tr("About Kalmora"));
-    setFixedSize(FormSize);
-    QFont formFont = font();
-    formFont.setPixelSize(FormFontPixels);
-    setFont(formFont);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    // The logos are drawn for a white sheet, so the texts are dark on it
+    // whatever the desktop's colours; the buttons keep the desktop's.
+    QPalette sheet = palette();
+    sheet.setColor(QPalette::Window, Qt::white);
+    sheet.setColor(QPalette::WindowText, Qt::black);
+    setPalette(sheet);
     setAutoFillBackground(true);
 
-    // The logos go above the texts, so that the whole of each answers a click.
     BuildTexts();
     BuildImages();
     BuildButtons();
+    BuildLayout();
     // Not moved here: on showing, QDialog centres itself on its owner and
     // keeps itself on the screen.
 }
@@ -111,32 +121,30 @@ std::unique_ptr<Tf_About> Tf_About::CreateSplash()
     splash->setWindowFlag(Qt::WindowStaysOnTopHint);
     splash->b_Close->hide();
     splash->b_License->hide();
+    // Any key ends the splash, so nothing in it waits for the keyboard.
+    for (TClickableLabel *link : {splash->im_Norrik, splash->l_AuthorLink, splash->im_Brimwell})
+        link->setFocusPolicy(Qt::NoFocus);
     return splash;
 }
 
 void Tf_About::BuildImages()
 {
-    im_Norrik = NewLogo(this, QStringLiteral("im_Norrik"), QStringLiteral(":/about/norrik.svg"), QRect(358, 0, 100, 93));
+    im_Norrik = NewLogo(this, QStringLiteral("im_Norrik"), QStringLiteral(":/about/norrik.svg"), NorrikLogoSize);
     connect(im_Norrik, &TClickableLabel::Clicked, this, &Tf_About::im_NorrikClick);
     // Pictures have no text to be read out; the names say what a click opens.
     im_Norrik->setAccessibleName(tr("Norrik web site"));
     im_Brimwell =
-        NewLogo(this, QStringLiteral("im_Brimwell"), QStringLiteral(":/about/brimwell.svg"), QRect(16, 120, 442, 112));
+        NewLogo(this, QStringLiteral("im_Brimwell"), QStringLiteral(":/about/brimwell.svg"), BrimwellLogoSize);
     connect(im_Brimwell, &TClickableLabel::Clicked, this, &Tf_About::im_BrimwellClick);
     im_Brimwell->setAccessibleName(tr("Brimwell web site"));
 }
 
 void Tf_About::BuildTexts()
 {
-    auto *title = new QLabel(this);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(TitleFontPixels);
-    title->setFont(titleFont);
-    PlaceText(title, QStringLiteral("l_Title"),
-              tr("Kalmora %1 for the %2 package").arg(Text(AppInfo::Version), Text(AppInfo::ProductToken)),
-              QPoint(48, 32));
-
-    PlaceText(new QLabel(this), QStringLiteral("l_Copyright"), Text(AppInfo::CopyrightLine), QPoint(108, 56));
+    l_Title = NewText(new QLabel(this), QStringLiteral("l_Title"),
+                      tr("Kalmora %1 for the %2 package").arg(Text(AppInfo::Version), Text(AppInfo::ProductToken)));
+    l_Title->setFont(TitleFont(l_Title->font()));
+    l_Copyright = NewText(new QLabel(this), QStringLiteral("l_Copyright"), Text(AppInfo::CopyrightLine));
 
     l_AuthorLink = new TClickableLabel(this);
     QFont linkFont = l_AuthorLink->font();
@@ -145,22 +153,65 @@ void Tf_About::BuildTexts()
     QPalette blue = l_AuthorLink->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     l_AuthorLink->setPalette(blue);
-    PlaceText(l_AuthorLink, QStringLiteral("l_AuthorLink"), Text(AppInfo::AuthorAddress), QPoint(154, 72));
+    NewText(l_AuthorLink, QStringLiteral("l_AuthorLink"), Text(AppInfo::AuthorAddress));
     connect(l_AuthorLink, &TClickableLabel::Clicked, this, &Tf_About::l_AuthorLinkClick);
 
-    PlaceText(new QLabel(this), QStringLiteral("l_Sponsored"),
-              tr("Development of this package was sponsored by"), QPoint(56, 104));
+    l_Sponsored = NewText(new QLabel(this), QStringLiteral("l_Sponsored"),
+                          tr("Development of this package was sponsored by"));
 }
 
 void Tf_About::BuildButtons()
 {
-    b_Close = NewButton(this, QStringLiteral("b_Close"), tr("Close"), QRect(384, 240, 75, 25));
+    b_Close = NewButton(this, QStringLiteral("b_Close"), tr("Close"));
     b_Close->setDefault(true);
     connect(b_Close, &QPushButton::clicked, this, &QDialog::accept);
-    b_License = NewButton(this, QStringLiteral("b_License"), tr("License"), QRect(16, 240, 75, 25));
+    b_License = NewButton(this, QStringLiteral("b_License"), tr("License"));
     connect(b_License, &QPushButton::clicked, this, &Tf_About::b_LicenseClick);
-    setTabOrder(b_Close, b_License);
+    // The buttons first, then the links in reading order. Tab only: a
+    // click on a link leaves the focus where it was.
+    for (TClickableLabel *link : {im_Norrik, l_AuthorLink, im_Brimwell})
+        link->setFocusPolicy(Qt::TabFocus);
+    QWidget *const order[] = {b_Close, b_License, im_Norrik, l_AuthorLink, im_Brimwell};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     b_Close->setFocus();
+}
+
+// As the classic form: the title lines beside the distribution's logo, the
+// sponsor's line and logo below, the buttons at the foot. The form keeps the
+// classic size where its texts fit and grows where a font or a language
+// needs more.
+void Tf_About::BuildLayout()
+{
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 0, 15, 8);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(0);
+
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addStretch(1);
+    for (QLabel *label : {l_Title, l_Copyright, static_cast<QLabel *>(l_AuthorLink)})
+        titles->addWidget(label, 0, Qt::AlignHCenter);
+    titles->addSpacing(6);
+    grid->addLayout(titles, 0, 0);
+    grid->addWidget(im_Norrik, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(l_Sponsored, 1, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    grid->addWidget(im_Brimwell, 2, 0, 1, 2, Qt::AlignHCenter | Qt::AlignTop);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(b_License);
+    buttons->addStretch(1);
+    buttons->addWidget(b_Close);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
+    // The logos are pictures of a fixed size; the gaps are the classic form's.
+    grid->setRowMinimumHeight(1, l_Sponsored->sizeHint().height() + 11);
+    grid->setRowMinimumHeight(2, BrimwellLogoSize.height() + 3);
+    buttons->setContentsMargins(0, 5, 0, 0);
+
+    setFixedSize(grid->totalSizeHint().expandedTo(FormSize));
 }
 
 void Tf_About::keyPressEvent(QKeyEvent *event)

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+class QLabel;
 class QPushButton;
 class TClickableLabel;
 
@@ -26,12 +27,16 @@ private:
     void BuildImages();
     void BuildTexts();
     void BuildButtons();
+    void BuildLayout();
 
     void im_NorrikClick();
     void im_BrimwellClick();
     void l_AuthorLinkClick();
     void b_LicenseClick();
 
+    QLabel *l_Title = nullptr;
+    QLabel *l_Copyright = nullptr;
+    QLabel *l_Sponsored = nullptr;
     TClickableLabel *im_Norrik = nullptr;
     TClickableLabel *im_Brimwell = nullptr;
     TClickableLabel *l_AuthorLink = nullptr;

@@ -8,6 +8,7 @@
 #include "u_QtText.h"
 #include "u_UserDialogs.h"
 #include "w_About.h"
+#include "w_Handbook.h"
 #include "wf_SnapInDynDns.h"
 
 #include <QCheckBox>
@@ -56,6 +57,7 @@ Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(p
     scr_OptConfig->setWidget(OptFrame);
     connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
     connect(OptFrame, &Tfr_SnapIn::UserChangesChanged, this, &Tf_Kalmora::UpdateModified);
+    PlaceOnScreen();
     ShowFileInTitle(QString());
     // A first file that cannot be loaded is shown, and the window opens empty.
     RunGuarded(this, [&] {
@@ -90,6 +92,8 @@ void Tf_Kalmora::BuildForm()
                           client);
     l_NoFile->setObjectName(QStringLiteral("l_NoFile"));
     l_NoFile->setWordWrap(true);
+    // Shown only while no file is open, so the window's size does not count it.
+    l_NoFile->hide();
     layout->addWidget(l_NoFile);
 
     scr_OptConfig = new QScrollArea(client);
@@ -102,10 +106,22 @@ void Tf_Kalmora::BuildForm()
     layout->addWidget(scr_OptConfig, 1);
 
     setCentralWidget(client);
-    resize(585, 472);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     chk_EnableOpt->setFocus();
+}
+
+// The classic 585 by 472, or what the page needs with the desktop's font,
+// within the screen, so that the page opens whole and scrolls only when
+// the user makes the window smaller. The scroll box's own hint would cut
+// the page to a few dozen lines of text.
+void Tf_Kalmora::PlaceOnScreen()
+{
+    QSize size = (sizeHint() - scr_OptConfig->sizeHint() + OptFrame->sizeHint()).expandedTo(QSize(585, 472));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr)
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
+    if (screen != nullptr)
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void Tf_Kalmora::BuildMenu()
@@ -118,10 +134,13 @@ void Tf_Kalmora::BuildMenu()
     mi_Exit = mnu_File->addAction(tr("E&xit"), QKeySequence::Quit, this, &Tf_Kalmora::mi_ExitClick);
     mnu_Help = menuBar()->addMenu(tr("&Help"));
     mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
+    mi_Handbook =
+        mnu_Help->addAction(tr("Kalmora &Handbook"), QKeySequence::HelpContents, this, &Tf_Kalmora::mi_HandbookClick);
     mi_About = mnu_Help->addAction(tr("&About"), this, &Tf_Kalmora::mi_AboutClick);
     mi_Open->setObjectName(QStringLiteral("mi_Open"));
     mi_Save->setObjectName(QStringLiteral("mi_Save"));
     mi_Exit->setObjectName(QStringLiteral("mi_Exit"));
+    mi_Handbook->setObjectName(QStringLiteral("mi_Handbook"));
     mi_About->setObjectName(QStringLiteral("mi_About"));
 }
 
@@ -273,6 +292,15 @@ void Tf_Kalmora::mi_SaveClick()
 void Tf_Kalmora::mi_ExitClick()
 {
     close();
+}
+
+void Tf_Kalmora::mi_HandbookClick()
+{
+    if (Handbook == nullptr)
+        Handbook = new Tf_Handbook(this);
+    Handbook->show();
+    Handbook->raise();
+    Handbook->activateWindow();
 }
 
 void Tf_Kalmora::mi_AboutClick()

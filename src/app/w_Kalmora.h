@@ -12,6 +12,7 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class TNorrikConfig;
+class Tf_Handbook;
 class Tfr_SnapIn;
 
 // The main window: one configuration set at a time, the DynDNS page in a
@@ -35,6 +36,7 @@ public:
     void mi_OpenClick();
     void mi_SaveClick();
     void mi_ExitClick();
+    void mi_HandbookClick();
     void mi_AboutClick();
     void chk_EnableOptClick(bool checked);
     // Whether the window may close; asks about unsaved changes.
@@ -48,6 +50,7 @@ protected:
 private:
     void BuildForm();
     void BuildMenu();
+    void PlaceOnScreen();
     void ShowFileInTitle(const QString &fileName);
     // The title's marker follows the same rule as the question on closing.
     void UpdateModified();
@@ -66,9 +69,12 @@ private:
     QAction *mi_Open;
     QAction *mi_Save;
     QAction *mi_Exit;
+    QAction *mi_Handbook;
     QAction *mi_About;
 
     Tfr_SnapIn *OptFrame = nullptr;
+    // Built when it is first asked for, then shown again.
+    Tf_Handbook *Handbook = nullptr;
     std::unique_ptr<TNorrikConfig> Config;
     // The switch as it was at the last load or save.
     bool SavedOptEnabled = true;

@@ -1,6 +1,9 @@
 #include "u_AccessAttributes.h"
 
 #include "u_BwStringfunc.h"
+#include "u_Translated.h"
+
+#include <QtGlobal>
 #include "u_UserNames.h"
 
 #include <algorithm>
@@ -18,9 +21,9 @@ struct TAccessAttribute {
     const char *Text;
 };
 const TAccessAttribute AccessAttributes[] = {
-    {"system.posix_acl_access", "the access list"},
-    {"system.nfs4_acl", "the NFS access list"},
-    {"security.", "the security attribute"},
+    {"system.posix_acl_access", QT_TRANSLATE_NOOP("TAccessAttributes", "the access list")},
+    {"system.nfs4_acl", QT_TRANSLATE_NOOP("TAccessAttributes", "the NFS access list")},
+    {"security.", QT_TRANSLATE_NOOP("TAccessAttributes", "the security attribute")},
 };
 
 const TAccessAttribute *AccessAttribute(std::string_view name)
@@ -132,7 +135,7 @@ std::vector<std::string> WhoHasAccess(const struct stat &status, std::string_vie
         else if (entry.Tag == NamedGroup)
             AddOnce(who, GroupText(entry.Id));
         else if (entry.Tag == Other)
-            AddOnce(who, "all other users");
+            AddOnce(who, Translated("TAccessAttributes", "all other users"));
     }
     return who;
 }
@@ -142,7 +145,7 @@ std::string Listed(const std::vector<std::string> &items)
     std::string text;
     for (size_t place = 0; place < items.size(); ++place) {
         if (place > 0)
-            text += place + 1 == items.size() ? " and " : ", ";
+            text += place + 1 == items.size() ? Translated("TAccessAttributes", " and ") : std::string(", ");
         text += items[place];
     }
     return text;
@@ -180,11 +183,12 @@ std::string AccessLossMessage(const std::string &fileName, const TAccessLoss &lo
 {
     std::vector<std::string> attributes;
     for (const std::string &name : loss.Attributes)
-        attributes.push_back(std::string(AccessAttribute(name)->Text) + " (" + name + ")");
-    const std::string who = loss.Who.empty() ? std::string("no one else had access before")
-                                             : Listed(loss.Who) + " lost access";
-    return Format("The file %s was saved, but the new file could not be given %s of the old one. So that no one "
+        attributes.push_back(Translated("TAccessAttributes", AccessAttribute(name)->Text) + " (" + name + ")");
+    const std::string who = loss.Who.empty()
+                                ? Translated("TAccessAttributes", "no one else had access before")
+                                : Format(Translated("TAccessAttributes", "%s lost access"), {Listed(loss.Who)});
+    return Format(Translated("TAccessAttributes", "The file %s was saved, but the new file could not be given %s of the old one. So that no one "
                   "gains access by mistake, it is now open to its owner alone: %s. Give access back with setfacl "
-                  "or chmod where it is needed.",
+                  "or chmod where it is needed."),
                   {fileName, Listed(attributes), who});
 }

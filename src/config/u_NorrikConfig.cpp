@@ -5,6 +5,7 @@
 #include "u_BwFileWriter.h"
 #include "u_BwStreamUtils.h"
 #include "u_BwStringfunc.h"
+#include "u_Translated.h"
 
 #include <algorithm>
 #include <cstring>
@@ -393,7 +394,7 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
 {
     BW_ASSERT(!fileName.empty());
     if (FFiles.Find(fileName) != nullptr)
-        throw EInvalidFilename(Format("File %s is already loaded.", {fileName}));
+        throw EInvalidFilename(Format(Translated("TNorrikConfig", "File %s is already loaded."), {fileName}));
     // Everything that can fail (open, read) happens before the set changes.
     TBwFileReader reader(fileName);
     TConfigFile *file = FFiles.Add(fileName);
@@ -439,7 +440,7 @@ std::vector<TConfigFile *> TNorrikConfig::FilesToSave(const std::string &fileNam
     const std::string lowered = LowerCase(fileName);
     TConfigFile *file = FFiles.Find(lowered);
     if (file == nullptr)
-        throw EInvalidFilename(Format("File %s is unknown.", {lowered}));
+        throw EInvalidFilename(Format(Translated("TNorrikConfig", "File %s is unknown."), {lowered}));
     files.push_back(file);
     return files;
 }
@@ -536,8 +537,9 @@ void RequireStorable(std::string_view name, std::string_view value, std::string_
     // The message names the variable only: its value may be a password.
     if (!TConfigLine::ReadsBackAs(name, value, comment))
         throw EInvalidVariable(Format(
-            "The variable %s cannot be written: its name, value or comment would not read back "
-            "unchanged (a line break, or a quote followed by \"#\").",
+            Translated("TNorrikConfig",
+                       "The variable %s cannot be written: its name, value or comment would not read back "
+                       "unchanged (a line break, or a quote followed by \"#\")."),
             {name}));
 }
 } // namespace

@@ -3,23 +3,45 @@
 #include "u_BwStringfunc.h"
 #include "u_DynDnsAccounts.h"
 #include "u_HostNames.h"
+#include "u_Translated.h"
+
+#include <QtGlobal>
 
 #include <optional>
 
 namespace {
 
-// The fields of an account that reach the file and the router's script.
+// The fields of an account that reach the file and the router's script,
+// each with its messages as whole sentences, so that a translation can make
+// its words agree with the field's.
 struct TAccountField {
-    const char *Label;
     std::string_view Prefix;
     std::string TDynDnsEntry::*Value;
     std::optional<TNameKind> Name; // the names a provider updates
+    const char *ControlByteMessage;
+    const char *QuoteWarning;
 };
 const TAccountField AccountFields[] = {
-    {"hostname", "DYNDNS_HOST_", &TDynDnsEntry::Hostname, TNameKind::Hostname},
-    {"domain", "DYNDNS_DOMAIN_", &TDynDnsEntry::Domain, TNameKind::Domain},
-    {"username", "DYNDNS_USER_", &TDynDnsEntry::Username, std::nullopt},
-    {"password", "DYNDNS_PASSWORD_", &TDynDnsEntry::Password, std::nullopt},
+    {"DYNDNS_HOST_", &TDynDnsEntry::Hostname, TNameKind::Hostname,
+     QT_TRANSLATE_NOOP("TAccountRules", "The hostname of the account %s (%s) holds the control character %s, which "
+                                        "the router's update script cannot carry. Remove it, then try again."),
+     QT_TRANSLATE_NOOP("TAccountRules", "The hostname of the account %s (%s) contains a single quote ('). A router "
+                                        "that reads its configuration with the shell cannot read this file then.")},
+    {"DYNDNS_DOMAIN_", &TDynDnsEntry::Domain, TNameKind::Domain,
+     QT_TRANSLATE_NOOP("TAccountRules", "The domain of the account %s (%s) holds the control character %s, which the "
+                                        "router's update script cannot carry. Remove it, then try again."),
+     QT_TRANSLATE_NOOP("TAccountRules", "The domain of the account %s (%s) contains a single quote ('). A router "
+                                        "that reads its configuration with the shell cannot read this file then.")},
+    {"DYNDNS_USER_", &TDynDnsEntry::Username, std::nullopt,
+     QT_TRANSLATE_NOOP("TAccountRules", "The username of the account %s (%s) holds the control character %s, which "
+                                        "the router's update script cannot carry. Remove it, then try again."),
+     QT_TRANSLATE_NOOP("TAccountRules", "The username of the account %s (%s) contains a single quote ('). A router "
+                                        "that reads its configuration with the shell cannot read this file then.")},
+    {"DYNDNS_PASSWORD_", &TDynDnsEntry::Password, std::nullopt,
+     QT_TRANSLATE_NOOP("TAccountRules", "The password of the account %s (%s) holds the control character %s, which "
+                                        "the router's update script cannot carry. Remove it, then try again."),
+     QT_TRANSLATE_NOOP("TAccountRules", "The password of the account %s (%s) contains a single quote ('). A router "
+                                        "that reads its configuration with the shell cannot read this file then.")},
 };
 
 std::string VariableOf(const TAccountField &field, int32_t n)
@@ -34,9 +56,8 @@ std::optional<std::string> ControlByteProblem(const TAccountField &field, const 
     const auto at = FirstControlByte(value);
     if (!at)
         return std::nullopt;
-    return Format("The %s of the account %s (%s) holds the control character %s, which the router's update "
-                  "script cannot carry. Remove it, then try again.",
-                  {field.Label, ShownText(account.FullName()), VariableOf(field, n), ByteText(value[*at])});
+    return Format(Translated("TAccountRules", field.ControlByteMessage),
+                  {ShownText(account.FullName()), VariableOf(field, n), ByteText(value[*at])});
 }
 
 } // namespace
@@ -74,8 +95,7 @@ std::vector<std::string> AccountQuoteWarnings(const TDynDnsEntry &account, int32
     std::vector<std::string> warnings;
     for (const TAccountField &field : AccountFields)
         if (HoldsSingleQuote(account.*field.Value))
-            warnings.push_back(Format("The %s of the account %s (%s) contains a single quote ('). A router that "
-                                      "reads its configuration with the shell cannot read this file then.",
-                                      {field.Label, ShownText(account.FullName()), VariableOf(field, n)}));
+            warnings.push_back(Format(Translated("TAccountRules", field.QuoteWarning),
+                                      {ShownText(account.FullName()), VariableOf(field, n)}));
     return warnings;
 }

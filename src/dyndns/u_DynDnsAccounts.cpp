@@ -5,6 +5,7 @@
 #include "u_BwStringfunc.h"
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
+#include "u_Translated.h"
 
 #include <algorithm>
 #include <utility>
@@ -161,8 +162,8 @@ std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &pr
         return *account.ProviderId;
     if (const TProviderData *provider = ProviderOf(account, providers))
         return provider->Id();
-    refuse(Format("The account %s has no provider that the provider definitions know. "
-                  "Choose a provider for it, then save again.",
+    refuse(Format(Translated("TDynDnsAccounts", "The account %s has no provider that the provider definitions know. "
+                                                "Choose a provider for it, then save again."),
                   {account.FullName()}));
     return {};
 }
@@ -190,12 +191,14 @@ bool IsPlainTail(std::string_view comment)
 // Names the variable and the account, never the value: it may be a password.
 void RefuseValue(const std::string &name, const TDynDnsEntry *account, const TSaveRefusal &refuse)
 {
-    const char *reason = "would not read back unchanged from the file "
-                         "(a line break, or a quote followed by \"#\")";
     if (account != nullptr)
-        refuse(Format("The account %s cannot be saved: %s %s.", {account->FullName(), name, reason}));
+        refuse(Format(Translated("TDynDnsAccounts", "The account %s cannot be saved: %s would not read back unchanged "
+                                                    "from the file (a line break, or a quote followed by \"#\")."),
+                      {account->FullName(), name}));
     else
-        refuse(Format("%s cannot be saved: it %s.", {name, reason}));
+        refuse(Format(Translated("TDynDnsAccounts", "%s cannot be saved: it would not read back unchanged from the "
+                                                    "file (a line break, or a quote followed by \"#\")."),
+                      {name}));
 }
 
 // What a save writes, decided before the first change. The values are
@@ -214,9 +217,10 @@ public:
         // Accounts behind such a count were never read; writing a new count
         // would bury them.
         if (stored.Unreadable())
-            refuse(Format("DYNDNS_N holds '%s', which is no number of accounts, so the accounts "
-                          "cannot be saved without overwriting accounts that were not read. "
-                          "Correct DYNDNS_N in the file first.",
+            refuse(Format(Translated("TDynDnsAccounts",
+                                     "DYNDNS_N holds '%s', which is no number of accounts, so the accounts "
+                                     "cannot be saved without overwriting accounts that were not read. "
+                                     "Correct DYNDNS_N in the file first."),
                           {stored.Line->Value()}));
         ScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
         for (const TDynDnsEntry *account : Accounts)
@@ -274,7 +278,8 @@ TAccountSave CheckedSave(const TNorrikConfig &config, std::string_view package, 
                          bool modified, const TSaveRefusal &refuse)
 {
     if (config.PackageFile(package) == nullptr)
-        refuse(Format("The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.",
+        refuse(Format(Translated("TDynDnsAccounts", "The configuration holds no OPT_%s switch, so the DynDNS "
+                                                    "settings cannot be saved into it."),
                       {package}));
     TAccountSave save(config, optEnabled, saveOutput, accounts, providers, modified, refuse);
     save.ForEachValue([&](const std::string &name, const std::string &value, const std::string &comment,

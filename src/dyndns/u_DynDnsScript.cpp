@@ -9,6 +9,9 @@
 #include "u_DynDnsAccounts.h"
 #include "u_HostNames.h"
 #include "u_Kalmora.h"
+#include "u_Translated.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <optional>
@@ -195,8 +198,8 @@ struct TProviderCheck {
 };
 const TProviderCheck ProviderChecks[] = {
     {[](const TProviderData &p) { return HasBackslash(p.Name()); },
-     "The provider %s cannot go into the update script: its name holds a backslash, "
-     "which the router's echo would take for a control sequence."},
+     QT_TRANSLATE_NOOP("TDynDnsScript", "The provider %s cannot go into the update script: its name holds a "
+                                        "backslash, which the router's echo would take for a control sequence.")},
 };
 
 const TProviderData &CheckedProvider(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
@@ -334,14 +337,15 @@ std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, 
         refusals.push_back(std::move(problem));
     const TProviderData *provider = ProviderOf(account, providers);
     if (provider == nullptr) {
-        refusals.push_back(Format("The account %s has no provider that the provider definitions know. "
-                                  "Choose a provider for it, then generate the script again.",
-                                  {ShownText(account.FullName())}));
+        refusals.push_back(
+            Format(Translated("TDynDnsScript", "The account %s has no provider that the provider definitions know. "
+                                               "Choose a provider for it, then generate the script again."),
+                   {ShownText(account.FullName())}));
         return refusals;
     }
     for (const TProviderCheck &check : ProviderChecks)
         if (check.Refuses(*provider))
-            refusals.push_back(Format(check.Message, {provider->Name()}));
+            refusals.push_back(Format(Translated("TDynDnsScript", check.Message), {provider->Name()}));
     return refusals;
 }
 

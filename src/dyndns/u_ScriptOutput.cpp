@@ -2,25 +2,34 @@
 
 #include "u_BwStringfunc.h"
 #include "u_DynDnsScript.h"
+#include "u_Translated.h"
+
+#include <QtGlobal>
 
 #include <sys/stat.h>
 
 namespace {
+// Whole sentences for each kind, so that a translation can make them agree.
 struct TKindText {
     TScriptInput::TKind Kind;
-    const char *Text;
+    const char *Message;
 };
 const TKindText KindTexts[] = {
-    {TScriptInput::TKind::PackageFile, "the package file"},
-    {TScriptInput::TKind::ProviderDefinitions, "the provider definitions"},
+    {TScriptInput::TKind::PackageFile,
+     QT_TRANSLATE_NOOP("TScriptOutput", "The script cannot be written to %s: that is the package file %s, which the "
+                                        "script is made from. Choose another name for the script.")},
+    {TScriptInput::TKind::ProviderDefinitions,
+     QT_TRANSLATE_NOOP("TScriptOutput", "The script cannot be written to %s: that is the provider definitions %s, "
+                                        "which the script is made from. Choose another name for the script.")},
 };
 
-const char *TextOf(TScriptInput::TKind kind)
+const char *MessageOf(TScriptInput::TKind kind)
 {
     for (const TKindText &entry : KindTexts)
         if (entry.Kind == kind)
-            return entry.Text;
-    return "a file the script is made from";
+            return entry.Message;
+    return QT_TRANSLATE_NOOP("TScriptOutput", "The script cannot be written to %s: that is %s, which the script is "
+                                              "made from. Choose another name for the script.");
 }
 } // namespace
 
@@ -32,8 +41,6 @@ void CheckScriptOutput(const std::string &output, const std::vector<TScriptInput
     for (const TScriptInput &input : inputs) {
         struct stat read {};
         if (stat(input.FileName.c_str(), &read) == 0 && read.st_dev == written.st_dev && read.st_ino == written.st_ino)
-            throw EScriptRefused(Format("The script cannot be written to %s: that is %s %s, which the script is "
-                                        "made from. Choose another name for the script.",
-                                        {output, TextOf(input.Kind), input.FileName}));
+            throw EScriptRefused(Format(Translated("TScriptOutput", MessageOf(input.Kind)), {output, input.FileName}));
     }
 }

@@ -28,10 +28,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -93,20 +95,34 @@ QPushButton *NewButton(const char *name, const QString &caption, QWidget *parent
     return button;
 }
 
+QString WithoutMnemonic(const QString &caption)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    return QString(caption).replace(mnemonic, QStringLiteral("\\1"));
+}
+
+// Qt names a widget in a titled group after the group, unless it has a
+// label; a group inside another group would take the outer one's title.
+void NameAfterTitle(QGroupBox *group)
+{
+    group->setAccessibleName(WithoutMnemonic(group->title()));
+}
+
 // A label and the control it names: the label's mnemonic moves there, and a
 // screen reader says the caption as the control's name.
 QLabel *NewLabel(const QString &caption, QWidget *control, QWidget *parent)
 {
     auto *label = new QLabel(caption, parent);
     label->setBuddy(control);
-    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
-    control->setAccessibleName(QString(caption).replace(mnemonic, QStringLiteral("\\1")));
+    control->setAccessibleName(WithoutMnemonic(caption));
     return label;
 }
 
 // A masked field and the small toggle that shows it in the clear. The toggle
-// says what it will do, and its name says to which field.
+// says what it will do, and its name says to which field. Its key stays
+// the one that its Show caption underlines, also while it reads Hide.
 struct TToggleNames {
+    QString ShowCaption;
     QString Show;
     QString Hide;
 };
@@ -117,23 +133,29 @@ QToolButton *NewShowToggle(const char *name, QLineEdit *edit, const TToggleNames
     auto *toggle = new QToolButton(parent);
     toggle->setObjectName(QString::fromUtf8(name));
     toggle->setCheckable(true);
-    const auto follow = [edit, toggle, names](bool shown) {
+    const QKeySequence key = QKeySequence::mnemonic(names.ShowCaption);
+    const auto follow = [edit, toggle, names, key](bool shown) {
         edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-        toggle->setText(shown ? Tfr_SnapInDynDns::tr("Hide") : Tfr_SnapInDynDns::tr("Show"));
+        toggle->setText(shown ? Tfr_SnapInDynDns::tr("Hide") : names.ShowCaption);
+        toggle->setShortcut(key);
         toggle->setAccessibleName(shown ? names.Hide : names.Show);
     };
+    // As wide as its wider caption, so that the field beside it keeps its width.
+    follow(true);
+    const int hideWidth = toggle->sizeHint().width();
     follow(false);
+    toggle->setMinimumWidth(std::max(hideWidth, toggle->sizeHint().width()));
     QObject::connect(toggle, &QToolButton::toggled, edit, follow);
     return toggle;
 }
 
-QWidget *Beside(QWidget *parent, QWidget *wide, QWidget *small)
+// A layout, not a widget: a screen reader would name a row widget after
+// the group it stands in.
+QHBoxLayout *Beside(QWidget *wide, QWidget *small)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(wide, 1);
-    layout->addWidget(small);
+    auto *row = new QHBoxLayout;
+    row->addWidget(wide, 1);
+    row->addWidget(small);
     return row;
 }
 
@@ -182,15 +204,19 @@ void Tfr_SnapInDynDns::BuildForm()
     page->addWidget(BuildGeneralGroup(), 0, 0, 1, 3);
     lb_Entries = new QListWidget(grp_OptConfig);
     lb_Entries->setObjectName(QStringLiteral("lb_Entries"));
-    lb_Entries->setFixedWidth(153);
+    // The classic width, or room for an account name as long as the
+    // example's where the desktop's font is larger.
+    const int nameWidth = lb_Entries->fontMetrics().horizontalAdvance(QStringLiteral("myrouter.duckdns.org"));
+    lb_Entries->setFixedWidth(std::max(153, nameWidth + 2 * lb_Entries->frameWidth() + 8
+                                                + lb_Entries->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
     // Every item is one line of text: the first layout need not measure
     // thousands of them one by one.
     lb_Entries->setUniformItemSizes(true);
-    auto *l_ExistingEntries = NewLabel(tr("Exi&sting Entries"), lb_Entries, grp_OptConfig);
+    auto *l_ExistingEntries = NewLabel(tr("E&xisting Entries"), lb_Entries, grp_OptConfig);
     l_ExistingEntries->setObjectName(QStringLiteral("l_ExistingEntries"));
     page->addWidget(l_ExistingEntries, 1, 0);
     page->addWidget(lb_Entries, 2, 0);
-    page->addWidget(BuildButtonPanel(), 1, 1, 2, 1);
+    page->addLayout(BuildButtonPanel(), 1, 1, 2, 1);
     page->addWidget(BuildEntryGroup(), 1, 2, 2, 1);
     // The entry group takes the width, the list and the entry group the height.
     page->setColumnStretch(2, 1);
@@ -199,8 +225,9 @@ void Tfr_SnapInDynDns::BuildForm()
 
 QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
 {
-    grp_General = new TBwGroupBox(tr("General &Options"), grp_OptConfig);
+    grp_General = new TBwGroupBox(tr("General Opt&ions"), grp_OptConfig);
     grp_General->setObjectName(QStringLiteral("grp_General"));
+    NameAfterTitle(grp_General);
     auto *layout = new QVBoxLayout(grp_General);
     layout->setContentsMargins(8, 4, 8, 8);
     chk_SaveOutput = new QCheckBox(tr("&Make replies available through webserver"), grp_General);
@@ -217,19 +244,19 @@ QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
     return grp_General;
 }
 
-QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
+// A layout rather than a panel, which a screen reader would call after the page's group.
+QLayout *Tfr_SnapInDynDns::BuildButtonPanel()
 {
-    auto *p_Buttons = new QWidget(grp_OptConfig);
-    p_Buttons->setObjectName(QStringLiteral("p_Buttons"));
-    auto *layout = new QVBoxLayout(p_Buttons);
+    auto *layout = new QVBoxLayout;
+    layout->setObjectName(QStringLiteral("p_Buttons"));
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(7);
-    b_New = NewButton("b_New", tr("&New"), p_Buttons);
-    b_Delete = NewButton("b_Delete", tr("&Delete"), p_Buttons);
-    b_Duplicate = NewButton("b_Duplicate", tr("Du&plicate"), p_Buttons);
-    b_Update = NewButton("b_Update", tr("<< &Update"), p_Buttons);
-    b_Reset = NewButton("b_Reset", tr("&Reset >>"), p_Buttons);
-    b_GenerateScript = NewButton("b_GenerateScript", tr("&Generate Script"), p_Buttons);
+    b_New = NewButton("b_New", tr("&New"), grp_OptConfig);
+    b_Delete = NewButton("b_Delete", tr("&Delete"), grp_OptConfig);
+    b_Duplicate = NewButton("b_Duplicate", tr("Du&plicate"), grp_OptConfig);
+    b_Update = NewButton("b_Update", tr("<< &Update"), grp_OptConfig);
+    b_Reset = NewButton("b_Reset", tr("&Reset >>"), grp_OptConfig);
+    b_GenerateScript = NewButton("b_GenerateScript", tr("&Generate Script"), grp_OptConfig);
     // Said without the arrows, which point from the fields to the list and back.
     b_Update->setAccessibleName(tr("Update"));
     b_Update->setAccessibleDescription(tr("Takes the fields into the selected entry"));
@@ -246,13 +273,14 @@ QWidget *Tfr_SnapInDynDns::BuildButtonPanel()
     layout->addSpacing(16);
     layout->addWidget(b_GenerateScript);
     layout->addStretch(1);
-    return p_Buttons;
+    return layout;
 }
 
 QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
 {
     grp_DynDnsData = new TBwGroupBox(tr("DynDNS Entr&y Data"), grp_OptConfig);
     grp_DynDnsData->setObjectName(QStringLiteral("grp_DynDnsData"));
+    NameAfterTitle(grp_DynDnsData);
     grp_DynDnsData->setMinimumWidth(246);
     auto *layout = new QGridLayout(grp_DynDnsData);
     layout->setContentsMargins(8, 4, 8, 8);
@@ -278,9 +306,11 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     ed_Secret->setToolTip(
         tr("The secret is automatically calculated and only displayed just in case you are curious."));
     ed_Secret->setAccessibleDescription(ed_Secret->toolTip());
-    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password, {tr("Show password"), tr("Hide password")},
-                                   grp_DynDnsData);
-    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, {tr("Show secret"), tr("Hide secret")}, grp_DynDnsData);
+    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password,
+                                   {tr("Sh&ow"), tr("Show password"), tr("Hide password")}, grp_DynDnsData);
+    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, {tr("&Show", "the secret"), tr("Show secret"),
+                                                             tr("Hide secret")},
+                                 grp_DynDnsData);
 
     const auto label = [this](const QString &caption, QWidget *control) {
         return NewLabel(caption, control, grp_DynDnsData);
@@ -295,9 +325,9 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     layout->addWidget(label(tr("Us&ername"), ed_Username), 4, 0, 1, 3);
     layout->addWidget(ed_Username, 5, 0, 1, 3);
     layout->addWidget(label(tr("Pass&word"), ed_Password), 6, 0, 1, 3);
-    layout->addWidget(Beside(grp_DynDnsData, ed_Password, b_ShowPassword), 7, 0, 1, 3);
+    layout->addLayout(Beside(ed_Password, b_ShowPassword), 7, 0, 1, 3);
     layout->addWidget(label(tr("Se&cret"), ed_Secret), 8, 0, 1, 3);
-    layout->addWidget(Beside(grp_DynDnsData, ed_Secret, b_ShowSecret), 9, 0, 1, 3);
+    layout->addLayout(Beside(ed_Secret, b_ShowSecret), 9, 0, 1, 3);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(10, 1);
     for (int row : {2, 4, 6, 8})
@@ -721,43 +751,29 @@ TDynDnsEntry Tfr_SnapInDynDns::CheckedFields() const
 
 // A quote is stored as typed, but a router that reads the file with the
 // shell cannot read it then: asked once, for the fields where it was typed.
-// Change goes back to the first of them and takes nothing over.
+// Names hold none (Update refuses it there), so the user name and the
+// password remain. Change goes back to the first of them and takes nothing
+// over.
 void Tfr_SnapInDynDns::AskAboutQuotes(const TDynDnsEntry &taken)
 {
-    const struct {
-        std::string TDynDnsEntry::*Value;
-        QLineEdit *Edit;
-        const char *Label;
-    } fields[] = {
-        {&TDynDnsEntry::Hostname, ed_Hostname, QT_TR_NOOP("hostname")},
-        {&TDynDnsEntry::Domain, cmb_Domain->lineEdit(), QT_TR_NOOP("domain")},
-        {&TDynDnsEntry::Username, ed_Username, QT_TR_NOOP("username")},
-        {&TDynDnsEntry::Password, ed_Password, QT_TR_NOOP("password")},
+    const auto typed = [&](std::string TDynDnsEntry::*field) {
+        return HoldsSingleQuote(taken.*field) && taken.*field != (*CurrentEntry).*field;
     };
-    QStringList labels;
-    QLineEdit *first = nullptr;
-    for (const auto &field : fields) {
-        const std::string &value = taken.*field.Value;
-        if (!HoldsSingleQuote(value) || value == (*CurrentEntry).*field.Value)
-            continue;
-        labels << tr(field.Label);
-        first = first != nullptr ? first : field.Edit;
-    }
-    if (labels.isEmpty())
+    const bool username = typed(&TDynDnsEntry::Username);
+    const bool password = typed(&TDynDnsEntry::Password);
+    if (!username && !password)
         return;
-    const QString last = labels.takeLast();
-    const QString text =
-        labels.isEmpty()
-            ? tr("The %1 contains a single quote ('). A router that reads its configuration with the shell cannot "
-                 "read this file then. Keep it?")
-                  .arg(last)
-            : tr("The %1 and the %2 contain single quotes ('). A router that reads its configuration with the shell "
-                 "cannot read this file then. Keep them?")
-                  .arg(labels.join(tr(", the ")), last);
+    const QString consequence =
+        tr("A router that reads its configuration with the shell cannot read this file then.");
+    const QString text = !password  ? tr("The username contains a single quote ('). %1 Keep it?").arg(consequence)
+                         : !username ? tr("The password contains a single quote ('). %1 Keep it?").arg(consequence)
+                                     : tr("The username and the password contain single quotes ('). %1 Keep them?")
+                                           .arg(consequence);
     using TAnswer = TUserDialogs::TAnswer;
-    const TUserDialogs::TQuestion question{text, {{tr("&Keep"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}}, TAnswer::No};
+    const TUserDialogs::TQuestion question{text, {{tr("&Keep"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}},
+                                           TAnswer::No};
     if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes) {
-        first->setFocus();
+        (username ? ed_Username : ed_Password)->setFocus();
         throw EAbort();
     }
 }

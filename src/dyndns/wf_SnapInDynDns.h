@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -62,7 +63,7 @@ protected:
 private:
     void BuildForm();
     QWidget *BuildGeneralGroup();
-    QWidget *BuildButtonPanel();
+    QLayout *BuildButtonPanel();
     QWidget *BuildEntryGroup();
     void SetTabOrder();
     void ConnectHandlers();

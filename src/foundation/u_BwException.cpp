@@ -1,5 +1,7 @@
 #include "u_BwException.h"
 
+#include "u_Translated.h"
+
 #include <cstring>
 
 const char *EAbort::what() const noexcept
@@ -71,28 +73,29 @@ std::string WithReason(std::string message, int error)
 } // namespace
 
 EFOpenError::EFOpenError(const std::string &fileName, int error)
-    : EStreamError(WithReason(Format("Cannot open file %s", {fileName}), error))
+    : EStreamError(WithReason(Format(Translated("EStreamError", "Cannot open file %s"), {fileName}), error))
 {
 }
 
 EFCreateError::EFCreateError(const std::string &fileName, int error)
-    : EStreamError(WithReason(Format("Cannot create file %s", {fileName}), error))
+    : EStreamError(WithReason(Format(Translated("EStreamError", "Cannot create file %s"), {fileName}), error))
 {
 }
 
 EReadError::EReadError(const std::string &fileName, int error)
-    : EStreamError(WithReason(Format("Cannot read file %s", {fileName}), error))
+    : EStreamError(WithReason(Format(Translated("EStreamError", "Cannot read file %s"), {fileName}), error))
 {
 }
 
 EWriteError::EWriteError(const std::string &fileName, int error)
-    : EStreamError(WithReason(Format("Cannot write file %s", {fileName}), error))
+    : EStreamError(WithReason(Format(Translated("EStreamError", "Cannot write file %s"), {fileName}), error))
 {
 }
 
 ENotRegularFile::ENotRegularFile(const std::string &fileName, TUse use)
-    : EStreamError(Format(use == TUse::Read ? "Cannot open file %s: it is not a regular file."
-                                            : "Cannot write file %s: it is not a regular file.",
+    : EStreamError(Format(use == TUse::Read
+                              ? Translated("EStreamError", "Cannot open file %s: it is not a regular file.")
+                              : Translated("EStreamError", "Cannot write file %s: it is not a regular file."),
                           {fileName}))
 {
 }

@@ -1,10 +1,12 @@
 #include "u_HostNames.h"
 
 #include "u_BwStringfunc.h"
+#include "u_Translated.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <string>
@@ -61,10 +63,60 @@ namespace {
 constexpr size_t LongestLabel = 63;
 constexpr size_t LongestName = 253;
 
-const char *FieldOf(TNameKind kind)
-{
-    return kind == TNameKind::Hostname ? "hostname" : "domain";
-}
+// Each reason as a whole sentence for either field, so that a translation
+// can make its words agree with the field's.
+enum TReason {
+    EmptyValue,
+    EmptyNameInList,
+    LongName,
+    EmptyPart,
+    LongLabel,
+    LetterOutsideAsciiWithForm,
+    LetterOutsideAscii,
+    MisplacedWildcard,
+    Space,
+    BadCharacter,
+    Reasons
+};
+struct TReasonText {
+    const char *Hostname;
+    const char *Domain; // nullptr where a domain cannot have the fault
+};
+const TReasonText ReasonTexts[Reasons] = {
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname is empty."), QT_TRANSLATE_NOOP("TNameCheck", "The domain is empty.")},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" has an empty name in its list; the names are separated by "
+                                     "single commas."),
+     nullptr},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" holds a name of %d characters; a name holds at most 253."),
+     QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" holds a name of %d characters; a name holds at most 253.")},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" has an empty part: a dot at its start or end, or two dots "
+                                     "together."),
+     QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" has an empty part: a dot at its start or end, or two dots "
+                                     "together.")},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" has a part of %d characters between its dots; a part holds "
+                                     "at most 63."),
+     QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" has a part of %d characters between its dots; a part holds at "
+                                     "most 63.")},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains \"%s\", a letter outside ASCII; providers take a "
+                                     "name only in its ASCII form: write \"%s\"."),
+     QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" contains \"%s\", a letter outside ASCII; providers take a "
+                                     "name only in its ASCII form: write \"%s\".")},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains \"%s\", a letter outside ASCII; providers take a "
+                                     "name only in its ASCII form, whose parts outside ASCII begin with \"xn--\"."),
+     QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" contains \"%s\", a letter outside ASCII; providers take a "
+                                     "name only in its ASCII form, whose parts outside ASCII begin with \"xn--\".")},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains a \"*\" that does not stand alone or as the "
+                                     "first part (\"*.home\")."),
+     nullptr},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains a space; a hostname holds letters, digits, \"-\", "
+                                     "\"_\" and \".\" only."),
+     QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" contains a space; a domain holds letters, digits, \"-\", "
+                                     "\"_\" and \".\" only.")},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains \"%s\"; a hostname holds letters, digits, \"-\", "
+                                     "\"_\" and \".\" only."),
+     QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" contains \"%s\"; a domain holds letters, digits, \"-\", "
+                                     "\"_\" and \".\" only.")},
+};
 
 bool IsNameByte(char c)
 {
@@ -96,7 +148,8 @@ QString Decoded(std::string_view bytes)
     return text.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(raw) : text;
 }
 
-// The reasons, each told with the field and the whole value before it.
+// Finds the first reason why the value is no name, and tells it with the
+// whole value.
 class TNameCheck {
 public:
     TNameCheck(std::string_view value, TNameKind kind) : Value(value), Kind(kind) {}
@@ -104,7 +157,7 @@ public:
     std::optional<std::string> Problem() const
     {
         if (Value.empty())
-            return Format("The %s is empty.", {FieldOf(Kind)});
+            return Told(EmptyValue, {});
         if (Kind == TNameKind::Domain)
             return NameProblem(Value, false);
         // A list of names, each of which may start with a wildcard.
@@ -112,7 +165,7 @@ public:
             const size_t comma = Value.find(',', start);
             const std::string_view name = Value.substr(start, comma == std::string_view::npos ? comma : comma - start);
             if (name.empty())
-                return Told("has an empty name in its list; the names are separated by single commas.");
+                return Told(EmptyNameInList, {ShownText(Value)});
             if (auto problem = NameProblem(name, true))
                 return problem;
             if (comma == std::string_view::npos)
@@ -122,16 +175,17 @@ public:
     }
 
 private:
-    std::string Told(std::string_view reason) const
+    std::string Told(TReason reason, std::initializer_list<TFormatArg> args) const
     {
-        return Format("The %s \"%s\" %s", {FieldOf(Kind), ShownText(Value), reason});
+        const TReasonText &text = ReasonTexts[reason];
+        return Format(Translated("TNameCheck", Kind == TNameKind::Hostname ? text.Hostname : text.Domain), args);
     }
 
     std::optional<std::string> NameProblem(std::string_view name, bool wildcard) const
     {
+        const std::string shown = ShownText(Value);
         if (name.size() > LongestName)
-            return Told(Format("holds a name of %d characters; a name holds at most 253.",
-                               {static_cast<int64_t>(name.size())}));
+            return Told(LongName, {shown, static_cast<int64_t>(name.size())});
         if (wildcard && name == "*")
             return std::nullopt;
         const std::string_view labels = wildcard && name.starts_with("*.") ? name.substr(2) : name;
@@ -149,33 +203,32 @@ private:
     // label lies within name.
     std::optional<std::string> LabelProblem(std::string_view name, std::string_view label) const
     {
+        const std::string shown = ShownText(Value);
         if (label.empty())
-            return Told("has an empty part: a dot at its start or end, or two dots together.");
+            return Told(EmptyPart, {shown});
         const auto bad = std::find_if_not(label.begin(), label.end(), IsNameByte);
         if (bad != label.end())
             return CharacterProblem(name, static_cast<size_t>(&*bad - name.data()));
         if (label.size() > LongestLabel)
-            return Told(Format("has a part of %d characters between its dots; a part holds at most 63.",
-                               {static_cast<int64_t>(label.size())}));
+            return Told(LongLabel, {shown, static_cast<int64_t>(label.size())});
         return std::nullopt;
     }
 
     std::string CharacterProblem(std::string_view name, size_t at) const
     {
+        const std::string shown = ShownText(Value);
         const char c = name[at];
         if (!IsAscii(c)) {
             const QByteArray ascii = QUrl::toAce(Decoded(name));
-            const std::string hint = ascii.isEmpty() ? "its ASCII form, whose parts outside ASCII begin with \"xn--\""
-                                                     : "\"" + ascii.toStdString() + "\"";
-            return Told(Format("contains \"%s\", a letter outside ASCII; providers take a name only in its ASCII "
-                               "form: write %s.",
-                               {CharacterAt(name, at), hint}));
+            if (ascii.isEmpty())
+                return Told(LetterOutsideAscii, {shown, CharacterAt(name, at)});
+            return Told(LetterOutsideAsciiWithForm, {shown, CharacterAt(name, at), ascii.toStdString()});
         }
         if (c == '*' && Kind == TNameKind::Hostname)
-            return Told("contains a \"*\" that does not stand alone or as the first part (\"*.home\").");
-        const std::string what = c == ' ' ? "a space" : "\"" + std::string(1, c) + "\"";
-        return Told(Format("contains %s; a %s holds letters, digits, \"-\", \"_\" and \".\" only.",
-                           {what, FieldOf(Kind)}));
+            return Told(MisplacedWildcard, {shown});
+        if (c == ' ')
+            return Told(Space, {shown});
+        return Told(BadCharacter, {shown, std::string(1, c)});
     }
 
     std::string_view Value;

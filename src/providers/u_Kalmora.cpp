@@ -4,6 +4,9 @@
 #include "u_BwStringfunc.h"
 #include "u_HostNames.h"
 #include "u_NorrikConfig.h"
+#include "u_Translated.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <optional>
@@ -21,23 +24,30 @@ struct TRequestVariable {
 };
 enum TRequestPart { RequestUrl, RequestHost, RequestPort, RequestAuthBasic, RequestParts };
 constexpr TRequestVariable RequestVariables[RequestParts] = {
-    {"URL", "%sURL entry for provider %s not found."},
-    {"HOST", "%sHOST entry for provider %s not found."},
-    {"PORT", "%sPORT entry for provider %s not found."},
-    {"AUTHBASIC", "%sAUTHBASIC entry for provider %s not found."},
+    {"URL", QT_TRANSLATE_NOOP("TDynDnsProviders", "%sURL entry for provider %s not found.")},
+    {"HOST", QT_TRANSLATE_NOOP("TDynDnsProviders", "%sHOST entry for provider %s not found.")},
+    {"PORT", QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s not found.")},
+    {"AUTHBASIC", QT_TRANSLATE_NOOP("TDynDnsProviders", "%sAUTHBASIC entry for provider %s not found.")},
 };
-constexpr const char *PortInvalidMessage = "%sPORT entry for provider %s invalid, must be >0.";
+constexpr const char *PortInvalidMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s invalid, must be >0.");
 // The router connects to them as they stand: a port beyond TCP's range or a
 // host that is no name or address would fail there, not here.
 constexpr int32_t HighestPort = 65535;
-constexpr const char *PortTooHighMessage = "%sPORT entry for provider %s invalid, must be <=65535.";
-constexpr const char *HostInvalidMessage = "%sHOST entry for provider %s invalid, must be a host name or address.";
-constexpr const char *ControlByteMessage =
-    "%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.";
-constexpr const char *NoProviderMessage = "The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.";
+constexpr const char *PortTooHighMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s invalid, must be <=65535.");
+constexpr const char *HostInvalidMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "%sHOST entry for provider %s invalid, must be a host name or address.");
+constexpr const char *ControlByteMessage = QT_TRANSLATE_NOOP(
+    "TDynDnsProviders",
+    "%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.");
+constexpr const char *NoProviderMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.");
 // These take the provider prefix, not the request prefix.
-constexpr const char *DomainCountMissingMessage = "%sDOMAIN_N entry for provider %s not found.";
-constexpr const char *DomainMissingMessage = "%sDOMAIN_%d entry for provider %s not found.";
+constexpr const char *DomainCountMissingMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "%sDOMAIN_N entry for provider %s not found.");
+constexpr const char *DomainMissingMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "%sDOMAIN_%d entry for provider %s not found.");
+
+// A message of the table above in the user's language.
+std::string Message(const char *format)
+{
+    return Translated("TDynDnsProviders", format);
+}
 
 // The identifier of a PROVIDER_<ID>_NAME variable: everything between the
 // first "PROVIDER_" and the last "_NAME", so it may be empty.
@@ -62,7 +72,8 @@ bool IsDigitsOnly(std::string_view text)
 void RequireNoControlByte(std::string_view variable, std::string_view value, std::string_view providerName)
 {
     if (const auto at = FirstControlByte(value))
-        throw EProviderConfig(Format(ControlByteMessage, {variable, ShownText(providerName), ByteText(value[*at])}));
+        throw EProviderConfig(
+            Format(Message(ControlByteMessage), {variable, ShownText(providerName), ByteText(value[*at])}));
 }
 
 // Reads one provider's variables from the set; every check that fails raises
@@ -80,16 +91,16 @@ public:
         const std::string url(Request(RequestUrl));
         const std::string host(Request(RequestHost));
         if (!IsHostNameOrAddress(host))
-            throw EProviderConfig(Format(HostInvalidMessage, {RequestPrefix, Name}));
+            throw EProviderConfig(Format(Message(HostInvalidMessage), {RequestPrefix, Name}));
         const std::string_view portText = Request(RequestPort);
         const std::optional<int32_t> number = ToWholeNumber(portText);
         if (!number && IsDigitsOnly(portText))
-            throw EProviderConfig(Format(PortTooHighMessage, {RequestPrefix, Name}));
+            throw EProviderConfig(Format(Message(PortTooHighMessage), {RequestPrefix, Name}));
         const int32_t port = number.value_or(0);
         if (port <= 0)
-            throw EProviderConfig(Format(PortInvalidMessage, {RequestPrefix, Name}));
+            throw EProviderConfig(Format(Message(PortInvalidMessage), {RequestPrefix, Name}));
         if (port > HighestPort)
-            throw EProviderConfig(Format(PortTooHighMessage, {RequestPrefix, Name}));
+            throw EProviderConfig(Format(Message(PortTooHighMessage), {RequestPrefix, Name}));
         const bool authBasic = Request(RequestAuthBasic) == "yes";
         return TUpdateMethod(host, url, port, authBasic);
     }
@@ -98,7 +109,7 @@ public:
     {
         const TConfigLine *countLine = Config.FindLine(ProviderPrefix + "DOMAIN_N");
         if (countLine == nullptr)
-            throw EProviderConfig(Format(DomainCountMissingMessage, {ProviderPrefix, Name}));
+            throw EProviderConfig(Format(Message(DomainCountMissingMessage), {ProviderPrefix, Name}));
         // A huge count ends at the first missing variable, so the loop is
         // bounded by the lines of the set.
         const int32_t count = ToWholeNumber(countLine->Value()).value_or(0);
@@ -106,7 +117,7 @@ public:
         for (int32_t k = 1; k <= count; ++k) {
             const TConfigLine *line = Config.FindLine(Format("%sDOMAIN_%d", {ProviderPrefix, k}));
             if (line == nullptr)
-                throw EProviderConfig(Format(DomainMissingMessage, {ProviderPrefix, k, Name}));
+                throw EProviderConfig(Format(Message(DomainMissingMessage), {ProviderPrefix, k, Name}));
             RequireNoControlByte(line->Name(), line->Value(), Name);
             if (!line->Value().empty())
                 domains.emplace_back(line->Value());
@@ -120,7 +131,7 @@ private:
         const TRequestVariable &variable = RequestVariables[part];
         const TConfigLine *line = Config.FindLine(RequestPrefix + variable.Suffix);
         if (line == nullptr)
-            throw EProviderConfig(Format(variable.MissingMessage, {RequestPrefix, Name}));
+            throw EProviderConfig(Format(Message(variable.MissingMessage), {RequestPrefix, Name}));
         RequireNoControlByte(line->Name(), line->Value(), Name);
         return line->Value();
     }
@@ -163,10 +174,10 @@ TDynDnsProviders::TDynDnsProviders(const std::string &fileName)
         Read(fileName);
     } catch (const EProviderConfig &error) {
         // Which of several definition files is meant matters as much as what is wrong.
-        throw EProviderConfig(Format("%s\n(in %s)", {error.what(), fileName}));
+        throw EProviderConfig(Format(Translated("TDynDnsProviders", "%s\n(in %s)"), {error.what(), fileName}));
     }
     if (FProviders.empty())
-        throw EProviderConfig(Format(NoProviderMessage, {fileName}));
+        throw EProviderConfig(Format(Message(NoProviderMessage), {fileName}));
 }
 
 void TDynDnsProviders::Read(const std::string &fileName)

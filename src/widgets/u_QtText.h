@@ -8,7 +8,7 @@
 
 // The core holds 8-bit texts; these are the only crossings to QString.
 
-// A message of the core: UTF-8 when it is valid UTF-8, otherwise Latin-1.
+// A message of the core: its UTF-8 as UTF-8, any other byte as Latin-1.
 QString MessageText(std::string_view bytes);
 
 // A file's bytes shown in a field: each byte one character, so that writing

@@ -3,6 +3,7 @@
 // mnemonic letter stands twice in one window, and Tab visits every control
 // once, in reading order where the order is fixed.
 #include "EditorFixture.h"
+#include "u_Translations.h"
 #include "w_About.h"
 #include "w_Kalmora.h"
 
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <map>
 
 namespace {
@@ -73,27 +75,31 @@ QStringList UnnamedControls(QWidget *window)
     return unnamed;
 }
 
-// The caption whose mnemonic acts in the window, if the widget has one.
-QString MnemonicCaption(const QWidget *widget)
+// The key that the widget's mnemonic gives, with its caption, if it has one.
+// A button's key is its shortcut, which may outlast a caption that no
+// longer underlines it.
+QString MnemonicOf(const QWidget *widget)
 {
+    const auto keyed = [](const QKeySequence &key, const QString &caption) {
+        return key.isEmpty() ? QString() : key.toString() + QStringLiteral(": ") + caption;
+    };
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return button->text();
+        return keyed(button->shortcut(), button->text());
     if (const auto *group = qobject_cast<const QGroupBox *>(widget))
-        return group->title();
+        return keyed(QKeySequence::mnemonic(group->title()), group->title());
     // A label's mnemonic acts only for its buddy.
     if (const auto *label = qobject_cast<const QLabel *>(widget); label != nullptr && label->buddy() != nullptr)
-        return label->text();
+        return keyed(QKeySequence::mnemonic(label->text()), label->text());
     return {};
 }
 
-// Letters that more than one caption of a scope claims, with the captions.
-QStringList TwiceUsed(const QStringList &captions)
+// Keys that more than one caption of a scope claims, with the captions.
+QStringList TwiceUsed(const QStringList &mnemonics)
 {
     std::map<QString, QStringList> byKey;
-    for (const QString &caption : captions) {
-        const QKeySequence key = QKeySequence::mnemonic(caption);
-        if (!key.isEmpty())
-            byKey[key.toString()] << caption;
+    for (const QString &mnemonic : mnemonics) {
+        if (!mnemonic.isEmpty())
+            byKey[mnemonic.section(QStringLiteral(": "), 0, 0)] << mnemonic.section(QStringLiteral(": "), 1);
     }
     QStringList twice;
     for (const auto &[key, claimed] : byKey) {
@@ -103,22 +109,28 @@ QStringList TwiceUsed(const QStringList &captions)
     return twice;
 }
 
+QString MenuMnemonic(const QAction *action)
+{
+    const QKeySequence key = QKeySequence::mnemonic(action->text());
+    return key.isEmpty() ? QString() : key.toString() + QStringLiteral(": ") + action->text();
+}
+
 // The window's widgets and its menu bar share one scope; each menu is its own.
 QStringList MnemonicClashes(QWidget *window)
 {
     QStringList captions;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (widget->window() == window && widget->isVisible())
-            captions << MnemonicCaption(widget);
+            captions << MnemonicOf(widget);
     }
     QStringList clashes;
     if (auto *main = qobject_cast<QMainWindow *>(window)) {
         for (const QAction *menu : main->menuBar()->actions())
-            captions << menu->text();
+            captions << MenuMnemonic(menu);
         for (const QMenu *menu : main->menuBar()->findChildren<QMenu *>()) {
             QStringList items;
             for (const QAction *item : menu->actions())
-                items << item->text();
+                items << MenuMnemonic(item);
             clashes << TwiceUsed(items);
         }
     }
@@ -143,10 +155,30 @@ QList<QWidget *> TabChain(QWidget *window)
     return chain;
 }
 
+// Widgets that a screen reader would call by the title of a group they lie
+// in, as Qt names an unlabelled widget in a group after the group.
+QStringList NamedAfterTheirGroup(QWidget *window)
+{
+    QStringList misnamed;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        const QString name = AccessibleText(widget, QAccessible::Name);
+        for (QWidget *above = widget->parentWidget(); above != window; above = above->parentWidget()) {
+            const auto *group = qobject_cast<const QGroupBox *>(above);
+            if (group != nullptr && !name.isEmpty() && name == QString(group->title()).remove(QLatin1Char('&')))
+                misnamed << Described(widget) + QStringLiteral(" as ") + name;
+        }
+    }
+    return misnamed;
+}
+
 // Everything the walk finds wrong with one window, empty when nothing is.
 QStringList Audit(QWidget *window, const QStringList &tabOrder = {})
 {
     QStringList problems;
+    for (const QString &name : NamedAfterTheirGroup(window))
+        problems << QStringLiteral("named after its group: ") + name;
     for (const QString &name : UnnamedControls(window))
         problems << QStringLiteral("no accessible name: ") + name;
     for (const QString &clash : MnemonicClashes(window))
@@ -266,32 +298,48 @@ void TestAccessibility::MainWindow_data()
 {
     QTest::addColumn<QByteArray>("file"); // empty: the open dialog cancelled
     QTest::addColumn<QStringList>("tabOrder");
+    QTest::addColumn<bool>("german");
     const QStringList top{QStringLiteral("chk_EnableOpt"), QStringLiteral("chk_SaveOutput"),
                           QStringLiteral("lb_Entries"), QStringLiteral("b_New")};
-    // Without a file the page is off; the menu and its shortcuts remain.
-    QTest::newRow("no file") << QByteArray() << QStringList();
-    QTest::newRow("no accounts") << QByteArray("OPT_DYNDNS='yes'\n") << top;
-    QTest::newRow("with accounts")
-        << QByteArray::fromStdString(TwoAccounts)
-        << top + QStringList{QStringLiteral("b_Delete"),       QStringLiteral("b_Duplicate"),
+    const QStringList withAccounts = top + QStringList{QStringLiteral("b_Delete"),       QStringLiteral("b_Duplicate"),
                              QStringLiteral("b_GenerateScript"), QStringLiteral("cmb_Provider"),
                              QStringLiteral("ed_Hostname"),    QStringLiteral("cmb_Domain"),
                              QStringLiteral("ed_Username"),    QStringLiteral("ed_Password"),
                              QStringLiteral("b_ShowPassword"), QStringLiteral("ed_Secret"),
                              QStringLiteral("b_ShowSecret")};
+    const QByteArray accounts = QByteArray::fromStdString(TwoAccounts);
+    // Without a file the page is off; the menu and its shortcuts remain.
+    QTest::newRow("no file") << QByteArray() << QStringList() << false;
+    QTest::newRow("no accounts") << QByteArray("OPT_DYNDNS='yes'\n") << top << false;
+    QTest::newRow("with accounts") << accounts << withAccounts << false;
+    // Each language has its own captions, and so its own mnemonics.
+    QTest::newRow("German, with accounts") << accounts << withAccounts << true;
 }
 
 void TestAccessibility::MainWindow()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, tabOrder);
+    QFETCH(bool, german);
+    std::optional<TTranslations> translations;
+    if (german)
+        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
     TEditorFixture editor;
     if (file.isEmpty())
         editor.StartEmpty();
     else
         editor.Start(file.toStdString());
     editor.Activate();
-    const QStringList problems = Audit(&editor.Window(), tabOrder);
+    if (german)
+        QCOMPARE(editor.Find<QAbstractButton>("chk_EnableOpt")->text(), QStringLiteral("OPT &aktivieren"));
+    QStringList problems = Audit(&editor.Window(), tabOrder);
+    // The toggles read Hide while their fields are shown, and keep their keys.
+    if (file.toStdString() == TwoAccounts) {
+        for (const char *toggle : {"b_ShowPassword", "b_ShowSecret"})
+            editor.Find<QAbstractButton>(toggle)->click();
+        for (const QString &clash : MnemonicClashes(&editor.Window()))
+            problems << QStringLiteral("mnemonic twice with the fields shown: ") + clash;
+    }
     QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
 }
 
@@ -310,6 +358,8 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
         {"b_ShowPassword", "Show password"}, {"b_ShowSecret", "Show secret"},
         {"b_Update", "Update"},              {"b_Reset", "Reset"},
         {"ed_dyndnsconf", "dyndns.conf file (information only)"},
+        {"grp_OptConfig", "OPT DynDNS configuration"}, {"grp_General", "General Options"},
+        {"grp_DynDnsData", "DynDNS Entry Data"},
     };
     for (const auto &[control, name] : names) {
         QWidget *widget = editor.Find<QWidget>(control);
@@ -326,8 +376,23 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
     QCOMPARE(toggle->text(), QStringLiteral("Hide"));
     QCOMPARE(AccessibleText(toggle, QAccessible::Name), QStringLiteral("Hide password"));
     QTest::mouseClick(toggle, Qt::LeftButton);
-    QCOMPARE(toggle->text(), QStringLiteral("Show"));
+    QCOMPARE(toggle->text(), QStringLiteral("Sh&ow"));
     QCOMPARE(AccessibleText(toggle, QAccessible::Name), QStringLiteral("Show password"));
+
+    // Each toggle's key shows its field and, while it reads Hide, hides it again.
+    editor.Activate();
+    const struct {
+        Qt::Key Key;
+        const char *Field;
+    } keys[] = {{Qt::Key_O, "ed_Password"}, {Qt::Key_S, "ed_Secret"}};
+    for (const auto &[key, field] : keys) {
+        auto *edit = editor.Find<QLineEdit>(field);
+        // A button's shortcut clicks it a moment later, as it is drawn pressed.
+        editor.Press(key, Qt::AltModifier);
+        QTRY_COMPARE(edit->echoMode(), QLineEdit::Normal);
+        editor.Press(key, Qt::AltModifier);
+        QTRY_COMPARE(edit->echoMode(), QLineEdit::Password);
+    }
 }
 
 void TestAccessibility::AboutDialogAndSplash_data()
@@ -347,7 +412,9 @@ void TestAccessibility::AboutDialogAndSplash()
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     const QStringList tabOrder =
-        splash ? QStringList() : QStringList{QStringLiteral("b_Close"), QStringLiteral("b_License")};
+        splash ? QStringList()
+               : QStringList{QStringLiteral("b_Close"), QStringLiteral("b_License"), QStringLiteral("im_Norrik"),
+                             QStringLiteral("l_AuthorLink"), QStringLiteral("im_Brimwell")};
     const QStringList problems = Audit(form.get(), tabOrder);
     QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
 }

@@ -33,7 +33,8 @@ struct TResult {
 // GUI application here would abort. The data folders are empty scratch
 // folders, so nothing installed on this machine is found. A tracer's
 // command goes in front; the sanitizers' leak check cannot run under it.
-TResult Run(const std::vector<std::string> &arguments, const std::vector<std::string> &tracer = {})
+TResult Run(const std::vector<std::string> &arguments, const std::vector<std::string> &tracer = {},
+            const std::string &language = {})
 {
     const TScratchDir scratch;
     std::vector<std::string> environment = {
@@ -42,6 +43,8 @@ TResult Run(const std::vector<std::string> &arguments, const std::vector<std::st
         "XDG_DATA_HOME=" + scratch.Path("data"),
         "XDG_DATA_DIRS=" + scratch.Path("data"),
     };
+    if (!language.empty())
+        environment.push_back("LANG=" + language);
     std::vector<std::string> command = tracer;
     command.push_back(KALMORA_PROGRAM);
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -97,6 +100,9 @@ private slots:
     void WriteScriptRefusesAFileItReads();
     void AScriptWrittenButNotYetDurableIsToldWithSuccess();
     void TheWindowsFileIsMadeFull();
+    void QtsOwnOptionsGoToQt_data();
+    void QtsOwnOptionsGoToQt();
+    void TextsAreGermanWhereTheUserReadsGermanButDataIsNot();
 };
 
 void TestCommandLine::HelpNeedsNoDisplay_data()
@@ -140,6 +146,9 @@ void TestCommandLine::MistakesAreToldWithoutADisplay_data()
         const char *Message;
     } cases[] = {
         {{"--bogus"}, "Unknown option 'bogus'."},
+        {{"-foo"}, "Unknown option 'foo'."},
+        {{"-style"}, "Missing value after '-style'."},
+        {{"a.txt", "--platform"}, "Missing value after '--platform'."},
         {{"--write-script"}, "Missing value after '--write-script'."},
         {{"--check"}, "--check and --write-script need the FILE to read."},
         {{"--check", "a.txt", "b.txt"}, "Only one FILE can be given."},
@@ -363,6 +372,79 @@ void TestCommandLine::TheWindowsFileIsMadeFull()
     QVERIFY(none.WantsWindow());
     QCOMPARE(none.WindowFile(), QString());
     QVERIFY(!TCommandLine({QStringLiteral("kalmora"), QStringLiteral("--check"), QStringLiteral("f")}).WantsWindow());
+}
+
+void TestCommandLine::QtsOwnOptionsGoToQt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("toQt");
+    QTest::addColumn<QString>("file");
+    const QString program = QStringLiteral("kalmora");
+    const auto list = [&](std::initializer_list<const char *> items) {
+        QStringList arguments{program};
+        for (const char *item : items)
+            arguments << QString::fromUtf8(item);
+        return arguments;
+    };
+    QTest::newRow("-style fusion FILE") << list({"-style", "fusion", "dyndns.txt"}) << list({"-style", "fusion"})
+                                        << QStringLiteral("dyndns.txt");
+    QTest::newRow("FILE -style=fusion -reverse")
+        << list({"dyndns.txt", "-style=fusion", "-reverse"}) << list({"-style=fusion", "-reverse"})
+        << QStringLiteral("dyndns.txt");
+    QTest::newRow("--platform, -stylesheet")
+        << list({"--platform", "offscreen", "-stylesheet", "dark.qss"})
+        << list({"--platform", "offscreen", "-stylesheet", "dark.qss"}) << QString();
+    // The value is Qt's even where it looks like a file or an option.
+    QTest::newRow("-qwindowtitle -reverse") << list({"-qwindowtitle", "-reverse", "dyndns.txt"})
+                                            << list({"-qwindowtitle", "-reverse"}) << QStringLiteral("dyndns.txt");
+    QTest::newRow("a file named -reverse after --") << list({"-reverse", "--", "-reverse"}) << list({"-reverse"})
+                                                    << QStringLiteral("-reverse");
+}
+
+void TestCommandLine::QtsOwnOptionsGoToQt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, toQt);
+    QFETCH(QString, file);
+    const TCommandLine commandLine(arguments);
+    QVERIFY(commandLine.WantsWindow());
+    QCOMPARE(commandLine.QtArguments(), toQt);
+    QCOMPARE(commandLine.WindowFile(), file.isEmpty() ? QString() : QDir::current().absoluteFilePath(file));
+}
+
+void TestCommandLine::TextsAreGermanWhereTheUserReadsGermanButDataIsNot()
+{
+    const std::string german = "de_DE.UTF-8";
+    TResult result = Run({"--help"}, {}, german);
+    ExpectExit(result, 0);
+    // Qt's own words of the help come from Qt's German catalogue.
+    for (const char *text : {"Aufruf: ", "\nOptionen:\n", "Kalmora bearbeitet die DynDNS-Konten",
+                             "Diese Hilfe zeigen und beenden.", "\nArgumente:\n"})
+        QVERIFY2(result.Out.find(text) != std::string::npos, text);
+
+    result = Run({"-foo"}, {}, german);
+    ExpectExit(result, 1);
+    QCOMPARE(result.Err, std::string("kalmora: Unbekannte Option 'foo'.\n"
+                                     "\u201Ekalmora --help\u201C zeigt weitere Informationen.\n"));
+
+    const TEditorFixture editor;
+    const std::string bad = editor.Folder().Write(
+        "bad.txt", Replaced(Replaced(TwoAccounts, "OPT_DYNDNS='yes'\n", ""), "'DUCK'", "'GONE'"));
+    result = Run({"--check", bad, "--providers", editor.Folder().Path("dyndns.conf")}, {}, german);
+    ExpectExit(result, 1);
+    QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org GONE\n");
+    QCOMPARE(result.Err, std::string("kalmora: Die Konfiguration enth\u00E4lt keinen Schalter OPT_DYNDNS, daher "
+                                     "k\u00F6nnen die DynDNS-Einstellungen nicht in ihr gespeichert werden.\n"
+                                     "kalmora: Das Konto cabin.duckdns.org hat keinen Anbieter, den die "
+                                     "Anbieterdefinitionen kennen. W\u00E4hlen Sie einen Anbieter daf\u00FCr und "
+                                     "erzeugen Sie das Skript dann erneut.\n"));
+
+    // The script's bytes are the router's, in no language.
+    const std::string good = editor.Folder().Write("good.txt", TwoAccounts);
+    for (const std::string &language : {std::string(), german})
+        ExpectExit(Run({"--write-script", editor.Folder().Path("script" + language), good}, {}, language), 0);
+    QVERIFY(!ReadBytes(editor.Folder().Path("script")).empty());
+    QCOMPARE(ReadBytes(editor.Folder().Path("script" + german)), ReadBytes(editor.Folder().Path("script")));
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -2,6 +2,7 @@
 
 #include "TScriptedDialogsScope.h"
 #include "u_AppInfo.h"
+#include "u_Translations.h"
 #include "u_UrlOpener.h"
 
 #include <QApplication>
@@ -11,7 +12,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -38,6 +43,39 @@ Tf_About *LiveAboutForm()
     return nullptr;
 }
 
+// WCAG's contrast of two colours, from 1 (the same) to 21 (black on white).
+double Contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The strongest contrast that a drawn text has against the form's sheet.
+double TextContrast(const QImage &form, const QRect &text, const QColor &sheet)
+{
+    double strongest = 1;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            strongest = std::max(strongest, Contrast(form.pixelColor(x, y), sheet));
+    return strongest;
+}
+
+QPalette DarkPalette()
+{
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    return dark;
+}
+
 // Ends a modal exec() that the test failed to end, so that no test hangs.
 constexpr int GaveUp = 99;
 void EndLater(QDialog &dialog)
@@ -56,7 +94,9 @@ private slots:
 
     void modes_data();
     void modes();
-    void dialogIsCentredAndOnlyItsButtonsTakeFocus();
+    void textsStayWholeAndReadable_data();
+    void textsStayWholeAndReadable();
+    void dialogIsCentredAndTabGoesToTheButtonsThenTheLinks();
     void dialogCloses_data();
     void dialogCloses();
     void licenseShowsTheNoticeAndReturnsToTheDialog();
@@ -138,26 +178,91 @@ void TAboutTest::modes()
     }
 }
 
-void TAboutTest::dialogIsCentredAndOnlyItsButtonsTakeFocus()
+void TAboutTest::textsStayWholeAndReadable_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("german");
+    for (const qreal points : {9.0, 12.0, 14.0})
+        for (const bool dark : {false, true})
+            QTest::addRow("%g pt, %s", points, dark ? "dark" : "light") << points << dark << false;
+    // German texts are longer.
+    QTest::addRow("9 pt, German") << 9.0 << false << true;
+    QTest::addRow("14 pt, dark, German") << 14.0 << true << true;
+}
+
+// Whatever the desktop's font and colours, the form holds its texts whole
+// and draws them dark on its white sheet, for which the logos are made.
+void TAboutTest::textsStayWholeAndReadable()
+{
+    QFETCH(qreal, points);
+    QFETCH(bool, dark);
+    QFETCH(bool, german);
+    std::optional<TTranslations> translations;
+    if (german)
+        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
+    const QFont previousFont = QApplication::font();
+    const QPalette previousPalette = QApplication::palette();
+    QFont font = previousFont;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    if (dark)
+        QApplication::setPalette(DarkPalette());
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(previousFont);
+        QApplication::setPalette(previousPalette);
+    });
+
+    Tf_About dialog(&Owner);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (german)
+        QCOMPARE(dialog.windowTitle(), Text("\u00DCber Kalmora"));
+    QCOMPARE(dialog.size(), dialog.size().expandedTo(QSize(473, 273)));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    const QImage drawn = dialog.grab().toImage();
+    const QColor sheet = drawn.pixelColor(1, 1);
+    QCOMPARE(sheet, QColor(Qt::white));
+    for (const char *name : {"l_Title", "l_Copyright", "l_AuthorLink", "l_Sponsored"}) {
+        const auto *label = dialog.findChild<QLabel *>(Text(name));
+        QVERIFY2(dialog.rect().contains(label->geometry()), name);
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), name);
+        QVERIFY2(label->height() >= label->fontMetrics().height(), name);
+        const QRect text = QRect(label->geometry().topLeft() * drawn.devicePixelRatio(),
+                                 label->size() * drawn.devicePixelRatio());
+        QVERIFY2(TextContrast(drawn, text, sheet) >= 4.5, name);
+    }
+    for (const char *name : {"b_Close", "b_License"}) {
+        const QPushButton *button = Button(dialog, name);
+        QVERIFY2(dialog.rect().contains(button->geometry()), name);
+        QVERIFY2(button->width() >= button->sizeHint().width(), name);
+    }
+}
+
+void TAboutTest::dialogIsCentredAndTabGoesToTheButtonsThenTheLinks()
 {
     Tf_About dialog(&Owner);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QVERIFY((dialog.geometry().center() - Owner.geometry().center()).manhattanLength() <= 1);
 
-    QList<QWidget *> focusable;
+    QStringList focusable;
     for (QWidget *child : dialog.findChildren<QWidget *>()) {
         if (child->focusPolicy() != Qt::NoFocus)
-            focusable.append(child);
+            focusable << child->objectName();
     }
-    QCOMPARE(focusable.size(), 2);
-    QPushButton *close = Button(dialog, "b_Close");
-    QPushButton *license = Button(dialog, "b_License");
-    QCOMPARE(QApplication::focusWidget(), close);
-    QTest::keyClick(close, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), license);
-    QTest::keyClick(license, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), close);
+    focusable.sort();
+    const QStringList order{Text("b_Close"), Text("b_License"), Text("im_Norrik"), Text("l_AuthorLink"),
+                            Text("im_Brimwell")};
+    QStringList sortedOrder = order;
+    sortedOrder.sort();
+    QCOMPARE(focusable, sortedOrder);
+    QStringList visited;
+    for (int i = 0; i <= order.size(); ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, order + QStringList{Text("b_Close")});
 }
 
 void TAboutTest::dialogCloses_data()
@@ -226,6 +331,7 @@ void TAboutTest::linksOpenTheirAddress_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<int>("key");
     const struct {
         const char *Control;
         const char *Address;
@@ -237,8 +343,12 @@ void TAboutTest::linksOpenTheirAddress_data()
     for (const auto &link : links) {
         for (const bool succeeds : {true, false}) {
             QTest::addRow("%s, %s", link.Control, succeeds ? "opened" : "failing")
-                << Text(link.Control) << Text(link.Address) << succeeds;
+                << Text(link.Control) << Text(link.Address) << succeeds << 0;
         }
+        QTest::addRow("%s, Return", link.Control) << Text(link.Control) << Text(link.Address) << true
+                                                  << int(Qt::Key_Return);
+        QTest::addRow("%s, Space", link.Control) << Text(link.Control) << Text(link.Address) << true
+                                                 << int(Qt::Key_Space);
     }
 }
 
@@ -247,6 +357,7 @@ void TAboutTest::linksOpenTheirAddress()
     QFETCH(QString, control);
     QFETCH(QString, address);
     QFETCH(bool, succeeds);
+    QFETCH(int, key);
     OpeningSucceeds = succeeds;
     Tf_About dialog(&Owner);
     dialog.show();
@@ -255,12 +366,21 @@ void TAboutTest::linksOpenTheirAddress()
     auto *link = dialog.findChild<QLabel *>(control);
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
 
-    QTest::mouseClick(link, Qt::LeftButton);
+    // A click leaves the focus on Close; the keys go to the link that Tab reached.
+    QWidget *focused = Button(dialog, "b_Close");
+    if (key == 0) {
+        QTest::mouseClick(link, Qt::LeftButton);
+    } else {
+        while (QApplication::focusWidget() != link && Opened.isEmpty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focused = link;
+        QTest::keyClick(link, Qt::Key(key));
+    }
 
     QCOMPARE(Opened, QList<QUrl>{QUrl(address)});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.geometry(), before);
-    QCOMPARE(QApplication::focusWidget(), Button(dialog, "b_Close"));
+    QCOMPARE(QApplication::focusWidget(), focused);
     QVERIFY(Scripted().Calls().isEmpty());
 }
 

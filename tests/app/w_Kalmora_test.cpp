@@ -3,11 +3,15 @@
 #include "EditorFixture.h"
 #include "TTmpfsMount.h"
 #include "u_BwException.h"
+#include "u_ProgramIcon.h"
 #include "u_QtText.h"
+#include "u_Translations.h"
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMimeData>
@@ -15,9 +19,13 @@
 #include <QUrl>
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -30,14 +38,14 @@ const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt")
 const std::string SwitchOff = "OPT_DYNDNS='no'\nDYNDNS_N='0'\n";
 const QString CloseQuestionText = QStringLiteral("You have changed some settings.\nDo you want to save your changes?");
 
-using TAnswer = TUserDialogs::TAnswer;
-using TKind = TScriptedDialogs::TKind;
-
 std::string Replaced(std::string text, const std::string &from, const std::string &to)
 {
     text.replace(text.find(from), from.size(), to);
     return text;
 }
+
+using TAnswer = TUserDialogs::TAnswer;
+using TKind = TScriptedDialogs::TKind;
 
 QString ChangedOnDiskQuestion(const std::string &path)
 {
@@ -53,6 +61,9 @@ class TestKalmora : public QObject {
 private slots:
     void StartsWithTheOpenDialog();
     void WithoutAFileNothingCanBeTypedOrSaved();
+    void OpensWholeWithTheDesktopsFont_data();
+    void OpensWholeWithTheDesktopsFont();
+    void TheIconIsTheThemesOrTheBuiltInOne();
     void SeveralFilesLoadOnlyTheFirst();
     void FailedOpenChangesNothing();
     void FailedFirstOpenStillOpensTheWindow();
@@ -101,6 +112,82 @@ void TestKalmora::StartsWithTheOpenDialog()
     QCOMPARE(editor.Window().windowTitle(), QStringLiteral("dyndns.txt[*] \u2014 DynDNS Configuration"));
     QCOMPARE(editor.Window().size(), QSize(585, 472));
     QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
+}
+
+void TestKalmora::OpensWholeWithTheDesktopsFont_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("german");
+    for (const qreal points : {9.0, 11.0, 12.0, 14.0})
+        QTest::addRow("%g pt", points) << points << false;
+    QTest::addRow("9 pt, German") << 9.0 << true;
+    QTest::addRow("14 pt, German") << 14.0 << true;
+}
+
+// The window opens large enough for the whole page, so that nothing is cut
+// and nothing scrolls until the user makes it smaller.
+void TestKalmora::OpensWholeWithTheDesktopsFont()
+{
+    QFETCH(qreal, points);
+    QFETCH(bool, german);
+    std::optional<TTranslations> translations;
+    if (german)
+        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
+    const QFont previous = QApplication::font();
+    QFont font = previous;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(previous); });
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'cabin'", "'myrouter'"));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.Window()));
+
+    const QSize size = editor.Window().size();
+    QCOMPARE(size, size.expandedTo(QSize(585, 472)));
+    const auto *box = editor.Find<QScrollArea>("scr_OptConfig");
+    const QSize needed = editor.Find<QWidget>("fr_SnapInDynDns")->minimumSizeHint();
+    QVERIFY2(box->viewport()->width() >= needed.width() && box->viewport()->height() >= needed.height(),
+             qPrintable(QStringLiteral("the page needs %1 by %2").arg(needed.width()).arg(needed.height())));
+    QVERIFY(!box->horizontalScrollBar()->isVisible() && !box->verticalScrollBar()->isVisible());
+    for (QWidget *control : editor.Window().findChildren<QWidget *>()) {
+        if (!control->isVisible()
+            || (qobject_cast<QLabel *>(control) == nullptr && qobject_cast<QAbstractButton *>(control) == nullptr
+                && qobject_cast<QComboBox *>(control) == nullptr))
+            continue;
+        QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(control->objectName()));
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+    }
+    const auto *list = editor.Find<QListWidget>("lb_Entries");
+    for (int row = 0; row < list->count(); ++row) {
+        const QString name = list->item(row)->text();
+        QVERIFY2(list->viewport()->width() > list->fontMetrics().horizontalAdvance(name), qPrintable(name));
+    }
+}
+
+void TestKalmora::TheIconIsTheThemesOrTheBuiltInOne()
+{
+    const QStringList previousPaths = QIcon::themeSearchPaths();
+    const QString previousTheme = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(previousPaths);
+        QIcon::setThemeName(previousTheme);
+    });
+    const TScratchDir themes;
+    QIcon::setThemeSearchPaths({QtPath(themes.Path(""))});
+    QIcon::setThemeName(QStringLiteral("none"));
+    // The built-in picture: the dark blue ground of the program's icon.
+    const QImage builtIn = ProgramIcon().pixmap(32).toImage();
+    QVERIFY(!builtIn.isNull());
+    QCOMPARE(builtIn.pixelColor(16, 3), QColor(0x1c, 0x35, 0x61));
+
+    QVERIFY(QDir().mkpath(QtPath(themes.Path("red/32x32/apps"))));
+    themes.Write("red/index.theme", "[Icon Theme]\nName=red\nDirectories=32x32/apps\n\n"
+                                    "[32x32/apps]\nSize=32\nType=Fixed\n");
+    QImage red(32, 32, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(QtPath(themes.Path("red/32x32/apps/kalmora.png"))));
+    QIcon::setThemeName(QStringLiteral("red"));
+    QCOMPARE(ProgramIcon().pixmap(32).toImage().pixelColor(16, 3), QColor(Qt::red));
 }
 
 // The open dialog cancelled at start: the page waits for a file and says how

@@ -54,7 +54,7 @@ private slots:
     void BoxesShowMarkupAsPlainText_data();
     void BoxesShowMarkupAsPlainText();
     void GuardShowsErrorsAndSwallowsTheSilentAbort();
-    void MessagesAreUtf8OrLatin1();
+    void MessagesAreUtf8AndLatin1();
     void FieldTextsKeepEveryByte();
 };
 
@@ -221,11 +221,16 @@ void TestUserDialogs::GuardShowsErrorsAndSwallowsTheSilentAbort()
     QCOMPARE(errors.first().Text, QStringLiteral("You must enter a hostname."));
 }
 
-void TestUserDialogs::MessagesAreUtf8OrLatin1()
+void TestUserDialogs::MessagesAreUtf8AndLatin1()
 {
     QCOMPARE(MessageText("Cannot open file /tmp/\xC3\xA4.txt"), QStringLiteral("Cannot open file /tmp/\u00E4.txt"));
     QCOMPARE(MessageText("Cannot open file /tmp/\xE4.txt"), QStringLiteral("Cannot open file /tmp/\u00E4.txt"));
     QCOMPARE(MessageText(""), QString());
+    // A German message around a Latin-1 file name: each part as what it is.
+    QCOMPARE(MessageText("Die Datei /tmp/\xE4.txt kann nicht ge\xC3\xB6" "ffnet werden"),
+             QStringLiteral("Die Datei /tmp/\u00E4.txt kann nicht ge\u00F6ffnet werden"));
+    // A sequence cut short, an overlong one and a lone continuation byte.
+    QCOMPARE(MessageText("\xC3\xB6\xC3 \xC0\xAF \x80"), QStringLiteral("\u00F6\u00C3 \u00C0\u00AF \u0080"));
 }
 
 void TestUserDialogs::FieldTextsKeepEveryByte()

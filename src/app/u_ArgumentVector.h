@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+#include <vector>
+
+// Arguments as a C program's argc and argv, for QApplication, which keeps
+// both and may take its own options out of them: the vector must outlive it.
+class TArgumentVector {
+public:
+    explicit TArgumentVector(const QStringList &arguments);
+    TArgumentVector(const TArgumentVector &) = delete;
+    TArgumentVector &operator=(const TArgumentVector &) = delete;
+
+    int &Count() { return Size; }
+    char **Values() { return Pointers.data(); }
+
+private:
+    QList<QByteArray> Bytes;
+    std::vector<char *> Pointers;
+    int Size = 0;
+};

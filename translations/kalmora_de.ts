@@ -1,0 +1,851 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>EStreamError</name>
+    <message>
+        <source>Cannot open file %s</source>
+        <translation>Die Datei %s kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Cannot create file %s</source>
+        <translation>Die Datei %s kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot read file %s</source>
+        <translation>Die Datei %s kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s</source>
+        <translation>Die Datei %s kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Cannot open file %s: it is not a regular file.</source>
+        <translation>Die Datei %s kann nicht geöffnet werden: Sie ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s: it is not a regular file.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Sie ist keine gewöhnliche Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>TAccessAttributes</name>
+    <message>
+        <source>the access list</source>
+        <translation>die Zugriffsliste</translation>
+    </message>
+    <message>
+        <source>the NFS access list</source>
+        <translation>die NFS-Zugriffsliste</translation>
+    </message>
+    <message>
+        <source>the security attribute</source>
+        <translation>das Sicherheitsattribut</translation>
+    </message>
+    <message>
+        <source>all other users</source>
+        <translation>alle anderen Benutzer</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>no one else had access before</source>
+        <translation>niemand sonst hatte vorher Zugriff</translation>
+    </message>
+    <message>
+        <source>%s lost access</source>
+        <translation>%s verlieren den Zugriff</translation>
+    </message>
+    <message>
+        <source>The file %s was saved, but the new file could not be given %s of the old one. So that no one gains access by mistake, it is now open to its owner alone: %s. Give access back with setfacl or chmod where it is needed.</source>
+        <translation>Die Datei %s wurde gespeichert, aber die neue Datei konnte nicht %s der alten erhalten. Damit niemand versehentlich Zugriff bekommt, ist sie jetzt nur ihrem Besitzer zugänglich: %s. Geben Sie den Zugriff mit setfacl oder chmod zurück, wo er nötig ist.</translation>
+    </message>
+</context>
+<context>
+    <name>TAccountRules</name>
+    <message>
+        <source>The hostname of the account %s (%s) holds the control character %s, which the router&apos;s update script cannot carry. Remove it, then try again.</source>
+        <translation>Der Hostname des Kontos %s (%s) enthält das Steuerzeichen %s, das das Aktualisierungsskript des Routers nicht tragen kann. Entfernen Sie es und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The hostname of the account %s (%s) contains a single quote (&apos;). A router that reads its configuration with the shell cannot read this file then.</source>
+        <translation>Der Hostname des Kontos %s (%s) enthält ein einfaches Anführungszeichen (&apos;). Ein Router, der seine Konfiguration mit der Shell liest, kann diese Datei dann nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The domain of the account %s (%s) holds the control character %s, which the router&apos;s update script cannot carry. Remove it, then try again.</source>
+        <translation>Die Domain des Kontos %s (%s) enthält das Steuerzeichen %s, das das Aktualisierungsskript des Routers nicht tragen kann. Entfernen Sie es und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The domain of the account %s (%s) contains a single quote (&apos;). A router that reads its configuration with the shell cannot read this file then.</source>
+        <translation>Die Domain des Kontos %s (%s) enthält ein einfaches Anführungszeichen (&apos;). Ein Router, der seine Konfiguration mit der Shell liest, kann diese Datei dann nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The username of the account %s (%s) holds the control character %s, which the router&apos;s update script cannot carry. Remove it, then try again.</source>
+        <translation>Der Benutzername des Kontos %s (%s) enthält das Steuerzeichen %s, das das Aktualisierungsskript des Routers nicht tragen kann. Entfernen Sie es und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The username of the account %s (%s) contains a single quote (&apos;). A router that reads its configuration with the shell cannot read this file then.</source>
+        <translation>Der Benutzername des Kontos %s (%s) enthält ein einfaches Anführungszeichen (&apos;). Ein Router, der seine Konfiguration mit der Shell liest, kann diese Datei dann nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The password of the account %s (%s) holds the control character %s, which the router&apos;s update script cannot carry. Remove it, then try again.</source>
+        <translation>Das Passwort des Kontos %s (%s) enthält das Steuerzeichen %s, das das Aktualisierungsskript des Routers nicht tragen kann. Entfernen Sie es und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The password of the account %s (%s) contains a single quote (&apos;). A router that reads its configuration with the shell cannot read this file then.</source>
+        <translation>Das Passwort des Kontos %s (%s) enthält ein einfaches Anführungszeichen (&apos;). Ein Router, der seine Konfiguration mit der Shell liest, kann diese Datei dann nicht lesen.</translation>
+    </message>
+</context>
+<context>
+    <name>TBwFileWriter</name>
+    <message>
+        <source>Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, a folder that everyone may write to, so it is not followed. Give the name of the file it points to, or remove the link.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s gehört %s und liegt in %s, einem Ordner, in den jeder schreiben darf; ihr wird daher nicht gefolgt. Geben Sie den Namen der Datei an, auf die sie zeigt, oder entfernen Sie die Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s: the symbolic link %s lies in %s, a folder that other users may change, so the script is not written through it. Give the name of the file it points to, or write the script into a folder that only you can change.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s liegt in %s, einem Ordner, den andere Benutzer ändern dürfen; das Skript wird daher nicht über sie geschrieben. Geben Sie den Namen der Datei an, auf die sie zeigt, oder schreiben Sie das Skript in einen Ordner, den nur Sie ändern können.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s: it belongs to %s, and other users may change its folder %s, so it may have been put there to catch the script. Remove it, or write the script into a folder that only you can change.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Sie gehört %s, und andere Benutzer dürfen ihren Ordner %s ändern; sie könnte also dort abgelegt worden sein, um das Skript abzufangen. Entfernen Sie sie, oder schreiben Sie das Skript in einen Ordner, den nur Sie ändern können.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s: it has other names (hard links), and other users may change its folder %s. Remove it, or write the script into a folder that only you can change.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Sie hat weitere Namen (harte Verknüpfungen), und andere Benutzer dürfen ihren Ordner %s ändern. Entfernen Sie sie, oder schreiben Sie das Skript in einen Ordner, den nur Sie ändern können.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s: no new file can be made in the folder %s (%s). The script is always written as a new file: choose a folder where you may create files.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Im Ordner %s kann keine neue Datei angelegt werden (%s). Das Skript wird immer als neue Datei geschrieben: Wählen Sie einen Ordner, in dem Sie Dateien anlegen dürfen.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s, and its old content could not be put back either: the file may be damaged. Check the disk, then save again.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden, und auch ihr alter Inhalt konnte nicht wiederhergestellt werden: Die Datei ist womöglich beschädigt. Prüfen Sie den Datenträger und speichern Sie dann erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>TCommandLine</name>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Nach „%1“ fehlt der Wert.</translation>
+    </message>
+    <message>
+        <source>Kalmora edits the dynamic-DNS accounts in the package file of a Norrik router
+(dyndns.txt) and writes the router&apos;s update script.
+
+Without --check or --write-script it opens its window on FILE, or asks for a
+file when none is given. --check and --write-script need no display; they end
+with exit status 0 on success and 1 otherwise, each problem on standard error.
+
+Qt&apos;s own options, such as -style NAME, -platform NAME and -reverse, are taken
+as in every Qt program.</source>
+        <translation>Kalmora bearbeitet die DynDNS-Konten in der Paketdatei eines Norrik-Routers
+(dyndns.txt) und schreibt das Aktualisierungsskript des Routers.
+
+Ohne --check oder --write-script öffnet es sein Fenster mit FILE oder fragt nach
+einer Datei. --check und --write-script brauchen keine Anzeige und enden mit
+Status 0 bei Erfolg, sonst mit 1, jedes Problem auf der Standardfehlerausgabe.
+
+Qts eigene Optionen wie -style NAME, -platform NAME und -reverse gelten wie in
+jedem Qt-Programm.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Write the update script for the accounts of FILE to OUT without the window, as Generate Script does: with the same checks, and readable, writable and executable by its owner only.</source>
+        <translation>Das Aktualisierungsskript für die Konten von FILE ohne das Fenster nach OUT schreiben, wie Skript erzeugen es tut: mit denselben Prüfungen, und nur für seinen Eigentümer lesbar, schreibbar und ausführbar.</translation>
+    </message>
+    <message>
+        <source>With --check or --write-script: read the provider definitions from PATH instead of the dyndns.conf that the window would find.</source>
+        <translation>Mit --check oder --write-script: die Anbieterdefinitionen aus PATH lesen statt aus der dyndns.conf, die das Fenster finden würde.</translation>
+    </message>
+    <message>
+        <source>--check and --write-script cannot be given together.</source>
+        <translation>--check und --write-script können nicht zusammen angegeben werden.</translation>
+    </message>
+    <message>
+        <source>Only one FILE can be given.</source>
+        <translation>Es kann nur eine FILE angegeben werden.</translation>
+    </message>
+    <message>
+        <source>--check and --write-script need the FILE to read.</source>
+        <translation>--check und --write-script brauchen die zu lesende FILE.</translation>
+    </message>
+    <message>
+        <source>--providers goes with --check or --write-script only.</source>
+        <translation>--providers gilt nur zusammen mit --check oder --write-script.</translation>
+    </message>
+    <message>
+        <source>A file name is empty.</source>
+        <translation>Ein Dateiname ist leer.</translation>
+    </message>
+    <message>
+        <source>Kalmora is free software under the MIT licence; it comes without any warranty.</source>
+        <translation>Kalmora ist freie Software unter der MIT-Lizenz; es kommt ohne jede Gewährleistung.</translation>
+    </message>
+    <message>
+        <source>The router&apos;s DynDNS package file, such as dyndns.txt.</source>
+        <translation>Die DynDNS-Paketdatei des Routers, etwa dyndns.txt.</translation>
+    </message>
+    <message>
+        <source>cannot write the output.</source>
+        <translation>die Ausgabe kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Try &apos;kalmora --help&apos; for more information.</source>
+        <translation>„kalmora --help“ zeigt weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, the request the router will send, with *** for the password and the secret; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status.</source>
+        <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, die Anfrage, die der Router senden wird, mit *** für Passwort und Geheimnis; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern.</translation>
+    </message>
+    <message>
+        <source>could not load provider data: there is no dyndns.conf in any of these places:
+  %1
+Name one with --providers.</source>
+        <translation>Anbieterdaten konnten nicht geladen werden: An keinem dieser Orte gibt es eine dyndns.conf:
+  %1
+Geben Sie eine mit --providers an.</translation>
+    </message>
+    <message>
+        <source>warning: </source>
+        <translation>Warnung: </translation>
+    </message>
+</context>
+<context>
+    <name>TDynDnsAccounts</name>
+    <message>
+        <source>The account %s has no provider that the provider definitions know. Choose a provider for it, then save again.</source>
+        <translation>Das Konto %s hat keinen Anbieter, den die Anbieterdefinitionen kennen. Wählen Sie einen Anbieter dafür und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>The account %s cannot be saved: %s would not read back unchanged from the file (a line break, or a quote followed by &quot;#&quot;).</source>
+        <translation>Das Konto %s kann nicht gespeichert werden: %s würde nicht unverändert aus der Datei zurückgelesen (ein Zeilenumbruch oder ein Anführungszeichen gefolgt von &quot;#&quot;).</translation>
+    </message>
+    <message>
+        <source>%s cannot be saved: it would not read back unchanged from the file (a line break, or a quote followed by &quot;#&quot;).</source>
+        <translation>%s kann nicht gespeichert werden: Der Wert würde nicht unverändert aus der Datei zurückgelesen (ein Zeilenumbruch oder ein Anführungszeichen gefolgt von &quot;#&quot;).</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so the accounts cannot be saved without overwriting accounts that were not read. Correct DYNDNS_N in the file first.</source>
+        <translation>DYNDNS_N enthält &apos;%s&apos;, was keine Anzahl von Konten ist; die Konten können daher nicht gespeichert werden, ohne Konten zu überschreiben, die nicht gelesen wurden. Korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
+    </message>
+    <message>
+        <source>The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
+        <translation>Die Konfiguration enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TDynDnsProviders</name>
+    <message>
+        <source>%sURL entry for provider %s not found.</source>
+        <translation>Eintrag %sURL für Anbieter %s nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%sHOST entry for provider %s not found.</source>
+        <translation>Eintrag %sHOST für Anbieter %s nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%sPORT entry for provider %s not found.</source>
+        <translation>Eintrag %sPORT für Anbieter %s nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%sAUTHBASIC entry for provider %s not found.</source>
+        <translation>Eintrag %sAUTHBASIC für Anbieter %s nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%sPORT entry for provider %s invalid, must be &gt;0.</source>
+        <translation>Eintrag %sPORT für Anbieter %s ungültig, er muss &gt;0 sein.</translation>
+    </message>
+    <message>
+        <source>%sPORT entry for provider %s invalid, must be &lt;=65535.</source>
+        <translation>Eintrag %sPORT für Anbieter %s ungültig, er muss &lt;=65535 sein.</translation>
+    </message>
+    <message>
+        <source>%sHOST entry for provider %s invalid, must be a host name or address.</source>
+        <translation>Eintrag %sHOST für Anbieter %s ungültig, er muss ein Hostname oder eine Adresse sein.</translation>
+    </message>
+    <message>
+        <source>The file %s defines no provider: it holds no PROVIDER_&lt;ID&gt;_NAME variable.</source>
+        <translation>Die Datei %s definiert keinen Anbieter: Sie enthält keine Variable PROVIDER_&lt;ID&gt;_NAME.</translation>
+    </message>
+    <message>
+        <source>%sDOMAIN_N entry for provider %s not found.</source>
+        <translation>Eintrag %sDOMAIN_N für Anbieter %s nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%sDOMAIN_%d entry for provider %s not found.</source>
+        <translation>Eintrag %sDOMAIN_%d für Anbieter %s nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%s
+(in %s)</source>
+        <translation>%s
+(in %s)</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Er enthält das Steuerzeichen %s, das das Aktualisierungsskript nicht tragen kann.</translation>
+    </message>
+</context>
+<context>
+    <name>TDynDnsScript</name>
+    <message>
+        <source>The provider %s cannot go into the update script: its name holds a backslash, which the router&apos;s echo would take for a control sequence.</source>
+        <translation>Der Anbieter %s kann nicht in das Aktualisierungsskript: Sein Name enthält einen Backslash, den das echo des Routers für eine Steuersequenz halten würde.</translation>
+    </message>
+    <message>
+        <source>The account %s has no provider that the provider definitions know. Choose a provider for it, then generate the script again.</source>
+        <translation>Das Konto %s hat keinen Anbieter, den die Anbieterdefinitionen kennen. Wählen Sie einen Anbieter dafür und erzeugen Sie das Skript dann erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>TNameCheck</name>
+    <message>
+        <source>The hostname is empty.</source>
+        <translation>Der Hostname ist leer.</translation>
+    </message>
+    <message>
+        <source>The domain is empty.</source>
+        <translation>Die Domain ist leer.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; has an empty name in its list; the names are separated by single commas.</source>
+        <translation>Der Hostname „%s“ hat einen leeren Namen in seiner Liste; die Namen werden durch einzelne Kommas getrennt.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; holds a name of %d characters; a name holds at most 253.</source>
+        <translation>Der Hostname „%s“ enthält einen Namen aus %d Zeichen; ein Name hat höchstens 253.</translation>
+    </message>
+    <message>
+        <source>The domain &quot;%s&quot; holds a name of %d characters; a name holds at most 253.</source>
+        <translation>Die Domain „%s“ enthält einen Namen aus %d Zeichen; ein Name hat höchstens 253.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; has an empty part: a dot at its start or end, or two dots together.</source>
+        <translation>Der Hostname „%s“ hat einen leeren Teil: einen Punkt am Anfang oder Ende oder zwei Punkte hintereinander.</translation>
+    </message>
+    <message>
+        <source>The domain &quot;%s&quot; has an empty part: a dot at its start or end, or two dots together.</source>
+        <translation>Die Domain „%s“ hat einen leeren Teil: einen Punkt am Anfang oder Ende oder zwei Punkte hintereinander.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; has a part of %d characters between its dots; a part holds at most 63.</source>
+        <translation>Der Hostname „%s“ hat zwischen seinen Punkten einen Teil aus %d Zeichen; ein Teil hat höchstens 63.</translation>
+    </message>
+    <message>
+        <source>The domain &quot;%s&quot; has a part of %d characters between its dots; a part holds at most 63.</source>
+        <translation>Die Domain „%s“ hat zwischen ihren Punkten einen Teil aus %d Zeichen; ein Teil hat höchstens 63.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; contains &quot;%s&quot;, a letter outside ASCII; providers take a name only in its ASCII form: write &quot;%s&quot;.</source>
+        <translation>Der Hostname „%s“ enthält „%s“, einen Buchstaben außerhalb von ASCII; Anbieter nehmen einen Namen nur in seiner ASCII-Form: Schreiben Sie „%s“.</translation>
+    </message>
+    <message>
+        <source>The domain &quot;%s&quot; contains &quot;%s&quot;, a letter outside ASCII; providers take a name only in its ASCII form: write &quot;%s&quot;.</source>
+        <translation>Die Domain „%s“ enthält „%s“, einen Buchstaben außerhalb von ASCII; Anbieter nehmen einen Namen nur in seiner ASCII-Form: Schreiben Sie „%s“.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; contains &quot;%s&quot;, a letter outside ASCII; providers take a name only in its ASCII form, whose parts outside ASCII begin with &quot;xn--&quot;.</source>
+        <translation>Der Hostname „%s“ enthält „%s“, einen Buchstaben außerhalb von ASCII; Anbieter nehmen einen Namen nur in seiner ASCII-Form, deren Teile außerhalb von ASCII mit „xn--“ beginnen.</translation>
+    </message>
+    <message>
+        <source>The domain &quot;%s&quot; contains &quot;%s&quot;, a letter outside ASCII; providers take a name only in its ASCII form, whose parts outside ASCII begin with &quot;xn--&quot;.</source>
+        <translation>Die Domain „%s“ enthält „%s“, einen Buchstaben außerhalb von ASCII; Anbieter nehmen einen Namen nur in seiner ASCII-Form, deren Teile außerhalb von ASCII mit „xn--“ beginnen.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; contains a &quot;*&quot; that does not stand alone or as the first part (&quot;*.home&quot;).</source>
+        <translation>Der Hostname „%s“ enthält ein „*“, das weder allein noch als erster Teil steht („*.home“).</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; contains a space; a hostname holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
+        <translation>Der Hostname „%s“ enthält ein Leerzeichen; ein Hostname besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
+    </message>
+    <message>
+        <source>The domain &quot;%s&quot; contains a space; a domain holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
+        <translation>Die Domain „%s“ enthält ein Leerzeichen; eine Domain besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; contains &quot;%s&quot;; a hostname holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
+        <translation>Der Hostname „%s“ enthält „%s“; ein Hostname besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
+    </message>
+    <message>
+        <source>The domain &quot;%s&quot; contains &quot;%s&quot;; a domain holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
+        <translation>Die Domain „%s“ enthält „%s“; eine Domain besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
+    </message>
+</context>
+<context>
+    <name>TNorrikConfig</name>
+    <message>
+        <source>File %s is already loaded.</source>
+        <translation>Die Datei %s ist bereits geladen.</translation>
+    </message>
+    <message>
+        <source>File %s is unknown.</source>
+        <translation>Die Datei %s ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>The variable %s cannot be written: its name, value or comment would not read back unchanged (a line break, or a quote followed by &quot;#&quot;).</source>
+        <translation>Die Variable %s kann nicht geschrieben werden: Ihr Name, Wert oder Kommentar würde nicht unverändert zurückgelesen (ein Zeilenumbruch oder ein Anführungszeichen gefolgt von &quot;#&quot;).</translation>
+    </message>
+</context>
+<context>
+    <name>TQtUserDialogs</name>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Den Ordner %1 gibt es nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>TSaveNotes</name>
+    <message>
+        <source>The file %s has been written, but it may not be on disk for good yet: its folder could not be synced (%s). Until the system has written it out, a power cut could bring back the old content.</source>
+        <translation>Die Datei %s wurde geschrieben, ist aber womöglich noch nicht dauerhaft auf dem Datenträger: Ihr Ordner konnte nicht synchronisiert werden (%s). Bis das System sie ausgeschrieben hat, könnte ein Stromausfall den alten Inhalt zurückbringen.</translation>
+    </message>
+</context>
+<context>
+    <name>TScriptOutput</name>
+    <message>
+        <source>The script cannot be written to %s: that is the package file %s, which the script is made from. Choose another name for the script.</source>
+        <translation>Das Skript kann nicht nach %s geschrieben werden: Das ist die Paketdatei %s, aus der das Skript entsteht. Wählen Sie einen anderen Namen für das Skript.</translation>
+    </message>
+    <message>
+        <source>The script cannot be written to %s: that is the provider definitions %s, which the script is made from. Choose another name for the script.</source>
+        <translation>Das Skript kann nicht nach %s geschrieben werden: Das sind die Anbieterdefinitionen %s, aus denen das Skript entsteht. Wählen Sie einen anderen Namen für das Skript.</translation>
+    </message>
+    <message>
+        <source>The script cannot be written to %s: that is %s, which the script is made from. Choose another name for the script.</source>
+        <translation>Das Skript kann nicht nach %s geschrieben werden: Das ist %s, woraus das Skript entsteht. Wählen Sie einen anderen Namen für das Skript.</translation>
+    </message>
+</context>
+<context>
+    <name>Tf_About</name>
+    <message>
+        <source>About Kalmora</source>
+        <translation>Über Kalmora</translation>
+    </message>
+    <message>
+        <source>Norrik web site</source>
+        <translation>Website von Norrik</translation>
+    </message>
+    <message>
+        <source>Brimwell web site</source>
+        <translation>Website von Brimwell</translation>
+    </message>
+    <message>
+        <source>Kalmora %1 for the %2 package</source>
+        <translation>Kalmora %1 für das Paket %2</translation>
+    </message>
+    <message>
+        <source>Development of this package was sponsored by</source>
+        <translation>Die Entwicklung dieses Pakets wurde gefördert von</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>Lizenz</translation>
+    </message>
+    <message>
+        <source>Kalmora %1
+%2
+Kalmora is free software under the MIT licence.
+It comes without any warranty; see the LICENSE file for details.</source>
+        <translation>Kalmora %1
+%2
+Kalmora ist freie Software unter der MIT-Lizenz.
+Es kommt ohne jede Gewährleistung; Näheres steht in der Datei LICENSE.</translation>
+    </message>
+</context>
+<context>
+    <name>Tf_Handbook</name>
+    <message>
+        <source>Kalmora Handbook</source>
+        <translation>Kalmora-Handbuch</translation>
+    </message>
+</context>
+<context>
+    <name>Tf_Kalmora</name>
+    <message>
+        <source>Open config file(s)</source>
+        <translation>Konfigurationsdatei(en) öffnen</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Ena&amp;ble OPT</source>
+        <translation>OPT &amp;aktivieren</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Kalmora &amp;Handbook</source>
+        <translation>Kalmora-&amp;Handbuch</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber Kalmora</translation>
+    </message>
+    <message>
+        <source>DynDNS Configuration[*]</source>
+        <translation>DynDNS-Konfiguration[*]</translation>
+    </message>
+    <message>
+        <source>%1[*] — DynDNS Configuration</source>
+        <translation>%1[*] — DynDNS-Konfiguration</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>Ü&amp;berschreiben</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>You have changed some settings.
+Do you want to save your changes?</source>
+        <translation>Sie haben Einstellungen geändert.
+Möchten Sie Ihre Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>No file is open. Open one with File, Open (Ctrl+O), or drop one onto this window.</source>
+        <translation>Keine Datei ist geöffnet. Öffnen Sie eine mit Datei, Öffnen (Strg+O), oder ziehen Sie eine auf dieses Fenster.</translation>
+    </message>
+    <message>
+        <source>The file %1 was changed by another program after Kalmora opened it.
+Overwrite it with your changes, or reload it and drop your changes?</source>
+        <translation>Die Datei %1 wurde von einem anderen Programm geändert, nachdem Kalmora sie geöffnet hat.
+Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwerfen?</translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Neu laden</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be loaded again, so your changes are kept.
+%2</source>
+        <translation>Die Datei %1 konnte nicht erneut geladen werden; Ihre Änderungen bleiben daher erhalten.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>Tfr_SnapIn</name>
+    <message>
+        <source>OPT &lt;optname&gt; configuration</source>
+        <translation>Konfiguration von OPT &lt;optname&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Tfr_SnapInDynDns</name>
+    <message>
+        <source>Search file &apos;dyndns.conf&apos;.</source>
+        <translation>Datei „dyndns.conf“ suchen.</translation>
+    </message>
+    <message>
+        <source>Text files (*.conf)</source>
+        <translation>Textdateien (*.conf)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Generate Script As</source>
+        <translation>Skript erzeugen unter</translation>
+    </message>
+    <message>
+        <source>Shell Scripts (*.sh)</source>
+        <translation>Shell-Skripte (*.sh)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Verbergen</translation>
+    </message>
+    <message>
+        <source>The %1 holds a character that the configuration file cannot store.</source>
+        <translation>Das Feld „%1“ enthält ein Zeichen, das die Konfigurationsdatei nicht speichern kann.</translation>
+    </message>
+    <message>
+        <source>OPT DynDNS configuration</source>
+        <translation>Konfiguration von OPT DynDNS</translation>
+    </message>
+    <message>
+        <source>E&amp;xisting Entries</source>
+        <translation>&amp;Vorhandene Einträge</translation>
+    </message>
+    <message>
+        <source>General Opt&amp;ions</source>
+        <translation>Allgemeine &amp;Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Make replies available through webserver</source>
+        <translation>Antworten über den Webse&amp;rver bereitstellen</translation>
+    </message>
+    <message>
+        <source>dyndns.conf fi&amp;le (information only)</source>
+        <translation>Datei dyndns.conf (nur zur In&amp;formation)</translation>
+    </message>
+    <message>
+        <source>The provider definitions that Kalmora read when it started</source>
+        <translation>Die Anbieterdefinitionen, die Kalmora beim Start gelesen hat</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Du&amp;plicate</source>
+        <translation>Du&amp;plizieren</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; &amp;Update</source>
+        <translation>&lt;&lt; Ü&amp;bernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Reset &gt;&gt;</source>
+        <translation>Zurü&amp;cksetzen &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Generate Script</source>
+        <translation>S&amp;kript erzeugen</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Takes the fields into the selected entry</source>
+        <translation>Übernimmt die Felder in den gewählten Eintrag</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Shows the selected entry as it is stored</source>
+        <translation>Zeigt den gewählten Eintrag so, wie er gespeichert ist</translation>
+    </message>
+    <message>
+        <source>DynDNS Entr&amp;y Data</source>
+        <translation>DynDNS-&amp;Eintragsdaten</translation>
+    </message>
+    <message>
+        <source>The secret is automatically calculated and only displayed just in case you are curious.</source>
+        <translation>Das Geheimnis wird automatisch berechnet und nur angezeigt, falls Sie neugierig sind.</translation>
+    </message>
+    <message>
+        <source>Sh&amp;ow</source>
+        <translation>&amp;Zeigen</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Passwort zeigen</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Passwort verbergen</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <comment>the secret</comment>
+        <translation>Ze&amp;igen</translation>
+    </message>
+    <message>
+        <source>Show secret</source>
+        <translation>Geheimnis zeigen</translation>
+    </message>
+    <message>
+        <source>Hide secret</source>
+        <translation>Geheimnis verbergen</translation>
+    </message>
+    <message>
+        <source>Pro&amp;vider</source>
+        <translation>Anbie&amp;ter</translation>
+    </message>
+    <message>
+        <source>Hos&amp;tname</source>
+        <translation>Ho&amp;stname</translation>
+    </message>
+    <message>
+        <source>Dom&amp;ain</source>
+        <translation>Do&amp;main</translation>
+    </message>
+    <message>
+        <source>Us&amp;ername</source>
+        <translation>Ben&amp;utzername</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word</source>
+        <translation>Pass&amp;wort</translation>
+    </message>
+    <message>
+        <source>Se&amp;cret</source>
+        <translation>&amp;Geheimnis</translation>
+    </message>
+    <message>
+        <source>%1 (lines %2)</source>
+        <translation>%1 (Zeilen %2)</translation>
+    </message>
+    <message>
+        <source>The file %1 sets these DynDNS variables more than once:
+%2
+Kalmora shows and changes the first line of each, but the router uses the last, so a change made here may have no effect there.</source>
+        <translation>Die Datei %1 setzt diese DynDNS-Variablen mehr als einmal:
+%2
+Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die letzte; eine Änderung hier wirkt dort deshalb womöglich nicht.</translation>
+    </message>
+    <message>
+        <source>The file %1 holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.</source>
+        <translation>Die Datei %1 enthält keinen Schalter OPT_DYNDNS, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>You must select a provider.</source>
+        <translation>Sie müssen einen Anbieter wählen.</translation>
+    </message>
+    <message>
+        <source>You must enter or select a domain.</source>
+        <translation>Sie müssen eine Domain eingeben oder wählen.</translation>
+    </message>
+    <message>
+        <source>You must enter a hostname.</source>
+        <translation>Sie müssen einen Hostnamen eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter a username.</source>
+        <translation>Sie müssen einen Benutzernamen eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter a password.</source>
+        <translation>Sie müssen ein Passwort eingeben.</translation>
+    </message>
+    <message>
+        <source>host name</source>
+        <translation>Hostname</translation>
+    </message>
+    <message>
+        <source>domain</source>
+        <translation>Domain</translation>
+    </message>
+    <message>
+        <source>user name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>You have changed the entry
+&quot;%1&quot;.
+Do you want to save these changes?</source>
+        <translation>Sie haben den Eintrag
+„%1“ geändert.
+Möchten Sie diese Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>&amp;Keep</source>
+        <translation>&amp;Behalten</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete the entry
+&quot;%1&quot;?</source>
+        <translation>Möchten Sie den Eintrag
+„%1“ wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The script has been created successfully.
+You can now either transfer it directly to the &apos;/etc/ppp&apos; directory on the router
+or put it into the &apos;opt/etc/ppp&apos; directory of your Norrik installation
+and create a new boot floppy.</source>
+        <translation>Das Skript wurde erfolgreich erzeugt.
+Sie können es jetzt entweder direkt in das Verzeichnis &apos;/etc/ppp&apos; auf dem Router übertragen
+oder es in das Verzeichnis &apos;opt/etc/ppp&apos; Ihrer Norrik-Installation legen
+und eine neue Bootdiskette erstellen.</translation>
+    </message>
+    <message>
+        <source>could not load provider data: there is no dyndns.conf in any of these places, and none was chosen:
+%1</source>
+        <translation>Anbieterdaten konnten nicht geladen werden: An keinem dieser Orte gibt es eine dyndns.conf, und es wurde keine gewählt:
+%1</translation>
+    </message>
+    <message>
+        <source>A router that reads its configuration with the shell cannot read this file then.</source>
+        <translation>Ein Router, der seine Konfiguration mit der Shell liest, kann diese Datei dann nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The username contains a single quote (&apos;). %1 Keep it?</source>
+        <translation>Der Benutzername enthält ein einfaches Anführungszeichen (&apos;). %1 Beibehalten?</translation>
+    </message>
+    <message>
+        <source>The password contains a single quote (&apos;). %1 Keep it?</source>
+        <translation>Das Passwort enthält ein einfaches Anführungszeichen (&apos;). %1 Beibehalten?</translation>
+    </message>
+    <message>
+        <source>The username and the password contain single quotes (&apos;). %1 Keep them?</source>
+        <translation>Der Benutzername und das Passwort enthalten einfache Anführungszeichen (&apos;). %1 Beibehalten?</translation>
+    </message>
+    <message>
+        <source>C&amp;hange</source>
+        <translation>Ä&amp;ndern</translation>
+    </message>
+</context>
+</TS>
