@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -38,6 +39,15 @@ const TAccountPlaceholder AccountPlaceholders[] = {
 // The shell expands it when the script runs, to the router's address.
 constexpr const char *AddressVariable = "MYIP=$MYIP";
 
+// The account's field that a placeholder names; none for any other name.
+std::optional<std::string TDynDnsEntry::*> AccountFieldOf(std::string_view name)
+{
+    for (const TAccountPlaceholder &placeholder : AccountPlaceholders)
+        if (SameText(name, placeholder.Name))
+            return placeholder.Field;
+    return std::nullopt;
+}
+
 bool IsAsciiLetterOrDigit(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -50,20 +60,26 @@ bool IsPlaceholderNameChar(char c)
 
 // RFC 3986: only the unreserved characters go into a URL as they are, so a
 // value holding "&", "#", "%" or a space still reaches the provider as typed.
-std::string PercentEncoded(std::string_view text)
+// The encoding holds nothing a double-quoted shell word gives a meaning.
+void AppendPercentEncoded(std::string &out, std::string_view text)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string result;
     for (const char c : text) {
         if (IsAsciiLetterOrDigit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            result += c;
+            out += c;
         } else {
             const auto byte = static_cast<unsigned char>(c);
-            result += '%';
-            result += Hex[byte >> 4];
-            result += Hex[byte & 0x0F];
+            out += '%';
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0x0F];
         }
     }
+}
+
+std::string PercentEncoded(std::string_view text)
+{
+    std::string result;
+    AppendPercentEncoded(result, text);
     return result;
 }
 
@@ -103,6 +119,11 @@ std::string_view ValueOf(const TScriptVariables &variables, std::string_view nam
     return {};
 }
 
+bool IsShellNameChar(char c)
+{
+    return IsAsciiLetterOrDigit(c) || c == '_';
+}
+
 struct TPlaceholder {
     size_t Start;
     size_t End;
@@ -125,38 +146,15 @@ std::optional<TPlaceholder> NextPlaceholder(std::string_view text, size_t from)
     return std::nullopt;
 }
 
-// One pass over the template: its own text goes to out.Literal, the values
-// to out.Value, and they are never scanned again.
-template <typename TOut>
-void Expand(std::string_view text, const TScriptVariables &variables, TOut &out)
-{
-    size_t done = 0;
-    for (auto placeholder = NextPlaceholder(text, 0); placeholder;
-         placeholder = NextPlaceholder(text, placeholder->End)) {
-        out.Literal(text.substr(done, placeholder->Start - done));
-        out.Value(ValueOf(variables, placeholder->Name));
-        done = placeholder->End;
-    }
-    out.Literal(text.substr(done));
-}
-
-struct TPlainText {
-    void Literal(std::string_view piece) { Text += piece; }
-    void Value(std::string_view value) { Text += value; }
-    std::string Text;
-};
-
-bool IsShellNameChar(char c)
-{
-    return IsAsciiLetterOrDigit(c) || c == '_';
-}
-
-// A double-quoted shell word: the template's own text escaped, the values as
-// they are. The shell reads the longest name after a "$", so a bare reference
-// such as $MYIP followed by a letter, digit or "_" gets its braces.
+// A double-quoted shell word, appended to a text: the template's own text
+// escaped, the values as they are. The shell reads the longest name after a
+// "$", so a bare reference such as $MYIP followed by a letter, digit or "_"
+// gets its braces.
 class TShellWord {
 public:
-    void Literal(std::string_view piece) { Append(EscapedForDoubleQuotes(piece)); }
+    explicit TShellWord(std::string &text) : Text(text) {}
+
+    void EscapedLiteral(std::string_view piece) { Append(piece); }
     void Value(std::string_view value)
     {
         Append(value);
@@ -165,7 +163,6 @@ public:
         if (bareReference)
             OpenReference = Text.size() - value.size();
     }
-    std::string Text;
 
 private:
     void Append(std::string_view piece)
@@ -180,7 +177,53 @@ private:
         Text += piece;
     }
 
+    std::string &Text;
     std::optional<size_t> OpenReference; // where a bare reference at the end of Text starts
+};
+
+// A request template split once into its own text, escaped for a
+// double-quoted shell word, and its placeholders, so that the target of
+// every account of a provider is made without looking at the template again.
+class TRequestTemplate {
+public:
+    explicit TRequestTemplate(std::string_view text)
+    {
+        size_t done = 0;
+        for (auto placeholder = NextPlaceholder(text, 0); placeholder;
+             placeholder = NextPlaceholder(text, placeholder->End)) {
+            AddLiteral(text.substr(done, placeholder->Start - done));
+            Pieces.push_back({std::string(placeholder->Name), true});
+            done = placeholder->End;
+        }
+        AddLiteral(text.substr(done));
+    }
+
+    // valueOf(name, word) puts the placeholder's value into the word.
+    template <typename TValueOf>
+    void AppendTarget(std::string &out, TValueOf valueOf) const
+    {
+        TShellWord word(out);
+        for (const TPiece &piece : Pieces) {
+            if (piece.Placeholder)
+                valueOf(piece.Text, word);
+            else
+                word.EscapedLiteral(piece.Text);
+        }
+    }
+
+private:
+    struct TPiece {
+        std::string Text; // the escaped text, or the placeholder's name
+        bool Placeholder;
+    };
+
+    void AddLiteral(std::string_view text)
+    {
+        if (!text.empty())
+            Pieces.push_back({EscapedForDoubleQuotes(text), false});
+    }
+
+    std::vector<TPiece> Pieces;
 };
 
 bool HasBackslash(std::string_view text)
@@ -223,9 +266,12 @@ void AddLine(std::string &script, std::string_view line)
 
 // HTTP ends every line of a request's head with CR LF; printf writes the CR
 // from its format, so the script itself keeps plain LF lines.
+const std::string CrLfStart = "printf '%s\\r\\n' \"";
+const std::string CrLfEnd = "\"";
+
 std::string CrLfLine(std::string_view text)
 {
-    return "printf '%s\\r\\n' \"" + std::string(text) + "\"";
+    return CrLfStart + std::string(text) + CrLfEnd;
 }
 
 // Where netcat puts the reply before it joins the answer file: while it is
@@ -237,56 +283,130 @@ constexpr const char *ReplyWait = "1 2 3 4 5 6 7 8 9 10";
 // so that a server that never answers does not hold the router's ip-up.
 constexpr int NetcatTimeout = 10;
 
-void AddBlock(std::string &script, const TDynDnsEntry &account, const TProviderData &provider)
-{
-    const TUpdateMethod &method = provider.UpdateMethod();
-    const std::string name = EscapedForDoubleQuotes(provider.Name());
-    const std::string host = EscapedForDoubleQuotes(method.Host());
-    // An IPv6 address in a Host header stands in brackets, as in a URL.
-    const std::string hostHeader = IsIpv6Address(method.Host()) ? "[" + host + "]" : host;
-    const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
-    AddLine(script, Format("echo \"Setting up dynamic hostname on %s\"", {name}));
-    AddLine(script, Format("ANSWER=/var/run/answer.%s", {FileNameToken(provider.Name())}));
-    AddLine(script, "if [ -f $ANSWER ] ; then");
-    AddLine(script, "  echo >> $ANSWER");
-    AddLine(script, "fi");
-    AddLine(script, separator);
-    AddLine(script, "date >> $ANSWER");
-    AddLine(script, separator);
-    // A reply file left by an interrupted run would end the wait at once.
-    AddLine(script, Format("rm -f %s", {ReplyFile}));
-    const std::string target = ScriptRequestTarget(method.Url(), ScriptVariables(account));
-    AddLine(script, "(" + CrLfLine("GET " + target + " HTTP/1.1"));
-    AddLine(script, " " + CrLfLine("Host: " + hostHeader));
-    // The secret is made from the raw values: it is base64, which needs no escaping.
-    if (method.AuthBasic())
-        AddLine(script,
-                " " + CrLfLine("Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password)));
-    AddLine(script, " " + CrLfLine(Format("User-Agent: %s/%s %s",
+// What the blocks of one provider's accounts share, made once: the lines
+// before the request target, the target's template, and the lines after it.
+class TProviderBlock {
+public:
+    explicit TProviderBlock(const TProviderData &provider)
+        : Method(provider.UpdateMethod()), Target(Method.Url())
+    {
+        const std::string name = EscapedForDoubleQuotes(provider.Name());
+        const std::string host = EscapedForDoubleQuotes(Method.Host());
+        // An IPv6 address in a Host header stands in brackets, as in a URL.
+        const std::string hostHeader = IsIpv6Address(Method.Host()) ? "[" + host + "]" : host;
+        const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
+        AddLine(Head, Format("echo \"Setting up dynamic hostname on %s\"", {name}));
+        AddLine(Head, Format("ANSWER=/var/run/answer.%s", {FileNameToken(provider.Name())}));
+        AddLine(Head, "if [ -f $ANSWER ] ; then");
+        AddLine(Head, "  echo >> $ANSWER");
+        AddLine(Head, "fi");
+        AddLine(Head, separator);
+        AddLine(Head, "date >> $ANSWER");
+        AddLine(Head, separator);
+        // A reply file left by an interrupted run would end the wait at once.
+        AddLine(Head, Format("rm -f %s", {ReplyFile}));
+        Head += "(" + CrLfStart + "GET ";
+        AfterTarget = " HTTP/1.1" + CrLfEnd + "\n";
+        AddLine(AfterTarget, " " + CrLfLine("Host: " + hostHeader));
+        AddLine(Tail, " " + CrLfLine(Format("User-Agent: %s/%s %s",
                                              {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress})));
-    // Without it an HTTP/1.1 server keeps the connection open and netcat, with
-    // it the router's ip-up, waits for the server's idle timeout.
-    AddLine(script, " " + CrLfLine("Connection: close"));
-    AddLine(script, " printf '\\r\\n'");
-    // Busybox's nc stops sending when its input ends, and nginx takes that for
-    // a client that left while a proxied reply is pending: the input stays
-    // open until the reply has begun, or for a bounded time.
-    AddLine(script, Format(" for _ in %s ; do sleep 1 ; [ -s %s ] && break ; done ) "
-                           "| /usr/local/bin/netcat -w %d \"%s\" \"%d\" > %s",
-                           {ReplyWait, ReplyFile, NetcatTimeout, host, method.Port(), ReplyFile}));
-    AddLine(script, Format("cat %s >> $ANSWER", {ReplyFile}));
-    AddLine(script, Format("rm -f %s", {ReplyFile}));
-    AddLine(script, "echo \"done\"");
-    AddLine(script, "echo \"\"");
-}
+        // Without it an HTTP/1.1 server keeps the connection open and netcat, with
+        // it the router's ip-up, waits for the server's idle timeout.
+        AddLine(Tail, " " + CrLfLine("Connection: close"));
+        AddLine(Tail, " printf '\\r\\n'");
+        // Busybox's nc stops sending when its input ends, and nginx takes that for
+        // a client that left while a proxied reply is pending: the input stays
+        // open until the reply has begun, or for a bounded time.
+        AddLine(Tail, Format(" for _ in %s ; do sleep 1 ; [ -s %s ] && break ; done ) "
+                             "| /usr/local/bin/netcat -w %d \"%s\" \"%d\" > %s",
+                             {ReplyWait, ReplyFile, NetcatTimeout, host, Method.Port(), ReplyFile}));
+        AddLine(Tail, Format("cat %s >> $ANSWER", {ReplyFile}));
+        AddLine(Tail, Format("rm -f %s", {ReplyFile}));
+        AddLine(Tail, "echo \"done\"");
+        AddLine(Tail, "echo \"\"");
+    }
+
+    // scratch: room for a value on its way, kept from one account to the next.
+    void Append(std::string &script, const TDynDnsEntry &account, std::string &scratch) const
+    {
+        script += Head;
+        Target.AppendTarget(script, [&](std::string_view name, TShellWord &word) {
+            if (const auto field = AccountFieldOf(name)) {
+                scratch.clear();
+                AppendPercentEncoded(scratch, account.*(*field));
+                word.Value(scratch);
+            } else if (SameText(name, "MYIP")) {
+                word.Value("$MYIP");
+            }
+        });
+        script += AfterTarget;
+        // The secret is made from the raw values: it is base64, which needs no escaping.
+        if (Method.AuthBasic())
+            AddLine(script, " " + CrLfLine("Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password)));
+        script += Tail;
+    }
+
+private:
+    const TUpdateMethod &Method;
+    TRequestTemplate Target;
+    std::string Head;        // up to the request target
+    std::string AfterTarget; // the rest of the request line and the Host line
+    std::string Tail;        // after the Authorization line
+};
+
+// The script a piece at a time, each provider's share of a block made once,
+// so that a hundred thousand accounts cost little beyond their own bytes.
+class TScriptBuilder {
+public:
+    TScriptBuilder(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
+        : Accounts(accounts), Providers(providers)
+    {
+    }
+
+    // Hands the text to take in pieces of about a megabyte; take may empty
+    // the piece it is given. The accounts have passed CheckScriptAccounts.
+    template <typename TTake>
+    void Write(TTake take)
+    {
+        constexpr size_t PieceSize = 1 << 20;
+        std::string piece;
+        piece.reserve(PieceSize + PieceSize / 4);
+        AddLine(piece, "#!/bin/sh");
+        AddLine(piece, "# created by Kalmora");
+        AddLine(piece, "MYIP=$local");
+        std::string scratch;
+        for (const TDynDnsEntry *account : Accounts) {
+            BlockOf(*ProviderOf(*account, Providers)).Append(piece, *account, scratch);
+            if (piece.size() >= PieceSize)
+                take(piece);
+        }
+        take(piece);
+    }
+
+private:
+    const TProviderBlock &BlockOf(const TProviderData &provider)
+    {
+        return Blocks.try_emplace(&provider, provider).first->second;
+    }
+
+    std::span<const TDynDnsEntry *const> Accounts;
+    const TDynDnsProviders &Providers;
+    std::unordered_map<const TProviderData *, TProviderBlock> Blocks;
+};
 
 } // namespace
 
 std::string ExpandVars(std::string_view text, const TScriptVariables &variables)
 {
-    TPlainText out;
-    Expand(text, variables, out);
-    return out.Text;
+    // One pass: inserted values are never scanned again.
+    std::string result;
+    size_t done = 0;
+    for (auto placeholder = NextPlaceholder(text, 0); placeholder;
+         placeholder = NextPlaceholder(text, placeholder->End)) {
+        result.append(text.substr(done, placeholder->Start - done)).append(ValueOf(variables, placeholder->Name));
+        done = placeholder->End;
+    }
+    return result.append(text.substr(done));
 }
 
 std::string ToNativePath(std::string_view path)
@@ -325,9 +445,11 @@ TScriptVariables ScriptVariables(const TDynDnsEntry &account)
 
 std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVariables &variables)
 {
-    TShellWord out;
-    Expand(urlTemplate, variables, out);
-    return out.Text;
+    std::string target;
+    TRequestTemplate(urlTemplate).AppendTarget(target, [&](std::string_view name, TShellWord &word) {
+        word.Value(ValueOf(variables, name));
+    });
+    return target;
 }
 
 std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
@@ -357,24 +479,27 @@ void CheckScriptAccounts(std::span<const TDynDnsEntry *const> accounts, const TD
 
 std::string ScriptText(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
 {
+    CheckScriptAccounts(accounts, providers);
     std::string script;
-    AddLine(script, "#!/bin/sh");
-    AddLine(script, "# created by Kalmora");
-    AddLine(script, "MYIP=$local");
-    for (size_t place = 0; place < accounts.size(); ++place)
-        AddBlock(script, *accounts[place], CheckedProvider(*accounts[place], NumberOf(place), providers));
+    TScriptBuilder(accounts, providers).Write([&](std::string &piece) {
+        script += piece;
+        piece.clear();
+    });
     return script;
 }
 
 TSaveNotes WriteScript(const std::string &fileName, std::span<const TDynDnsEntry *const> accounts,
                        const TDynDnsProviders &providers)
 {
-    // The text is complete before the file is created, so a refusal leaves no
-    // trace. Its lines end with LF alone: every CR would end up inside the
-    // router's commands.
-    const std::string script = ScriptText(accounts, providers);
+    // Every account is checked before the file is created, so a refusal
+    // leaves no trace. Its lines end with LF alone: every CR would end up
+    // inside the router's commands.
+    CheckScriptAccounts(accounts, providers);
     TBwFileWriter writer(fileName, TBwFileWriter::TAccess::OwnerOnlyExecutable);
-    WriteString(writer, script);
+    TScriptBuilder(accounts, providers).Write([&](std::string &piece) {
+        WriteString(writer, piece);
+        piece.clear();
+    });
     writer.Commit();
     return writer.Notes();
 }

@@ -183,9 +183,8 @@ private:
 
     std::optional<std::string> NameProblem(std::string_view name, bool wildcard) const
     {
-        const std::string shown = ShownText(Value);
         if (name.size() > LongestName)
-            return Told(LongName, {shown, static_cast<int64_t>(name.size())});
+            return Told(LongName, {ShownText(Value), static_cast<int64_t>(name.size())});
         if (wildcard && name == "*")
             return std::nullopt;
         const std::string_view labels = wildcard && name.starts_with("*.") ? name.substr(2) : name;
@@ -203,14 +202,13 @@ private:
     // label lies within name.
     std::optional<std::string> LabelProblem(std::string_view name, std::string_view label) const
     {
-        const std::string shown = ShownText(Value);
         if (label.empty())
-            return Told(EmptyPart, {shown});
+            return Told(EmptyPart, {ShownText(Value)});
         const auto bad = std::find_if_not(label.begin(), label.end(), IsNameByte);
         if (bad != label.end())
             return CharacterProblem(name, static_cast<size_t>(&*bad - name.data()));
         if (label.size() > LongestLabel)
-            return Told(LongLabel, {shown, static_cast<int64_t>(label.size())});
+            return Told(LongLabel, {ShownText(Value), static_cast<int64_t>(label.size())});
         return std::nullopt;
     }
 
