@@ -246,7 +246,7 @@ TConfigLine *TLineColl::FindByName(std::string_view name) const
 
 std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &reader)
 {
-    const size_t wanted = static_cast<size_t>(Count()) + reader.CountLines();
+    const size_t wanted = static_cast<size_t>(Count()) + reader.Lines();
     Items->SetLimit(static_cast<int32_t>(std::min<size_t>(wanted, TBwCollection::MaxCollectionSize)));
     const uint32_t first = Store.LineCount();
     Store.Reserve(static_cast<uint32_t>(wanted - static_cast<size_t>(Count())));
