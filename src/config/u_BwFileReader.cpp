@@ -28,12 +28,27 @@ ssize_t ReadSome(int fd, char *into, size_t size, const std::string &fileName)
     }
 }
 
-size_t Count(std::string_view text, char c)
+// Sixteen bytes compared at once: a call of memchr for each line would cost
+// as much as reading the file.
+size_t Occurrences(std::string_view text, char c)
 {
+    using TBytes = signed char __attribute__((vector_size(16)));
+    const TBytes wanted = TBytes{} + static_cast<signed char>(c);
     size_t count = 0;
-    for (const char *at = text.data(), *end = text.data() + text.size();
-         (at = static_cast<const char *>(std::memchr(at, c, static_cast<size_t>(end - at)))) != nullptr; ++at)
-        ++count;
+    size_t at = 0;
+    while (text.size() - at >= sizeof(TBytes)) {
+        // A lane counts down once for each match, at most 127 times before it is added up.
+        TBytes matches{};
+        for (int round = 0; round < 127 && text.size() - at >= sizeof(TBytes); ++round, at += sizeof(TBytes)) {
+            TBytes bytes;
+            std::memcpy(&bytes, text.data() + at, sizeof bytes);
+            matches += bytes == wanted;
+        }
+        for (size_t lane = 0; lane < sizeof(TBytes); ++lane)
+            count += static_cast<size_t>(-matches[lane]);
+    }
+    for (; at < text.size(); ++at)
+        count += text[at] == c ? 1u : 0u;
     return count;
 }
 } // namespace
@@ -81,7 +96,7 @@ void TBwFileReader::ReadAll(int fd, size_t expected)
             if (got == 0)
                 break;
             Content.Size += static_cast<size_t>(got);
-            FLineFeeds += Count({into, static_cast<size_t>(got)}, '\n');
+            CountPiece({into, static_cast<size_t>(got)});
         } else {
             // Full: only a file that grew since fstat, or one such as those in
             // /proc that reports no size, has more.
@@ -110,13 +125,19 @@ void TBwFileReader::Append(const char *bytes, size_t size)
     }
     std::memcpy(Content.Bytes.get() + Content.Size, bytes, size);
     Content.Size += size;
-    FLineFeeds += Count({bytes, size}, '\n');
+    CountPiece({bytes, size});
+}
+
+void TBwFileReader::CountPiece(std::string_view piece)
+{
+    FLineFeeds += Occurrences(piece, '\n');
+    FHoldsCarriageReturn = FHoldsCarriageReturn || piece.find('\r') != std::string_view::npos;
 }
 
 void TBwFileReader::CountLines()
 {
     const std::string_view bytes = Content.View();
-    const size_t terminators = FLineFeeds != 0 ? FLineFeeds : Count(bytes, '\r');
+    const size_t terminators = FLineFeeds != 0 ? FLineFeeds : Occurrences(bytes, '\r');
     const bool unterminatedLast = !bytes.empty() && bytes.back() != LineTerminator();
     FLines = terminators + (unterminatedLast ? 1 : 0);
     if (FLines > MaxFileLines)

@@ -47,6 +47,7 @@ public:
     char LineTerminator() const { return FLineFeeds != 0 ? '\n' : '\r'; }
     // How many lines the whole file holds, counted while it was read.
     size_t Lines() const { return FLines; }
+    bool HoldsCarriageReturn() const { return FHoldsCarriageReturn; }
     // The file as it was read; its bytes are the reader's, and then those
     // of whoever takes them.
     const TFileIdentity &Identity() const { return FIdentity; }
@@ -59,6 +60,7 @@ public:
 private:
     void ReadAll(int fd, size_t expected);
     void Append(const char *bytes, size_t size);
+    void CountPiece(std::string_view piece);
     void CountLines();
 
     std::string FileName;
@@ -67,5 +69,6 @@ private:
     size_t Position = 0;
     size_t FLineFeeds = 0;
     size_t FLines = 0;
+    bool FHoldsCarriageReturn = false;
     TFileIdentity FIdentity;
 };
