@@ -39,6 +39,31 @@ TConfigLine *TLineNameIndex::Find(std::string_view name) const
     return Tags[slot] == 0 ? nullptr : Store.Line(Numbers[slot]);
 }
 
+std::vector<TConfigLine *> TLineNameIndex::FindAll(std::span<const std::string_view> names) const
+{
+    std::vector<TConfigLine *> found(names.size(), nullptr);
+    if (Slots == 0)
+        return found;
+    std::vector<uint64_t> hashes(std::min(names.size(), Ahead));
+    const auto probe = [&](size_t i) {
+        const size_t slot = SlotOf(names[i], hashes[i % Ahead]);
+        if (Tags[slot] != 0)
+            found[i] = Store.Line(Numbers[slot]);
+    };
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i >= Ahead)
+            probe(i - Ahead);
+        const uint64_t hash = HashOf(names[i]);
+        const size_t start = FirstSlot(hash, Slots);
+        __builtin_prefetch(&Tags[start]);
+        __builtin_prefetch(&Numbers[start]);
+        hashes[i % Ahead] = hash;
+    }
+    for (size_t i = names.size() > Ahead ? names.size() - Ahead : 0; i < names.size(); ++i)
+        probe(i);
+    return found;
+}
+
 void TLineNameIndex::Take(size_t slot, uint32_t number, uint64_t hash)
 {
     Numbers[slot] = number;

@@ -3,6 +3,7 @@
 #include "u_LargeArray.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     explicit TLineNameIndex(const TLineStore &store) : Store(store) {}
 
     TConfigLine *Find(std::string_view name) const;
+    // Find for each name, with the lookups overlapping.
+    std::vector<TConfigLine *> FindAll(std::span<const std::string_view> names) const;
     // The lines of a file read, which come behind every line already known,
     // are taken in one by one as they are made: at most names of them, so
     // that the table grows once.

@@ -109,8 +109,11 @@ bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std
     const auto breaksLine = [](std::string_view part) {
         return part.find('\n') != std::string_view::npos || part.find('\r') != std::string_view::npos;
     };
-    if (!IsValidName(name) || breaksLine(value) || breaksLine(comment))
+    if (!IsValidName(name) || value.size() >= NotAVariable || breaksLine(value) || breaksLine(comment))
         return false;
+    // Without a quote in the value, nothing but the closing quote can end it.
+    if (value.find('\'') == std::string_view::npos)
+        return IsTail(comment);
     std::string written;
     written.reserve(name.size() + value.size() + comment.size() + 3);
     written.append(name).append("='").append(value).append("'").append(comment);
@@ -259,6 +262,11 @@ TConfigLine *TLineColl::At(int32_t place) const
 TConfigLine *TLineColl::FindByName(std::string_view name) const
 {
     return FirstByName.Find(name);
+}
+
+std::vector<TConfigLine *> TLineColl::FindAllByName(std::span<const std::string_view> names) const
+{
+    return FirstByName.FindAll(names);
 }
 
 std::vector<const TConfigLine *> TLineColl::LaterOfTheirNames() const
@@ -537,6 +545,11 @@ TConfigLine *TNorrikConfig::FindLine(std::string_view name) const
     return FLines.FindByName(name);
 }
 
+std::vector<TConfigLine *> TNorrikConfig::FindLines(std::span<const std::string_view> names) const
+{
+    return FLines.FindAllByName(names);
+}
+
 std::vector<const TConfigLine *> TNorrikConfig::LaterLinesOfTheirNames() const
 {
     return FLines.LaterOfTheirNames();
@@ -578,25 +591,32 @@ TConfigLine *TNorrikConfig::AddLine(TConfigFile *file, const std::string &name, 
 void TNorrikConfig::SetValues(TConfigFile *file, const std::vector<TVariableValue> &values)
 {
     // Everything is checked before anything changes. A name that stands twice
-    // among the values keeps the comment that its first setting leaves it.
-    std::unordered_map<std::string_view, std::string_view> commentOf;
-    for (const TVariableValue &variable : values) {
-        const TConfigLine *line = FindLine(variable.Name);
-        const auto comment = commentOf.try_emplace(variable.Name, line != nullptr ? line->Comment() : variable.Comment);
-        RequireStorable(variable.Name, variable.Value, comment.first->second);
+    // among the values keeps the comment that its first setting leaves it;
+    // only names still missing can be added twice, so only they are remembered.
+    std::vector<std::string_view> names;
+    names.reserve(values.size());
+    for (const TVariableValue &variable : values)
+        names.push_back(variable.Name);
+    const std::vector<TConfigLine *> lines = FindLines(names);
+    std::unordered_map<std::string_view, size_t> firstMissing;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const TVariableValue &variable = values[i];
+        const std::string_view comment =
+            lines[i] != nullptr ? lines[i]->Comment()
+                                : values[firstMissing.try_emplace(variable.Name, i).first->second].Comment;
+        RequireStorable(variable.Name, variable.Value, comment);
     }
     TAdditions additions;
     std::unordered_map<std::string_view, TConfigLine *> prepared;
-    for (const TVariableValue &variable : values) {
-        TConfigLine *line = FindLine(variable.Name);
-        if (line == nullptr) {
-            const auto found = prepared.find(variable.Name);
-            line = found != prepared.end() ? found->second : nullptr;
-        }
-        if (line != nullptr)
-            FLines.Assign(*line, variable.Name, variable.Value, line->Comment());
-        else
+    for (size_t i = 0; i < values.size(); ++i) {
+        const TVariableValue &variable = values[i];
+        TConfigLine *line = lines[i];
+        if (line == nullptr && firstMissing.at(variable.Name) != i)
+            line = prepared.at(variable.Name);
+        if (line == nullptr)
             prepared.emplace(variable.Name, Prepare(additions, file, variable.Name, variable.Value, variable.Comment));
+        else if (line->Value() != variable.Value) // the same value leaves the same line
+            FLines.Assign(*line, variable.Name, variable.Value, line->Comment());
     }
     InsertPrepared(additions);
 }

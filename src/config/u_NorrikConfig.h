@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -148,6 +149,7 @@ public:
     TConfigLine *At(int32_t place) const;
     // The first line of that exact name, or none. Looked up, not scanned.
     TConfigLine *FindByName(std::string_view name) const;
+    std::vector<TConfigLine *> FindAllByName(std::span<const std::string_view> names) const;
     // The variable lines whose name an earlier line holds, in no order.
     std::vector<const TConfigLine *> LaterOfTheirNames() const;
     // Appends the lines of the reader's bytes, as views into them where they
@@ -241,6 +243,8 @@ public:
     int32_t LineCount() const;
     TConfigLine *LineAt(int32_t place) const;
     TConfigLine *FindLine(std::string_view name) const;
+    // FindLine for each name, in one go: the lookups overlap.
+    std::vector<TConfigLine *> FindLines(std::span<const std::string_view> names) const;
     TConfigLine *SetValue(TConfigFile *file, const std::string &name, const std::string &value,
                           const std::string &comment);
     TConfigLine *AddLine(TConfigFile *file, const std::string &name, const std::string &value,
