@@ -171,20 +171,34 @@ std::vector<std::pair<int32_t, const TConfigLine *>> NumberedLines(const TNorrik
     return found;
 }
 
-std::unique_ptr<TDynDnsEntry> ReadAccount(const TNorrikConfig &config, const TDynDnsProviders &providers,
-                                          int32_t n, const TConfigLine &providerLine)
+// The accounts of these numbers and DYNDNS_PROVIDER_n lines, their variables
+// looked up together: the lookups overlap instead of waiting one by one.
+void ReadAccountsOf(const TNorrikConfig &config, const TDynDnsProviders &providers,
+                    std::span<const std::pair<int32_t, const TConfigLine *>> providerLines,
+                    std::vector<std::unique_ptr<TDynDnsEntry>> &accounts)
 {
-    auto account = std::make_unique<TDynDnsEntry>();
-    account->ProviderId = std::string(providerLine.Value());
-    account->Provider = providers.NameOfId(*account->ProviderId);
-    for (const TReadVariable &variable : ReadVariables) {
-        const TConfigLine *line = config.FindLine(Numbered(variable.Prefix, n));
-        if (line == nullptr && !variable.OlderPrefix.empty())
-            line = config.FindLine(Numbered(variable.OlderPrefix, n));
-        if (line != nullptr)
-            (*account).*variable.Field = line->Value();
+    std::vector<std::string> names;
+    names.reserve(providerLines.size() * std::size(ReadVariables));
+    for (const auto &[n, line] : providerLines)
+        for (const TReadVariable &variable : ReadVariables)
+            names.push_back(Numbered(variable.Prefix, n));
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    const std::vector<TConfigLine *> lines = config.FindLines(views);
+    for (size_t a = 0; a < providerLines.size(); ++a) {
+        const auto &[n, providerLine] = providerLines[a];
+        auto account = std::make_unique<TDynDnsEntry>();
+        account->ProviderId = std::string(providerLine->Value());
+        account->Provider = providers.NameOfId(*account->ProviderId);
+        for (size_t v = 0; v < std::size(ReadVariables); ++v) {
+            const TReadVariable &variable = ReadVariables[v];
+            const TConfigLine *line = lines[a * std::size(ReadVariables) + v];
+            if (line == nullptr && !variable.OlderPrefix.empty())
+                line = config.FindLine(Numbered(variable.OlderPrefix, n));
+            if (line != nullptr)
+                (*account).*variable.Field = line->Value();
+        }
+        accounts.push_back(std::move(account));
     }
-    return account;
 }
 
 std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &providers, const TSaveRefusal &refuse)
@@ -381,9 +395,15 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
     if (const TConfigLine *line = config.FindLine(SaveOutputVariable.Name))
         settings.SaveOutput = line->Value() == "yes";
     const int32_t count = TStoredCount(config).Count();
-    // Numbers without a DYNDNS_PROVIDER_n line give no account.
-    for (const auto &[n, providerLine] : NumberedLines(config, ProviderPrefix, 0, count))
-        settings.Accounts.push_back(ReadAccount(config, providers, n, *providerLine));
+    // Numbers without a DYNDNS_PROVIDER_n line give no account. A few
+    // thousand at a time, so that what is looked up stays in the cache.
+    const auto providerLines = NumberedLines(config, ProviderPrefix, 0, count);
+    constexpr size_t Batch = 1024;
+    settings.Accounts.reserve(providerLines.size());
+    for (size_t first = 0; first < providerLines.size(); first += Batch)
+        ReadAccountsOf(config, providers,
+                       std::span(providerLines).subspan(first, std::min(Batch, providerLines.size() - first)),
+                       settings.Accounts);
     return settings;
 }
 
