@@ -11,7 +11,7 @@
 
 #include <exception>
 
-int Main(int argc, char **argv)
+int Main(int argc, char **argv, std::chrono::milliseconds splashWait)
 {
     // Decided before QApplication, which needs a display.
     const TCommandLine commandLine(TCommandLine::Arguments(argc, argv));
@@ -21,7 +21,7 @@ int Main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("kalmora"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.kalmora"));
     try {
-        ShowSplash();
+        ShowSplash(splashWait);
         Tf_Kalmora window(commandLine.WindowFile());
         window.show();
         return QApplication::exec();
