@@ -17,14 +17,17 @@ void *AllocateLarge(size_t bytes, size_t alignment)
 {
     void *block = nullptr;
     if (bytes >= HugePage) {
-        block = std::aligned_alloc(HugePage, RoundedUp(bytes, SmallPage));
+        // posix_memalign, as aligned_alloc wants whole huge pages.
+        if (posix_memalign(&block, HugePage, RoundedUp(bytes, SmallPage)) != 0)
+            block = nullptr;
         // Only a request: where huge pages are off or short, ordinary pages
         // serve. The rest behind the last whole huge page stays in small
         // pages, so that no more than the array is made resident.
         if (block != nullptr)
             madvise(block, bytes / HugePage * HugePage, MADV_HUGEPAGE);
     } else if (alignment > alignof(std::max_align_t)) {
-        block = std::aligned_alloc(alignment, RoundedUp(bytes == 0 ? 1 : bytes, alignment));
+        if (posix_memalign(&block, alignment, bytes == 0 ? 1 : bytes) != 0)
+            block = nullptr;
     } else {
         block = std::malloc(bytes == 0 ? 1 : bytes);
     }
