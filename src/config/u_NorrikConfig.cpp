@@ -307,13 +307,18 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
         const bool isVariable = !parts.Name.empty();
         const bool inWrittenForm = !isVariable || parts.Value.data() == text.data() + parts.Name.size() + 2;
         uint32_t stored = static_cast<uint32_t>(text.data() - bytes.data());
-        if (!viewsEnd || isCleaned || !inWrittenForm)
-            stored = TConfigLine::KeptBit
-                     | (isVariable ? Store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : Store.Keep({text}));
+        // The index holds on to the name for a while: it must lie where the line's text stays.
+        std::string_view name = parts.Name;
+        if (!viewsEnd || isCleaned || !inWrittenForm) {
+            const uint32_t kept =
+                isVariable ? Store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : Store.Keep({text});
+            stored = TConfigLine::KeptBit | kept;
+            name = {Store.Kept(kept), parts.Name.size()};
+        }
         const uint32_t value = isVariable ? static_cast<uint32_t>(parts.Value.size()) : TConfigLine::NotAVariable;
         TConfigLine *line = Store.NewReadLine(stored, value);
         if (isVariable)
-            FirstByName.TakeRead(number, parts.Name);
+            FirstByName.TakeRead(number, name);
         if (parts.Name.starts_with(OptPrefix))
             switches.push_back(line);
     }

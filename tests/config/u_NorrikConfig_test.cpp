@@ -103,6 +103,23 @@ TEST(NorrikConfigLineEnds, EachFileKeepsTheLineEndOfItsFirstLine)
     }
 }
 
+// A line whose CRs reading drops gets a text of its own, and its name is
+// found by that text; the second of two such names is later than the first.
+TEST_F(NorrikConfig, FindsNamesThatCarriageReturnsSplit)
+{
+    std::string text = "OPT_DYNDNS='yes'\nDYNDNS\r_N='1'\n";
+    for (int i = 0; i < 40; ++i)
+        text += "DYNDNS_X" + std::to_string(i) + "='x'\n";
+    text += "DYNDNS_\rN='2'\n";
+    for (int i = 0; i < 40; ++i)
+        text += "# note\n";
+    Load(text);
+    ASSERT_NE(Config.FindLine("DYNDNS_N"), nullptr);
+    EXPECT_EQ(Config.FindLine("DYNDNS_N")->Value(), "1");
+    ASSERT_EQ(Config.LaterLinesOfTheirNames().size(), 1u);
+    EXPECT_EQ(Config.LaterLinesOfTheirNames().front()->Value(), "2");
+}
+
 TEST_F(NorrikConfig, FindsVariablesByExactName)
 {
     Load("dyndns_n='1'\n  DYNDNS_N='2'\nDYNDNS_X='first'\nDYNDNS_X='second'\n");
