@@ -111,7 +111,6 @@ public:
 private:
     friend class TLineColl;
     friend class TLineStore;
-    friend struct TLineBlock;
     friend class TNorrikConfig;
 
     static constexpr uint32_t KeptBit = uint32_t(1) << 31;
@@ -161,10 +160,10 @@ public:
                                        std::string_view comment);
     // Gives the line the written form of the parts.
     void Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment);
-    // The line keeps this package whatever switches come.
+    // The line's package from now on, instead of the one its name gives.
     void SetPackage(const TConfigLine &line, std::string_view package);
-    // Lines read before a new package switch may belong to it: they find
-    // their package anew.
+    // Lines read before a new package switch may belong to it: those not
+    // named like a switch find their package from their names again.
     void ForgetPackages();
     // Where lines learn their package from their names.
     void SetPackageOfName(std::function<std::string_view(std::string_view name)> packageOfName);
