@@ -7,6 +7,7 @@
 #include "u_BwStringfunc.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -18,9 +19,26 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
+// Looked up, as every byte of every name read is tested.
+constexpr auto NameChars = [] {
+    std::array<bool, 256> chars{};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        chars[static_cast<unsigned char>(c)] = true;
+    for (char c = '0'; c <= '9'; ++c)
+        chars[static_cast<unsigned char>(c)] = true;
+    chars['_'] = true;
+    return chars;
+}();
+
 bool IsNameChar(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return NameChars[static_cast<unsigned char>(c)];
+}
+
+bool IsSwitchName(std::string_view name)
+{
+    // Most names are not, and tell it by their first byte.
+    return !name.empty() && name.front() == 'O' && name.starts_with(OptPrefix);
 }
 
 bool IsValidName(std::string_view name)
@@ -29,7 +47,7 @@ bool IsValidName(std::string_view name)
 }
 
 // What may follow a closing quote: nothing, white space, or white space and a "#" comment.
-bool IsTail(std::string_view rest)
+inline bool IsTail(std::string_view rest)
 {
     const auto firstVisible = std::find_if_not(rest.begin(), rest.end(), IsSpace);
     return firstVisible == rest.end() || *firstVisible == '#';
@@ -319,7 +337,7 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
         TConfigLine *line = Store.NewReadLine(stored, value);
         if (isVariable)
             FirstByName.TakeRead(number, name);
-        if (parts.Name.starts_with(OptPrefix))
+        if (IsSwitchName(parts.Name))
             switches.push_back(line);
     }
     FirstByName.EndRead();
