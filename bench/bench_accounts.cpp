@@ -1,7 +1,8 @@
 // Opening a package file, reading its accounts, writing them back as modified
 // and saving, for growing numbers of accounts: into a file that holds their
-// variables already and into one that holds only the switch. Reading
-// provider definitions of growing size. Each must grow linearly.
+// variables already and into one that holds only the switch. Writing all
+// accounts back beside the floor of the same save. Reading provider
+// definitions of growing size. Each must grow linearly.
 #include "GeneratedFiles.h"
 #include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
@@ -9,7 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <sstream>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -79,14 +87,17 @@ struct TAccountFiles {
 
     static std::string ReadText(const std::string &path)
     {
-        TNorrikConfig config;
-        config.LoadFile(path);
-        std::string text;
-        for (int32_t place = 0; place < config.LineCount(); ++place)
-            text.append(config.LineAt(place)->WrittenForm()).append("\n");
-        return text;
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 };
+
+std::string ReadText(const std::string &path)
+{
+    return TAccountFiles::ReadText(path);
+}
 
 TAccountFiles &Files()
 {
@@ -161,6 +172,71 @@ void BM_WriteAccountsBeforeALargePackage(benchmark::State &state)
 }
 BENCHMARK(BM_WriteAccountsBeforeALargePackage)->RangeMultiplier(10)->Range(10'000, 1'000'000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double SecondsOf(const std::function<void()> &work)
+{
+    const auto started = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// The least a save of the same bytes costs: write them to a new file, sync it, rename it over the old one.
+void WriteSameBytes(const std::string &path, const std::string &bytes)
+{
+    const std::string temporary = path + ".new";
+    const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(out) != 0
+        || close(out) != 0 || rename(temporary.c_str(), path.c_str()) != 0)
+        std::abort();
+}
+
+// Save of a file whose accounts were read and are written back as modified:
+// WriteAccounts and SaveFile, beside the floor, at 10^4 and 10^5 accounts in
+// turn. The file is loaded and its accounts read before each timing.
+void BM_WriteAllAccountsBesideTheFloor(benchmark::State &state)
+{
+    TAccountFiles &files = Files();
+    const std::vector<int64_t> counts = {10'000, 100'000};
+    std::map<int64_t, std::string> texts;
+    for (const int64_t count : counts)
+        texts[count] = files.FilledText(count);
+    std::map<int64_t, std::vector<double>> write, save, floor;
+    for (auto _ : state) {
+        for (const int64_t count : counts) {
+            const std::string path = files.Dir.Write("all.txt", texts[count]);
+            TNorrikConfig config;
+            config.LoadFile(path);
+            const TAccountSettings read = ReadAccounts(config, *files.Providers);
+            const auto accounts = TAccountFiles::Pointers(read.Accounts);
+            sync();
+            const double written = SecondsOf([&] {
+                WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, *files.Providers, true);
+            });
+            write[count].push_back(written);
+            save[count].push_back(written + SecondsOf([&] { config.SaveFile(""); }));
+            if (ReadText(path) != texts[count])
+                std::abort();
+            sync();
+            floor[count].push_back(SecondsOf([&] { WriteSameBytes(path, texts[count]); }));
+        }
+    }
+    for (const int64_t count : counts) {
+        const std::string n = count == counts.front() ? "1e4" : "1e5";
+        state.counters["MB_" + n] = static_cast<double>(texts[count].size()) / 1e6;
+        state.counters["write_ms_" + n] = 1000 * Median(write[count]);
+        state.counters["save_ms_" + n] = 1000 * Median(save[count]);
+        state.counters["floor_ms_" + n] = 1000 * Median(floor[count]);
+        state.counters["save_x_floor_" + n] = Median(save[count]) / Median(floor[count]);
+    }
+    state.counters["growth_x"] = Median(save[counts.back()]) / Median(save[counts.front()]);
+}
+BENCHMARK(BM_WriteAllAccountsBesideTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 void BM_ReadProviders(benchmark::State &state)
 {

@@ -1,18 +1,20 @@
 // Changing one variable of a 100 MB package file: Kalmora's load, change and
 // save (with its sync to disk) beside "sed -i" of the same edit, the floor
 // (read, patch in memory, write a temporary file, sync, rename) and a plain
-// "cp", in one run. Every round runs each of them once, one after the other,
-// so that they share the machine's state; each runs in a child process, so
-// that its peak memory can be reported as a multiple of the file's size. The
-// counters are the medians over the rounds.
+// "cp"; and Kalmora's load alone beside its floor, reading the file and
+// counting its lines with memchr. Every round runs each of them once, one
+// after the other, so that they share the machine's state; each runs in a
+// child process, so that its peak memory can be reported as a multiple of the
+// file's size. The counters are the medians over the rounds.
 //
-// Also Kalmora alone at 10^6 and 10^7 lines, to show how time and memory grow.
+// Also the edit at 10^6 and 10^7 lines in turn, to show how time and memory grow.
 #include "GeneratedFiles.h"
 #include "u_NorrikConfig.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -111,6 +113,31 @@ int Floor(const std::string &path, int round)
     return rename(temporary.c_str(), path.c_str());
 }
 
+int LoadAlone(const std::string &path)
+{
+    TNorrikConfig config;
+    config.LoadFile(path);
+    return config.LineCount() > 0 ? 0 : 1;
+}
+
+// The least a load must do: the bytes in memory and the lines counted.
+int ReadAndCount(const std::string &path)
+{
+    const int in = open(path.c_str(), O_RDONLY);
+    struct stat info {};
+    fstat(in, &info);
+    const auto size = static_cast<size_t>(info.st_size);
+    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    if (read(in, bytes.get(), size) != static_cast<ssize_t>(size))
+        return 1;
+    close(in);
+    size_t lines = 0;
+    for (const char *at = bytes.get(), *end = bytes.get() + size;
+         (at = static_cast<const char *>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
+        ++lines;
+    return lines > 0 ? 0 : 1;
+}
+
 // The tool runs as the child itself, so that its own peak memory is measured.
 int Tool(std::vector<std::string> arguments)
 {
@@ -145,36 +172,46 @@ void BM_OneChangeSideBySide(benchmark::State &state)
         record("sed", InChild([&] { return Tool({"sed", "-i", sedEdit, file.Path}); }));
         record("floor", InChild([&] { return Floor(file.Path, round); }));
         record("cp", InChild([&] { return Tool({"cp", file.Path, file.Path + ".copy"}); }));
+        record("load", InChild([&] { return LoadAlone(file.Path); }));
+        record("read_memchr", InChild([&] { return ReadAndCount(file.Path); }));
     }
     state.counters["MB"] = static_cast<double>(file.Size) / 1e6;
     for (const auto &[name, values] : seconds)
         state.counters[name + "_ms"] = 1000 * Median(values);
     state.counters["kalmora_x_sed"] = Median(seconds["kalmora"]) / Median(seconds["sed"]);
     state.counters["kalmora_x_floor"] = Median(seconds["kalmora"]) / Median(seconds["floor"]);
+    state.counters["load_x_read_memchr"] = Median(seconds["load"]) / Median(seconds["read_memchr"]);
     state.counters["kalmora_peak_x_file"] = Median(peaks["kalmora"]);
     state.counters["floor_peak_x_file"] = Median(peaks["floor"]);
 }
 BENCHMARK(BM_OneChangeSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// Time and peak against the number of lines: both should grow with the file alone.
+// Time and peak against the number of lines: both should grow with the file
+// alone. The two sizes take turns, so that both see the same machine.
 void BM_KalmoraLines(benchmark::State &state)
 {
-    const TBigFile &file = BigFile(state.range(0));
-    std::vector<double> seconds;
-    std::vector<double> peaks;
+    const std::vector<int64_t> sizes = {1'000'000, 10'000'000};
+    std::map<int64_t, std::vector<double>> seconds;
+    std::map<int64_t, std::vector<double>> peaks;
     int round = 0;
     for (auto _ : state) {
-        const TChildRun run = InChild([&] { return Kalmora(file.Path, ++round); });
-        seconds.push_back(run.Seconds);
-        peaks.push_back(static_cast<double>(run.PeakBytes) / static_cast<double>(file.Size));
-        state.SetIterationTime(run.Seconds);
+        ++round;
+        for (const int64_t lines : sizes) {
+            const TBigFile &file = BigFile(lines);
+            const TChildRun run = InChild([&] { return Kalmora(file.Path, round); });
+            seconds[lines].push_back(run.Seconds);
+            peaks[lines].push_back(static_cast<double>(run.PeakBytes) / static_cast<double>(file.Size));
+        }
     }
-    state.counters["MB"] = static_cast<double>(file.Size) / 1e6;
-    state.counters["median_ms"] = 1000 * Median(seconds);
-    state.counters["peak_x_file"] = Median(peaks);
+    for (const int64_t lines : sizes) {
+        const std::string size = lines == sizes.front() ? "1e6" : "1e7";
+        state.counters["MB_" + size] = static_cast<double>(BigFile(lines).Size) / 1e6;
+        state.counters["ms_" + size] = 1000 * Median(seconds[lines]);
+        state.counters["peak_x_file_" + size] = Median(peaks[lines]);
+    }
+    state.counters["growth_x"] = Median(seconds[sizes.back()]) / Median(seconds[sizes.front()]);
 }
-BENCHMARK(BM_KalmoraLines)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseManualTime()
-    ->Iterations(7);
+BENCHMARK(BM_KalmoraLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -1,9 +1,16 @@
 // The widgets' costs: opening, showing and saving a file of 10,000 accounts in
 // the DynDNS page as the main window does (how long the window would not
-// answer), and the splash wait, whose processor time must stay near zero.
+// answer); the main window's Open of 10^4 and 10^5 accounts until shown,
+// beside the floor of the core's load and ReadAccounts of the same file, and
+// the share of it that finding repeated variables takes; and the splash wait,
+// whose processor time must stay near zero.
 #include "GeneratedFiles.h"
+#include "u_DuplicateVariables.h"
+#include "u_DynDnsAccounts.h"
+#include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
 #include "w_About.h"
+#include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
 #include <QApplication>
@@ -11,7 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -79,6 +90,66 @@ void BM_OpenShowAndSave(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenShowAndSave)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double SecondsOf(const std::function<void()> &work)
+{
+    const auto started = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// The main window's Open of a file, from the load to the window painted
+// again, its questions about the file included; each starts from a window
+// that shows an empty file, as at start. Its floor: the core's load and
+// ReadAccounts of the same file. Both sizes and the floor take turns.
+void BM_WindowOpensAccountsBesideTheFloor(benchmark::State &state)
+{
+    const std::vector<int64_t> counts = {10'000, 100'000};
+    std::map<int64_t, std::unique_ptr<TAccountsFolder>> folders;
+    for (const int64_t count : counts)
+        folders[count] = std::make_unique<TAccountsFolder>(count);
+    const std::string empty = folders[counts.front()]->Dir.Write("empty.txt", "OPT_DYNDNS='yes'\n");
+    // The provider definitions are found in the current folder, as at start.
+    Tf_Kalmora window(QString::fromStdString(empty));
+    window.show();
+    QApplication::processEvents();
+    const TDynDnsProviders providers(folders[counts.front()]->Dir.Path("dyndns.conf"));
+    std::map<int64_t, std::vector<double>> open, floor, repeats;
+    for (auto _ : state) {
+        for (const int64_t count : counts) {
+            const std::string &path = folders[count]->Path;
+            window.LoadConfiguration(QString::fromStdString(empty));
+            QApplication::processEvents();
+            open[count].push_back(SecondsOf([&] {
+                window.LoadConfiguration(QString::fromStdString(path));
+                QApplication::processEvents();
+            }));
+            TNorrikConfig config;
+            floor[count].push_back(SecondsOf([&] {
+                config.LoadFile(path);
+                benchmark::DoNotOptimize(ReadAccounts(config, providers));
+            }));
+            repeats[count].push_back(SecondsOf([&] {
+                benchmark::DoNotOptimize(FindDuplicateVariables(config, *config.Files().At(0), "DYNDNS"));
+            }));
+        }
+    }
+    for (const int64_t count : counts) {
+        const std::string n = count == counts.front() ? "1e4" : "1e5";
+        state.counters["open_ms_" + n] = 1000 * Median(open[count]);
+        state.counters["floor_ms_" + n] = 1000 * Median(floor[count]);
+        state.counters["open_x_floor_" + n] = Median(open[count]) / Median(floor[count]);
+        state.counters["repeats_pct_of_open_" + n] = 100 * Median(repeats[count]) / Median(open[count]);
+    }
+    state.counters["growth_x"] = Median(open[counts.back()]) / Median(open[counts.front()]);
+}
+BENCHMARK(BM_WindowOpensAccountsBesideTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 // Real time is the wait; CPU time is what the wait costs the machine.
 void BM_SplashWait(benchmark::State &state)

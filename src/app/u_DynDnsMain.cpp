@@ -15,7 +15,7 @@
 
 #include <exception>
 
-int Main(int argc, char **argv)
+int Main(int argc, char **argv, std::chrono::milliseconds splashWait)
 {
     // Decided before QApplication, which needs a display.
     const TCommandLine commandLine(TCommandLine::Arguments(argc, argv));
@@ -29,7 +29,7 @@ int Main(int argc, char **argv)
     QApplication::setWindowIcon(ProgramIcon());
     const TTranslations translations{QLocale()};
     try {
-        ShowSplash();
+        ShowSplash(splashWait);
         Tf_Kalmora window(commandLine.WindowFile());
         window.show();
         return QApplication::exec();

@@ -1,7 +1,6 @@
 #include "u_BwFileReader.h"
 
-#include "u_BwException.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +8,9 @@
 #include <unistd.h>
 
 namespace {
+// Read a piece at a time, each counted while it is still in the cache.
+constexpr size_t PieceSize = 1 << 20;
+
 // Closes the descriptor however the constructor ends.
 struct TDescriptor {
     int Fd;
@@ -26,49 +28,42 @@ ssize_t ReadSome(int fd, char *into, size_t size, const std::string &fileName)
     }
 }
 
-// Reads until the end of the file into a buffer of the size that fstat gave,
-// growing it only for a file that grew meanwhile. The buffer is not filled
-// with zeros first: every byte of it is read into.
-TFileContent ReadAll(int fd, size_t expected, const std::string &fileName)
+// Sixteen bytes compared at once: a call of memchr for each line would cost
+// as much as reading the file.
+size_t Occurrences(std::string_view text, char c)
 {
-    size_t capacity = expected + 1; // and the LF behind the bytes
-    TFileContent content{NewLargeArray<char>(capacity), 0};
-    for (;;) {
-        if (content.Size + 1 < capacity) {
-            const ssize_t got = ReadSome(fd, content.Bytes.get() + content.Size, capacity - 1 - content.Size, fileName);
-            if (got == 0)
-                break;
-            content.Size += static_cast<size_t>(got);
-            continue;
-        }
-        // Full: only a file that grew since fstat, or one such as those in
-        // /proc that reports no size, has more.
-        char more[1 << 12];
-        const ssize_t got = ReadSome(fd, more, sizeof more, fileName);
-        if (got == 0)
-            break;
-        capacity = 2 * capacity + sizeof more;
-        TLargeArray<char> bytes = NewLargeArray<char>(capacity);
-        std::memcpy(bytes.get(), content.Bytes.get(), content.Size);
-        std::memcpy(bytes.get() + content.Size, more, static_cast<size_t>(got));
-        content.Bytes = std::move(bytes);
-        content.Size += static_cast<size_t>(got);
-    }
-    content.Bytes[content.Size] = '\n';
-    return content;
-}
-
-size_t Count(std::string_view text, char c)
-{
+    using TBytes = signed char __attribute__((vector_size(16)));
+    const TBytes wanted = TBytes{} + static_cast<signed char>(c);
     size_t count = 0;
-    for (const char *at = text.data(), *end = text.data() + text.size();
-         (at = static_cast<const char *>(std::memchr(at, c, static_cast<size_t>(end - at)))) != nullptr; ++at)
-        ++count;
+    size_t at = 0;
+    while (text.size() - at >= sizeof(TBytes)) {
+        // A lane counts down once for each match, at most 127 times before it is added up.
+        TBytes matches{};
+        for (int round = 0; round < 127 && text.size() - at >= sizeof(TBytes); ++round, at += sizeof(TBytes)) {
+            TBytes bytes;
+            std::memcpy(&bytes, text.data() + at, sizeof bytes);
+            matches += bytes == wanted;
+        }
+        for (size_t lane = 0; lane < sizeof(TBytes); ++lane)
+            count += static_cast<size_t>(-matches[lane]);
+    }
+    for (; at < text.size(); ++at)
+        count += text[at] == c ? 1u : 0u;
     return count;
 }
 } // namespace
 
-TBwFileReader::TBwFileReader(const std::string &fileName)
+EFileTooLarge::EFileTooLarge(const std::string &fileName, TLimit limit)
+    : EStreamError(Format(limit == TLimit::Bytes
+                              ? "Cannot open file %s: it holds more than 1 GiB (1,073,741,824 bytes), "
+                                "the most that Kalmora opens."
+                              : "Cannot open file %s: it holds more than 20,000,000 lines, the most that Kalmora opens.",
+                          {fileName}))
+{
+    static_assert(MaxFileBytes == 1'073'741'824 && MaxFileLines == 20'000'000, "the messages name the limits");
+}
+
+TBwFileReader::TBwFileReader(const std::string &fileName) : FileName(fileName)
 {
     // Without O_NONBLOCK a pipe would block the open until a writer comes.
     const TDescriptor file{open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
@@ -80,16 +75,73 @@ TBwFileReader::TBwFileReader(const std::string &fileName)
     // A device such as /dev/zero never ends, a pipe may never deliver.
     if (!S_ISREG(info.st_mode))
         throw ENotRegularFile(fileName, ENotRegularFile::TUse::Read);
-    Content = ReadAll(file.Fd, static_cast<size_t>(info.st_size), fileName);
-    FHoldsLineFeed = std::memchr(Content.Bytes.get(), '\n', Content.Size) != nullptr;
+    if (static_cast<uint64_t>(info.st_size) > MaxFileBytes)
+        throw EFileTooLarge(fileName, EFileTooLarge::TLimit::Bytes);
+    ReadAll(file.Fd, static_cast<size_t>(info.st_size));
+    CountLines();
     FIdentity = TFileIdentity(info);
 }
 
-size_t TBwFileReader::CountLines() const
+// Reads until the end of the file into a buffer of the size that fstat gave,
+// growing it only for a file that grew meanwhile. The buffer is not filled
+// with zeros first: every byte of it is read into.
+void TBwFileReader::ReadAll(int fd, size_t expected)
 {
-    const std::string_view rest = Remaining();
-    const bool unterminatedLast = !rest.empty() && rest.back() != LineTerminator();
-    return Count(rest, LineTerminator()) + (unterminatedLast ? 1 : 0);
+    Capacity = expected + 1; // and the LF behind the bytes
+    Content = {NewLargeArray<char>(Capacity), 0};
+    for (;;) {
+        if (Content.Size + 1 < Capacity) {
+            char *into = Content.Bytes.get() + Content.Size;
+            const ssize_t got = ReadSome(fd, into, std::min(PieceSize, Capacity - 1 - Content.Size), FileName);
+            if (got == 0)
+                break;
+            Content.Size += static_cast<size_t>(got);
+            CountPiece({into, static_cast<size_t>(got)});
+        } else {
+            // Full: only a file that grew since fstat, or one such as those in
+            // /proc that reports no size, has more.
+            char more[1 << 12];
+            const ssize_t got = ReadSome(fd, more, sizeof more, FileName);
+            if (got == 0)
+                break;
+            Append(more, static_cast<size_t>(got));
+        }
+        if (Content.Size > MaxFileBytes)
+            throw EFileTooLarge(FileName, EFileTooLarge::TLimit::Bytes);
+        // The bytes that hold more lines than that are not read at all.
+        if (FLineFeeds > MaxFileLines)
+            throw EFileTooLarge(FileName, EFileTooLarge::TLimit::Lines);
+    }
+    Content.Bytes[Content.Size] = '\n';
+}
+
+void TBwFileReader::Append(const char *bytes, size_t size)
+{
+    if (Content.Size + size + 1 > Capacity) {
+        Capacity = 2 * Capacity + size;
+        TLargeArray<char> grown = NewLargeArray<char>(Capacity);
+        std::memcpy(grown.get(), Content.Bytes.get(), Content.Size);
+        Content.Bytes = std::move(grown);
+    }
+    std::memcpy(Content.Bytes.get() + Content.Size, bytes, size);
+    Content.Size += size;
+    CountPiece({bytes, size});
+}
+
+void TBwFileReader::CountPiece(std::string_view piece)
+{
+    FLineFeeds += Occurrences(piece, '\n');
+    FHoldsCarriageReturn = FHoldsCarriageReturn || piece.find('\r') != std::string_view::npos;
+}
+
+void TBwFileReader::CountLines()
+{
+    const std::string_view bytes = Content.View();
+    const size_t terminators = FLineFeeds != 0 ? FLineFeeds : Occurrences(bytes, '\r');
+    const bool unterminatedLast = !bytes.empty() && bytes.back() != LineTerminator();
+    FLines = terminators + (unterminatedLast ? 1 : 0);
+    if (FLines > MaxFileLines)
+        throw EFileTooLarge(FileName, EFileTooLarge::TLimit::Lines);
 }
 
 std::string_view TBwFileReader::Remaining() const
@@ -114,6 +166,7 @@ TFileContent TBwFileReader::TakeContent()
 {
     TFileContent taken = std::move(Content);
     Content = {};
+    Capacity = 0;
     Position = 0;
     return taken;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "u_BwException.h"
 #include "u_FileIdentity.h"
 #include "u_LargeArray.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,21 +18,36 @@ struct TFileContent {
     std::string_view View() const { return {Bytes.get(), Size}; }
 };
 
+// The most that a file may hold to be read. Memory grows with both the bytes
+// and the lines, so each has its own bound; both lie far above any router's
+// package file.
+inline constexpr uint64_t MaxFileBytes = uint64_t(1) << 30;
+inline constexpr uint64_t MaxFileLines = 20'000'000;
+
+// A file that holds more than MaxFileBytes or MaxFileLines.
+class EFileTooLarge : public EStreamError {
+public:
+    enum class TLimit { Bytes, Lines };
+    EFileTooLarge(const std::string &fileName, TLimit limit);
+};
+
 // A file opened for reading. The whole file is read when it is opened, so a
 // read error is raised there ("Cannot read file %s") and never ends the file
-// silently half way.
+// silently half way. A file beyond the limits is refused before it is read,
+// or, for its lines, as soon as they pass the limit.
 class TBwFileReader {
 public:
     // fileName: bytes of the local file-name encoding. Raises EFOpenError, EReadError,
-    // or ENotRegularFile for a device, pipe or folder.
+    // EFileTooLarge, or ENotRegularFile for a device, pipe or folder.
     explicit TBwFileReader(const std::string &fileName);
 
     std::string_view Remaining() const;
     void Skip(size_t count);
     // What ends the lines: LF, or CR in a file that holds no LF at all.
-    char LineTerminator() const { return FHoldsLineFeed ? '\n' : '\r'; }
-    // How many lines ReadLine will deliver from here on.
-    size_t CountLines() const;
+    char LineTerminator() const { return FLineFeeds != 0 ? '\n' : '\r'; }
+    // How many lines the whole file holds, counted while it was read.
+    size_t Lines() const { return FLines; }
+    bool HoldsCarriageReturn() const { return FHoldsCarriageReturn; }
     // The file as it was read; its bytes are the reader's, and then those
     // of whoever takes them.
     const TFileIdentity &Identity() const { return FIdentity; }
@@ -41,8 +58,17 @@ public:
     TFileContent TakeContent();
 
 private:
+    void ReadAll(int fd, size_t expected);
+    void Append(const char *bytes, size_t size);
+    void CountPiece(std::string_view piece);
+    void CountLines();
+
+    std::string FileName;
     TFileContent Content;
+    size_t Capacity = 0;
     size_t Position = 0;
-    bool FHoldsLineFeed = false;
+    size_t FLineFeeds = 0;
+    size_t FLines = 0;
+    bool FHoldsCarriageReturn = false;
     TFileIdentity FIdentity;
 };

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 
 namespace {
 uint64_t HashOf(std::string_view name)
@@ -40,6 +39,31 @@ TConfigLine *TLineNameIndex::Find(std::string_view name) const
     return Tags[slot] == 0 ? nullptr : Store.Line(Numbers[slot]);
 }
 
+std::vector<TConfigLine *> TLineNameIndex::FindAll(std::span<const std::string_view> names) const
+{
+    std::vector<TConfigLine *> found(names.size(), nullptr);
+    if (Slots == 0)
+        return found;
+    std::vector<uint64_t> hashes(std::min(names.size(), Ahead));
+    const auto probe = [&](size_t i) {
+        const size_t slot = SlotOf(names[i], hashes[i % Ahead]);
+        if (Tags[slot] != 0)
+            found[i] = Store.Line(Numbers[slot]);
+    };
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i >= Ahead)
+            probe(i - Ahead);
+        const uint64_t hash = HashOf(names[i]);
+        const size_t start = FirstSlot(hash, Slots);
+        __builtin_prefetch(&Tags[start]);
+        __builtin_prefetch(&Numbers[start]);
+        hashes[i % Ahead] = hash;
+    }
+    for (size_t i = names.size() > Ahead ? names.size() - Ahead : 0; i < names.size(); ++i)
+        probe(i);
+    return found;
+}
+
 void TLineNameIndex::Take(size_t slot, uint32_t number, uint64_t hash)
 {
     Numbers[slot] = number;
@@ -53,7 +77,7 @@ void TLineNameIndex::MakeRoom(size_t names)
         return;
     // The names are hashed anew from the lines, which are visited in the
     // order they lie in memory, not in the random order of the slots.
-    std::vector<bool> known(Store.LineCount());
+    std::vector<bool> known(Store.NumberLimit());
     for (size_t slot = 0; slot < Slots; ++slot)
         if (Tags[slot] != 0)
             known[Numbers[slot]] = true;
@@ -62,7 +86,7 @@ void TLineNameIndex::MakeRoom(size_t names)
     Tags = NewLargeArray<uint16_t>(Slots);
     std::fill_n(Tags.get(), Slots, uint16_t(0));
     Used = 0;
-    Store.ForEachFrom(0, [&](uint32_t number, const TConfigLine *line) {
+    Store.ForEach([&](uint32_t number, const TConfigLine *line) {
         if (!known[number])
             return;
         const uint64_t hash = HashOf(line->Name());
@@ -70,41 +94,40 @@ void TLineNameIndex::MakeRoom(size_t names)
     });
 }
 
-void TLineNameIndex::RememberRead(uint32_t first, size_t names)
+void TLineNameIndex::BeginRead(size_t names)
 {
     MakeRoom(Used + names);
-    // The slots of neighbouring lines lie far apart: each is fetched a few
-    // lines before it is probed, so that the waits overlap.
-    struct TPending {
-        uint32_t Number;
-        uint64_t Hash;
-        std::string_view Name;
-    };
-    constexpr size_t Ahead = 32;
-    TPending pending[Ahead];
-    size_t waiting = 0;
-    const auto probe = [&](const TPending &line) {
-        const size_t slot = SlotOf(line.Name, line.Hash);
-        // A name seen before stands earlier: the first stays.
-        if (Tags[slot] == 0)
-            Take(slot, line.Number, line.Hash);
-    };
-    Store.ForEachFrom(first, [&](uint32_t number, const TConfigLine *line) {
-        if (line->IsComment())
-            return;
-        const std::string_view name = line->Name();
-        const uint64_t hash = HashOf(name);
-        const size_t start = FirstSlot(hash, Slots);
-        __builtin_prefetch(&Tags[start]);
-        __builtin_prefetch(&Numbers[start], 1);
-        TPending &next = pending[waiting % Ahead];
-        if (waiting >= Ahead)
-            probe(next);
-        next = {number, hash, name};
-        ++waiting;
-    });
-    for (size_t rest = waiting > Ahead ? waiting - Ahead : 0; rest < waiting; ++rest)
-        probe(pending[rest % Ahead]);
+    Waiting = 0;
+}
+
+void TLineNameIndex::Probe(const TPending &line)
+{
+    const size_t slot = SlotOf(line.Name, line.Hash);
+    // A name seen before stands earlier: the first stays.
+    if (Tags[slot] == 0)
+        Take(slot, line.Number, line.Hash);
+    else
+        FLater.push_back(line.Number);
+}
+
+void TLineNameIndex::TakeRead(uint32_t number, std::string_view name)
+{
+    const uint64_t hash = HashOf(name);
+    const size_t start = FirstSlot(hash, Slots);
+    __builtin_prefetch(&Tags[start]);
+    __builtin_prefetch(&Numbers[start], 1);
+    TPending &next = Pending[Waiting % Ahead];
+    if (Waiting >= Ahead)
+        Probe(next);
+    next = {number, hash, name};
+    ++Waiting;
+}
+
+void TLineNameIndex::EndRead()
+{
+    for (size_t rest = Waiting > Ahead ? Waiting - Ahead : 0; rest < Waiting; ++rest)
+        Probe(Pending[rest % Ahead]);
+    Waiting = 0;
 }
 
 void TLineNameIndex::Remember(uint32_t number)
@@ -117,8 +140,12 @@ void TLineNameIndex::Remember(uint32_t number)
     const std::string_view name = line->Name();
     const uint64_t hash = HashOf(name);
     const size_t slot = SlotOf(name, hash);
-    if (Tags[slot] == 0)
+    if (Tags[slot] == 0) {
         Take(slot, number, hash);
-    else if (line->Index() < Store.Line(Numbers[slot])->Index())
+    } else if (line->Index() < Store.Line(Numbers[slot])->Index()) {
+        FLater.push_back(Numbers[slot]);
         Numbers[slot] = number;
+    } else {
+        FLater.push_back(number);
+    }
 }

@@ -1,86 +1,106 @@
 #include "u_LineStore.h"
 
+#include "u_BwException.h"
 #include "u_NorrikConfig.h"
-#include "u_OpenSlots.h"
 
 #include <cstring>
-#include <functional>
 #include <new>
 
 namespace {
-// Lines added one by one get segments of this many records.
-constexpr uint32_t SegmentLines = 4096;
 constexpr size_t ChunkSize = 1 << 16;
-
-uint64_t HashOf(const TConfigFile *file, std::string_view package)
-{
-    return std::hash<std::string_view>()(package) ^ (reinterpret_cast<uintptr_t>(file) * 0x9E3779B97F4A7C15ull);
-}
+const std::string_view OptPrefix = "OPT_";
 } // namespace
 
-TConfigLine *TLineStore::TSegment::At(uint32_t number) const
+static_assert(sizeof(TLineBlock) == 32 && sizeof(TConfigLine) == TLineStore::RecordSize);
+
+TConfigLine *TLineBlock::Records()
 {
-    return std::launder(reinterpret_cast<TConfigLine *>(Bytes.get() + (number - First) * sizeof(TConfigLine)));
+    return std::launder(reinterpret_cast<TConfigLine *>(reinterpret_cast<std::byte *>(this) + sizeof(TLineBlock)));
+}
+
+const TConfigLine *TLineBlock::Records() const
+{
+    return const_cast<TLineBlock *>(this)->Records();
 }
 
 TLineStore::TLineStore() = default;
 
-// The records hold nothing that needs destroying, so the blocks go as they are.
+// The records and blocks hold nothing that needs destroying, so the regions go as they are.
 TLineStore::~TLineStore() = default;
 
-void TLineStore::Reserve(uint32_t lines)
+TLineBlock *TLineStore::NewBlocks(TConfigFile *file, const char *bytes, size_t count)
 {
-    const bool roomLeft = !Segments.empty() && Segments.back().First + Segments.back().Capacity - Made >= lines;
-    if (lines == 0 || roomLeft)
-        return;
-    // The rest of the last segment stays unused: its records keep their numbers.
-    if (!Segments.empty())
-        Segments.back().Capacity = Made - Segments.back().First;
-    Segments.push_back({Made, lines, NewLargeArray<std::byte>(size_t(lines) * sizeof(TConfigLine))});
+    BW_ASSERT(Blocks.size() + count <= ~uint32_t(0) / PerBlock);
+    Regions.push_back(NewLargeArray<std::byte>(count * TLineBlock::Size, TLineBlock::Size));
+    std::byte *region = Regions.back().get();
+    for (size_t i = 0; i < count; ++i) {
+        const auto number = static_cast<uint32_t>(Blocks.size()) * PerBlock;
+        Blocks.push_back(new (region + i * TLineBlock::Size) TLineBlock{this, file, bytes, number, 0});
+    }
+    return Blocks[Blocks.size() - count];
 }
 
-TConfigLine *TLineStore::NewLine(int32_t index, const TLineGroup *group, const char *text, uint32_t valueLength)
+uint32_t TLineStore::BeginRead(TConfigFile *file, const char *bytes, size_t lines)
 {
-    if (Segments.empty() || Made == Segments.back().First + Segments.back().Capacity)
-        Segments.push_back({Made, SegmentLines, NewLargeArray<std::byte>(SegmentLines * sizeof(TConfigLine))});
-    std::byte *place = Segments.back().Bytes.get() + (Made - Segments.back().First) * sizeof(TConfigLine);
-    ++Made;
-    return new (place) TConfigLine(index, group, text, valueLength);
+    Reading = NewBlocks(file, bytes, std::max<size_t>(1, (lines + PerBlock - 1) / PerBlock));
+    return Reading->Number;
 }
 
-const TLineStore::TSegment &TLineStore::SegmentOf(uint32_t number) const
+TConfigLine *TLineStore::NewReadLine(uint32_t text, uint32_t value)
 {
-    // Segments are few: one for each file read, one for every few thousand lines added.
-    const auto after = std::upper_bound(Segments.begin(), Segments.end(), number,
-                                        [](uint32_t n, const TSegment &segment) { return n < segment.First; });
-    return *(after - 1);
+    if (Reading->Used == PerBlock)
+        Reading = Blocks[Reading->Number / PerBlock + 1]; // the read's blocks follow one another
+    return new (Reading->Records() + Reading->Used++) TConfigLine(text, value);
+}
+
+TConfigLine *TLineStore::NewLine(TConfigFile *file, uint32_t text, uint32_t value)
+{
+    auto added = std::find_if(AddedTo.begin(), AddedTo.end(), [&](const auto &entry) { return entry.first == file; });
+    if (added == AddedTo.end()) {
+        AddedTo.emplace_back(file, nullptr);
+        added = AddedTo.end() - 1;
+    }
+    if (added->second == nullptr || added->second->Used == PerBlock)
+        added->second = NewBlocks(file, nullptr, 1);
+    TLineBlock *block = added->second;
+    return new (block->Records() + block->Used++) TConfigLine(text, value);
 }
 
 TConfigLine *TLineStore::Line(uint32_t number) const
 {
-    return SegmentOf(number).At(number);
+    return Blocks[number / PerBlock]->Records() + number % PerBlock;
 }
 
-const char *TLineStore::Keep(std::initializer_list<std::string_view> pieces)
+uint32_t TLineStore::NumberOf(const TConfigLine &line) const
+{
+    const TLineBlock &block = line.Block();
+    return block.Number + static_cast<uint32_t>(&line - block.Records());
+}
+
+char *TLineStore::Allocate(size_t size)
+{
+    if (size > ChunkSize / 4) {
+        // A long text gets a chunk of its own, so that the rest of the current one stays in use.
+        Chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        return Chunks.back().get();
+    }
+    if (size > FreeSize) {
+        Chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
+        Free = Chunks.back().get();
+        FreeSize = ChunkSize;
+    }
+    char *text = Free;
+    Free += size;
+    FreeSize -= size;
+    return text;
+}
+
+uint32_t TLineStore::Keep(std::initializer_list<std::string_view> pieces)
 {
     size_t size = 1;
     for (const std::string_view piece : pieces)
         size += piece.size();
-    char *text = nullptr;
-    if (size > ChunkSize / 4) {
-        // A long text gets a chunk of its own, so that the rest of the current one stays in use.
-        Chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
-        text = Chunks.back().get();
-    } else {
-        if (size > FreeSize) {
-            Chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
-            Free = Chunks.back().get();
-            FreeSize = ChunkSize;
-        }
-        text = Free;
-        Free += size;
-        FreeSize -= size;
-    }
+    char *text = Allocate(size);
     char *end = text;
     for (const std::string_view piece : pieces) {
         if (piece.empty())
@@ -89,48 +109,43 @@ const char *TLineStore::Keep(std::initializer_list<std::string_view> pieces)
         end += piece.size();
     }
     *end = '\n';
-    return text;
+    BW_ASSERT(KeptTexts.size() < TConfigLine::KeptBit);
+    KeptTexts.push_back(text);
+    return static_cast<uint32_t>(KeptTexts.size() - 1);
 }
 
-void TLineStore::PlaceGroup(const TLineGroup *group)
+std::string_view TLineStore::KeepText(std::string_view text)
 {
-    GroupSlots[ProbeSlots(HashOf(group->File, group->Package), GroupSlots.size(),
-                          [&](size_t slot) { return GroupSlots[slot] == nullptr; })] = group;
+    if (text.empty())
+        return {};
+    char *kept = Allocate(text.size());
+    std::memcpy(kept, text.data(), text.size());
+    return {kept, text.size()};
 }
 
-const TLineGroup *TLineStore::Group(TConfigFile *file, std::string_view package)
+std::string_view TLineStore::PackageOf(const TConfigLine &line) const
 {
-    if (!GroupSlots.empty()) {
-        const TLineGroup *known = GroupSlots[ProbeSlots(HashOf(file, package), GroupSlots.size(), [&](size_t slot) {
-            return GroupSlots[slot] == nullptr || (GroupSlots[slot]->File == file && GroupSlots[slot]->Package == package);
-        })];
-        if (known != nullptr)
-            return known;
-    }
-    if (Crowded(Groups.size() + 1, GroupSlots.size()))
-        ReserveGroups(Groups.size() + 1);
-    const std::string_view kept(Keep({package}), package.size());
-    PlaceGroup(&Groups.emplace_back(TLineGroup{file, kept, this, true}));
-    return &Groups.back();
+    if (!SetPackages.empty())
+        if (const auto set = SetPackages.find(NumberOf(line)); set != SetPackages.end())
+            return set->second;
+    if (line.IsComment())
+        return {};
+    const std::string_view name = line.Name();
+    // A switch read from a file is its own package's.
+    if (name.starts_with(OptPrefix))
+        return name.substr(OptPrefix.size());
+    return PackageOfName ? PackageOfName(name) : std::string_view();
 }
 
-void TLineStore::ReserveGroups(size_t groups)
+void TLineStore::SetPackage(const TConfigLine &line, std::string_view package)
 {
-    if (!Crowded(Groups.size() + groups, GroupSlots.size()))
-        return;
-    GroupSlots.assign(SlotsFor(Groups.size() + std::max(groups, Groups.size())), nullptr);
-    for (const TLineGroup &group : Groups)
-        PlaceGroup(&group);
+    SetPackages.insert_or_assign(NumberOf(line), KeepText(package));
 }
 
-const TLineGroup *TLineStore::Unlinked(TConfigFile *file)
+void TLineStore::UnsetPackage(const TConfigLine &line)
 {
-    for (const auto &[known, group] : UnlinkedGroups)
-        if (known == file)
-            return group;
-    const TLineGroup *group = &Groups.emplace_back(TLineGroup{file, std::string_view(), this, false});
-    UnlinkedGroups.emplace_back(file, group);
-    return group;
+    if (!SetPackages.empty())
+        SetPackages.erase(NumberOf(line));
 }
 
 void TLineStore::SetPackageOfName(std::function<std::string_view(std::string_view)> packageOfName)
@@ -138,13 +153,19 @@ void TLineStore::SetPackageOfName(std::function<std::string_view(std::string_vie
     PackageOfName = std::move(packageOfName);
 }
 
-const TLineGroup *TLineStore::LinkedGroupOf(const TConfigLine &line)
+void TLineStore::ForgetPackages()
 {
-    return Group(line.File(), PackageOfName && !line.IsComment() ? PackageOfName(line.Name()) : std::string_view());
+    std::erase_if(SetPackages, [&](const auto &set) { return !Line(set.first)->Name().starts_with(OptPrefix); });
 }
 
 TLineStore &TLineStore::Loose()
 {
     static TLineStore store;
     return store;
+}
+
+uint32_t TLineStore::AddLoose(const TLoose &line)
+{
+    LooseLines.push_back(line);
+    return static_cast<uint32_t>(LooseLines.size() - 1);
 }

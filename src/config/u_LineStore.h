@@ -2,101 +2,122 @@
 
 #include "u_LargeArray.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TConfigFile;
 class TConfigLine;
+class TLineOrder;
 class TLineStore;
 
-// What many lines share: the file they are written to and the package they
-// belong to ("" for none), whose text the store keeps. The lines of a file as
-// read start in the file's unlinked group, and learn their package when it is
-// first asked for.
-struct TLineGroup {
-    TConfigFile *File;
-    std::string_view Package;
+// Records lie in blocks of BlockSize bytes, aligned to their size, each
+// behind a header that all its records share: a record finds its header from
+// its own address and needs no pointer of its own. All records of a block
+// belong to one file.
+struct TLineBlock {
+    static constexpr size_t Size = size_t(1) << 14;
+
     TLineStore *Store;
-    bool Linked;
+    TConfigFile *File;
+    const char *Bytes; // the file's bytes as read, which the records' offsets count into
+    uint32_t Number;   // the number of the first record
+    uint32_t Used;
+
+    TConfigLine *Records();
+    const TConfigLine *Records() const;
 };
 
-// Where the lines of a set live, so that a line costs a small record and no
-// allocation of its own: records in large blocks, the texts of changed and
-// added lines in large chunks, and the groups the lines share. Nothing is
-// freed before the store itself, which frees it all at once.
+// Where the lines of a set live, so that a line costs a record of 8 bytes and
+// no allocation of its own: records in blocks, the texts of changed and added
+// lines in large chunks. Nothing is freed before the store itself, which frees
+// it all at once.
 class TLineStore {
 public:
+    static constexpr size_t RecordSize = 8; // sizeof(TConfigLine), which needs this header
+    static constexpr uint32_t PerBlock = (TLineBlock::Size - sizeof(TLineBlock)) / RecordSize;
+
     TLineStore();
     ~TLineStore();
     TLineStore(const TLineStore &) = delete;
     TLineStore &operator=(const TLineStore &) = delete;
 
-    // Room for that many records made one after another, in one piece.
-    void Reserve(uint32_t lines);
-    // A new record. The text must stay where it is for the life of the store
-    // and be ended by a CR or an LF (see Keep). Lines are numbered in the order
-    // they are made, from 0.
-    TConfigLine *NewLine(int32_t index, const TLineGroup *group, const char *text, uint32_t valueLength);
+    // Room for the lines of a file read, numbered one after another from the
+    // number returned; bytes: what their offsets count into.
+    uint32_t BeginRead(TConfigFile *file, const char *bytes, size_t lines);
+    // The next record of the file being read.
+    TConfigLine *NewReadLine(uint32_t text, uint32_t value);
+    // A new record of the file for a line to be added.
+    TConfigLine *NewLine(TConfigFile *file, uint32_t text, uint32_t value);
+
     TConfigLine *Line(uint32_t number) const;
-    uint32_t LineCount() const { return Made; }
-    // Calls visit(number, line) for the lines numbered from first on, in order.
+    uint32_t NumberOf(const TConfigLine &line) const;
+    // Every number is below this; the numbers of a block's unused records are never given out.
+    uint32_t NumberLimit() const { return static_cast<uint32_t>(Blocks.size()) * PerBlock; }
+    // Calls visit(number, line) for every record, in the order of their numbers.
     template <typename TVisit>
-    void ForEachFrom(uint32_t first, TVisit visit) const;
+    void ForEach(TVisit visit) const;
 
-    // The pieces joined, kept for the life of the store and ended by an LF.
-    const char *Keep(std::initializer_list<std::string_view> pieces);
+    // The pieces joined, kept for the life of the store and ended by an LF;
+    // the number that a record names it by.
+    uint32_t Keep(std::initializer_list<std::string_view> pieces);
+    const char *Kept(uint32_t number) const { return KeptTexts[number]; }
+    // The text kept, for the life of the store.
+    std::string_view KeepText(std::string_view text);
 
-    const TLineGroup *Group(TConfigFile *file, std::string_view package);
-    // Makes room for that many more groups at once.
-    void ReserveGroups(size_t groups);
-    // The group of the file's lines whose package is not known yet.
-    const TLineGroup *Unlinked(TConfigFile *file);
-    // Where an unlinked line learns its package from its name.
+    // Where the records' places are looked up.
+    void SetOrder(const TLineOrder *order) { Order = order; }
+    const TLineOrder &Places() const { return *Order; }
+
+    // A line's package: set for it, or found from its name.
+    std::string_view PackageOf(const TConfigLine &line) const;
+    void SetPackage(const TConfigLine &line, std::string_view package);
+    // The line's package is found from its name again.
+    void UnsetPackage(const TConfigLine &line);
+    // Where lines learn their package from their names.
     void SetPackageOfName(std::function<std::string_view(std::string_view name)> packageOfName);
-    // The linked group of the line, found from its name.
-    const TLineGroup *LinkedGroupOf(const TConfigLine &line);
+    // Packages set for lines that are no switches are found anew from the names.
+    void ForgetPackages();
 
+    // A line outside any set: what its record cannot hold.
+    struct TLoose {
+        const char *Text;
+        TConfigFile *File;
+        std::string_view Package;
+        int32_t Index;
+    };
     // The store of the lines that belong to no set.
     static TLineStore &Loose();
+    uint32_t AddLoose(const TLoose &line);
+    TLoose &LooseLine(uint32_t number) { return LooseLines[number]; }
 
 private:
-    // Records numbered from First on, Capacity of them.
-    struct TSegment {
-        uint32_t First;
-        uint32_t Capacity;
-        TLargeArray<std::byte> Bytes;
+    TLineBlock *NewBlocks(TConfigFile *file, const char *bytes, size_t count);
+    char *Allocate(size_t size);
 
-        TConfigLine *At(uint32_t number) const;
-    };
-
-    const TSegment &SegmentOf(uint32_t number) const;
-    void PlaceGroup(const TLineGroup *group);
-
-    std::vector<TSegment> Segments;
-    uint32_t Made = 0;
+    std::vector<TLineBlock *> Blocks; // by number
+    std::vector<TLargeArray<std::byte>> Regions;
+    TLineBlock *Reading = nullptr;
+    std::vector<std::pair<TConfigFile *, TLineBlock *>> AddedTo; // one a file: few
+    std::vector<const char *> KeptTexts;
     std::vector<std::unique_ptr<char[]>> Chunks;
     char *Free = nullptr; // the unused rest of the last chunk
     size_t FreeSize = 0;
-    std::deque<TLineGroup> Groups;
-    std::vector<std::pair<TConfigFile *, const TLineGroup *>> UnlinkedGroups; // one a file: few
+    const TLineOrder *Order = nullptr;
     std::function<std::string_view(std::string_view)> PackageOfName;
-    // The groups in an open addressing table, found by file and package.
-    std::vector<const TLineGroup *> GroupSlots;
+    std::unordered_map<uint32_t, std::string_view> SetPackages; // by number; seldom any
+    std::vector<TLoose> LooseLines;
 };
 
 template <typename TVisit>
-void TLineStore::ForEachFrom(uint32_t first, TVisit visit) const
+void TLineStore::ForEach(TVisit visit) const
 {
-    for (const TSegment &segment : Segments)
-        for (uint32_t number = std::max(first, segment.First); number < std::min(Made, segment.First + segment.Capacity);
-             ++number)
-            visit(number, segment.At(number));
+    for (const TLineBlock *block : Blocks)
+        for (uint32_t number = block->Number; number < block->Number + block->Used; ++number)
+            visit(number, Line(number));
 }

@@ -8,6 +8,7 @@
 #include "u_Translated.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -19,9 +20,26 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
+// Looked up, as every byte of every name read is tested.
+constexpr auto NameChars = [] {
+    std::array<bool, 256> chars{};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        chars[static_cast<unsigned char>(c)] = true;
+    for (char c = '0'; c <= '9'; ++c)
+        chars[static_cast<unsigned char>(c)] = true;
+    chars['_'] = true;
+    return chars;
+}();
+
 bool IsNameChar(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return NameChars[static_cast<unsigned char>(c)];
+}
+
+bool IsSwitchName(std::string_view name)
+{
+    // Most names are not, and tell it by their first byte.
+    return !name.empty() && name.front() == 'O' && name.starts_with(OptPrefix);
 }
 
 bool IsValidName(std::string_view name)
@@ -30,27 +48,11 @@ bool IsValidName(std::string_view name)
 }
 
 // What may follow a closing quote: nothing, white space, or white space and a "#" comment.
-bool IsTail(std::string_view rest)
+inline bool IsTail(std::string_view rest)
 {
     const auto firstVisible = std::find_if_not(rest.begin(), rest.end(), IsSpace);
     return firstVisible == rest.end() || *firstVisible == '#';
 }
-
-// The lines belong to the store, which frees them all at once.
-class TInternalLineColl : public TBwSortedCollection {
-public:
-    TInternalLineColl() { Delta = 0; } // grow by a third, not by one place
-    ~TInternalLineColl() override { DeleteAll(); }
-    const char *ClassName() const override { return "TInternalLineColl"; }
-    void FreeItem(TBwObject *) override {}
-    TBwKey KeyOf(TBwObject *item) override { return &static_cast<TConfigLine *>(item)->Index(); }
-    int32_t Compare(TBwKey key1, TBwKey key2) override
-    {
-        const int32_t a = *static_cast<const int32_t *>(key1);
-        const int32_t b = *static_cast<const int32_t *>(key2);
-        return (a > b) - (a < b);
-    }
-};
 
 class TInternalFileColl : public TBwSortedCollection {
 public:
@@ -126,8 +128,11 @@ bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std
     const auto breaksLine = [](std::string_view part) {
         return part.find('\n') != std::string_view::npos || part.find('\r') != std::string_view::npos;
     };
-    if (!IsValidName(name) || breaksLine(value) || breaksLine(comment))
+    if (!IsValidName(name) || value.size() >= NotAVariable || breaksLine(value) || breaksLine(comment))
         return false;
+    // Without a quote in the value, nothing but the closing quote can end it.
+    if (value.find('\'') == std::string_view::npos)
+        return IsTail(comment);
     std::string written;
     written.reserve(name.size() + value.size() + comment.size() + 3);
     written.append(name).append("='").append(value).append("'").append(comment);
@@ -135,73 +140,97 @@ bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std
     return parts.Name == name && parts.Value == value && parts.Comment == comment;
 }
 
-TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text)
-    : TConfigLine(index, TLineStore::Loose().Group(file, ""), nullptr, NotAVariable)
+TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text) : FText(0), FValue(LooseBit | NotAVariable)
 {
     // As when read: the CRs go, and a line holds no LF.
     std::string read = WithoutCarriageReturns(text.substr(0, text.find('\n')));
     const TLineParts parts = Parse(read);
     TLineStore &store = TLineStore::Loose();
+    uint32_t kept = 0;
     if (parts.Name.empty()) {
-        FText = store.Keep({read});
+        kept = store.Keep({read});
     } else {
-        FText = store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment});
-        FValueLength = static_cast<uint32_t>(parts.Value.size());
+        BW_ASSERT(parts.Value.size() < NotAVariable);
+        kept = store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment});
+        FValue = LooseBit | static_cast<uint32_t>(parts.Value.size());
     }
+    FText = store.AddLoose({store.Kept(kept), file, {}, index});
 }
 
-TConfigLine::TConfigLine(int32_t index, const TLineGroup *group, const char *text, uint32_t valueLength)
-    : FText(text), FGroup(group), FIndex(index), FValueLength(valueLength)
+const TLineBlock &TConfigLine::Block() const
 {
+    // Blocks are aligned to their size, and a record lies in its block.
+    return *reinterpret_cast<const TLineBlock *>(reinterpret_cast<uintptr_t>(this) & ~uintptr_t(TLineBlock::Size - 1));
+}
+
+const char *TConfigLine::Text() const
+{
+    if (IsLoose())
+        return TLineStore::Loose().LooseLine(FText).Text;
+    const TLineBlock &block = Block();
+    return IsRead() ? block.Bytes + FText : block.Store->Kept(FText & ~KeptBit);
+}
+
+int32_t TConfigLine::Index() const
+{
+    if (IsLoose())
+        return TLineStore::Loose().LooseLine(FText).Index;
+    const TLineStore &store = *Block().Store;
+    return store.Places().PlaceOf(store.NumberOf(*this));
+}
+
+TConfigFile *TConfigLine::File() const
+{
+    return IsLoose() ? TLineStore::Loose().LooseLine(FText).File : Block().File;
 }
 
 size_t TConfigLine::NameLength() const
 {
     // A name holds no "=", and a variable's written form has one behind it.
-    return static_cast<size_t>(static_cast<const char *>(rawmemchr(FText, '=')) - FText);
+    const char *text = Text();
+    return static_cast<size_t>(static_cast<const char *>(rawmemchr(text, '=')) - text);
 }
 
 std::string_view TConfigLine::Name() const
 {
-    return IsComment() ? std::string_view() : std::string_view(FText, NameLength());
+    return IsComment() ? std::string_view() : std::string_view(Text(), NameLength());
 }
 
 std::string_view TConfigLine::Value() const
 {
-    return IsComment() ? std::string_view() : std::string_view(FText + NameLength() + 2, FValueLength);
+    return IsComment() ? std::string_view() : std::string_view(Text() + NameLength() + 2, ValueLength());
 }
 
 std::string_view TConfigLine::Comment() const
 {
     const std::string_view text = WrittenForm();
-    return IsComment() ? text : text.substr(NameLength() + 2 + FValueLength + 1);
+    return IsComment() ? text : text.substr(NameLength() + 2 + ValueLength() + 1);
 }
 
 std::string_view TConfigLine::WrittenForm() const
 {
     // Every text ends with an LF, or with a CR LF of the file's bytes; it holds no other CR.
-    const char *lineFeed = static_cast<const char *>(rawmemchr(FText, '\n'));
-    const auto length = static_cast<size_t>(lineFeed - FText);
-    const void *carriageReturn = std::memchr(FText, '\r', length);
-    return {FText, carriageReturn != nullptr ? static_cast<size_t>(static_cast<const char *>(carriageReturn) - FText)
-                                             : length};
-}
-
-const char *TConfigLine::ClassName() const
-{
-    return "TConfigLine";
+    const char *text = Text();
+    const char *lineFeed = static_cast<const char *>(rawmemchr(text, '\n'));
+    const auto length = static_cast<size_t>(lineFeed - text);
+    const void *carriageReturn = std::memchr(text, '\r', length);
+    return {text, carriageReturn != nullptr ? static_cast<size_t>(static_cast<const char *>(carriageReturn) - text)
+                                            : length};
 }
 
 void TConfigLine::SetPackage(std::string_view package)
 {
-    FGroup = FGroup->Store->Group(FGroup->File, package);
+    if (IsLoose()) {
+        TLineStore &store = TLineStore::Loose();
+        store.LooseLine(FText).Package = store.KeepText(package);
+    } else {
+        Block().Store->SetPackage(*this, package);
+    }
 }
 
 std::string_view TConfigLine::Package() const
 {
-    if (!FGroup->Linked)
-        FGroup = FGroup->Store->LinkedGroupOf(*this);
-    return FGroup->Package;
+    return IsLoose() ? TLineStore::Loose().LooseLine(FText).Package : Block().Store->PackageOf(*this);
 }
 
 bool TConfigLine::IsOptSwitch()
@@ -209,7 +238,11 @@ bool TConfigLine::IsOptSwitch()
     const std::string_view name = Name();
     if (!StartsStr(OptPrefix, name))
         return false;
-    SetPackage(name.substr(OptPrefix.size()));
+    // In a set a switch is its own package's without being told.
+    if (IsLoose())
+        SetPackage(name.substr(OptPrefix.size()));
+    else
+        Block().Store->UnsetPackage(*this);
     return true;
 }
 
@@ -226,18 +259,23 @@ bool TConfigLine::GetPackage(std::string &package) const
     return !package.empty();
 }
 
-TLineColl::TLineColl() : Items(std::make_unique<TInternalLineColl>()), FirstByName(Store) {}
+TLineColl::TLineColl() : FirstByName(Store)
+{
+    Store.SetOrder(&Order);
+}
 
 TLineColl::~TLineColl() = default;
 
 int32_t TLineColl::Count() const
 {
-    return Items->Count();
+    return Order.Count();
 }
 
 TConfigLine *TLineColl::At(int32_t place) const
 {
-    return static_cast<TConfigLine *>(Items->At(place));
+    if (place < 0 || place >= Count())
+        throw ECollectionIndexOutOfRange(place);
+    return Store.Line(Order.NumberAt(place));
 }
 
 TConfigLine *TLineColl::FindByName(std::string_view name) const
@@ -245,69 +283,87 @@ TConfigLine *TLineColl::FindByName(std::string_view name) const
     return FirstByName.Find(name);
 }
 
+std::vector<TConfigLine *> TLineColl::FindAllByName(std::span<const std::string_view> names) const
+{
+    return FirstByName.FindAll(names);
+}
+
+std::vector<const TConfigLine *> TLineColl::LaterOfTheirNames() const
+{
+    std::vector<const TConfigLine *> lines;
+    lines.reserve(FirstByName.Later().size());
+    for (const uint32_t number : FirstByName.Later())
+        lines.push_back(Store.Line(number));
+    return lines;
+}
+
 std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &reader)
 {
-    const size_t wanted = static_cast<size_t>(Count()) + reader.CountLines();
-    Items->SetLimit(static_cast<int32_t>(std::min<size_t>(wanted, TBwCollection::MaxCollectionSize)));
-    const uint32_t first = Store.LineCount();
-    Store.Reserve(static_cast<uint32_t>(wanted - static_cast<size_t>(Count())));
-    const TLineGroup *plain = Store.Unlinked(file);
-    // A file that ends its lines with CR alone has no LF to end a view with.
-    const bool viewsEnd = reader.LineTerminator() == '\n';
     const std::string_view bytes = reader.Remaining();
-    const bool holdsCarriageReturn = bytes.find('\r') != std::string_view::npos;
-    size_t variables = 0;
+    const size_t lines = reader.Lines();
+    // Places are 32-bit; a set holds far fewer lines than its files' limits allow.
+    BW_ASSERT(static_cast<uint64_t>(Count()) + lines < uint64_t(TBwCollection::MaxCollectionSize));
+    const uint32_t first = Store.BeginRead(file, bytes.data(), lines);
+    FirstByName.BeginRead(lines);
+    const char terminator = reader.LineTerminator();
+    // A file that ends its lines with CR alone has no LF to end a view with.
+    const bool viewsEnd = terminator == '\n';
+    const bool holdsCarriageReturn = reader.HoldsCarriageReturn();
     std::vector<TConfigLine *> switches;
-    std::string_view raw;
-    while (ReadRawLine(reader, raw)) {
-        std::string_view text = raw;
+    uint32_t number = first;
+    for (size_t start = 0; start < bytes.size(); ++number) {
+        const char *end = static_cast<const char *>(std::memchr(bytes.data() + start, terminator, bytes.size() - start));
+        const size_t length = (end != nullptr ? static_cast<size_t>(end - bytes.data()) : bytes.size()) - start;
+        std::string_view text = bytes.substr(start, length);
+        start += length + 1;
         if (viewsEnd && text.ends_with('\r'))
             text.remove_suffix(1); // the CR of a CR LF
         std::string cleaned;
-        const bool isCleaned = holdsCarriageReturn && text.find('\r') != std::string_view::npos;
+        const bool isCleaned = holdsCarriageReturn && std::memchr(text.data(), '\r', text.size()) != nullptr;
         if (isCleaned)
             text = cleaned = WithoutCarriageReturns(text);
         const TLineParts parts = TConfigLine::Parse(text);
         const bool isVariable = !parts.Name.empty();
-        variables += isVariable ? 1u : 0u;
         const bool inWrittenForm = !isVariable || parts.Value.data() == text.data() + parts.Name.size() + 2;
-        const char *stored = text.data();
-        if (!viewsEnd || isCleaned || !inWrittenForm)
-            stored = isVariable ? Store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : Store.Keep({text});
-        BW_ASSERT(parts.Value.size() < TConfigLine::NotAVariable);
-        const uint32_t valueLength = isVariable ? static_cast<uint32_t>(parts.Value.size()) : TConfigLine::NotAVariable;
-        TConfigLine *line = Store.NewLine(Count(), plain, stored, valueLength);
-        Items->AtInsert(Count(), line);
-        if (parts.Name.starts_with(OptPrefix))
+        uint32_t stored = static_cast<uint32_t>(text.data() - bytes.data());
+        // The index holds on to the name for a while: it must lie where the line's text stays.
+        std::string_view name = parts.Name;
+        if (!viewsEnd || isCleaned || !inWrittenForm) {
+            const uint32_t kept =
+                isVariable ? Store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : Store.Keep({text});
+            stored = TConfigLine::KeptBit | kept;
+            name = {Store.Kept(kept), parts.Name.size()};
+        }
+        const uint32_t value = isVariable ? static_cast<uint32_t>(parts.Value.size()) : TConfigLine::NotAVariable;
+        TConfigLine *line = Store.NewReadLine(stored, value);
+        if (isVariable)
+            FirstByName.TakeRead(number, name);
+        if (IsSwitchName(parts.Name))
             switches.push_back(line);
     }
-    FirstByName.RememberRead(first, variables);
+    FirstByName.EndRead();
+    Order.Append(first, static_cast<uint32_t>(lines));
     return switches;
 }
 
 TLineAdditions::TInsertion TLineColl::NewLine(TConfigFile *file, std::string_view name, std::string_view value,
                                               std::string_view comment)
 {
-    const char *text = Store.Keep({name, "='", value, "'", comment});
-    TConfigLine *line = Store.NewLine(-1, Store.Group(file, ""), text, static_cast<uint32_t>(value.size()));
-    return {-1, line, Store.LineCount() - 1};
+    const uint32_t text = TConfigLine::KeptBit | Store.Keep({name, "='", value, "'", comment});
+    TConfigLine *line = Store.NewLine(file, text, static_cast<uint32_t>(value.size()));
+    return {-1, line, Store.NumberOf(*line)};
 }
 
 void TLineColl::Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment)
 {
     // The parts may be views into the line's own text, which stays where it is.
-    line.FText = Store.Keep({name, "='", value, "'", comment});
-    line.FValueLength = static_cast<uint32_t>(value.size());
+    line.FText = TConfigLine::KeptBit | Store.Keep({name, "='", value, "'", comment});
+    line.FValue = static_cast<uint32_t>(value.size());
 }
 
-const TLineGroup *TLineColl::Group(TConfigFile *file, std::string_view package)
+void TLineColl::SetPackage(const TConfigLine &line, std::string_view package)
 {
-    return Store.Group(file, package);
-}
-
-void TLineColl::ReserveGroups(size_t groups)
-{
-    Store.ReserveGroups(groups);
+    Store.SetPackage(line, package);
 }
 
 void TLineColl::SetPackageOfName(std::function<std::string_view(std::string_view)> packageOfName)
@@ -315,13 +371,9 @@ void TLineColl::SetPackageOfName(std::function<std::string_view(std::string_view
     Store.SetPackageOfName(std::move(packageOfName));
 }
 
-void TLineColl::ForgetPackages(int32_t before)
+void TLineColl::ForgetPackages()
 {
-    for (int32_t place = 0; place < before; ++place) {
-        TConfigLine *line = At(place);
-        if (!line->IsComment() && !StartsStr(OptPrefix, line->Name()))
-            line->FGroup = Store.Unlinked(line->File());
-    }
+    Store.ForgetPackages();
 }
 
 void TLineColl::InsertAll(const std::vector<TLineAdditions::TInsertion> &insertions)
@@ -330,25 +382,14 @@ void TLineColl::InsertAll(const std::vector<TLineAdditions::TInsertion> &inserti
         return;
     BW_ASSERT(std::is_sorted(insertions.begin(), insertions.end(),
                              [](const auto &a, const auto &b) { return a.Place < b.Place; }));
-    const int32_t before = Count();
-    if (insertions.front().Place < 0 || insertions.back().Place > before)
+    if (insertions.front().Place < 0 || insertions.back().Place > Count())
         throw ECollectionIndexOutOfRange(insertions.front().Place < 0 ? insertions.front().Place
                                                                       : insertions.back().Place);
-    const auto added = static_cast<int32_t>(insertions.size());
-    // Room grows by a third at least, so that single insertions stay cheap on average.
-    if (Items->Limit() < before + added)
-        Items->SetLimit(std::max(before + added, before + Items->GetDelta()));
-    Items->SetCount(before + added);
-    // From the end backwards, each line moves once.
-    int32_t from = before - 1;
-    int32_t to = before + added - 1;
-    for (auto insertion = insertions.rbegin(); insertion != insertions.rend(); ++insertion) {
-        for (; from >= insertion->Place; --from, --to)
-            Items->AtPut(to, Items->At(from));
-        Items->AtPut(to--, insertion->Line);
-    }
-    for (int32_t place = insertions.front().Place; place < Count(); ++place)
-        At(place)->FIndex = place;
+    std::vector<std::pair<int32_t, uint32_t>> places;
+    places.reserve(insertions.size());
+    for (const TLineAdditions::TInsertion &insertion : insertions)
+        places.emplace_back(insertion.Place, insertion.Number);
+    Order.Insert(places);
     for (const TLineAdditions::TInsertion &insertion : insertions)
         FirstByName.Remember(insertion.Number);
 }
@@ -400,24 +441,25 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     TConfigFile *file = FFiles.Add(fileName);
     file->FLineEnd = reader.FirstLineEnd();
     file->OnDisk = reader.Identity();
-    const int32_t before = LineCount();
     const std::vector<TConfigLine *> switches = FLines.AddRead(file, reader);
     // The lines look into the bytes as read, which the file keeps from now on.
     file->Content = reader.TakeContent();
     // Mostly each switch brings a package of its own.
     PackagePrefixes.Reserve(switches.size());
-    FLines.ReserveGroups(switches.size());
     FPackages.reserve(FPackages.size() + switches.size());
+    PackageNames.reserve(PackageNames.size() + switches.size());
     for (TConfigLine *line : switches) {
         line->IsOptSwitch();
-        // Its package's text stays with the line's group as long as the set.
-        PackagePrefixes.Add(line->Package(), FPackages.size());
-        FPackages.push_back({std::string(line->Package()), file});
+        // Its package's text stays in the line's text as long as the set.
+        const std::string_view package = line->Name().substr(OptPrefix.size());
+        PackagePrefixes.Add(package, FPackages.size());
+        FPackages.push_back({std::string(package), file});
+        PackageNames.push_back(package);
     }
     // Each variable belongs to the last package entry whose name and "_"
     // begin its name, also a switch read in another file.
     if (!switches.empty())
-        FLines.ForgetPackages(before);
+        FLines.ForgetPackages();
     PackageEnds.clear();
 }
 
@@ -426,7 +468,7 @@ std::optional<std::string_view> TNorrikConfig::LastMatchingPackage(std::string_v
     const std::optional<size_t> entry = PackagePrefixes.LastMatching(name);
     if (!entry)
         return std::nullopt;
-    return FPackages[*entry].Name;
+    return PackageNames[*entry];
 }
 
 std::vector<TConfigFile *> TNorrikConfig::FilesToSave(const std::string &fileName) const
@@ -479,15 +521,11 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
     TBwFileWriter writer(file.FileName);
     writer.SetLineEnd(file.LineEnd());
     const std::string_view lineEnd = file.LineEnd();
-    const std::string_view read = file.Content.View();
-    const auto isRead = [&](const TConfigLine &line) {
-        return !read.empty() && std::less_equal<>()(read.data(), line.FText)
-               && std::less<>()(line.FText, read.data() + read.size());
-    };
     // Lines as read that follow one another in the bytes go out as one piece;
     // the end of its last line is looked for only when the piece is written.
     const char *pieceStart = nullptr;
     const TConfigLine *pieceLast = nullptr;
+    const char *lastText = nullptr;
     const auto writePiece = [&] {
         if (pieceLast == nullptr)
             return;
@@ -495,21 +533,22 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
         WriteLine(writer, std::string_view(pieceStart, static_cast<size_t>(last.data() + last.size() - pieceStart)));
         pieceLast = nullptr;
     };
-    for (int32_t place = 0; place < FLines.Count(); ++place) {
-        const TConfigLine *line = FLines.At(place);
-        if (line->File() != &file)
-            continue;
-        if (!isRead(*line)) {
+    FLines.ForEach([&](const TConfigLine &line) {
+        if (line.File() != &file)
+            return;
+        if (!line.IsRead()) {
             writePiece();
-            WriteLine(writer, line->WrittenForm());
-            continue;
+            WriteLine(writer, line.WrittenForm());
+            return;
         }
-        if (pieceLast == nullptr || !FollowsWithLineEnd(pieceLast->FText, line->FText, lineEnd)) {
+        const char *text = line.Text();
+        if (pieceLast == nullptr || !FollowsWithLineEnd(lastText, text, lineEnd)) {
             writePiece();
-            pieceStart = line->FText;
+            pieceStart = text;
         }
-        pieceLast = line;
-    }
+        pieceLast = &line;
+        lastText = text;
+    });
     writePiece();
     writer.Commit();
     file.OnDisk = writer.Identity();
@@ -529,6 +568,16 @@ TConfigLine *TNorrikConfig::LineAt(int32_t place) const
 TConfigLine *TNorrikConfig::FindLine(std::string_view name) const
 {
     return FLines.FindByName(name);
+}
+
+std::vector<TConfigLine *> TNorrikConfig::FindLines(std::span<const std::string_view> names) const
+{
+    return FLines.FindAllByName(names);
+}
+
+std::vector<const TConfigLine *> TNorrikConfig::LaterLinesOfTheirNames() const
+{
+    return FLines.LaterOfTheirNames();
 }
 
 namespace {
@@ -568,25 +617,32 @@ TConfigLine *TNorrikConfig::AddLine(TConfigFile *file, const std::string &name, 
 void TNorrikConfig::SetValues(TConfigFile *file, const std::vector<TVariableValue> &values)
 {
     // Everything is checked before anything changes. A name that stands twice
-    // among the values keeps the comment that its first setting leaves it.
-    std::unordered_map<std::string_view, std::string_view> commentOf;
-    for (const TVariableValue &variable : values) {
-        const TConfigLine *line = FindLine(variable.Name);
-        const auto comment = commentOf.try_emplace(variable.Name, line != nullptr ? line->Comment() : variable.Comment);
-        RequireStorable(variable.Name, variable.Value, comment.first->second);
+    // among the values keeps the comment that its first setting leaves it;
+    // only names still missing can be added twice, so only they are remembered.
+    std::vector<std::string_view> names;
+    names.reserve(values.size());
+    for (const TVariableValue &variable : values)
+        names.push_back(variable.Name);
+    const std::vector<TConfigLine *> lines = FindLines(names);
+    std::unordered_map<std::string_view, size_t> firstMissing;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const TVariableValue &variable = values[i];
+        const std::string_view comment =
+            lines[i] != nullptr ? lines[i]->Comment()
+                                : values[firstMissing.try_emplace(variable.Name, i).first->second].Comment;
+        RequireStorable(variable.Name, variable.Value, comment);
     }
     TAdditions additions;
     std::unordered_map<std::string_view, TConfigLine *> prepared;
-    for (const TVariableValue &variable : values) {
-        TConfigLine *line = FindLine(variable.Name);
-        if (line == nullptr) {
-            const auto found = prepared.find(variable.Name);
-            line = found != prepared.end() ? found->second : nullptr;
-        }
-        if (line != nullptr)
-            FLines.Assign(*line, variable.Name, variable.Value, line->Comment());
-        else
+    for (size_t i = 0; i < values.size(); ++i) {
+        const TVariableValue &variable = values[i];
+        TConfigLine *line = lines[i];
+        if (line == nullptr && firstMissing.at(variable.Name) != i)
+            line = prepared.at(variable.Name);
+        if (line == nullptr)
             prepared.emplace(variable.Name, Prepare(additions, file, variable.Name, variable.Value, variable.Comment));
+        else if (line->Value() != variable.Value) // the same value leaves the same line
+            FLines.Assign(*line, variable.Name, variable.Value, line->Comment());
     }
     InsertPrepared(additions);
 }
@@ -597,8 +653,10 @@ TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, co
                                     const std::string &value, const std::string &comment)
 {
     const TLineAdditions::TInsertion line = FLines.NewLine(file, name, value, comment);
-    if (const std::optional<std::string_view> package = LastMatchingPackage(name))
-        line.Line->FGroup = FLines.Group(file, *package);
+    // An added line named like a switch keeps the package it was added for,
+    // as no load takes it for a switch.
+    if (name.starts_with(OptPrefix))
+        FLines.SetPackage(*line.Line, LastMatchingPackage(name).value_or(std::string_view()));
     const std::string package(line.Line->Package());
     const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(OptPrefix + package);
     if (optSwitch == nullptr) {

@@ -6,6 +6,7 @@
 #include "u_FileIdentity.h"
 #include "u_LineAdditions.h"
 #include "u_LineNameIndex.h"
+#include "u_LineOrder.h"
 #include "u_LineStore.h"
 #include "u_PackagePrefixes.h"
 #include "u_SaveNotes.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,16 +72,19 @@ struct TLineParts {
     std::string_view Comment;
 };
 
-// One line of a loaded file, or a variable added to the set. A small record:
-// its text, in the written form "%s='%s'%s" for a variable, lies elsewhere
-// and ends at the first CR or LF after it. A line read from a file looks into
-// the file's bytes as read; only a line that was changed or added, or whose
-// text had to be brought into the written form, has a text of its own.
-class TConfigLine : public TBwObject {
+// One line of a loaded file, or a variable added to the set. A record of 8
+// bytes: its text, in the written form "%s='%s'%s" for a variable, lies
+// elsewhere and ends at the first CR or LF after it. A line read from a file
+// looks into the file's bytes as read; only a line that was changed or added,
+// or whose text had to be brought into the written form, has a text of its
+// own. What the record cannot hold (its file, the places) it finds through
+// the block it lies in. Lines stay where they are made: they are not copied.
+class TConfigLine {
 public:
     // A line outside any set, parsed from a text line, which is copied.
     TConfigLine(int32_t index, TConfigFile *file, std::string_view text);
-    const char *ClassName() const override;
+    TConfigLine(const TConfigLine &) = delete;
+    TConfigLine &operator=(const TConfigLine &) = delete;
 
     // Splits a line by the variable-line pattern. Linear in the length.
     static TLineParts Parse(std::string_view text);
@@ -87,15 +92,17 @@ public:
     // the same name, value and comment.
     static bool ReadsBackAs(std::string_view name, std::string_view value, std::string_view comment);
 
-    const int32_t &Index() const { return FIndex; }
+    // The line's place in the set.
+    int32_t Index() const;
     std::string_view Name() const;
     std::string_view Value() const;
     std::string_view Comment() const;
-    // Found from the name at the first call: most lines are never asked.
+    // Found from the name: a switch's own package, else the package of the
+    // last switch whose package name and "_" begin the name.
     std::string_view Package() const;
-    TConfigFile *File() const { return FGroup->File; }
+    TConfigFile *File() const;
 
-    bool IsComment() const { return FValueLength == NotAVariable; }
+    bool IsComment() const { return (FValue & LengthBits) == NotAVariable; }
     // True for a package switch OPT_<package>; then Package is set to the package name.
     bool IsOptSwitch();
     // Claims the line for the package when its name begins with the package name and "_".
@@ -110,22 +117,30 @@ private:
     friend class TLineStore;
     friend class TNorrikConfig;
 
-    static constexpr uint32_t NotAVariable = ~uint32_t(0);
+    static constexpr uint32_t KeptBit = uint32_t(1) << 31;
+    static constexpr uint32_t LooseBit = uint32_t(1) << 31;
+    static constexpr uint32_t LengthBits = ~LooseBit;
+    static constexpr uint32_t NotAVariable = LengthBits;
 
-    // text: a written form that stays for the life of the line, ended by CR or LF.
-    TConfigLine(int32_t index, const TLineGroup *group, const char *text, uint32_t valueLength);
+    TConfigLine(uint32_t text, uint32_t value) : FText(text), FValue(value) {}
+    bool IsLoose() const { return (FValue & LooseBit) != 0; }
+    bool IsRead() const { return (FText & KeptBit) == 0; }
+    const TLineBlock &Block() const;
+    // The written form's first byte.
+    const char *Text() const;
     size_t NameLength() const;
+    size_t ValueLength() const { return FValue & LengthBits; }
     void SetPackage(std::string_view package);
 
-    const char *FText;
-    mutable const TLineGroup *FGroup; // an unlinked group until the package is asked for
-    int32_t FIndex;
-    uint32_t FValueLength; // NotAVariable for a non-variable line
+    // An offset into the file's bytes as read, or with KeptBit the number of
+    // a text that the store keeps; for a loose line the number of its entry.
+    uint32_t FText;
+    // The value's length, or NotAVariable; with LooseBit for a line outside any set.
+    uint32_t FValue;
 };
 
-// The lines of a set in the order they are written. Every line's Index is its
-// current place, also after insertions in the middle. The lines live in the
-// collection's store.
+// The lines of a set in the order they are written. The lines live in the
+// collection's store, their order is kept apart.
 class TLineColl {
 public:
     TLineColl();
@@ -137,34 +152,47 @@ public:
     TConfigLine *At(int32_t place) const;
     // The first line of that exact name, or none. Looked up, not scanned.
     TConfigLine *FindByName(std::string_view name) const;
-    // Appends the lines that the reader delivers, as views into its bytes
-    // where they can be, and takes them into the name index in one pass.
-    // Returns the package switches among them.
+    std::vector<TConfigLine *> FindAllByName(std::span<const std::string_view> names) const;
+    // The variable lines whose name an earlier line holds, in no order.
+    std::vector<const TConfigLine *> LaterOfTheirNames() const;
+    // Appends the lines of the reader's bytes, as views into them where they
+    // can be, and takes them into the name index in the same pass. Returns
+    // the package switches among them.
     std::vector<TConfigLine *> AddRead(TConfigFile *file, TBwFileReader &reader);
     // A new variable line, in no place yet.
     TLineAdditions::TInsertion NewLine(TConfigFile *file, std::string_view name, std::string_view value,
                                        std::string_view comment);
     // Gives the line the written form of the parts.
     void Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment);
-    // The group of that file and package, for lines to share.
-    const TLineGroup *Group(TConfigFile *file, std::string_view package);
-    // Makes room for that many more groups at once.
-    void ReserveGroups(size_t groups);
-    // Lines read before a new package switch may belong to it: they look for
-    // their package again when it is next asked for.
-    void ForgetPackages(int32_t before);
+    // The line's package from now on, instead of the one its name gives.
+    void SetPackage(const TConfigLine &line, std::string_view package);
+    // Lines read before a new package switch may belong to it: those not
+    // named like a switch find their package from their names again.
+    void ForgetPackages();
     // Where lines learn their package from their names.
     void SetPackageOfName(std::function<std::string_view(std::string_view name)> packageOfName);
 
     // Inserts them all in one pass; they come ordered by place, lines for the
     // same place in the order they go in.
     void InsertAll(const std::vector<TLineAdditions::TInsertion> &insertions);
+    // Calls visit(line) for every line, in order.
+    template <typename TVisit>
+    void ForEach(TVisit visit) const;
 
 private:
     TLineStore Store;
-    std::unique_ptr<TBwSortedCollection> Items;
+    TLineOrder Order;
     TLineNameIndex FirstByName;
 };
+
+template <typename TVisit>
+void TLineColl::ForEach(TVisit visit) const
+{
+    Order.ForEachRun([&](uint32_t first, uint32_t count) {
+        for (uint32_t number = first; number < first + count; ++number)
+            visit(*Store.Line(number));
+    });
+}
 
 // The file records of a set, ordered by name without regard to case.
 class TFileColl {
@@ -218,6 +246,8 @@ public:
     int32_t LineCount() const;
     TConfigLine *LineAt(int32_t place) const;
     TConfigLine *FindLine(std::string_view name) const;
+    // FindLine for each name, in one go: the lookups overlap.
+    std::vector<TConfigLine *> FindLines(std::span<const std::string_view> names) const;
     TConfigLine *SetValue(TConfigFile *file, const std::string &name, const std::string &value,
                           const std::string &comment);
     TConfigLine *AddLine(TConfigFile *file, const std::string &name, const std::string &value,
@@ -229,6 +259,9 @@ public:
     void SetValues(TConfigFile *file, const std::vector<TVariableValue> &values);
 
     const std::vector<TPackageEntry> &Packages() const { return FPackages; }
+    // The variable lines whose name stands on an earlier line of the set, in
+    // no order: the lines that FindLine never finds.
+    std::vector<const TConfigLine *> LaterLinesOfTheirNames() const;
     // The file of the first switch of that package, compared without regard to case.
     TConfigFile *PackageFile(std::string_view package) const;
 
@@ -260,5 +293,7 @@ private:
     TLineColl FLines;
     std::vector<TPackageEntry> FPackages;
     TPackagePrefixes PackagePrefixes;
+    // The packages' names as the switch lines hold them, which stay where they are.
+    std::vector<std::string_view> PackageNames;
     std::unordered_map<std::string, TPackageEnd> PackageEnds;
 };

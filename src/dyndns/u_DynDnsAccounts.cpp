@@ -8,6 +8,7 @@
 #include "u_Translated.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 namespace {
@@ -70,9 +71,19 @@ const TReadVariable ReadVariables[] = {
     {&TDynDnsEntry::Domain, "DYNDNS_DOMAIN_", "DYNDNS_DYNDOMAIN_"},
 };
 
+// The name written into the buffer, which keeps its room from name to name.
+std::string_view Numbered(std::string &buffer, std::string_view prefix, int32_t n)
+{
+    char digits[16];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
+    return buffer.assign(prefix).append(digits, end);
+}
+
 std::string Numbered(std::string_view prefix, int32_t n)
 {
-    return std::string(prefix).append(IntToStr(n));
+    std::string name;
+    Numbered(name, prefix, n);
+    return name;
 }
 
 std::string CommentFor(const TAccountVariable &variable, int32_t n, const TDynDnsEntry &account)
@@ -87,6 +98,30 @@ std::string CommentFor(const TAccountVariable &variable, int32_t n, const TDynDn
     }
     return variable.Comment;
 }
+
+// Loops of their own: find_first_of would look each byte up in the set with a call.
+bool BreaksLine(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+}
+
+// What the comment of a variable that a save writes is made of, should the
+// set lack the variable, which most saves never need.
+struct TCommentSource {
+    const char *Comment;              // the text, or for an account's variable its format
+    const TAccountVariable *Variable; // none for the package's own variables
+    int32_t N;
+    const TDynDnsEntry *Account;      // the account the variable is written for, if any
+
+    std::string Made() const { return Variable != nullptr ? CommentFor(*Variable, N, *Account) : Comment; }
+    // Whether the comment, once made, is a "#" tail without line breaks:
+    // every comment text begins with a tab and "#", so only what goes into it counts.
+    bool IsPlain() const
+    {
+        return Variable == nullptr || Variable->Args != TCommentArgs::HostAndDomain
+               || (!BreaksLine(Account->Hostname) && !BreaksLine(Account->Domain));
+    }
+};
 
 // DYNDNS_N as the set holds it: missing, a whole number, or present but unreadable.
 struct TStoredCount {
@@ -138,20 +173,34 @@ std::vector<std::pair<int32_t, const TConfigLine *>> NumberedLines(const TNorrik
     return found;
 }
 
-std::unique_ptr<TDynDnsEntry> ReadAccount(const TNorrikConfig &config, const TDynDnsProviders &providers,
-                                          int32_t n, const TConfigLine &providerLine)
+// The accounts of these numbers and DYNDNS_PROVIDER_n lines, their variables
+// looked up together: the lookups overlap instead of waiting one by one.
+void ReadAccountsOf(const TNorrikConfig &config, const TDynDnsProviders &providers,
+                    std::span<const std::pair<int32_t, const TConfigLine *>> providerLines,
+                    std::vector<std::unique_ptr<TDynDnsEntry>> &accounts)
 {
-    auto account = std::make_unique<TDynDnsEntry>();
-    account->ProviderId = std::string(providerLine.Value());
-    account->Provider = providers.NameOfId(*account->ProviderId);
-    for (const TReadVariable &variable : ReadVariables) {
-        const TConfigLine *line = config.FindLine(Numbered(variable.Prefix, n));
-        if (line == nullptr && !variable.OlderPrefix.empty())
-            line = config.FindLine(Numbered(variable.OlderPrefix, n));
-        if (line != nullptr)
-            (*account).*variable.Field = line->Value();
+    std::vector<std::string> names;
+    names.reserve(providerLines.size() * std::size(ReadVariables));
+    for (const auto &[n, line] : providerLines)
+        for (const TReadVariable &variable : ReadVariables)
+            names.push_back(Numbered(variable.Prefix, n));
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    const std::vector<TConfigLine *> lines = config.FindLines(views);
+    for (size_t a = 0; a < providerLines.size(); ++a) {
+        const auto &[n, providerLine] = providerLines[a];
+        auto account = std::make_unique<TDynDnsEntry>();
+        account->ProviderId = std::string(providerLine->Value());
+        account->Provider = providers.NameOfId(*account->ProviderId);
+        for (size_t v = 0; v < std::size(ReadVariables); ++v) {
+            const TReadVariable &variable = ReadVariables[v];
+            const TConfigLine *line = lines[a * std::size(ReadVariables) + v];
+            if (line == nullptr && !variable.OlderPrefix.empty())
+                line = config.FindLine(Numbered(variable.OlderPrefix, n));
+            if (line != nullptr)
+                (*account).*variable.Field = line->Value();
+        }
+        accounts.push_back(std::move(account));
     }
-    return account;
 }
 
 std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &providers, const TSaveRefusal &refuse)
@@ -169,23 +218,10 @@ std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &pr
 }
 
 // A value without quotes or line breaks reads back behind any comment that is
-// a "#" tail. The comment of an existing variable always is one (the model
-// parsed or checked it), so for such values only our own comment matters and
-// the set need not be searched.
+// a "#" tail.
 bool IsPlain(std::string_view value)
 {
-    return value.find_first_of("'\r\n") == std::string_view::npos;
-}
-
-bool HoldsLineBreak(std::string_view text)
-{
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
-bool IsPlainTail(std::string_view comment)
-{
-    const size_t visible = comment.find_first_not_of(" \t\f");
-    return !HoldsLineBreak(comment) && (visible == std::string_view::npos || comment[visible] == '#');
+    return std::none_of(value.begin(), value.end(), [](char c) { return c == '\'' || c == '\r' || c == '\n'; });
 }
 
 // Names the variable and the account, never the value: it may be a password.
@@ -201,9 +237,8 @@ void RefuseValue(const std::string &name, const TDynDnsEntry *account, const TSa
                       {name}));
 }
 
-// What a save writes, decided before the first change. The values are
-// produced twice, once to check every one and once to set them, so that a
-// refusal changes nothing.
+// What a save writes, decided before the first change, so that a refusal
+// changes nothing.
 class TAccountSave {
 public:
     TAccountSave(const TNorrikConfig &config, bool optEnabled, bool saveOutput,
@@ -237,27 +272,33 @@ public:
                     Cleared.emplace_back(line->Name());
     }
 
-    // Calls visit(name, value, comment when added, account or nullptr) for
-    // every variable, in the order they are written.
-    template <typename TVisit>
-    void ForEachValue(TVisit &&visit) const
+    // Calls take(name, value, comment source) for every variable, in the
+    // order they are written; its comment is still to be made. The name is
+    // valid during the call only.
+    template <typename TTake>
+    void ForEachWrite(TTake take) const
     {
-        visit(SwitchVariable.Name, YesNo(OptEnabled), SwitchVariable.Comment, nullptr);
+        const auto add = [&](std::string_view name, std::string_view value, const char *comment) {
+            take(name, value, TCommentSource{comment, nullptr, 0, nullptr});
+        };
+        add(SwitchVariable.Name, YesNo(OptEnabled), SwitchVariable.Comment);
         if (!Modified)
             return;
-        visit(SaveOutputVariable.Name, YesNo(SaveOutput), SaveOutputVariable.Comment, nullptr);
+        add(SaveOutputVariable.Name, YesNo(SaveOutput), SaveOutputVariable.Comment);
         if (ScriptMissing)
-            visit(ScriptVariable.Name, ScriptPath, ScriptVariable.Comment, nullptr);
-        visit(CountVariable.Name, IntToStr(NewCount()), CountVariable.Comment, nullptr);
+            add(ScriptVariable.Name, ScriptPath, ScriptVariable.Comment);
+        add(CountVariable.Name, IntToStr(NewCount()), CountVariable.Comment);
+        std::string name;
         for (int32_t n = 1; n <= NewCount(); ++n) {
             const auto at = static_cast<size_t>(n - 1);
             const TDynDnsEntry &account = *Accounts[at];
             const TAccountValues values{account, ProviderIds[at]};
             for (const TAccountVariable &variable : AccountVariables)
-                visit(Numbered(variable.Prefix, n), variable.Value(values), CommentFor(variable, n, account), &account);
+                take(Numbered(name, variable.Prefix, n), variable.Value(values),
+                     TCommentSource{variable.Comment, &variable, n, &account});
         }
-        for (const std::string &name : Cleared)
-            visit(name, "", "", nullptr);
+        for (const std::string &cleared : Cleared)
+            add(cleared, "", "");
     }
 
 private:
@@ -272,30 +313,61 @@ private:
     std::vector<std::string> Cleared;
 };
 
-// Every check of a save, each refusal handed to refuse; what the save writes.
-TAccountSave CheckedSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                         std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
-                         bool modified, const TSaveRefusal &refuse)
+// Every check of a save, each refusal handed to refuse; what the save
+// changes, in order: the variables that the set lacks, with their comments
+// made, and those whose value differs. Variables are checked a few thousand
+// at a time, so that what is looked up stays in the cache and a save that
+// changes little holds little.
+std::vector<TVariableValue> CheckedSave(const TNorrikConfig &config, std::string_view package, bool optEnabled,
+                                        bool saveOutput, std::span<const TDynDnsEntry *const> accounts,
+                                        const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse)
 {
     if (config.PackageFile(package) == nullptr)
         refuse(Format(Translated("TDynDnsAccounts", "The configuration holds no OPT_%s switch, so the DynDNS "
                                                     "settings cannot be saved into it."),
                       {package}));
-    TAccountSave save(config, optEnabled, saveOutput, accounts, providers, modified, refuse);
-    save.ForEachValue([&](const std::string &name, const std::string &value, const std::string &comment,
-                          const TDynDnsEntry *account) {
-        if (IsPlain(value) && IsPlainTail(comment))
-            return;
-        // A line break comes from the account's own fields, which the comments
-        // quote; those were refused by name already.
-        if (account != nullptr && (HoldsLineBreak(value) || HoldsLineBreak(comment)))
-            return;
-        // An existing variable keeps its own comment, so that is the one that must read back.
-        const TConfigLine *existing = config.FindLine(name);
-        if (!TConfigLine::ReadsBackAs(name, value, existing != nullptr ? existing->Comment() : comment))
-            RefuseValue(name, account, refuse);
+    const TAccountSave save(config, optEnabled, saveOutput, accounts, providers, modified, refuse);
+    constexpr size_t Batch = 4096;
+    std::vector<TVariableValue> changes;
+    // Filled anew for every batch: the strings keep their room.
+    std::vector<std::pair<TVariableValue, TCommentSource>> batch(Batch);
+    size_t filled = 0;
+    std::vector<std::string_view> names;
+    const auto check = [&] {
+        names.clear();
+        for (size_t i = 0; i < filled; ++i)
+            names.push_back(batch[i].first.Name);
+        const std::vector<TConfigLine *> lines = config.FindLines(names);
+        for (size_t i = 0; i < filled; ++i) {
+            auto &[value, comment] = batch[i];
+            // An existing variable keeps its own comment, which the model
+            // parsed or checked, so that is the one that must read back.
+            const TConfigLine *existing = lines[i];
+            value.Comment = existing == nullptr ? comment.Made() : std::string();
+            const bool plain = IsPlain(value.Value) && (existing != nullptr || comment.IsPlain());
+            // A line break comes from the account's own fields, which the
+            // comments quote; those were refused by name already.
+            const bool refusedByField = comment.Account != nullptr
+                                        && (BreaksLine(value.Value) || (existing == nullptr && !comment.IsPlain()));
+            if (!plain && !refusedByField
+                && !TConfigLine::ReadsBackAs(value.Name, value.Value,
+                                             existing != nullptr ? existing->Comment() : value.Comment))
+                RefuseValue(value.Name, comment.Account, refuse);
+            if (existing == nullptr || existing->Value() != value.Value)
+                changes.push_back(value);
+        }
+        filled = 0;
+    };
+    save.ForEachWrite([&](std::string_view name, std::string_view value, const TCommentSource &comment) {
+        auto &[into, source] = batch[filled++];
+        into.Name.assign(name);
+        into.Value.assign(value);
+        source = comment;
+        if (filled == Batch)
+            check();
     });
-    return save;
+    check();
+    return changes;
 }
 
 } // namespace
@@ -342,9 +414,15 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
     if (const TConfigLine *line = config.FindLine(SaveOutputVariable.Name))
         settings.SaveOutput = line->Value() == "yes";
     const int32_t count = TStoredCount(config).Count();
-    // Numbers without a DYNDNS_PROVIDER_n line give no account.
-    for (const auto &[n, providerLine] : NumberedLines(config, ProviderPrefix, 0, count))
-        settings.Accounts.push_back(ReadAccount(config, providers, n, *providerLine));
+    // Numbers without a DYNDNS_PROVIDER_n line give no account. A few
+    // thousand at a time, so that what is looked up stays in the cache.
+    const auto providerLines = NumberedLines(config, ProviderPrefix, 0, count);
+    constexpr size_t Batch = 1024;
+    settings.Accounts.reserve(providerLines.size());
+    for (size_t first = 0; first < providerLines.size(); first += Batch)
+        ReadAccountsOf(config, providers,
+                       std::span(providerLines).subspan(first, std::min(Batch, providerLines.size() - first)),
+                       settings.Accounts);
     return settings;
 }
 
@@ -359,12 +437,10 @@ void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnab
                    std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
                    bool modified)
 {
-    const TAccountSave save = CheckedSave(config, package, optEnabled, saveOutput, accounts, providers, modified,
-                                          [](const std::string &message) { throw EAccountsNotSaved(message); });
-    TConfigFile *file = config.PackageFile(package);
-    std::vector<TVariableValue> values;
-    save.ForEachValue([&](const std::string &name, const std::string &value, const std::string &comment,
-                          const TDynDnsEntry *) { values.push_back({name, value, comment}); });
-    // In one go: added variables then cost one pass over the lines behind them, not one each.
-    config.SetValues(file, values);
+    const std::vector<TVariableValue> changes =
+        CheckedSave(config, package, optEnabled, saveOutput, accounts, providers, modified,
+                    [](const std::string &message) { throw EAccountsNotSaved(message); });
+    // In one go: added variables then cost one pass over the lines behind
+    // them, not one each. A value the set holds already would change nothing.
+    config.SetValues(config.PackageFile(package), changes);
 }

@@ -88,6 +88,42 @@ TEST(FileReader, ReportsFilesItCannotOpen)
     EXPECT_EQ(messageOf(locked), "Cannot open file " + locked + ": Permission denied");
 }
 
+// The bytes are refused by their size before a byte is read (the file is
+// sparse, so only a read would cost), the lines as soon as they pass the limit.
+TEST(FileReader, RefusesFilesBeyondItsLimits)
+{
+    TScratchDir dir;
+    const std::string large = dir.Path("large.txt");
+    {
+        QFile file(QtPath(large));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(static_cast<qint64>(MaxFileBytes) + 1));
+    }
+    const std::string atLimit(MaxFileLines, '\n');
+    const struct {
+        std::string Path;
+        const char *Message;
+    } refused[] = {
+        {large, ": it holds more than 1 GiB (1,073,741,824 bytes), the most that Kalmora opens."},
+        {dir.Write("lines.txt", atLimit + "\n"), ": it holds more than 20,000,000 lines, the most that Kalmora opens."},
+        {dir.Write("unended.txt", atLimit + "last"), ": it holds more than 20,000,000 lines, the most that Kalmora opens."},
+        {dir.Write("returns.txt", std::string(MaxFileLines + 1, '\r')),
+         ": it holds more than 20,000,000 lines, the most that Kalmora opens."},
+    };
+    for (const auto &c : refused) {
+        try {
+            TBwFileReader reader(c.Path);
+            ADD_FAILURE() << c.Path;
+        } catch (const EFileTooLarge &e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + c.Path + c.Message);
+        }
+    }
+    const TBwFileReader full(dir.Write("full.txt", atLimit));
+    EXPECT_EQ(full.Lines(), MaxFileLines);
+    EXPECT_EQ(TBwFileReader(dir.Write("few.txt", "a\nb")).Lines(), 2u);
+    EXPECT_EQ(TBwFileReader(dir.Write("none.txt", "")).Lines(), 0u);
+}
+
 TEST(WriteLine, EndsLinesWithTheStreamsLineEnd)
 {
     TScratchDir dir;

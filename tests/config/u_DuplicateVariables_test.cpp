@@ -61,6 +61,20 @@ TEST_F(DuplicateVariables, CountsLinesWithinEachFileAndComparesFilesApart)
     EXPECT_EQ(FindDuplicateVariables(Config, second, "DYNDNS"), expected);
 }
 
+// Added lines count as the file now stands: one that goes in front of the
+// first line of its name makes that line the repeat.
+TEST_F(DuplicateVariables, CountsAddedLinesWhereTheyStand)
+{
+    const TConfigFile &file = Load("dyndns.txt", "OPT_DYNDNS='yes'\nOPT_OTHER='no'\nDYNDNS_N='1'\n");
+    TConfigFile *writable = Config.FindLine("OPT_DYNDNS")->File();
+    Config.AddLine(writable, "DYNDNS_N", "0", "");
+    Config.AddLine(writable, "DYNDNS_HOST_1", "a", "");
+    Config.AddLine(writable, "DYNDNS_HOST_1", "b", "");
+    EXPECT_EQ(Config.FindLine("DYNDNS_N")->Value(), "0");
+    const std::vector<TDuplicateVariable> expected{{"DYNDNS_N", {2, 6}}, {"DYNDNS_HOST_1", {3, 4}}};
+    EXPECT_EQ(FindDuplicateVariables(Config, file, "DYNDNS"), expected);
+}
+
 TEST_F(DuplicateVariables, AFileWithoutRepeatsHasNone)
 {
     const TConfigFile &file = Load("dyndns.txt", ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt"));

@@ -103,6 +103,23 @@ TEST(NorrikConfigLineEnds, EachFileKeepsTheLineEndOfItsFirstLine)
     }
 }
 
+// A line whose CRs reading drops gets a text of its own, and its name is
+// found by that text; the second of two such names is later than the first.
+TEST_F(NorrikConfig, FindsNamesThatCarriageReturnsSplit)
+{
+    std::string text = "OPT_DYNDNS='yes'\nDYNDNS\r_N='1'\n";
+    for (int i = 0; i < 40; ++i)
+        text += "DYNDNS_X" + std::to_string(i) + "='x'\n";
+    text += "DYNDNS_\rN='2'\n";
+    for (int i = 0; i < 40; ++i)
+        text += "# note\n";
+    Load(text);
+    ASSERT_NE(Config.FindLine("DYNDNS_N"), nullptr);
+    EXPECT_EQ(Config.FindLine("DYNDNS_N")->Value(), "1");
+    ASSERT_EQ(Config.LaterLinesOfTheirNames().size(), 1u);
+    EXPECT_EQ(Config.LaterLinesOfTheirNames().front()->Value(), "2");
+}
+
 TEST_F(NorrikConfig, FindsVariablesByExactName)
 {
     Load("dyndns_n='1'\n  DYNDNS_N='2'\nDYNDNS_X='first'\nDYNDNS_X='second'\n");
@@ -298,6 +315,49 @@ TEST(NorrikConfigSets, SetValuesEqualsSettingEachInTurn)
         inTurn.AddLine(inTurn.LineAt(0)->File(), "A_LATER", "v", "");
         ASSERT_EQ(atOnce.FindLine("A_LATER")->Index(), inTurn.FindLine("A_LATER")->Index());
     }
+}
+
+// Files of thousands of lines, with lines added to both and one changed in
+// the middle: every line knows its place, and each file is written as its
+// lines now stand.
+TEST(NorrikConfigLarge, LinesKeepTheirPlacesAcrossManyLinesAndFiles)
+{
+    std::string first = "OPT_A='yes'\n";
+    for (int i = 0; i < 5000; ++i)
+        first += "A_" + std::to_string(i) + "='" + std::to_string(i) + "'\n";
+    const std::string tail = "OPT_B='no'\n";
+    std::string second;
+    for (int i = 0; i < 3000; ++i)
+        second += "# note " + std::to_string(i) + "\nB_" + std::to_string(i) + "='x'\n";
+    TScratchDir dir;
+    const std::string firstPath = dir.Write("a.txt", first + tail);
+    const std::string secondPath = dir.Write("b.txt", second);
+    TNorrikConfig config;
+    config.LoadFile(firstPath);
+    config.LoadFile(secondPath);
+    TConfigFile *a = config.FindLine("OPT_A")->File();
+    TConfigFile *b = config.FindLine("B_0")->File();
+    std::vector<TVariableValue> values{{"A_2500", "changed", ""}};
+    for (int i = 0; i < 3000; ++i)
+        values.push_back({"A_NEW_" + std::to_string(i), "n", ""});
+    config.SetValues(a, values);
+    for (int i = 0; i < 2500; ++i)
+        config.AddLine(b, "B_NEW_" + std::to_string(i), "m", "");
+    ASSERT_EQ(config.LineCount(), 5002 + 6000 + 3000 + 2500);
+    for (int32_t place = 0; place < config.LineCount(); ++place)
+        ASSERT_EQ(config.LineAt(place)->Index(), place);
+    EXPECT_EQ(config.FindLine("A_NEW_2999")->Index(), 5000 + 3000);
+    EXPECT_EQ(config.FindLine("B_NEW_0")->Index(), 5002 + 3000 + 6000);
+    config.SaveFile("");
+    std::string expectedFirst = first;
+    expectedFirst.replace(expectedFirst.find("A_2500='2500'"), 13, "A_2500='changed'");
+    for (int i = 0; i < 3000; ++i)
+        expectedFirst += "A_NEW_" + std::to_string(i) + "='n'\n";
+    std::string expectedSecond = second;
+    for (int i = 0; i < 2500; ++i)
+        expectedSecond += "B_NEW_" + std::to_string(i) + "='m'\n";
+    EXPECT_EQ(ReadBytes(firstPath), expectedFirst + tail);
+    EXPECT_EQ(ReadBytes(secondPath), expectedSecond);
 }
 
 TEST_F(NorrikConfig, SetValuesChangesNothingWhenOneValueIsRefused)
