@@ -1,7 +1,11 @@
 #include "GeneratedFiles.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -65,4 +69,26 @@ std::string TBenchDir::Write(const std::string &name, const std::string &bytes) 
     if (!out)
         throw std::runtime_error("cannot write " + path);
     return path;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double SecondsOf(const std::function<void()> &work)
+{
+    const auto started = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void WriteSameBytes(const std::string &path, const std::string &bytes)
+{
+    const std::string temporary = path + ".new";
+    const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(out) != 0
+        || close(out) != 0 || rename(temporary.c_str(), path.c_str()) != 0)
+        std::abort();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 // Text shaped like a router's package file: lines of 40 to 70 bytes, one
 // comment line in five, packages of a switch and their variables.
@@ -20,3 +22,10 @@ public:
 private:
     std::string Folder;
 };
+
+// What the benchmarks that run their floor beside them time with.
+double Median(std::vector<double> values);
+double SecondsOf(const std::function<void()> &work);
+// The least a save of these bytes costs: write them to a new file, sync it,
+// rename it over the old one.
+void WriteSameBytes(const std::string &path, const std::string &bytes);

@@ -173,29 +173,6 @@ void BM_WriteAccountsBeforeALargePackage(benchmark::State &state)
 BENCHMARK(BM_WriteAccountsBeforeALargePackage)->RangeMultiplier(10)->Range(10'000, 1'000'000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double SecondsOf(const std::function<void()> &work)
-{
-    const auto started = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-}
-
-// The least a save of the same bytes costs: write them to a new file, sync it, rename it over the old one.
-void WriteSameBytes(const std::string &path, const std::string &bytes)
-{
-    const std::string temporary = path + ".new";
-    const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(out) != 0
-        || close(out) != 0 || rename(temporary.c_str(), path.c_str()) != 0)
-        std::abort();
-}
-
 // Save of a file whose accounts were read and are written back as modified:
 // WriteAccounts and SaveFile, beside the floor, at 10^4 and 10^5 accounts in
 // turn. The file is loaded and its accounts read before each timing.

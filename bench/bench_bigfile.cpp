@@ -149,12 +149,6 @@ int Tool(std::vector<std::string> arguments)
     return 127;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void BM_OneChangeSideBySide(benchmark::State &state)
 {
     const TBigFile &file = BigFile();

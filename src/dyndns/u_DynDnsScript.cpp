@@ -169,16 +169,17 @@ private:
     {
         if (piece.empty())
             return;
-        if (OpenReference && IsShellNameChar(piece.front())) {
-            Text.insert(*OpenReference + 1, 1, '{');
+        if (OpenReference != NoReference && IsShellNameChar(piece.front())) {
+            Text.insert(OpenReference + 1, 1, '{');
             Text += '}';
         }
-        OpenReference.reset();
+        OpenReference = NoReference;
         Text += piece;
     }
 
+    static constexpr size_t NoReference = std::string::npos;
     std::string &Text;
-    std::optional<size_t> OpenReference; // where a bare reference at the end of Text starts
+    size_t OpenReference = NoReference; // where a bare reference at the end of Text starts
 };
 
 // A request template split once into its own text, escaped for a
@@ -198,14 +199,25 @@ public:
         AddLiteral(text.substr(done));
     }
 
-    // valueOf(name, word) puts the placeholder's value into the word.
+    // The names of the placeholders in the order they stand.
+    std::vector<std::string_view> PlaceholderNames() const
+    {
+        std::vector<std::string_view> names;
+        for (const TPiece &piece : Pieces)
+            if (piece.Placeholder)
+                names.push_back(piece.Text);
+        return names;
+    }
+
+    // valueOf(k, word) puts the value of the k-th placeholder into the word.
     template <typename TValueOf>
     void AppendTarget(std::string &out, TValueOf valueOf) const
     {
         TShellWord word(out);
+        size_t placeholder = 0;
         for (const TPiece &piece : Pieces) {
             if (piece.Placeholder)
-                valueOf(piece.Text, word);
+                valueOf(placeholder++, word);
             else
                 word.EscapedLiteral(piece.Text);
         }
@@ -253,6 +265,16 @@ const TProviderData &CheckedProvider(const TDynDnsEntry &account, int32_t n, con
     return *ProviderOf(account, providers);
 }
 
+// CalcSecret of the credentials, written straight behind the text.
+void AppendSecret(std::string &text, std::string_view credentials)
+{
+    const size_t start = text.size();
+    text.resize(start + static_cast<size_t>(TBase64::EncodedLength(static_cast<int64_t>(credentials.size()))));
+    int32_t written = 0;
+    TBase64::Encode(credentials.data(), static_cast<int32_t>(credentials.size()), text.data() + start, written, true);
+    text.resize(start + static_cast<size_t>(written));
+}
+
 // The number an account is saved under: its place in the list, from 1.
 int32_t NumberOf(size_t place)
 {
@@ -290,6 +312,10 @@ public:
     explicit TProviderBlock(const TProviderData &provider)
         : Method(provider.UpdateMethod()), Target(Method.Url())
     {
+        for (const std::string_view name : Target.PlaceholderNames()) {
+            const auto field = AccountFieldOf(name);
+            Values.push_back({field.value_or(nullptr), SameText(name, "MYIP") ? "$MYIP" : ""});
+        }
         const std::string name = EscapedForDoubleQuotes(provider.Name());
         const std::string host = EscapedForDoubleQuotes(Method.Host());
         // An IPv6 address in a Host header stands in brackets, as in a URL.
@@ -330,25 +356,38 @@ public:
     void Append(std::string &script, const TDynDnsEntry &account, std::string &scratch) const
     {
         script += Head;
-        Target.AppendTarget(script, [&](std::string_view name, TShellWord &word) {
-            if (const auto field = AccountFieldOf(name)) {
+        Target.AppendTarget(script, [&](size_t k, TShellWord &word) {
+            const TPlaceholderValue &value = Values[k];
+            if (value.Field != nullptr) {
                 scratch.clear();
-                AppendPercentEncoded(scratch, account.*(*field));
+                AppendPercentEncoded(scratch, account.*value.Field);
                 word.Value(scratch);
-            } else if (SameText(name, "MYIP")) {
-                word.Value("$MYIP");
+            } else {
+                word.Value(value.Fixed);
             }
         });
         script += AfterTarget;
         // The secret is made from the raw values: it is base64, which needs no escaping.
-        if (Method.AuthBasic())
-            AddLine(script, " " + CrLfLine("Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password)));
+        if (Method.AuthBasic()) {
+            scratch.assign(account.Username).append(":").append(account.Password);
+            script.append(" ").append(CrLfStart).append("Authorization: Basic ");
+            AppendSecret(script, scratch);
+            script.append(CrLfEnd).append("\n");
+        }
         script += Tail;
     }
 
 private:
+    // What a placeholder stands for, found once: an account's field, or a
+    // text that is the same for every account.
+    struct TPlaceholderValue {
+        std::string TDynDnsEntry::*Field;
+        std::string_view Fixed;
+    };
+
     const TUpdateMethod &Method;
     TRequestTemplate Target;
+    std::vector<TPlaceholderValue> Values;
     std::string Head;        // up to the request target
     std::string AfterTarget; // the rest of the request line and the Host line
     std::string Tail;        // after the Authorization line
@@ -363,24 +402,26 @@ public:
     {
     }
 
-    // Hands the text to take in pieces of about a megabyte; take may empty
-    // the piece it is given. The accounts have passed CheckScriptAccounts.
+    // Appends the text to out, and hands out to take whenever it has grown by
+    // a megabyte and at the end; take may empty it. The accounts have passed
+    // CheckScriptAccounts.
     template <typename TTake>
-    void Write(TTake take)
+    void Write(std::string &out, TTake take)
     {
         constexpr size_t PieceSize = 1 << 20;
-        std::string piece;
-        piece.reserve(PieceSize + PieceSize / 4);
-        AddLine(piece, "#!/bin/sh");
-        AddLine(piece, "# created by Kalmora");
-        AddLine(piece, "MYIP=$local");
+        AddLine(out, "#!/bin/sh");
+        AddLine(out, "# created by Kalmora");
+        AddLine(out, "MYIP=$local");
         std::string scratch;
+        size_t taken = out.size();
         for (const TDynDnsEntry *account : Accounts) {
-            BlockOf(*ProviderOf(*account, Providers)).Append(piece, *account, scratch);
-            if (piece.size() >= PieceSize)
-                take(piece);
+            BlockOf(*ProviderOf(*account, Providers)).Append(out, *account, scratch);
+            if (out.size() >= taken + PieceSize) {
+                take(out);
+                taken = out.size();
+            }
         }
-        take(piece);
+        take(out);
     }
 
 private:
@@ -446,9 +487,9 @@ TScriptVariables ScriptVariables(const TDynDnsEntry &account)
 std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVariables &variables)
 {
     std::string target;
-    TRequestTemplate(urlTemplate).AppendTarget(target, [&](std::string_view name, TShellWord &word) {
-        word.Value(ValueOf(variables, name));
-    });
+    const TRequestTemplate request(urlTemplate);
+    const std::vector<std::string_view> names = request.PlaceholderNames();
+    request.AppendTarget(target, [&](size_t k, TShellWord &word) { word.Value(ValueOf(variables, names[k])); });
     return target;
 }
 
@@ -481,10 +522,7 @@ std::string ScriptText(std::span<const TDynDnsEntry *const> accounts, const TDyn
 {
     CheckScriptAccounts(accounts, providers);
     std::string script;
-    TScriptBuilder(accounts, providers).Write([&](std::string &piece) {
-        script += piece;
-        piece.clear();
-    });
+    TScriptBuilder(accounts, providers).Write(script, [](const std::string &) {});
     return script;
 }
 
@@ -496,9 +534,10 @@ TSaveNotes WriteScript(const std::string &fileName, std::span<const TDynDnsEntry
     // inside the router's commands.
     CheckScriptAccounts(accounts, providers);
     TBwFileWriter writer(fileName, TBwFileWriter::TAccess::OwnerOnlyExecutable);
-    TScriptBuilder(accounts, providers).Write([&](std::string &piece) {
-        WriteString(writer, piece);
-        piece.clear();
+    std::string piece;
+    TScriptBuilder(accounts, providers).Write(piece, [&](std::string &text) {
+        WriteString(writer, text);
+        text.clear();
     });
     writer.Commit();
     return writer.Notes();

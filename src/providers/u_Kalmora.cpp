@@ -236,7 +236,7 @@ std::string TDynDnsProviders::NameOfId(std::string_view id) const
 
 const TProviderData *TDynDnsProviders::FindById(std::string_view id) const
 {
-    const auto found = FirstById.find(std::string(id));
+    const auto found = FirstById.find(id);
     return found != FirstById.end() ? found->second : nullptr;
 }
 

@@ -86,6 +86,11 @@ private:
     void Add(std::unique_ptr<TProviderData> provider);
 
     std::vector<std::unique_ptr<TProviderData>> FProviders;
-    std::unordered_map<std::string, const TProviderData *> FirstById;
+    // Looked up by views, so that an account's lookup makes no string.
+    struct TTextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, const TProviderData *, TTextHash, std::equal_to<>> FirstById;
     std::unordered_map<std::string, const TProviderData *> FirstByFoldedName;
 };
