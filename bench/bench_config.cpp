@@ -1,6 +1,7 @@
 // Load and save of package files of growing size, FindLine, and AddLine behind
 // one switch: each must grow linearly with the size.
 #include "GeneratedFiles.h"
+#include "u_FileIdentity.h"
 #include "u_NorrikConfig.h"
 
 #include <benchmark/benchmark.h>
@@ -83,6 +84,22 @@ void BM_LoadNameOfUnderscores(benchmark::State &state)
 }
 BENCHMARK(BM_LoadNameOfUnderscores)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Complexity(benchmark::oN);
+
+// The hash a save takes of every byte it writes, fed in pieces of a
+// megabyte as the file writer feeds it.
+void BM_HashOfWrittenBytes(benchmark::State &state)
+{
+    const std::string text = PackageFileText(state.range(0));
+    constexpr size_t Piece = 1 << 20;
+    for (auto _ : state) {
+        TContentHash hash;
+        for (size_t at = 0; at < text.size(); at += Piece)
+            hash.Add(std::string_view(text).substr(at, Piece));
+        benchmark::DoNotOptimize(hash.Value());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_HashOfWrittenBytes)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
