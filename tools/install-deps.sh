@@ -11,6 +11,7 @@ set -euo pipefail
 build=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
+  libxxhash-dev  # XXH3, the hash of what a save writes
   qt6-tools-dev qt6-l10n-tools  # lupdate and lrelease for the translations
   qt6-translations-l10n         # Qt's own texts in German
 )

@@ -1,32 +1,15 @@
 #include "u_FileIdentity.h"
 
-#include <algorithm>
+#include <xxhash.h>
+
 #include <array>
-#include <bit>
-#include <cstring>
+#include <new>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-constexpr uint64_t Multiplier = 0xC2B2AE3D27D4EB4Full;
-
-uint64_t RotateLeft(uint64_t value, int bits)
-{
-    return (value << bits) | (value >> (64 - bits));
-}
-
-// The final mix of MurmurHash3, so that every input bit reaches every output bit.
-uint64_t Avalanche(uint64_t value)
-{
-    value ^= value >> 33;
-    value *= 0xFF51AFD7ED558CCDull;
-    value ^= value >> 33;
-    value *= 0xC4CEB9FE1A85EC53ull;
-    return value ^ (value >> 33);
-}
-
 int64_t NowNs()
 {
     timespec now {};
@@ -63,49 +46,28 @@ bool ReadPieces(const std::string &path, TTake take)
 }
 } // namespace
 
-void TContentHash::AddStripe(const char *stripe)
+struct TContentHash::TState {
+    XXH3_state_t *Xxh3 = XXH3_createState();
+    ~TState() { XXH3_freeState(Xxh3); }
+};
+
+TContentHash::TContentHash() : State(std::make_unique<TState>())
 {
-    for (size_t lane = 0; lane < Lanes; ++lane) {
-        uint64_t word = 0;
-        std::memcpy(&word, stripe + 8 * lane, 8);
-        if constexpr (std::endian::native == std::endian::big)
-            word = __builtin_bswap64(word); // the same value on every machine
-        State[lane] = RotateLeft(State[lane] ^ (word * Multiplier), 31) * 0x9FB21C651E98DF25ull;
-    }
+    if (State->Xxh3 == nullptr)
+        throw std::bad_alloc();
+    XXH3_64bits_reset(State->Xxh3);
 }
+
+TContentHash::~TContentHash() = default;
 
 void TContentHash::Add(std::string_view bytes)
 {
-    if (bytes.empty())
-        return; // its data may be no pointer at all
-    Length += bytes.size();
-    // Stripes are made of bytes in file order, whatever the pieces were.
-    if (PendingBytes != 0) {
-        const size_t taken = std::min(StripeSize - PendingBytes, bytes.size());
-        std::memcpy(Pending + PendingBytes, bytes.data(), taken);
-        PendingBytes += taken;
-        bytes.remove_prefix(taken);
-        if (PendingBytes < StripeSize)
-            return;
-        AddStripe(Pending);
-        PendingBytes = 0;
-    }
-    for (; bytes.size() >= StripeSize; bytes.remove_prefix(StripeSize))
-        AddStripe(bytes.data());
-    std::memcpy(Pending, bytes.data(), bytes.size());
-    PendingBytes = bytes.size();
+    XXH3_64bits_update(State->Xxh3, bytes.data(), bytes.size());
 }
 
 uint64_t TContentHash::Value() const
 {
-    TContentHash last = *this;
-    // The rest, padded with zeros; the length tells the padding from zero bytes.
-    std::memset(last.Pending + PendingBytes, 0, StripeSize - PendingBytes);
-    last.AddStripe(last.Pending);
-    uint64_t value = RotateLeft(Length, 17);
-    for (size_t lane = 0; lane < Lanes; ++lane)
-        value = Avalanche(value ^ RotateLeft(last.State[lane], static_cast<int>(7 * lane + 1)));
-    return value;
+    return XXH3_64bits_digest(State->Xxh3);
 }
 
 TFileIdentity::TFileIdentity(const struct stat &info)

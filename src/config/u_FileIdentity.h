@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,25 +9,21 @@
 struct stat;
 
 // A 64-bit hash of a file's bytes, fed piece by piece; the pieces may be cut
-// anywhere. Cheap, not cryptographic: it tells a changed file from the one
-// that was read, it does not defend against forgery.
+// anywhere. XXH3 of libxxhash: fast, not cryptographic. It tells a changed
+// file from the one that was read, it does not defend against forgery.
 class TContentHash {
 public:
+    TContentHash();
+    ~TContentHash();
+    TContentHash(const TContentHash &) = delete;
+    TContentHash &operator=(const TContentHash &) = delete;
+
     void Add(std::string_view bytes);
     uint64_t Value() const;
 
 private:
-    static constexpr size_t Lanes = 4;
-    static constexpr size_t StripeSize = 8 * Lanes;
-
-    void AddStripe(const char *stripe);
-
-    // Four independent lanes, one word of each 32-byte stripe to each, so
-    // that the multiplications need not wait for one another.
-    uint64_t State[Lanes] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
-    uint64_t Length = 0;
-    char Pending[StripeSize] = {}; // bytes not yet making up a whole stripe
-    size_t PendingBytes = 0;
+    struct TState;
+    std::unique_ptr<TState> State;
 };
 
 // What identifies a file's content on disk as it was read or written: device,
