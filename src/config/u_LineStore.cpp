@@ -1,14 +1,13 @@
 #include "u_LineStore.h"
 
 #include "u_BwException.h"
-#include "u_NorrikConfig.h"
+#include "u_ConfigRecords.h"
 
 #include <cstring>
 #include <new>
 
 namespace {
 constexpr size_t ChunkSize = 1 << 16;
-const std::string_view OptPrefix = "OPT_";
 } // namespace
 
 static_assert(sizeof(TLineBlock) == 32 && sizeof(TConfigLine) == TLineStore::RecordSize);
@@ -132,8 +131,8 @@ std::string_view TLineStore::PackageOf(const TConfigLine &line) const
         return {};
     const std::string_view name = line.Name();
     // A switch read from a file is its own package's.
-    if (name.starts_with(OptPrefix))
-        return name.substr(OptPrefix.size());
+    if (name.starts_with(SwitchPrefix))
+        return name.substr(SwitchPrefix.size());
     return PackageOfName ? PackageOfName(name) : std::string_view();
 }
 
@@ -155,7 +154,7 @@ void TLineStore::SetPackageOfName(std::function<std::string_view(std::string_vie
 
 void TLineStore::ForgetPackages()
 {
-    std::erase_if(SetPackages, [&](const auto &set) { return !Line(set.first)->Name().starts_with(OptPrefix); });
+    std::erase_if(SetPackages, [&](const auto &set) { return !Line(set.first)->Name().starts_with(SwitchPrefix); });
 }
 
 TLineStore &TLineStore::Loose()

@@ -12,46 +12,10 @@
 #include <cstring>
 
 namespace {
-const std::string OptPrefix = "OPT_";
-
-// White space as the line format knows it: no vertical tab.
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
-// Looked up, as every byte of every name read is tested.
-constexpr auto NameChars = [] {
-    std::array<bool, 256> chars{};
-    for (char c = 'A'; c <= 'Z'; ++c)
-        chars[static_cast<unsigned char>(c)] = true;
-    for (char c = '0'; c <= '9'; ++c)
-        chars[static_cast<unsigned char>(c)] = true;
-    chars['_'] = true;
-    return chars;
-}();
-
-bool IsNameChar(char c)
-{
-    return NameChars[static_cast<unsigned char>(c)];
-}
-
 bool IsSwitchName(std::string_view name)
 {
     // Most names are not, and tell it by their first byte.
-    return !name.empty() && name.front() == 'O' && name.starts_with(OptPrefix);
-}
-
-bool IsValidName(std::string_view name)
-{
-    return !name.empty() && std::all_of(name.begin(), name.end(), IsNameChar);
-}
-
-// What may follow a closing quote: nothing, white space, or white space and a "#" comment.
-inline bool IsTail(std::string_view rest)
-{
-    const auto firstVisible = std::find_if_not(rest.begin(), rest.end(), IsSpace);
-    return firstVisible == rest.end() || *firstVisible == '#';
+    return !name.empty() && name.front() == 'O' && name.starts_with(SwitchPrefix);
 }
 
 class TInternalFileColl : public TBwSortedCollection {
@@ -64,199 +28,11 @@ public:
         return CompareText(*static_cast<const std::string *>(key1), *static_cast<const std::string *>(key2));
     }
 };
-
-// Every CR of a line, which reading drops wherever it stands.
-std::string WithoutCarriageReturns(std::string_view text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (const char c : text)
-        if (c != '\r')
-            result += c;
-    return result;
-}
 } // namespace
 
 std::string YesNo(bool flag)
 {
     return flag ? "yes" : "no";
-}
-
-const char *TConfigFile::ClassName() const
-{
-    return "TConfigFile";
-}
-
-bool TConfigFile::UnchangedOnDisk() const
-{
-    return OnDisk.StillHolds(FileName, Content.View());
-}
-
-TLineParts TConfigLine::Parse(std::string_view text)
-{
-    const TLineParts notVariable{{}, {}, text};
-    size_t at = 0;
-    while (at < text.size() && IsNameChar(text[at]))
-        ++at;
-    if (at == 0)
-        return notVariable;
-    const size_t nameEnd = at;
-    while (at < text.size() && IsSpace(text[at]))
-        ++at;
-    if (at == text.size() || text[at] != '=')
-        return notVariable;
-    ++at;
-    while (at < text.size() && IsSpace(text[at]))
-        ++at;
-    if (at == text.size() || text[at] != '\'')
-        return notVariable;
-    const size_t valueStart = ++at;
-    // The closing quote is the first one after which only a tail follows. The
-    // stretches that IsTail skips end before the next quote, so this stays linear.
-    for (size_t quote = text.find('\'', valueStart); quote != std::string_view::npos;
-         quote = text.find('\'', quote + 1)) {
-        if (IsTail(text.substr(quote + 1)))
-            return TLineParts{text.substr(0, nameEnd), text.substr(valueStart, quote - valueStart),
-                              text.substr(quote + 1)};
-    }
-    return notVariable;
-}
-
-bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std::string_view comment)
-{
-    // Two memchr scans; find_first_of would test every byte against the set.
-    const auto breaksLine = [](std::string_view part) {
-        return part.find('\n') != std::string_view::npos || part.find('\r') != std::string_view::npos;
-    };
-    if (!IsValidName(name) || value.size() >= NotAVariable || breaksLine(value) || breaksLine(comment))
-        return false;
-    // Without a quote in the value, nothing but the closing quote can end it.
-    if (value.find('\'') == std::string_view::npos)
-        return IsTail(comment);
-    std::string written;
-    written.reserve(name.size() + value.size() + comment.size() + 3);
-    written.append(name).append("='").append(value).append("'").append(comment);
-    const TLineParts parts = Parse(written);
-    return parts.Name == name && parts.Value == value && parts.Comment == comment;
-}
-
-TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text) : FText(0), FValue(LooseBit | NotAVariable)
-{
-    // As when read: the CRs go, and a line holds no LF.
-    std::string read = WithoutCarriageReturns(text.substr(0, text.find('\n')));
-    const TLineParts parts = Parse(read);
-    TLineStore &store = TLineStore::Loose();
-    uint32_t kept = 0;
-    if (parts.Name.empty()) {
-        kept = store.Keep({read});
-    } else {
-        BW_ASSERT(parts.Value.size() < NotAVariable);
-        kept = store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment});
-        FValue = LooseBit | static_cast<uint32_t>(parts.Value.size());
-    }
-    FText = store.AddLoose({store.Kept(kept), file, {}, index});
-}
-
-const TLineBlock &TConfigLine::Block() const
-{
-    // Blocks are aligned to their size, and a record lies in its block.
-    return *reinterpret_cast<const TLineBlock *>(reinterpret_cast<uintptr_t>(this) & ~uintptr_t(TLineBlock::Size - 1));
-}
-
-const char *TConfigLine::Text() const
-{
-    if (IsLoose())
-        return TLineStore::Loose().LooseLine(FText).Text;
-    const TLineBlock &block = Block();
-    return IsRead() ? block.Bytes + FText : block.Store->Kept(FText & ~KeptBit);
-}
-
-int32_t TConfigLine::Index() const
-{
-    if (IsLoose())
-        return TLineStore::Loose().LooseLine(FText).Index;
-    const TLineStore &store = *Block().Store;
-    return store.Places().PlaceOf(store.NumberOf(*this));
-}
-
-TConfigFile *TConfigLine::File() const
-{
-    return IsLoose() ? TLineStore::Loose().LooseLine(FText).File : Block().File;
-}
-
-size_t TConfigLine::NameLength() const
-{
-    // A name holds no "=", and a variable's written form has one behind it.
-    const char *text = Text();
-    return static_cast<size_t>(static_cast<const char *>(rawmemchr(text, '=')) - text);
-}
-
-std::string_view TConfigLine::Name() const
-{
-    return IsComment() ? std::string_view() : std::string_view(Text(), NameLength());
-}
-
-std::string_view TConfigLine::Value() const
-{
-    return IsComment() ? std::string_view() : std::string_view(Text() + NameLength() + 2, ValueLength());
-}
-
-std::string_view TConfigLine::Comment() const
-{
-    const std::string_view text = WrittenForm();
-    return IsComment() ? text : text.substr(NameLength() + 2 + ValueLength() + 1);
-}
-
-std::string_view TConfigLine::WrittenForm() const
-{
-    // Every text ends with an LF, or with a CR LF of the file's bytes; it holds no other CR.
-    const char *text = Text();
-    const char *lineFeed = static_cast<const char *>(rawmemchr(text, '\n'));
-    const auto length = static_cast<size_t>(lineFeed - text);
-    const void *carriageReturn = std::memchr(text, '\r', length);
-    return {text, carriageReturn != nullptr ? static_cast<size_t>(static_cast<const char *>(carriageReturn) - text)
-                                            : length};
-}
-
-void TConfigLine::SetPackage(std::string_view package)
-{
-    if (IsLoose()) {
-        TLineStore &store = TLineStore::Loose();
-        store.LooseLine(FText).Package = store.KeepText(package);
-    } else {
-        Block().Store->SetPackage(*this, package);
-    }
-}
-
-std::string_view TConfigLine::Package() const
-{
-    return IsLoose() ? TLineStore::Loose().LooseLine(FText).Package : Block().Store->PackageOf(*this);
-}
-
-bool TConfigLine::IsOptSwitch()
-{
-    const std::string_view name = Name();
-    if (!StartsStr(OptPrefix, name))
-        return false;
-    // In a set a switch is its own package's without being told.
-    if (IsLoose())
-        SetPackage(name.substr(OptPrefix.size()));
-    else
-        Block().Store->UnsetPackage(*this);
-    return true;
-}
-
-void TConfigLine::MatchPackage(std::string_view package)
-{
-    const std::string_view name = Name();
-    if (name.size() > package.size() && StartsStr(package, name) && name[package.size()] == '_')
-        SetPackage(package);
-}
-
-bool TConfigLine::GetPackage(std::string &package) const
-{
-    package = Package();
-    return !package.empty();
 }
 
 TLineColl::TLineColl() : FirstByName(Store)
@@ -321,7 +97,7 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
         std::string cleaned;
         const bool isCleaned = holdsCarriageReturn && std::memchr(text.data(), '\r', text.size()) != nullptr;
         if (isCleaned)
-            text = cleaned = WithoutCarriageReturns(text);
+            text = cleaned = TConfigLine::WithoutCarriageReturns(text);
         const TLineParts parts = TConfigLine::Parse(text);
         const bool isVariable = !parts.Name.empty();
         const bool inWrittenForm = !isVariable || parts.Value.data() == text.data() + parts.Name.size() + 2;
@@ -451,7 +227,7 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     for (TConfigLine *line : switches) {
         line->IsOptSwitch();
         // Its package's text stays in the line's text as long as the set.
-        const std::string_view package = line->Name().substr(OptPrefix.size());
+        const std::string_view package = line->Name().substr(SwitchPrefix.size());
         PackagePrefixes.Add(package, FPackages.size());
         FPackages.push_back({std::string(package), file});
         PackageNames.push_back(package);
@@ -655,10 +431,10 @@ TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, co
     const TLineAdditions::TInsertion line = FLines.NewLine(file, name, value, comment);
     // An added line named like a switch keeps the package it was added for,
     // as no load takes it for a switch.
-    if (name.starts_with(OptPrefix))
+    if (name.starts_with(SwitchPrefix))
         FLines.SetPackage(*line.Line, LastMatchingPackage(name).value_or(std::string_view()));
     const std::string package(line.Line->Package());
-    const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(OptPrefix + package);
+    const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(std::string(SwitchPrefix) + package);
     if (optSwitch == nullptr) {
         additions.Lines.AddLast({LineCount(), line.Line, line.Number});
         return line.Line;
