@@ -10,6 +10,13 @@ tools/install-deps.sh test
 jobs=$(nproc)
 fuzz_seconds=${KALMORA_FUZZ_SECONDS:-20}
 
+echo "== includes"
+# The compiler finds "../x.h" beside the including file, past the layers' walls.
+if grep -rnE '#include +"\.\./' src tests bench fuzz; then
+  echo "an #include through ../ reaches past the walls between the layers" >&2
+  exit 1
+fi
+
 echo "== build and test"
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALMORA_WERROR=ON
 cmake --build build/ci -j "$jobs"
