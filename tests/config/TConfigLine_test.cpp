@@ -1,58 +1,72 @@
+#include "RowNames.h"
 #include "u_NorrikConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct TParseCase {
-    std::string text;
-    std::string name;
-    std::string value;
-    std::string comment; // for a non-variable line the whole text
+    const char *Name; // the row's name
+    std::string Text;
+    std::string Variable; // the variable's name, "" for a non-variable line
+    std::string Value;
+    std::string Comment; // for a non-variable line the whole text
 };
 
-TEST(TConfigLine, ParsesByTheVariableLinePattern)
+const TParseCase ParseCases[] = {
+    {"switch", "OPT_DYNDNS='yes'", "OPT_DYNDNS", "yes", ""},
+    {"blanks around the equals sign and a comment", "DYNDNS_N = '2'   # count", "DYNDNS_N", "2", "   # count"},
+    {"quote inside the value", "DYNDNS_USER_1='a'b'", "DYNDNS_USER_1", "a'b", ""},
+    {"quote inside the comment", "DYNDNS_N='1' # it's", "DYNDNS_N", "1", " # it's"},
+    {"lower-case name", "dyndns_n='1'", "", "", "dyndns_n='1'"},
+    {"indented", "  DYNDNS_N='1'", "", "", "  DYNDNS_N='1'"},
+    {"text behind the value", "DYNDNS_N='1' 2", "", "", "DYNDNS_N='1' 2"},
+    // our own cases
+    {"empty value", "A=''", "A", "", ""},
+    {"blanks behind the value", "A='x'  ", "A", "x", "  "},
+    {"hash right behind the value", "A='x'#", "A", "x", "#"},
+    {"tabs and quotes in the comment", "A='x'\t#\tc'd' # e", "A", "x", "\t#\tc'd' # e"},
+    {"quotes in value and comment", "A='it's' # it's", "A", "it's", " # it's"},
+    {"quote and blank inside the value", "A='x' y' # z", "A", "x' y", " # z"},
+    {"value ending in a quote", "A='x''", "A", "x'", ""},
+    {"tab and form feed before the value", "A=\t\f'v'", "A", "v", ""},
+    {"tab before the equals sign", "A\t=  'v'", "A", "v", ""},
+    {"form feed behind the value", "A='v' \f", "A", "v", " \f"},
+    {"vertical tab behind the value", "A='v'\v", "", "", "A='v'\v"},          // vertical tab is no white space here
+    {"vertical tab before the equals sign", "A\v='v'", "", "", "A\v='v'"},
+    {"unclosed value", "A='", "", "", "A='"},
+    {"unquoted value", "A=v", "", "", "A=v"},
+    {"double quotes", "A=\"v\"", "", "", "A=\"v\""},
+    {"hyphen in the name", "A-B='v'", "", "", "A-B='v'"},
+    {"no name", "='v'", "", "", "='v'"},
+    {"empty line", "", "", "", ""},
+    {"commented out", "# OPT_DYNDNS='yes'", "", "", "# OPT_DYNDNS='yes'"},
+    {"8-bit value", "_1='\xE4\xC3\xA4'", "_1", "\xE4\xC3\xA4", ""},
+    {"NULs in value and comment", std::string("A='a\0b' #\0", 10), "A", std::string("a\0b", 3), std::string(" #\0", 3)},
+};
+
+// A failing row is named by its name, not by its bytes.
+void PrintTo(const TParseCase &row, std::ostream *out)
 {
-    const TParseCase cases[] = {
-        {"OPT_DYNDNS='yes'", "OPT_DYNDNS", "yes", ""},
-        {"DYNDNS_N = '2'   # count", "DYNDNS_N", "2", "   # count"},
-        {"DYNDNS_USER_1='a'b'", "DYNDNS_USER_1", "a'b", ""},
-        {"DYNDNS_N='1' # it's", "DYNDNS_N", "1", " # it's"},
-        {"dyndns_n='1'", "", "", "dyndns_n='1'"},
-        {"  DYNDNS_N='1'", "", "", "  DYNDNS_N='1'"},
-        {"DYNDNS_N='1' 2", "", "", "DYNDNS_N='1' 2"},
-        // our own cases
-        {"A=''", "A", "", ""},
-        {"A='x'  ", "A", "x", "  "},
-        {"A='x'#", "A", "x", "#"},
-        {"A='x'\t#\tc'd' # e", "A", "x", "\t#\tc'd' # e"},
-        {"A='it's' # it's", "A", "it's", " # it's"},
-        {"A='x' y' # z", "A", "x' y", " # z"},
-        {"A='x''", "A", "x'", ""},
-        {"A=\t\f'v'", "A", "v", ""},
-        {"A\t=  'v'", "A", "v", ""},
-        {"A='v' \f", "A", "v", " \f"},
-        {"A='v'\v", "", "", "A='v'\v"},          // vertical tab is no white space here
-        {"A\v='v'", "", "", "A\v='v'"},
-        {"A='", "", "", "A='"},
-        {"A=v", "", "", "A=v"},
-        {"A=\"v\"", "", "", "A=\"v\""},
-        {"A-B='v'", "", "", "A-B='v'"},
-        {"='v'", "", "", "='v'"},
-        {"", "", "", ""},
-        {"# OPT_DYNDNS='yes'", "", "", "# OPT_DYNDNS='yes'"},
-        {"_1='\xE4\xC3\xA4'", "_1", "\xE4\xC3\xA4", ""},
-        {std::string("A='a\0b' #\0", 10), "A", std::string("a\0b", 3), std::string(" #\0", 3)},
-    };
-    for (const TParseCase &c : cases) {
-        const TConfigLine line(0, nullptr, c.text);
-        EXPECT_EQ(line.Name(), c.name) << c.text;
-        EXPECT_EQ(line.Value(), c.value) << c.text;
-        EXPECT_EQ(line.Comment(), c.comment) << c.text;
-        EXPECT_EQ(line.IsComment(), c.name.empty()) << c.text;
-        EXPECT_EQ(line.Package(), "");
-    }
+    *out << row.Name;
 }
+
+class ConfigLineParsing : public ::testing::TestWithParam<TParseCase> {};
+
+TEST_P(ConfigLineParsing, ParsesByTheVariableLinePattern)
+{
+    const TParseCase &c = GetParam();
+    const TConfigLine line(0, nullptr, c.Text);
+    EXPECT_EQ(line.Name(), c.Variable) << c.Text;
+    EXPECT_EQ(line.Value(), c.Value) << c.Text;
+    EXPECT_EQ(line.Comment(), c.Comment) << c.Text;
+    EXPECT_EQ(line.IsComment(), c.Variable.empty()) << c.Text;
+    EXPECT_EQ(line.Package(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigLineParsing, ::testing::ValuesIn(ParseCases), TRowNames());
 
 TEST(TConfigLine, LongLinesParseWithoutRecursion)
 {

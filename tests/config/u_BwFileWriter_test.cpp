@@ -1,5 +1,6 @@
 #include "BoundedRun.h"
 #include "FaultInjection.h"
+#include "RowNames.h"
 #include "TTmpfsMount.h"
 #include "TestFiles.h"
 #include "u_BwException.h"
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <functional>
 #include <fcntl.h>
+#include <ostream>
 #include <random>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -116,6 +118,12 @@ std::vector<std::string> LinesOf(const std::string &text)
     return lines;
 }
 
+// For a trace: the enum prints as a number.
+const char *AccessName(TBwFileWriter::TAccess access)
+{
+    return access == TBwFileWriter::TAccess::KeepExisting ? "KeepExisting" : "OwnerOnlyExecutable";
+}
+
 TEST(FileWriter, ReplacesTheFileAndKeepsItsPermissions)
 {
     TScratchDir dir;
@@ -157,54 +165,61 @@ constexpr uid_t Nobody = 65534;
 // Saving through a link follows it only where the kernel's protected_symlinks
 // rule would: another user's link in a sticky folder that everyone may write
 // to is not followed, unless that user owns the folder as well.
-TEST(FileWriter, FollowsALinkOnlyWhereTheKernelWould)
+struct TLinkCase {
+    const char *Name;
+    mode_t FolderMode;
+    uid_t FolderOwner;
+    bool LinkOfNobody;
+    bool Followed;
+};
+const TLinkCase LinkCases[] = {
+    {"nobody's link in root's sticky folder", 01777, 0, true, false},
+    {"nobody's link in nobody's sticky folder", 01777, Nobody, true, true},
+    {"nobody's link in a folder that is not sticky", 0777, 0, true, true},
+    {"root's own link in a sticky folder", 01777, 0, false, true},
+};
+void PrintTo(const TLinkCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+class FileWriterLinks : public ::testing::TestWithParam<TLinkCase> {};
+
+TEST_P(FileWriterLinks, FollowsALinkOnlyWhereTheKernelWould)
 {
     if (!RunningAsRoot())
         GTEST_SKIP() << "needs root, to place links as the user nobody";
-    struct TCase {
-        const char *Name;
-        mode_t FolderMode;
-        uid_t FolderOwner;
-        bool LinkOfNobody;
-        bool Followed;
+    const TLinkCase &c = GetParam();
+    TScratchDir dir;
+    const std::string target = dir.Write("target.txt", "old\n");
+    const std::string shared = dir.Path("shared");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.FolderOwner, 0) | chmod(shared.c_str(), c.FolderMode), 0);
+    const std::string link = shared + "/dyndns.txt";
+    const auto plant = [&] {
+        if (symlink(target.c_str(), link.c_str()) != 0)
+            throw std::runtime_error("no link");
     };
-    const TCase cases[] = {
-        {"nobody's link in root's sticky folder", 01777, 0, true, false},
-        {"nobody's link in nobody's sticky folder", 01777, Nobody, true, true},
-        {"nobody's link in a folder that is not sticky", 0777, 0, true, true},
-        {"root's own link in a sticky folder", 01777, 0, false, true},
-    };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScratchDir dir;
-        const std::string target = dir.Write("target.txt", "old\n");
-        const std::string shared = dir.Path("shared");
-        ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
-        ASSERT_EQ(chown(shared.c_str(), c.FolderOwner, 0) | chmod(shared.c_str(), c.FolderMode), 0);
-        const std::string link = shared + "/dyndns.txt";
-        const auto plant = [&] {
-            if (symlink(target.c_str(), link.c_str()) != 0)
-                throw std::runtime_error("no link");
-        };
-        ASSERT_TRUE(c.LinkOfNobody ? RunAsNobody(plant) : (plant(), true));
-        if (c.Followed) {
-            EXPECT_NO_THROW(Save(link, "new\n"));
-            EXPECT_EQ(ReadBytes(target), "new\n");
-            continue;
-        }
-        try {
-            Save(link, "new\n");
-            ADD_FAILURE() << "followed";
-        } catch (const EWriteRefused &e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Cannot write file " + link + ": the symbolic link " + link + " belongs to user nobody and lies in "
-                          + shared + ", a folder that everyone may write to, so it is not followed. Give the name of "
-                          "the file it points to, or remove the link.");
-        }
-        EXPECT_EQ(ReadBytes(target), "old\n");
-        EXPECT_TRUE(QFileInfo(QtPath(link)).isSymLink());
+    ASSERT_TRUE(c.LinkOfNobody ? RunAsNobody(plant) : (plant(), true));
+    if (c.Followed) {
+        EXPECT_NO_THROW(Save(link, "new\n"));
+        EXPECT_EQ(ReadBytes(target), "new\n");
+        return;
     }
+    try {
+        Save(link, "new\n");
+        ADD_FAILURE() << "followed";
+    } catch (const EWriteRefused &e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot write file " + link + ": the symbolic link " + link + " belongs to user nobody and lies in "
+                      + shared + ", a folder that everyone may write to, so it is not followed. Give the name of "
+                      "the file it points to, or remove the link.");
+    }
+    EXPECT_EQ(ReadBytes(target), "old\n");
+    EXPECT_TRUE(QFileInfo(QtPath(link)).isSymLink());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileWriterLinks, ::testing::ValuesIn(LinkCases), TRowNames());
 
 // The script is always a new file of whoever writes it: root's script over
 // nobody's old one is root's, not nobody's, who would read every password.
@@ -229,61 +244,68 @@ TEST(FileWriter, AScriptBelongsToItsWriter)
 // What another user may have put where root writes the script, in a folder
 // that everyone may write to: the script goes into none of it. A link there
 // is refused also where the kernel's rule would follow it.
-TEST(FileWriter, AScriptRefusesWhatAnotherUserMayHavePlanted)
+struct TPlantCase {
+    const char *Name;
+    std::function<void(const std::string &script, const std::string &rootsFile)> Plant;
+    bool AsNobody;
+    mode_t FolderMode;
+    std::string Reason;
+};
+const TPlantCase PlantCases[] = {
+    {"a file of nobody's",
+     [](const std::string &script, const std::string &) { WriteBytes(script, "planted\n"); }, true, 01777,
+     ": it belongs to user nobody, and other users may change its folder "},
+    {"nobody's link to a file of root's",
+     [](const std::string &script, const std::string &rootsFile) {
+         if (symlink(rootsFile.c_str(), script.c_str()) != 0)
+             throw std::runtime_error("no link");
+     },
+     true, 0777, ": the symbolic link "},
+    {"a second name of a file of root's",
+     [](const std::string &script, const std::string &rootsFile) {
+         if (link(rootsFile.c_str(), script.c_str()) != 0)
+             throw std::runtime_error("no link");
+     },
+     false, 01777, ": it has other names (hard links), and other users may change its folder "},
+};
+void PrintTo(const TPlantCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+class FileWriterPlanted : public ::testing::TestWithParam<TPlantCase> {};
+
+TEST_P(FileWriterPlanted, AScriptRefusesWhatAnotherUserMayHavePlanted)
 {
     if (!RunningAsRoot())
         GTEST_SKIP() << "needs root, to place files as the user nobody";
-    struct TCase {
-        const char *Name;
-        std::function<void(const std::string &script, const std::string &rootsFile)> Plant;
-        bool AsNobody;
-        mode_t FolderMode;
-        std::string Reason;
-    };
-    const TCase cases[] = {
-        {"a file of nobody's",
-         [](const std::string &script, const std::string &) { WriteBytes(script, "planted\n"); }, true, 01777,
-         ": it belongs to user nobody, and other users may change its folder "},
-        {"nobody's link to a file of root's",
-         [](const std::string &script, const std::string &rootsFile) {
-             if (symlink(rootsFile.c_str(), script.c_str()) != 0)
-                 throw std::runtime_error("no link");
-         },
-         true, 0777, ": the symbolic link "},
-        {"a second name of a file of root's",
-         [](const std::string &script, const std::string &rootsFile) {
-             if (link(rootsFile.c_str(), script.c_str()) != 0)
-                 throw std::runtime_error("no link");
-         },
-         false, 01777, ": it has other names (hard links), and other users may change its folder "},
-    };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScratchDir dir;
-        const std::string rootsFile = dir.Write("roots.txt", "root's\n");
-        const std::string shared = dir.Path("shared");
-        ASSERT_EQ(mkdir(shared.c_str(), 0700) | chmod(shared.c_str(), c.FolderMode), 0);
-        const std::string script = shared + "/ip-up.dyndns";
-        const auto plant = [&] { c.Plant(script, rootsFile); };
-        ASSERT_TRUE(c.AsNobody ? RunAsNobody(plant) : (plant(), true));
-        struct stat before {};
-        ASSERT_EQ(lstat(script.c_str(), &before), 0);
-        try {
-            Save(script, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
-            ADD_FAILURE() << "written";
-        } catch (const EWriteRefused &e) {
-            const std::string message = e.what();
-            EXPECT_TRUE(message.starts_with("Cannot write file " + script + c.Reason)) << message;
-            EXPECT_TRUE(message.ends_with("only you can change.")) << message;
-        }
-        struct stat after {};
-        ASSERT_EQ(lstat(script.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino);
-        EXPECT_EQ(after.st_uid, before.st_uid);
-        EXPECT_EQ(ReadBytes(rootsFile), "root's\n");
-        EXPECT_EQ(FilesIn(shared).size(), 1);
+    const TPlantCase &c = GetParam();
+    TScratchDir dir;
+    const std::string rootsFile = dir.Write("roots.txt", "root's\n");
+    const std::string shared = dir.Path("shared");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700) | chmod(shared.c_str(), c.FolderMode), 0);
+    const std::string script = shared + "/ip-up.dyndns";
+    const auto plant = [&] { c.Plant(script, rootsFile); };
+    ASSERT_TRUE(c.AsNobody ? RunAsNobody(plant) : (plant(), true));
+    struct stat before {};
+    ASSERT_EQ(lstat(script.c_str(), &before), 0);
+    try {
+        Save(script, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
+        ADD_FAILURE() << "written";
+    } catch (const EWriteRefused &e) {
+        const std::string message = e.what();
+        EXPECT_TRUE(message.starts_with("Cannot write file " + script + c.Reason)) << message;
+        EXPECT_TRUE(message.ends_with("only you can change.")) << message;
     }
+    struct stat after {};
+    ASSERT_EQ(lstat(script.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(ReadBytes(rootsFile), "root's\n");
+    EXPECT_EQ(FilesIn(shared).size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileWriterPlanted, ::testing::ValuesIn(PlantCases), TRowNames());
 
 // The script is never written into the old file, which would keep its owner
 // and whatever else had it open; a folder that takes no new file refuses it.
@@ -337,10 +359,12 @@ TEST(FileWriter, RefusesWhatIsNoRegularFile)
     ASSERT_EQ(symlink("/dev/null", deviceLink.c_str()), 0);
     const mode_t nullMode = StatOf("/dev/null").st_mode;
     for (const std::string &path : {fifo, deviceLink, std::string("/dev/null"), dir.Path("")}) {
+        SCOPED_TRACE(path);
         for (const auto access : {TBwFileWriter::TAccess::KeepExisting, TBwFileWriter::TAccess::OwnerOnlyExecutable}) {
+            SCOPED_TRACE(AccessName(access));
             try {
                 TBwFileWriter writer(path, access);
-                ADD_FAILURE() << path;
+                ADD_FAILURE() << "not refused";
             } catch (const ENotRegularFile &e) {
                 EXPECT_EQ(std::string(e.what()), "Cannot write file " + path + ": it is not a regular file.");
             }
@@ -434,6 +458,7 @@ TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
 
     // Root may write a read-only file, or one that no one may read; it stays so.
     for (const mode_t mode : {0444u, 0000u}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << std::oct << mode);
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         Save(path, "newer\n");
         EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
@@ -444,46 +469,53 @@ TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
 // owner's alone: its mode alone would let in whom the list kept out (here the
 // group, which the mode shows as r--). The save says who lost access. A
 // refused user.* attribute, on which access does not hang, is lost quietly.
-TEST(FileWriter, AnAccessListThatCannotBeCopiedLeavesTheFileToItsOwner)
+const std::string GroupKeptOut = AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 4, 4242},
+                                             {TAclEntry::Group, 0}, {TAclEntry::Mask, 4}, {TAclEntry::Other, 0}});
+struct TAttributeCase {
+    const char *Name;
+    const char *Attribute;
+    std::string Value;
+    const char *Error;
+    mode_t Mode;
+    bool Told;
+};
+const TAttributeCase AttributeCases[] = {
+    {"access list, no room", "system.posix_acl_access", GroupKeptOut, "ENOSPC", 0600, true},
+    {"access list, not supported", "system.posix_acl_access", GroupKeptOut, "EOPNOTSUPP", 0600, true},
+    {"user attribute", "user.origin", "router", "EOPNOTSUPP", 0640, false},
+};
+void PrintTo(const TAttributeCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+class FileWriterAttributes : public ::testing::TestWithParam<TAttributeCase> {};
+
+TEST_P(FileWriterAttributes, AnAccessListThatCannotBeCopiedLeavesTheFileToItsOwner)
 {
     if (const std::string why = WhyNoStrace(); !why.empty())
         GTEST_SKIP() << why;
-    const std::string groupKeptOut = AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 4, 4242},
-                                                 {TAclEntry::Group, 0}, {TAclEntry::Mask, 4}, {TAclEntry::Other, 0}});
-    struct TCase {
-        const char *Name;
-        const char *Attribute;
-        std::string Value;
-        const char *Error;
-        mode_t Mode;
-        bool Told;
-    };
-    const TCase cases[] = {
-        {"access list, no room", "system.posix_acl_access", groupKeptOut, "ENOSPC", 0600, true},
-        {"access list, not supported", "system.posix_acl_access", groupKeptOut, "EOPNOTSUPP", 0600, true},
-        {"user attribute", "user.origin", "router", "EOPNOTSUPP", 0640, false},
-    };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScratchDir dir;
-        const std::string path = dir.Write("dyndns.txt", "old\n");
-        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-        if (setxattr(path.c_str(), c.Attribute, c.Value.data(), c.Value.size(), 0) != 0)
-            GTEST_SKIP() << "the scratch folder's file system takes no " << c.Attribute;
-        ASSERT_EQ(StatOf(path).st_mode & 07777, 0640u);
-        const TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", "new\n")}, {},
-                                       Failing("fsetxattr", std::string("error=") + c.Error));
-        ASSERT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(ReadBytes(path), "new\n");
-        EXPECT_EQ(StatOf(path).st_mode & 07777, c.Mode);
-        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), "<none>");
-        EXPECT_EQ(run.Out, c.Told ? "The file " + path + " was saved, but the new file could not be given the access "
-                                        "list (system.posix_acl_access) of the old one. So that no one gains access "
-                                        "by mistake, it is now open to its owner alone: user 4242 lost access. Give "
-                                        "access back with setfacl or chmod where it is needed.\n"
-                                  : "");
-    }
+    const TAttributeCase &c = GetParam();
+    TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    if (setxattr(path.c_str(), c.Attribute, c.Value.data(), c.Value.size(), 0) != 0)
+        GTEST_SKIP() << "the scratch folder's file system takes no " << c.Attribute;
+    ASSERT_EQ(StatOf(path).st_mode & 07777, 0640u);
+    const TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", "new\n")}, {},
+                                   Failing("fsetxattr", std::string("error=") + c.Error));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(path), "new\n");
+    EXPECT_EQ(StatOf(path).st_mode & 07777, c.Mode);
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access"), "<none>");
+    EXPECT_EQ(run.Out, c.Told ? "The file " + path + " was saved, but the new file could not be given the access "
+                                    "list (system.posix_acl_access) of the old one. So that no one gains access "
+                                    "by mistake, it is now open to its owner alone: user 4242 lost access. Give "
+                                    "access back with setfacl or chmod where it is needed.\n"
+                              : "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileWriterAttributes, ::testing::ValuesIn(AttributeCases), TRowNames());
 
 TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
 {
@@ -511,62 +543,69 @@ TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
 // Where the file system makes no unnamed files, the copy has a name from the
 // start, so it must be its owner's alone from its creation on, whatever the
 // umask or the folder's default access list would give it.
-TEST(FileWriter, ACopyIsItsOwnersAloneFromItsCreation)
+struct TCopyCase {
+    const char *Name;
+    mode_t Umask;
+    bool DefaultAccessList;
+    const char *Use;
+    bool Exists;
+    mode_t Final;
+};
+const TCopyCase CopyCases[] = {
+    {"new file at umask 000", 0, false, "keep", false, 0666},
+    {"new file at umask 022", 022, false, "keep", false, 0644},
+    {"file of mode 0640 at umask 000", 0, false, "keep", true, 0640},
+    {"file in a folder with a default access list", 022, true, "keep", true, 0640},
+    {"new script at umask 000", 0, false, "script", false, 0700},
+    {"new script at umask 022", 022, false, "script", false, 0700},
+    {"new script in a folder with a default access list", 022, true, "script", false, 0700},
+    {"script over a file of mode 0644", 0, false, "script", true, 0700},
+};
+void PrintTo(const TCopyCase &row, std::ostream *out)
 {
-    struct TCase {
-        const char *Name;
-        mode_t Umask;
-        bool DefaultAccessList;
-        const char *Use;
-        bool Exists;
-        mode_t Final;
-    };
-    const TCase cases[] = {
-        {"new file at umask 000", 0, false, "keep", false, 0666},
-        {"new file at umask 022", 022, false, "keep", false, 0644},
-        {"file of mode 0640 at umask 000", 0, false, "keep", true, 0640},
-        {"file in a folder with a default access list", 022, true, "keep", true, 0640},
-        {"new script at umask 000", 0, false, "script", false, 0700},
-        {"new script at umask 022", 022, false, "script", false, 0700},
-        {"new script in a folder with a default access list", 022, true, "script", false, 0700},
-        {"script over a file of mode 0644", 0, false, "script", true, 0700},
-    };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScratchDir dir;
-        const std::string folder = dir.Path("out");
-        ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
-        if (c.DefaultAccessList) {
-            // Named user 4242 may read and write every new file of the folder.
-            const std::string inherited = AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 6, 4242},
-                                                      {TAclEntry::Group, 4}, {TAclEntry::Mask, 6},
-                                                      {TAclEntry::Other, 4}});
-            if (setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) != 0)
-                GTEST_SKIP() << "the scratch folder's file system takes no access lists";
-        }
-        const std::string path = folder + "/dyndns.txt";
-        if (c.Exists) {
-            WriteBytes(path, "old\n");
-            ASSERT_EQ(chmod(path.c_str(), c.Use == std::string("script") ? 0644 : 0640), 0);
-        }
-        const std::string log = dir.Path("creations");
-        const mode_t previous = umask(c.Umask);
-        const TProbeRun run = RunProbe(dir, {c.Use, path, dir.Write("new", "new\n")},
-                                       {"LD_PRELOAD=" KALMORA_CREATION_SHIM, "KALMORA_CREATION_LOG=" + log});
-        umask(previous);
-        ASSERT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(ReadBytes(path), "new\n");
-        EXPECT_EQ(StatOf(path).st_mode & 07777, c.Final);
-        int copies = 0;
-        for (const std::string &line : LinesOf(ReadBytes(log))) {
-            if (line.find(" " + folder + "/") == std::string::npos)
-                continue;
-            ++copies;
-            EXPECT_EQ(line.substr(0, 4), "0600") << line;
-        }
-        EXPECT_EQ(copies, 1);
-    }
+    *out << row.Name;
 }
+
+class FileWriterCopies : public ::testing::TestWithParam<TCopyCase> {};
+
+TEST_P(FileWriterCopies, ACopyIsItsOwnersAloneFromItsCreation)
+{
+    const TCopyCase &c = GetParam();
+    TScratchDir dir;
+    const std::string folder = dir.Path("out");
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    if (c.DefaultAccessList) {
+        // Named user 4242 may read and write every new file of the folder.
+        const std::string inherited = AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 6, 4242},
+                                                  {TAclEntry::Group, 4}, {TAclEntry::Mask, 6},
+                                                  {TAclEntry::Other, 4}});
+        if (setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) != 0)
+            GTEST_SKIP() << "the scratch folder's file system takes no access lists";
+    }
+    const std::string path = folder + "/dyndns.txt";
+    if (c.Exists) {
+        WriteBytes(path, "old\n");
+        ASSERT_EQ(chmod(path.c_str(), c.Use == std::string("script") ? 0644 : 0640), 0);
+    }
+    const std::string log = dir.Path("creations");
+    const mode_t previous = umask(c.Umask);
+    const TProbeRun run = RunProbe(dir, {c.Use, path, dir.Write("new", "new\n")},
+                                   {"LD_PRELOAD=" KALMORA_CREATION_SHIM, "KALMORA_CREATION_LOG=" + log});
+    umask(previous);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(path), "new\n");
+    EXPECT_EQ(StatOf(path).st_mode & 07777, c.Final);
+    int copies = 0;
+    for (const std::string &line : LinesOf(ReadBytes(log))) {
+        if (line.find(" " + folder + "/") == std::string::npos)
+            continue;
+        ++copies;
+        EXPECT_EQ(line.substr(0, 4), "0600") << line;
+    }
+    EXPECT_EQ(copies, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileWriterCopies, ::testing::ValuesIn(CopyCases), TRowNames());
 
 TEST(FileWriter, OwnerOnlyAccessAlsoWhenReplacing)
 {
@@ -583,33 +622,46 @@ TEST(FileWriter, OwnerOnlyAccessAlsoWhenReplacing)
 // A disk that fills up during the save: small and large files, no space left
 // at all up to almost enough. The original stays byte for byte, no temporary
 // file is left, and the failure is reported.
-TEST(FileWriter, AFullDiskKeepsTheOriginal)
+struct TFullDiskCase {
+    size_t OldSize;
+    size_t NewSize;
+    size_t FreeLeft;
+};
+const TFullDiskCase FullDiskCases[] = {
+    {300, 400, 0},        {300, 9000, 4096},      {40000, 41000, 0},
+    {40000, 90000, 8192}, {40000, 3 << 20, 65536}, {300, 2 << 20, (2 << 20) - 4096},
+};
+void PrintTo(const TFullDiskCase &row, std::ostream *out)
 {
-    struct TCase {
-        size_t OldSize;
-        size_t NewSize;
-        size_t FreeLeft;
-    };
-    const TCase cases[] = {
-        {300, 400, 0},        {300, 9000, 4096},      {40000, 41000, 0},
-        {40000, 90000, 8192}, {40000, 3 << 20, 65536}, {300, 2 << 20, (2 << 20) - 4096},
-    };
-    for (const TCase &c : cases) {
-        TTmpfsMount disk(4 << 20);
-        if (!disk.Mounted())
-            GTEST_SKIP() << disk.WhyNotMounted();
-        const std::string path = disk.Path("dyndns.txt");
-        const std::string original(c.OldSize, 'o');
-        WriteBytes(path, original);
-        disk.FillLeaving(c.FreeLeft);
-        for (const auto access : {TBwFileWriter::TAccess::KeepExisting, TBwFileWriter::TAccess::OwnerOnlyExecutable}) {
-            EXPECT_THROW(Save(path, std::string(c.NewSize, 'n'), access), EWriteError)
-                << c.OldSize << " -> " << c.NewSize << " with " << c.FreeLeft << " free";
-            EXPECT_EQ(ReadBytes(path), original);
-            EXPECT_EQ(FilesIn(disk.Path("")), (QStringList{QStringLiteral("dyndns.txt"), QStringLiteral("filler")}));
-        }
+    *out << row.OldSize << " -> " << row.NewSize << " with " << row.FreeLeft << " free";
+}
+
+class FileWriterFullDisk : public ::testing::TestWithParam<TFullDiskCase> {};
+
+TEST_P(FileWriterFullDisk, AFullDiskKeepsTheOriginal)
+{
+    const TFullDiskCase &c = GetParam();
+    TTmpfsMount disk(4 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.WhyNotMounted();
+    const std::string path = disk.Path("dyndns.txt");
+    const std::string original(c.OldSize, 'o');
+    WriteBytes(path, original);
+    disk.FillLeaving(c.FreeLeft);
+    for (const auto access : {TBwFileWriter::TAccess::KeepExisting, TBwFileWriter::TAccess::OwnerOnlyExecutable}) {
+        SCOPED_TRACE(AccessName(access));
+        EXPECT_THROW(Save(path, std::string(c.NewSize, 'n'), access), EWriteError);
+        EXPECT_EQ(ReadBytes(path), original);
+        EXPECT_EQ(FilesIn(disk.Path("")), (QStringList{QStringLiteral("dyndns.txt"), QStringLiteral("filler")}));
     }
 }
+
+// Named by the sizes, which are all a row says.
+INSTANTIATE_TEST_SUITE_P(Cases, FileWriterFullDisk, ::testing::ValuesIn(FullDiskCases),
+                         [](const ::testing::TestParamInfo<TFullDiskCase> &row) {
+                             return std::to_string(row.param.OldSize) + "_to_" + std::to_string(row.param.NewSize)
+                                    + "_bytes_with_" + std::to_string(row.param.FreeLeft) + "_free";
+                         });
 
 TEST(FileWriter, AFullDiskKeepsTheOriginalAlsoInPlace)
 {
@@ -642,37 +694,44 @@ std::string Content(size_t size, char letter)
 // In place, any failure after the space is reserved puts the old bytes and
 // length back: a write that fails part way, a failed cut of the old tail, a
 // failed sync. The calls fail for real, in a probe run under strace.
-TEST(FileWriter, AFailureInPlacePutsTheOldContentBack)
+struct TInPlaceFailureCase {
+    const char *Name;
+    size_t OldSize;
+    size_t NewSize;
+    std::string Call;
+    std::string Injection;
+};
+const TInPlaceFailureCase InPlaceFailureCases[] = {
+    {"growing, the first write fails", 300000, 400000, "pwrite64", "error=EIO:when=1"},
+    {"growing, a later write fails", 300000, 400000, "pwrite64", "error=ENOSPC:when=4"},
+    {"shrinking, a later write fails", 300000, 200000, "pwrite64", "error=EIO:when=2"},
+    {"shrinking, the cut fails", 300000, 200000, "ftruncate", "error=EIO:when=1"},
+    {"the sync fails", 300000, 400000, "fsync", "error=EIO:when=1"},
+};
+void PrintTo(const TInPlaceFailureCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+class FileWriterInPlaceFailures : public ::testing::TestWithParam<TInPlaceFailureCase> {};
+
+TEST_P(FileWriterInPlaceFailures, AFailureInPlacePutsTheOldContentBack)
 {
     if (const std::string why = WhyNoStrace(); !why.empty())
         GTEST_SKIP() << why;
-    struct TCase {
-        const char *Name;
-        size_t OldSize;
-        size_t NewSize;
-        std::string Call;
-        std::string Injection;
-    };
-    const TCase cases[] = {
-        {"growing, the first write fails", 300000, 400000, "pwrite64", "error=EIO:when=1"},
-        {"growing, a later write fails", 300000, 400000, "pwrite64", "error=ENOSPC:when=4"},
-        {"shrinking, a later write fails", 300000, 200000, "pwrite64", "error=EIO:when=2"},
-        {"shrinking, the cut fails", 300000, 200000, "ftruncate", "error=EIO:when=1"},
-        {"the sync fails", 300000, 400000, "fsync", "error=EIO:when=1"},
-    };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScratchDir dir;
-        const std::string original = Content(c.OldSize, 'o');
-        const std::string path = dir.Write("dyndns.txt", original);
-        ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0); // so it is written in place
-        const TProbeRun run =
-            RunProbe(dir, {"keep", path, dir.Write("new", Content(c.NewSize, 'n'))}, {}, Failing(c.Call, c.Injection));
-        EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "Cannot write file " + path + "\n");
-        EXPECT_TRUE(ReadBytes(path) == original) << "size now " << ReadBytes(path).size();
-    }
+    const TInPlaceFailureCase &c = GetParam();
+    TScratchDir dir;
+    const std::string original = Content(c.OldSize, 'o');
+    const std::string path = dir.Write("dyndns.txt", original);
+    ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0); // so it is written in place
+    const TProbeRun run =
+        RunProbe(dir, {"keep", path, dir.Write("new", Content(c.NewSize, 'n'))}, {}, Failing(c.Call, c.Injection));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "Cannot write file " + path + "\n");
+    EXPECT_TRUE(ReadBytes(path) == original) << "size now " << ReadBytes(path).size();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileWriterInPlaceFailures, ::testing::ValuesIn(InPlaceFailureCases), TRowNames());
 
 // Where even putting the old bytes back fails, the message says that the file
 // may be damaged.

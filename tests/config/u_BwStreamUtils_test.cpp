@@ -59,9 +59,10 @@ TEST(FileReader, RefusesWhatIsNoRegularFile)
     const std::string endless = dir.Path("zero.txt");
     ASSERT_EQ(symlink("/dev/zero", endless.c_str()), 0);
     for (const std::string &path : {fifo, endless, dir.Path(""), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
         try {
             TBwFileReader reader(path);
-            ADD_FAILURE() << path;
+            ADD_FAILURE() << "not refused";
         } catch (const ENotRegularFile &e) {
             EXPECT_EQ(std::string(e.what()), "Cannot open file " + path + ": it is not a regular file.");
         }
@@ -111,9 +112,10 @@ TEST(FileReader, RefusesFilesBeyondItsLimits)
          ": it holds more than 20,000,000 lines, the most that Kalmora opens."},
     };
     for (const auto &c : refused) {
+        SCOPED_TRACE(c.Path);
         try {
             TBwFileReader reader(c.Path);
-            ADD_FAILURE() << c.Path;
+            ADD_FAILURE() << "not refused";
         } catch (const EFileTooLarge &e) {
             EXPECT_EQ(std::string(e.what()), "Cannot open file " + c.Path + c.Message);
         }

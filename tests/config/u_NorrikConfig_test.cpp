@@ -1,3 +1,4 @@
+#include "RowNames.h"
 #include "TestFiles.h"
 #include "u_BwException.h"
 #include "u_BwStreamUtils.h"
@@ -6,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <random>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,36 +75,46 @@ TEST_F(NorrikConfig, AFileWithCarriageReturnsOnlyKeepsItsLines)
 
 // Each file is written with the line end of its own first line, so that a
 // save changes no line it was not asked to change.
-TEST(NorrikConfigLineEnds, EachFileKeepsTheLineEndOfItsFirstLine)
+struct TLineEndCase {
+    const char *Name;
+    const char *Read;
+    const char *Written;
+};
+const TLineEndCase LineEndCases[] = {
+    {"LF", "A='1'\nB='2'\n", "A='1'\nB='2'\n"},
+    {"CR LF", "A='1'\r\nB='2'\r\n", "A='1'\r\nB='2'\r\n"},
+    {"CR LF first, then LF", "A='1'\r\nB='2'\n", "A='1'\r\nB='2'\r\n"},
+    {"LF first, then CR LF", "A='1'\nB='2'\r\n", "A='1'\nB='2'\n"},
+    {"no line end", "A='1'", "A='1'\r\n"},
+    {"CRs alone", "A='1'\rB='2'\r", "A='1'\r\nB='2'\r\n"},
+    {"one empty line", "\n", "\n"},
+    {"empty lines of both ends", "A='1'\r\n\r\nB='2'\r\n\n\nC = '3'\r\n", "A='1'\r\n\r\nB='2'\r\n\r\n\r\nC='3'\r\n"},
+    {"empty LF lines first", "\n\nA='1'\r\n\nB='2'", "\n\nA='1'\n\nB='2'\n"},
+    // Lines of nothing but CRs, which reading drops.
+    {"lines of nothing but CRs", "A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\n\nB='2'\n"},
+};
+void PrintTo(const TLineEndCase &row, std::ostream *out)
 {
-    const struct {
-        const char *Read;
-        const char *Written;
-    } cases[] = {
-        {"A='1'\nB='2'\n", "A='1'\nB='2'\n"},
-        {"A='1'\r\nB='2'\r\n", "A='1'\r\nB='2'\r\n"},
-        {"A='1'\r\nB='2'\n", "A='1'\r\nB='2'\r\n"},
-        {"A='1'\nB='2'\r\n", "A='1'\nB='2'\n"},
-        {"A='1'", "A='1'\r\n"},
-        {"A='1'\rB='2'\r", "A='1'\r\nB='2'\r\n"},
-        {"\n", "\n"},
-        {"A='1'\r\n\r\nB='2'\r\n\n\nC = '3'\r\n", "A='1'\r\n\r\nB='2'\r\n\r\n\r\nC='3'\r\n"},
-        {"\n\nA='1'\r\n\nB='2'", "\n\nA='1'\n\nB='2'\n"},
-        // Lines of nothing but CRs, which reading drops.
-        {"A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\n\nB='2'\n"},
-    };
-    for (const auto &c : cases) {
-        TScratchDir dir;
-        TNorrikConfig config;
-        const std::string lf = dir.Write("lf.txt", "X='unix'\n");
-        const std::string path = dir.Write("case.txt", c.Read);
-        config.LoadFile(lf);
-        config.LoadFile(path);
-        config.SaveFile("");
-        EXPECT_EQ(ReadBytes(path), c.Written) << c.Read;
-        EXPECT_EQ(ReadBytes(lf), "X='unix'\n");
-    }
+    *out << row.Name;
 }
+
+class NorrikConfigLineEnds : public ::testing::TestWithParam<TLineEndCase> {};
+
+TEST_P(NorrikConfigLineEnds, EachFileKeepsTheLineEndOfItsFirstLine)
+{
+    const TLineEndCase &c = GetParam();
+    TScratchDir dir;
+    TNorrikConfig config;
+    const std::string lf = dir.Write("lf.txt", "X='unix'\n");
+    const std::string path = dir.Write("case.txt", c.Read);
+    config.LoadFile(lf);
+    config.LoadFile(path);
+    config.SaveFile("");
+    EXPECT_EQ(ReadBytes(path), c.Written) << c.Read;
+    EXPECT_EQ(ReadBytes(lf), "X='unix'\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigLineEnds, ::testing::ValuesIn(LineEndCases), TRowNames());
 
 // A line whose CRs reading drops gets a text of its own, and its name is
 // found by that text; the second of two such names is later than the first.
@@ -155,6 +168,7 @@ TEST_F(NorrikConfig, ValueWithQuoteAndHashIsRefusedAndChangesNothing)
         {"DYNDNS-DASH", "s3cr3t", ""},
     };
     for (const auto &c : refused) {
+        SCOPED_TRACE(::testing::PrintToString(c.name + "='" + c.value + "'" + c.comment));
         try {
             Config.SetValue(file, c.name, c.value, c.comment);
             ADD_FAILURE() << c.name << " was stored";
@@ -180,6 +194,7 @@ TEST_F(NorrikConfig, StorableOddValuesReadBackUnchanged)
     TNorrikConfig reread;
     reread.LoadFile(path);
     for (size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(::testing::PrintToString(values[i]));
         const TConfigLine *line = reread.FindLine("DYNDNS_V_" + std::to_string(i));
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->Value(), values[i]);
@@ -188,57 +203,64 @@ TEST_F(NorrikConfig, StorableOddValuesReadBackUnchanged)
 }
 
 struct TPlacementCase {
-    const char *title;
-    std::string file;
-    std::vector<std::string> added;
-    std::string expected;
+    const char *Name;
+    std::string File;
+    std::vector<std::string> Added;
+    std::string Expected;
 };
-
-TEST_F(NorrikConfig, NewVariablesLandBehindTheirPackage)
+const TPlacementCase PlacementCases[] = {
+    {"behind the package's last variable",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_SAVE_OUTPUT='yes'\nOPT_OTHER='no'\n",
+     {"DYNDNS_SCRIPT"},
+     "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_SAVE_OUTPUT='yes'\nDYNDNS_SCRIPT='v'\nOPT_OTHER='no'\n"},
+    {"the line right behind the switch counts too",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n",
+     {"DYNDNS_SCRIPT"},
+     "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_SCRIPT='v'\n"},
+    {"added one after another, in that order",
+     "OPT_DYNDNS='yes'\nOPT_OTHER='no'\n",
+     {"DYNDNS_A", "DYNDNS_B", "DYNDNS_C"},
+     "OPT_DYNDNS='yes'\nDYNDNS_A='v'\nDYNDNS_B='v'\nDYNDNS_C='v'\nOPT_OTHER='no'\n"},
+    {"comments and lines of no package are passed over",
+     "OPT_DYNDNS='yes'\n# c\nDYNDNS_N='1'\nFREE='x'\n\nOTHER_X='1'\nDYNDNS_LATE='1'\nOPT_OTHER='no'\n",
+     {"DYNDNS_SCRIPT"},
+     "OPT_DYNDNS='yes'\n# c\nDYNDNS_N='1'\nDYNDNS_SCRIPT='v'\nFREE='x'\n\nOTHER_X='1'\nDYNDNS_LATE='1'\nOPT_OTHER='no'\n"},
+    {"another package's variable ends the block",
+     "OPT_OTHER='yes'\nOPT_DYNDNS='yes'\nOTHER_X='1'\nDYNDNS_N='1'\n",
+     {"DYNDNS_SCRIPT", "OTHER_Y"},
+     "OPT_OTHER='yes'\nOTHER_Y='v'\nOPT_DYNDNS='yes'\nDYNDNS_SCRIPT='v'\nOTHER_X='1'\nDYNDNS_N='1'\n"},
+    {"no switch, or no package: the end",
+     "# only\nOPT_DYNDNS='yes'\n# tail\n",
+     {"NOPKG_X", "FREE", "DYNDNS_A"},
+     "# only\nOPT_DYNDNS='yes'\nDYNDNS_A='v'\n# tail\nNOPKG_X='v'\nFREE='v'\n"},
+    {"the last switch entry that matches wins",
+     "OPT_DYNDNS='yes'\nOPT_DYNDNS_EXTRA='yes'\nDYNDNS_EXTRA_X='1'\nEND='1'\n",
+     {"DYNDNS_EXTRA_Y", "DYNDNS_Z"},
+     "OPT_DYNDNS='yes'\nDYNDNS_Z='v'\nOPT_DYNDNS_EXTRA='yes'\nDYNDNS_EXTRA_X='1'\nDYNDNS_EXTRA_Y='v'\nEND='1'\n"},
+};
+void PrintTo(const TPlacementCase &row, std::ostream *out)
 {
-    const TPlacementCase cases[] = {
-        {"behind the package's last variable",
-         "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_SAVE_OUTPUT='yes'\nOPT_OTHER='no'\n",
-         {"DYNDNS_SCRIPT"},
-         "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_SAVE_OUTPUT='yes'\nDYNDNS_SCRIPT='v'\nOPT_OTHER='no'\n"},
-        {"the line right behind the switch counts too",
-         "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n",
-         {"DYNDNS_SCRIPT"},
-         "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_SCRIPT='v'\n"},
-        {"added one after another, in that order",
-         "OPT_DYNDNS='yes'\nOPT_OTHER='no'\n",
-         {"DYNDNS_A", "DYNDNS_B", "DYNDNS_C"},
-         "OPT_DYNDNS='yes'\nDYNDNS_A='v'\nDYNDNS_B='v'\nDYNDNS_C='v'\nOPT_OTHER='no'\n"},
-        {"comments and lines of no package are passed over",
-         "OPT_DYNDNS='yes'\n# c\nDYNDNS_N='1'\nFREE='x'\n\nOTHER_X='1'\nDYNDNS_LATE='1'\nOPT_OTHER='no'\n",
-         {"DYNDNS_SCRIPT"},
-         "OPT_DYNDNS='yes'\n# c\nDYNDNS_N='1'\nDYNDNS_SCRIPT='v'\nFREE='x'\n\nOTHER_X='1'\nDYNDNS_LATE='1'\nOPT_OTHER='no'\n"},
-        {"another package's variable ends the block",
-         "OPT_OTHER='yes'\nOPT_DYNDNS='yes'\nOTHER_X='1'\nDYNDNS_N='1'\n",
-         {"DYNDNS_SCRIPT", "OTHER_Y"},
-         "OPT_OTHER='yes'\nOTHER_Y='v'\nOPT_DYNDNS='yes'\nDYNDNS_SCRIPT='v'\nOTHER_X='1'\nDYNDNS_N='1'\n"},
-        {"no switch, or no package: the end",
-         "# only\nOPT_DYNDNS='yes'\n# tail\n",
-         {"NOPKG_X", "FREE", "DYNDNS_A"},
-         "# only\nOPT_DYNDNS='yes'\nDYNDNS_A='v'\n# tail\nNOPKG_X='v'\nFREE='v'\n"},
-        {"the last switch entry that matches wins",
-         "OPT_DYNDNS='yes'\nOPT_DYNDNS_EXTRA='yes'\nDYNDNS_EXTRA_X='1'\nEND='1'\n",
-         {"DYNDNS_EXTRA_Y", "DYNDNS_Z"},
-         "OPT_DYNDNS='yes'\nDYNDNS_Z='v'\nOPT_DYNDNS_EXTRA='yes'\nDYNDNS_EXTRA_X='1'\nDYNDNS_EXTRA_Y='v'\nEND='1'\n"},
-    };
-    for (const TPlacementCase &c : cases) {
-        TScratchDir dir;
-        const std::string path = dir.Write("case.txt", c.file);
-        TNorrikConfig config;
-        config.LoadFile(path);
-        for (const std::string &name : c.added)
-            config.AddLine(config.LineAt(0)->File(), name, "v", "");
-        for (int32_t place = 0; place < config.LineCount(); ++place)
-            EXPECT_EQ(config.LineAt(place)->Index(), place) << c.title;
-        config.SaveFile("");
-        EXPECT_EQ(ReadBytes(path), c.expected) << c.title;
-    }
+    *out << row.Name;
 }
+
+class NorrikConfigPlacement : public ::testing::TestWithParam<TPlacementCase> {};
+
+TEST_P(NorrikConfigPlacement, NewVariablesLandBehindTheirPackage)
+{
+    const TPlacementCase &c = GetParam();
+    TScratchDir dir;
+    const std::string path = dir.Write("case.txt", c.File);
+    TNorrikConfig config;
+    config.LoadFile(path);
+    for (const std::string &name : c.Added)
+        config.AddLine(config.LineAt(0)->File(), name, "v", "");
+    for (int32_t place = 0; place < config.LineCount(); ++place)
+        EXPECT_EQ(config.LineAt(place)->Index(), place);
+    config.SaveFile("");
+    EXPECT_EQ(ReadBytes(path), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigPlacement, ::testing::ValuesIn(PlacementCases), TRowNames());
 
 // The placement rule, done the slow way, to check AddLine's bookkeeping against.
 int32_t ReferencePlace(const TNorrikConfig &config, const std::string &package)
@@ -443,56 +465,68 @@ TEST_F(NorrikConfig, AFailedSaveLeavesTheFileAsItWas)
 
 // Before a save the caller learns which files another program changed since
 // they were read; a file whose bytes are still those read counts as unchanged.
-TEST(NorrikConfigOnDisk, TellsWhichFilesAnotherProgramChanged)
+const std::string OnDiskOriginal = "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n";
+struct TChangeCase {
+    const char *Name;
+    std::function<void(const std::string &path, const TScratchDir &dir)> Meanwhile;
+    bool Changed;
+};
+const TChangeCase ChangeCases[] = {
+    {"nothing", [](const std::string &, const TScratchDir &) {}, false},
+    {"another content", [](const std::string &path, const TScratchDir &) { WriteBytes(path, "NTP='on'\n"); }, true},
+    {"the same size, other bytes",
+     [](const std::string &path, const TScratchDir &) { WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n"); }, true},
+    {"only touched", [](const std::string &path, const TScratchDir &) { utimensat(AT_FDCWD, path.c_str(), nullptr, 0); },
+     false},
+    {"replaced by the same bytes",
+     [](const std::string &path, const TScratchDir &dir) {
+         rename(dir.Write("copy.txt", OnDiskOriginal).c_str(), path.c_str());
+     },
+     false},
+    {"removed", [](const std::string &path, const TScratchDir &) { unlink(path.c_str()); }, true},
+};
+void PrintTo(const TChangeCase &row, std::ostream *out)
 {
-    const std::string original = "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n";
-    const struct {
-        const char *Title;
-        std::function<void(const std::string &path, const TScratchDir &dir)> Meanwhile;
-        bool Changed;
-    } cases[] = {
-        {"nothing", [](const std::string &, const TScratchDir &) {}, false},
-        {"another content", [](const std::string &path, const TScratchDir &) { WriteBytes(path, "NTP='on'\n"); }, true},
-        {"the same size, other bytes",
-         [&](const std::string &path, const TScratchDir &) { WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n"); }, true},
-        {"only touched", [](const std::string &path, const TScratchDir &) { utimensat(AT_FDCWD, path.c_str(), nullptr, 0); },
-         false},
-        {"replaced by the same bytes",
-         [&](const std::string &path, const TScratchDir &dir) {
-             rename(dir.Write("copy.txt", original).c_str(), path.c_str());
-         },
-         false},
-        {"removed", [](const std::string &path, const TScratchDir &) { unlink(path.c_str()); }, true},
-    };
-    for (const bool settled : {false, true}) {
-        for (const auto &c : cases) {
-            TScratchDir dir;
-            const std::string path = dir.Write("dyndns.txt", original);
-            if (settled) {
-                // Modified long before it is read, so that its status alone can answer.
-                const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-                utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
-            }
-            const std::string other = dir.Write("other.txt", "A='1'\n");
-            TNorrikConfig config;
-            config.LoadFile(path);
-            config.LoadFile(other);
-            EXPECT_TRUE(config.ChangedOnDisk("").empty()) << c.Title;
-            c.Meanwhile(path, dir);
-            const std::vector<const TConfigFile *> changed = config.ChangedOnDisk("");
-            EXPECT_EQ(changed.size(), c.Changed ? 1u : 0u) << c.Title << (settled ? ", settled" : "");
-            if (c.Changed) {
-                EXPECT_EQ(changed.front()->FileName, path);
-                EXPECT_TRUE(config.ChangedOnDisk(other).empty());
-            }
-            // What a save wrote is what later saves compare with.
-            config.SaveFile("");
-            EXPECT_TRUE(config.ChangedOnDisk("").empty()) << c.Title;
-            c.Meanwhile(path, dir);
-            EXPECT_EQ(config.ChangedOnDisk("").size(), c.Changed ? 1u : 0u) << c.Title << ", after a save";
-        }
-    }
+    *out << row.Name;
 }
+
+// Each change, to a file just written and to one long settled.
+class NorrikConfigOnDisk : public ::testing::TestWithParam<std::tuple<bool, TChangeCase>> {};
+
+TEST_P(NorrikConfigOnDisk, TellsWhichFilesAnotherProgramChanged)
+{
+    const auto &[settled, c] = GetParam();
+    TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", OnDiskOriginal);
+    if (settled) {
+        // Modified long before it is read, so that its status alone can answer.
+        const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
+    }
+    const std::string other = dir.Write("other.txt", "A='1'\n");
+    TNorrikConfig config;
+    config.LoadFile(path);
+    config.LoadFile(other);
+    EXPECT_TRUE(config.ChangedOnDisk("").empty());
+    c.Meanwhile(path, dir);
+    const std::vector<const TConfigFile *> changed = config.ChangedOnDisk("");
+    EXPECT_EQ(changed.size(), c.Changed ? 1u : 0u);
+    if (c.Changed) {
+        EXPECT_EQ(changed.front()->FileName, path);
+        EXPECT_TRUE(config.ChangedOnDisk(other).empty());
+    }
+    // What a save wrote is what later saves compare with.
+    config.SaveFile("");
+    EXPECT_TRUE(config.ChangedOnDisk("").empty());
+    c.Meanwhile(path, dir);
+    EXPECT_EQ(config.ChangedOnDisk("").size(), c.Changed ? 1u : 0u) << "after a save";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigOnDisk, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(ChangeCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, TChangeCase>> &row) {
+                             return TestNameOf(std::string(std::get<1>(row.param).Name)
+                                               + (std::get<0>(row.param) ? ", settled" : ""));
+                         });
 
 TEST(YesNo, SpellsFlags)
 {

@@ -25,8 +25,10 @@ TEST(PackagePrefixes, FindsTheLatestPackageThatBeginsTheName)
         prefixes.Add(packages[entry], entry);
     for (const std::string name :
          {"DYNDNS_N", "DYNDNS", "DYNDNS_", "DYNDNSX_1", "DYNDNS_EXTRA_1", "DYNDNS_EXTRA", "A_B_C", "A_B", "A_BC_1",
-          "_X", "__", "X__1", "X_1", "Q__R_S", "Q_R_S", "dyndns_n", "", "NONE_1", "A"})
-        EXPECT_EQ(prefixes.LastMatching(name), Slowly(packages, name)) << '"' << name << '"';
+          "_X", "__", "X__1", "X_1", "Q__R_S", "Q_R_S", "dyndns_n", "", "NONE_1", "A"}) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        EXPECT_EQ(prefixes.LastMatching(name), Slowly(packages, name));
+    }
 }
 
 TEST(PackagePrefixes, WithoutPackagesNothingMatches)

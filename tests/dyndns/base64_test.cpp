@@ -15,8 +15,10 @@ TEST(Base64, EncodesTheRfc4648TestVectors)
         {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
         {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
     };
-    for (const auto &v : vectors)
-        EXPECT_EQ(CalcSecret(v.text), v.encoded) << '"' << v.text << '"';
+    for (const auto &v : vectors) {
+        SCOPED_TRACE(::testing::PrintToString(v.text));
+        EXPECT_EQ(CalcSecret(v.text), v.encoded);
+    }
 }
 
 TEST(Base64, UsesTheWholeAlphabetForBytesWithTheHighBitSet)
@@ -40,11 +42,12 @@ TEST(Base64, WritesExactlyTheEncodedLength)
 TEST(Base64, WithoutPaddingOnlyWholeGroupsEncode)
 {
     for (const int32_t size : {1, 2, 4, 5}) {
+        SCOPED_TRACE(size);
         char area[8] = "#######";
         int32_t length = -1;
-        EXPECT_FALSE(TBase64::Encode("abcde", size, area, length, false)) << size;
-        EXPECT_EQ(length, -1) << size;
-        EXPECT_EQ(std::string(area), "#######") << size;
+        EXPECT_FALSE(TBase64::Encode("abcde", size, area, length, false));
+        EXPECT_EQ(length, -1);
+        EXPECT_EQ(std::string(area), "#######");
     }
     char area[8];
     int32_t length = -1;

@@ -139,11 +139,12 @@ TEST_F(DynDnsAccounts, TheSwitchAndTheFlagNeedTheExactYes)
         {"OPT_DYNDNS='yes'\nDYNDNS_SAVE_OUTPUT='yes'\n", true, true},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
         TNorrikConfig config;
         config.LoadFile(Dir.Write("flags.txt", c.text));
         const TAccountSettings read = ReadAccounts(config, Providers);
-        EXPECT_EQ(read.OptEnabled, c.optEnabled) << c.text;
-        EXPECT_EQ(read.SaveOutput, c.saveOutput) << c.text;
+        EXPECT_EQ(read.OptEnabled, c.optEnabled);
+        EXPECT_EQ(read.SaveOutput, c.saveOutput);
     }
 }
 
@@ -151,9 +152,10 @@ TEST_F(DynDnsAccounts, ACountThatIsNoWholeNumberReadsNoAccounts)
 {
     for (const char *count : {"", "DYNDNS_N='two'\n", "DYNDNS_N='2 '\n", "DYNDNS_N=''\n", "DYNDNS_N='0'\n",
                               "DYNDNS_N='-1'\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(count));
         TNorrikConfig config;
         config.LoadFile(Dir.Write("count.txt", std::string(count) + "DYNDNS_PROVIDER_1='EX'\n"));
-        EXPECT_TRUE(ReadAccounts(config, Providers).Accounts.empty()) << count;
+        EXPECT_TRUE(ReadAccounts(config, Providers).Accounts.empty());
     }
 }
 
@@ -241,8 +243,10 @@ TEST_F(DynDnsAccounts, AccountsKeepTheProviderIdentifierTheyWereReadWith)
     EXPECT_EQ(read.Accounts[1]->Provider, "Twin");
     Write(Pointers(read.Accounts));
     for (const auto &[variable, value] : {std::pair{"DYNDNS_PROVIDER_1", "GONE"}, std::pair{"DYNDNS_PROVIDER_2", "TWIN_B"},
-                                          std::pair{"DYNDNS_PROVIDER_3", ""}})
-        EXPECT_EQ(Config.FindLine(variable)->Value(), value) << variable;
+                                          std::pair{"DYNDNS_PROVIDER_3", ""}}) {
+        SCOPED_TRACE(variable);
+        EXPECT_EQ(Config.FindLine(variable)->Value(), value);
+    }
 }
 
 TEST_F(DynDnsAccounts, OnlyAnAccountWithoutAnyKnownProviderIsRefused)

@@ -1,4 +1,5 @@
 #include "BoundedRun.h"
+#include "RowNames.h"
 #include "TLocalHttpPeer.h"
 #include "TWebServer.h"
 #include "TestFiles.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <netinet/in.h>
+#include <ostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,32 +163,46 @@ TEST_F(DynDnsScript, TakesTheRequestOfTheProviderThatTheIdentifierNames)
     EXPECT_EQ(lines[13], " printf '%s\\r\\n' \"Host: b.example\"");
 }
 
-TEST_F(DynDnsScript, NamesTheAnswerFileWithASafeTokenAndEchoesTheNameEscaped)
+struct TAnswerCase {
+    const char *Name;
+    std::string Provider;
+    std::string Echo;
+    std::string Answer;
+};
+const TAnswerCase AnswerCases[] = {
+    {"plain", "Ex", "echo \"Setting up dynamic hostname on Ex\"", "ANSWER=/var/run/answer.Ex"},
+    {"dot, underscore, hyphen and digit", "a.b_c-D9", "echo \"Setting up dynamic hostname on a.b_c-D9\"",
+     "ANSWER=/var/run/answer.a.b_c-D9"},
+    {"blank, slashes and star", "My DNS/../x*", "echo \"Setting up dynamic hostname on My DNS/../x*\"",
+     "ANSWER=/var/run/answer.My_DNS_.._x_"},
+    {"quotes and command substitutions", "Say \"hi\" $(id) `id`; x",
+     "echo \"Setting up dynamic hostname on Say \\\"hi\\\" \\$(id) \\`id\\`; x\"",
+     "ANSWER=/var/run/answer.Say__hi____id___id___x"},
+    {"letter outside ASCII", "J\xC3\xBCrg", "echo \"Setting up dynamic hostname on J\xC3\xBCrg\"",
+     "ANSWER=/var/run/answer.J__rg"},
+    // A router's file system takes names of some length only.
+    {"name of 300 letters", std::string(300, 'L'),
+     "echo \"Setting up dynamic hostname on " + std::string(300, 'L') + "\"",
+     "ANSWER=/var/run/answer." + std::string(64, 'L')},
+};
+void PrintTo(const TAnswerCase &row, std::ostream *out)
 {
-    const struct {
-        std::string Name;
-        std::string Echo;
-        std::string Answer;
-    } cases[] = {
-        {"Ex", "echo \"Setting up dynamic hostname on Ex\"", "ANSWER=/var/run/answer.Ex"},
-        {"a.b_c-D9", "echo \"Setting up dynamic hostname on a.b_c-D9\"", "ANSWER=/var/run/answer.a.b_c-D9"},
-        {"My DNS/../x*", "echo \"Setting up dynamic hostname on My DNS/../x*\"", "ANSWER=/var/run/answer.My_DNS_.._x_"},
-        {"Say \"hi\" $(id) `id`; x", "echo \"Setting up dynamic hostname on Say \\\"hi\\\" \\$(id) \\`id\\`; x\"",
-         "ANSWER=/var/run/answer.Say__hi____id___id___x"},
-        {"J\xC3\xBCrg", "echo \"Setting up dynamic hostname on J\xC3\xBCrg\"", "ANSWER=/var/run/answer.J__rg"},
-        // A router's file system takes names of some length only.
-        {std::string(300, 'L'), "echo \"Setting up dynamic hostname on " + std::string(300, 'L') + "\"",
-         "ANSWER=/var/run/answer." + std::string(64, 'L')},
-    };
-    for (const auto &c : cases) {
-        Define({{"P", c.Name, "/", "h.example"}});
-        Accounts.clear();
-        Add(c.Name, "u", "p", "h", "d");
-        const std::vector<std::string> lines = LinesOf(Script());
-        EXPECT_EQ(lines[3], c.Echo) << c.Name;
-        EXPECT_EQ(lines[4], c.Answer) << c.Name;
-    }
+    *out << row.Name;
 }
+
+class DynDnsScriptAnswerFiles : public DynDnsScript, public ::testing::WithParamInterface<TAnswerCase> {};
+
+TEST_P(DynDnsScriptAnswerFiles, NamesTheAnswerFileWithASafeTokenAndEchoesTheNameEscaped)
+{
+    const TAnswerCase &c = GetParam();
+    Define({{"P", c.Provider, "/", "h.example"}});
+    Add(c.Provider, "u", "p", "h", "d");
+    const std::vector<std::string> lines = LinesOf(Script());
+    EXPECT_EQ(lines[3], c.Echo) << c.Provider;
+    EXPECT_EQ(lines[4], c.Answer) << c.Provider;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DynDnsScriptAnswerFiles, ::testing::ValuesIn(AnswerCases), TRowNames());
 
 TEST(ExpandVars, ReplacesWellFormedPlaceholdersOnceAndLeavesTheRest)
 {
@@ -211,8 +227,10 @@ TEST(ExpandVars, ReplacesWellFormedPlaceholdersOnceAndLeavesTheRest)
         // Nor is a placeholder that only a replacement joins together.
         {"$${UNKNOWN}{DYNDNS_HOST}", "${DYNDNS_HOST}"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(ExpandVars(c.Text, variables), c.Expected) << c.Text;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Text));
+        EXPECT_EQ(ExpandVars(c.Text, variables), c.Expected);
+    }
 }
 
 TEST(ScriptVariables, PercentEncodesTheAccountValuesAndReferencesMyIp)
@@ -256,8 +274,10 @@ TEST(ScriptRequestTarget, BracesMyIpWhereANameCharacterFollows)
         {"/u?ip=${MYIP}${DYNDNS_DOMAIN}x", "/u?ip=${MYIP}x"},
         {"/u?ip=${MYIP}${MYIP}", "/u?ip=$MYIP$MYIP"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(ScriptRequestTarget(c.Template, ScriptVariables(account)), c.Target) << c.Template;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Template));
+        EXPECT_EQ(ScriptRequestTarget(c.Template, ScriptVariables(account)), c.Target);
+    }
 }
 
 TEST(ToNativePath, TurnsBothDelimitersIntoTheSystemsOne)

@@ -45,8 +45,10 @@ TEST(StringHelpers, WholeNumbers)
         {"", std::nullopt}, {"-", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt},
         {"0x10", std::nullopt}, {"abc", std::nullopt}, {"1.5", std::nullopt}, {"--1", std::nullopt},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(ToWholeNumber(c.text), c.number) << '"' << c.text << '"';
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        EXPECT_EQ(ToWholeNumber(c.text), c.number);
+    }
 }
 
 TEST(Format, FillsTextsAndNumbers)

@@ -1,8 +1,8 @@
+#include "RowNames.h"
 #include "u_HostNames.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 
@@ -77,12 +77,6 @@ TEST_P(HostNames, AreNamesOfLabelsOrToldWhatIsWrong)
     EXPECT_EQ(NameProblem(c.Value, c.Kind).value_or(""), c.Problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostNames, ::testing::ValuesIn(NameCases), [](const ::testing::TestParamInfo<TNameCase> &row) {
-    std::string name = row.param.Name;
-    for (char &c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, HostNames, ::testing::ValuesIn(NameCases), TRowNames());
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "RowNames.h"
 #include "TestFiles.h"
 #include "u_BwException.h"
 #include "u_Kalmora.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -85,47 +87,63 @@ TEST_F(Providers, ReadsEveryPartOfAProviderInFileOrder)
     EXPECT_EQ(providers->Providers(0).DomainCount(), 2);
 }
 
-TEST_F(Providers, EachFaultHasItsMessageNamingTheVariableAndTheProvider)
+struct TFaultCase {
+    const char *Name;
+    const char *Variable; // the line that is changed
+    const char *Replacement; // nullptr drops the line
+    const char *Message;
+};
+const TFaultCase FaultCases[] = {
+    {"no request URL", "REQUEST_URL", nullptr, "PROVIDER_X_REQUEST_URL entry for provider Ex not found."},
+    {"no request host", "REQUEST_HOST", nullptr, "PROVIDER_X_REQUEST_HOST entry for provider Ex not found."},
+    {"host a colon", "REQUEST_HOST", "':'",
+     "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
+    {"host a dot", "REQUEST_HOST", "'.'",
+     "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
+    {"host empty", "REQUEST_HOST", "''",
+     "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
+    {"host with a port", "REQUEST_HOST", "'127.0.0.1:80'",
+     "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
+    {"no port", "REQUEST_PORT", nullptr, "PROVIDER_X_REQUEST_PORT entry for provider Ex not found."},
+    {"port 0", "REQUEST_PORT", "'0'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
+    {"negative port", "REQUEST_PORT", "'-1'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
+    {"port of letters", "REQUEST_PORT", "'abc'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
+    {"port beyond 32 bits", "REQUEST_PORT", "'99999999999'",
+     "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be <=65535."},
+    {"negative port beyond 32 bits", "REQUEST_PORT", "'-99999999999'",
+     "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
+    {"port empty", "REQUEST_PORT", "''", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
+    {"port 65536", "REQUEST_PORT", "'65536'",
+     "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be <=65535."},
+    {"no Basic flag", "REQUEST_AUTHBASIC", nullptr, "PROVIDER_X_REQUEST_AUTHBASIC entry for provider Ex not found."},
+    {"no domain count", "DOMAIN_N", nullptr, "PROVIDER_X_DOMAIN_N entry for provider Ex not found."},
+    {"a domain missing", "DOMAIN_2", nullptr, "PROVIDER_X_DOMAIN_2 entry for provider Ex not found."},
+    // The count ends at the first missing domain, not after two billion lookups.
+    {"a count of two billion", "DOMAIN_N", "'2000000000'", "PROVIDER_X_DOMAIN_3 entry for provider Ex not found."},
+};
+void PrintTo(const TFaultCase &row, std::ostream *out)
 {
-    const struct {
-        const char *variable; // the line that is changed
-        const char *replacement; // nullptr drops the line
-        const char *message;
-    } cases[] = {
-        {"REQUEST_URL", nullptr, "PROVIDER_X_REQUEST_URL entry for provider Ex not found."},
-        {"REQUEST_HOST", nullptr, "PROVIDER_X_REQUEST_HOST entry for provider Ex not found."},
-        {"REQUEST_HOST", "':'", "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
-        {"REQUEST_HOST", "'.'", "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
-        {"REQUEST_HOST", "''", "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
-        {"REQUEST_HOST", "'127.0.0.1:80'",
-         "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
-        {"REQUEST_PORT", nullptr, "PROVIDER_X_REQUEST_PORT entry for provider Ex not found."},
-        {"REQUEST_PORT", "'0'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
-        {"REQUEST_PORT", "'-1'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
-        {"REQUEST_PORT", "'abc'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
-        {"REQUEST_PORT", "'99999999999'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be <=65535."},
-        {"REQUEST_PORT", "'-99999999999'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
-        {"REQUEST_PORT", "''", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be >0."},
-        {"REQUEST_PORT", "'65536'", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid, must be <=65535."},
-        {"REQUEST_AUTHBASIC", nullptr, "PROVIDER_X_REQUEST_AUTHBASIC entry for provider Ex not found."},
-        {"DOMAIN_N", nullptr, "PROVIDER_X_DOMAIN_N entry for provider Ex not found."},
-        {"DOMAIN_2", nullptr, "PROVIDER_X_DOMAIN_2 entry for provider Ex not found."},
-        // The count ends at the first missing domain, not after two billion lookups.
-        {"DOMAIN_N", "'2000000000'", "PROVIDER_X_DOMAIN_3 entry for provider Ex not found."},
-    };
-    for (const auto &c : cases) {
-        std::vector<std::string> lines = GoodProvider("X", "Ex");
-        const std::string name = std::string("PROVIDER_X_") + c.variable;
-        const auto line = std::find_if(lines.begin(), lines.end(),
-                                       [&](const std::string &l) { return l.starts_with(name + "="); });
-        ASSERT_NE(line, lines.end()) << name;
-        if (c.replacement == nullptr)
-            lines.erase(line);
-        else
-            *line = name + "=" + c.replacement;
-        EXPECT_EQ(MessageOf(Joined(lines)), c.message) << name << "=" << (c.replacement ? c.replacement : "");
-    }
+    *out << row.Name;
 }
+
+class ProviderFaults : public Providers, public ::testing::WithParamInterface<TFaultCase> {};
+
+TEST_P(ProviderFaults, EachFaultHasItsMessageNamingTheVariableAndTheProvider)
+{
+    const TFaultCase &c = GetParam();
+    std::vector<std::string> lines = GoodProvider("X", "Ex");
+    const std::string name = std::string("PROVIDER_X_") + c.Variable;
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string &l) { return l.starts_with(name + "="); });
+    ASSERT_NE(line, lines.end()) << name;
+    if (c.Replacement == nullptr)
+        lines.erase(line);
+    else
+        *line = name + "=" + c.Replacement;
+    EXPECT_EQ(MessageOf(Joined(lines)), c.Message) << name << "=" << (c.Replacement ? c.Replacement : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProviderFaults, ::testing::ValuesIn(FaultCases), TRowNames());
 
 // The host is connected to and named in the request as it stands, so it must
 // be a name or an address and nothing a shell or netcat would read otherwise.
@@ -137,12 +155,16 @@ TEST_F(Providers, HostsAreNamesOrAddresses)
         return MessageOf(Joined(lines)).empty();
     };
     for (const char *good : {"members.dyndns.org", "members.dyndns.org.", "localhost", "127.0.0.1", "::1",
-                             "2001:db8::1", "xn--bcher-kva.example", "a-b.c0"})
-        EXPECT_TRUE(hostIs(good)) << good;
+                             "2001:db8::1", "xn--bcher-kva.example", "a-b.c0"}) {
+        SCOPED_TRACE(::testing::PrintToString(good));
+        EXPECT_TRUE(hostIs(good));
+    }
     for (const char *bad : {"127.0.0.1;touch x", "$(touch x)", "`touch x`", "\"h\"", "127.0.0.1 80", "-e/bin/sh",
                             "h\x01st", "h\xC3\xB6st", "h\\x", "a..b", "-a.b", "a-.b", "under_score.example",
-                            "::1:80:x", "[::1]"})
-        EXPECT_FALSE(hostIs(bad)) << bad;
+                            "::1:80:x", "[::1]"}) {
+        SCOPED_TRACE(::testing::PrintToString(bad));
+        EXPECT_FALSE(hostIs(bad));
+    }
     EXPECT_FALSE(hostIs("::1\0;touch PWNED;"s)) << "an address up to a NUL, a command behind it";
     EXPECT_FALSE(hostIs(std::string(64, 'a') + ".example")) << "a label of 64 characters";
     EXPECT_TRUE(hostIs(std::string(63, 'a') + ".example"));
@@ -171,13 +193,14 @@ TEST_F(Providers, AControlByteInAnyValueIsRefusedNamingTheVariable)
                                  "character 0x1b, which the update script cannot carry."},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Variable);
         std::vector<std::string> lines = GoodProvider("X", "Ex");
         const std::string name = std::string("PROVIDER_X_") + c.Variable;
         const auto line = std::find_if(lines.begin(), lines.end(),
                                        [&](const std::string &l) { return l.starts_with(name + "="); });
-        ASSERT_NE(line, lines.end()) << name;
+        ASSERT_NE(line, lines.end());
         *line = name + "='" + c.Value + "'";
-        EXPECT_EQ(MessageOf(Joined(lines)), c.Message) << name;
+        EXPECT_EQ(MessageOf(Joined(lines)), c.Message);
     }
     // Bytes from 0x80 up are letters.
     EXPECT_EQ(MessageOf(Joined(GoodProvider("X", "J\xC3\xBCrgen's \xE9"))), "");
@@ -211,12 +234,13 @@ TEST_F(Providers, IdentifiersRunFromTheFirstPrefixToTheLastNameSuffix)
 TEST_F(Providers, ACountOfNoDomainsLooksForNone)
 {
     for (const char *count : {"0", "-1", "abc", "2 "}) {
+        SCOPED_TRACE(::testing::PrintToString(count));
         std::vector<std::string> lines = GoodProvider("X", "Ex");
         lines[5] = std::string("PROVIDER_X_DOMAIN_N='") + count + "'";
         lines.resize(6); // no DOMAIN_k at all
         const auto providers = Read(Joined(lines));
-        ASSERT_EQ(providers->Count(), 1) << count;
-        EXPECT_EQ(providers->Providers(0).DomainCount(), 0) << count;
+        ASSERT_EQ(providers->Count(), 1);
+        EXPECT_EQ(providers->Providers(0).DomainCount(), 0);
     }
 }
 
@@ -253,9 +277,10 @@ TEST_F(Providers, LookupsFindTheFirstProvider)
 TEST_F(Providers, AFileWithoutProvidersIsRefused)
 {
     for (const char *text : {"", "# only a comment\nOTHER_NAME='x'\nPROVIDER_NAME='too short'\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
         try {
             Read(text);
-            ADD_FAILURE() << text;
+            ADD_FAILURE() << "not refused";
         } catch (const EProviderConfig &e) {
             EXPECT_EQ(std::string(e.what()), "The file " + Dir.Path("dyndns.conf")
                                                  + " defines no provider: it holds no PROVIDER_<ID>_NAME variable.");
