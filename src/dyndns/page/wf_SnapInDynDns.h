@@ -45,6 +45,10 @@ public:
     void SaveFailed() override;
     void TellLoadProblems(const TNorrikConfig &config) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
     void cmb_ProviderSelect();
     void SetEntryDataChanged();
     void UpdateSecret();
@@ -56,9 +60,6 @@ public:
     void b_ResetClick();
     void chk_SaveOutputClick();
     void b_GenerateScriptClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildForm();
