@@ -159,24 +159,24 @@ std::string VersionText()
 
 } // namespace
 
-TCommandLine::TCommandLine(const QStringList &arguments) : Given(arguments)
+TCommandLine::TCommandLine(const QStringList &arguments) : FGiven(arguments)
 {
-    Parser.setApplicationDescription(CommandLineText(Description));
-    Parser.addOptions(Options());
-    Parser.addPositionalArgument(Text("FILE"), tr("The router's DynDNS package file, such as dyndns.txt."),
+    FParser.setApplicationDescription(CommandLineText(Description));
+    FParser.addOptions(Options());
+    FParser.addPositionalArgument(Text("FILE"), tr("The router's DynDNS package file, such as dyndns.txt."),
                                  Text("[FILE]"));
     // "-foo" is one unknown option, as in other Qt programs, not -f -o -o.
-    Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    FParser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const TQtOptionSplit split = SplitQtOptions(arguments);
-    QtOptions = split.Qt;
+    FQtOptions = split.Qt;
     if (!split.Mistake.isEmpty()) {
-        Action = TAction::Mistake;
-        Mistake = split.Mistake;
-    } else if (Parser.parse(split.Own))
-        Action = Decide();
+        FAction = TAction::Mistake;
+        FMistake = split.Mistake;
+    } else if (FParser.parse(split.Own))
+        FAction = Decide();
     else {
-        Action = TAction::Mistake;
-        Mistake = Parser.errorText();
+        FAction = TAction::Mistake;
+        FMistake = FParser.errorText();
     }
 }
 
@@ -190,26 +190,26 @@ QStringList TCommandLine::Arguments(int argc, char **argv)
 
 TCommandLine::TAction TCommandLine::Decide()
 {
-    if (Parser.isSet(Text(HelpOption)))
+    if (FParser.isSet(Text(HelpOption)))
         return TAction::Help;
-    if (Parser.isSet(Text(VersionOption)))
+    if (FParser.isSet(Text(VersionOption)))
         return TAction::Version;
-    const QStringList files = Parser.positionalArguments();
-    const bool writeScript = Parser.isSet(Text(WriteScriptOption));
-    const bool providers = Parser.isSet(Text(ProvidersOption));
-    ScriptFile = Parser.value(Text(WriteScriptOption));
-    ProvidersFile = Parser.value(Text(ProvidersOption));
-    const bool emptyName = files.contains(QString()) || (writeScript && ScriptFile.isEmpty())
-                           || (providers && ProvidersFile.isEmpty());
-    const TRequest request{Parser.isSet(Text(CheckOption)), writeScript, providers, files.size(), emptyName};
+    const QStringList files = FParser.positionalArguments();
+    const bool writeScript = FParser.isSet(Text(WriteScriptOption));
+    const bool providers = FParser.isSet(Text(ProvidersOption));
+    FScriptFile = FParser.value(Text(WriteScriptOption));
+    FProvidersFile = FParser.value(Text(ProvidersOption));
+    const bool emptyName = files.contains(QString()) || (writeScript && FScriptFile.isEmpty())
+                           || (providers && FProvidersFile.isEmpty());
+    const TRequest request{FParser.isSet(Text(CheckOption)), writeScript, providers, files.size(), emptyName};
     for (const TRule &rule : Rules) {
         if (rule.Broken(request)) {
-            Mistake = CommandLineText(rule.Mistake);
+            FMistake = CommandLineText(rule.Mistake);
             return TAction::Mistake;
         }
     }
     if (!files.isEmpty())
-        File = files.constFirst();
+        FFile = files.constFirst();
     if (request.Check)
         return TAction::Check;
     return request.WriteScript ? TAction::WriteScript : TAction::Window;
@@ -217,7 +217,7 @@ TCommandLine::TAction TCommandLine::Decide()
 
 QString TCommandLine::WindowFile() const
 {
-    return File.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(File).absoluteFilePath());
+    return FFile.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(FFile).absoluteFilePath());
 }
 
 int TCommandLine::RunWithoutWindow(int argc, char **argv) const
@@ -228,11 +228,11 @@ int TCommandLine::RunWithoutWindow(int argc, char **argv) const
     const TTranslations translations{QLocale()};
     // The help and the mistakes were first read before there was an
     // application to translate them; read in the user's language now.
-    const TCommandLine translated(Given);
+    const TCommandLine translated(FGiven);
     int status = 1;
-    switch (Action) {
+    switch (FAction) {
     case TAction::Help:
-        Print(stdout, translated.Parser.helpText().toLocal8Bit().toStdString());
+        Print(stdout, translated.FParser.helpText().toLocal8Bit().toStdString());
         status = 0;
         break;
     case TAction::Version:
@@ -262,15 +262,15 @@ int TCommandLine::RunWithoutWindow(int argc, char **argv) const
 
 int TCommandLine::TellMistake() const
 {
-    TellProblem(Mistake.toLocal8Bit().toStdString());
+    TellProblem(FMistake.toLocal8Bit().toStdString());
     PrintLine(stderr, tr("Try 'kalmora --help' for more information.").toLocal8Bit().toStdString());
     return 1;
 }
 
 std::string TCommandLine::ProviderFile() const
 {
-    if (!ProvidersFile.isEmpty())
-        return FileNameBytes(ProvidersFile);
+    if (!FProvidersFile.isEmpty())
+        return FileNameBytes(FProvidersFile);
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString found = FindProviderFile(programFolder, QDir::currentPath());
     if (found.isEmpty())
@@ -286,7 +286,7 @@ int TCommandLine::RunCheck() const
 {
     try {
         const TDynDnsProviders providers(ProviderFile());
-        const TDynDnsCheck check(FileNameBytes(File), providers);
+        const TDynDnsCheck check(FileNameBytes(FFile), providers);
         const std::vector<std::string> accounts = check.AccountLines();
         for (size_t place = 0; place < accounts.size(); ++place) {
             PrintLine(stdout, accounts[place]);
@@ -313,14 +313,14 @@ int TCommandLine::RunWriteScript() const
     try {
         const std::string providerFile = ProviderFile();
         const TDynDnsProviders providers(providerFile);
-        const TDynDnsCheck check(FileNameBytes(File), providers);
+        const TDynDnsCheck check(FileNameBytes(FFile), providers);
         const std::vector<std::string> problems = check.ScriptProblems();
         for (const std::string &problem : problems)
             TellProblem(problem);
         if (!problems.empty())
             return 1;
-        const std::string output = FileNameBytes(ScriptFile);
-        CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, FileNameBytes(File)},
+        const std::string output = FileNameBytes(FScriptFile);
+        CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, FileNameBytes(FFile)},
                                    {TScriptInput::TKind::ProviderDefinitions, providerFile}});
         // Written, though not all went as expected: told, but no failure.
         for (const std::string &warning : WriteScript(output, check.Accounts(), providers).Warnings(output))

@@ -162,7 +162,7 @@ void Tf_Kalmora::LoadConfiguration(const QString &fileName)
     OptFrame->LoadFromConfig(*config);
     Config = std::move(config);
     chk_EnableOpt->setChecked(OptFrame->GetOptEnabled());
-    SavedOptEnabled = chk_EnableOpt->isChecked();
+    FSavedOptEnabled = chk_EnableOpt->isChecked();
     ShowFileInTitle(fileName);
     ShowWhetherAFileIsOpen();
     UpdateModified();
@@ -213,7 +213,7 @@ void Tf_Kalmora::SaveConfiguration()
         throw;
     }
     OptFrame->SaveSucceeded();
-    SavedOptEnabled = chk_EnableOpt->isChecked();
+    FSavedOptEnabled = chk_EnableOpt->isChecked();
     UpdateModified();
     WarnAboutSaves(this, *Config);
 }
@@ -255,7 +255,7 @@ void Tf_Kalmora::ReloadConfiguration()
 
 bool Tf_Kalmora::HasUnsavedChanges() const
 {
-    return OptFrame->HasUserChanges() || chk_EnableOpt->isChecked() != SavedOptEnabled;
+    return OptFrame->HasUserChanges() || chk_EnableOpt->isChecked() != FSavedOptEnabled;
 }
 
 bool Tf_Kalmora::MayDropChanges()
@@ -296,11 +296,11 @@ void Tf_Kalmora::mi_ExitClick()
 
 void Tf_Kalmora::mi_HandbookClick()
 {
-    if (Handbook == nullptr)
-        Handbook = new Tf_Handbook(this);
-    Handbook->show();
-    Handbook->raise();
-    Handbook->activateWindow();
+    if (FHandbook == nullptr)
+        FHandbook = new Tf_Handbook(this);
+    FHandbook->show();
+    FHandbook->raise();
+    FHandbook->activateWindow();
 }
 
 void Tf_Kalmora::mi_AboutClick()

@@ -75,8 +75,8 @@ private:
 
     Tfr_SnapIn *OptFrame = nullptr;
     // Built when it is first asked for, then shown again.
-    Tf_Handbook *Handbook = nullptr;
+    Tf_Handbook *FHandbook = nullptr;
     std::unique_ptr<TNorrikConfig> Config;
     // The switch as it was at the last load or save.
-    bool SavedOptEnabled = true;
+    bool FSavedOptEnabled = true;
 };

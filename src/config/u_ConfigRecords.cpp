@@ -62,7 +62,7 @@ const char *TConfigFile::ClassName() const
 
 bool TConfigFile::UnchangedOnDisk() const
 {
-    return OnDisk.StillHolds(FileName, Content.View());
+    return FOnDisk.StillHolds(FileName, FContent.View());
 }
 
 TLineParts TConfigLine::Parse(std::string_view text)

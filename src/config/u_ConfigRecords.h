@@ -28,16 +28,16 @@ public:
     // wrote into it.
     bool UnchangedOnDisk() const;
     // What its last save could not do as expected, for the user to be told.
-    const TSaveNotes &LastSaveNotes() const { return SaveNotes; }
+    const TSaveNotes &LastSaveNotes() const { return FSaveNotes; }
 
 private:
     friend class TNorrikConfig;
 
     std::string FLineEnd = "\r\n";
-    TFileIdentity OnDisk;
-    TSaveNotes SaveNotes;
+    TFileIdentity FOnDisk;
+    TSaveNotes FSaveNotes;
     // The bytes as read, which the lines read from them look into.
-    TFileContent Content;
+    TFileContent FContent;
 };
 
 // The parts of a text line, as views into it: a variable NAME='value' with

@@ -186,7 +186,7 @@ Tfr_SnapInDynDns::Tfr_SnapInDynDns(QWidget *parent) : Tfr_SnapIn(parent)
     RememberSavedState();
 }
 
-// Entries go before Providers, whose providers the combo boxes refer to.
+// FEntries go before Providers, whose providers the combo boxes refer to.
 Tfr_SnapInDynDns::~Tfr_SnapInDynDns()
 {
     ClearEntries();
@@ -445,20 +445,20 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
 {
     ClearEntries();
     TAccountSettings read = ReadAccounts(config, *Providers);
-    ConfigFiles.clear();
+    FConfigFiles.clear();
     for (int32_t place = 0; place < config.Files().Count(); ++place)
-        ConfigFiles.push_back(config.Files().At(place)->FileName);
+        FConfigFiles.push_back(config.Files().At(place)->FileName);
     OptEnabled = read.OptEnabled;
     chk_SaveOutput->setChecked(read.SaveOutput);
     for (std::unique_ptr<TDynDnsEntry> &account : read.Accounts)
         AddEntry(std::move(account));
-    if (Entries.empty())
+    if (FEntries.empty())
         ClearFields();
     UpdateButtons();
     Modified = false;
     RememberSavedState();
-    if (!Entries.empty())
-        SelectEntry(Entries.front().get());
+    if (!FEntries.empty())
+        SelectEntry(FEntries.front().get());
 }
 
 void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
@@ -538,7 +538,7 @@ bool Tfr_SnapInDynDns::IsModified() const
 
 bool Tfr_SnapInDynDns::HasUserChanges() const
 {
-    return EntriesDiffer || chk_SaveOutput->isChecked() != SavedSaveOutput || FieldsDiffer();
+    return FEntriesDiffer || chk_SaveOutput->isChecked() != FSavedSaveOutput || FieldsDiffer();
 }
 
 void Tfr_SnapInDynDns::SaveSucceeded()
@@ -553,11 +553,11 @@ void Tfr_SnapInDynDns::SaveFailed()
 
 void Tfr_SnapInDynDns::RememberSavedState()
 {
-    SavedEntries.clear();
-    for (const std::unique_ptr<TDynDnsEntry> &entry : Entries)
-        SavedEntries.push_back(std::make_unique<TDynDnsEntry>(*entry));
-    SavedSaveOutput = chk_SaveOutput->isChecked();
-    EntriesDiffer = false;
+    FSavedEntries.clear();
+    for (const std::unique_ptr<TDynDnsEntry> &entry : FEntries)
+        FSavedEntries.push_back(std::make_unique<TDynDnsEntry>(*entry));
+    FSavedSaveOutput = chk_SaveOutput->isChecked();
+    FEntriesDiffer = false;
     emit UserChangesChanged();
 }
 
@@ -565,7 +565,7 @@ void Tfr_SnapInDynDns::RememberSavedState()
 // are compared on their own.
 void Tfr_SnapInDynDns::EntriesChanged()
 {
-    EntriesDiffer = !std::equal(Entries.begin(), Entries.end(), SavedEntries.begin(), SavedEntries.end(),
+    FEntriesDiffer = !std::equal(FEntries.begin(), FEntries.end(), FSavedEntries.begin(), FSavedEntries.end(),
                                 [](const auto &a, const auto &b) { return *a == *b; });
     emit UserChangesChanged();
 }
@@ -583,8 +583,8 @@ bool Tfr_SnapInDynDns::FieldsDiffer() const
 std::vector<const TDynDnsEntry *> Tfr_SnapInDynDns::AccountsInOrder() const
 {
     std::vector<const TDynDnsEntry *> accounts;
-    accounts.reserve(Entries.size());
-    for (const std::unique_ptr<TDynDnsEntry> &entry : Entries)
+    accounts.reserve(FEntries.size());
+    for (const std::unique_ptr<TDynDnsEntry> &entry : FEntries)
         accounts.push_back(entry.get());
     return accounts;
 }
@@ -605,23 +605,23 @@ void Tfr_SnapInDynDns::ClearEntries()
     CurrentEntry = nullptr;
     const QSignalBlocker blocker(lb_Entries);
     lb_Entries->clear();
-    while (!Entries.empty())
-        Entries.pop_back();
+    while (!FEntries.empty())
+        FEntries.pop_back();
 }
 
 int Tfr_SnapInDynDns::AddEntry(std::unique_ptr<TDynDnsEntry> entry)
 {
-    const auto place = static_cast<int32_t>(Entries.size());
+    const auto place = static_cast<int32_t>(FEntries.size());
     entry->ListIndex = place;
     const QSignalBlocker blocker(lb_Entries);
     lb_Entries->addItem(FieldText(entry->FullName()));
-    Entries.push_back(std::move(entry));
+    FEntries.push_back(std::move(entry));
     return place;
 }
 
 bool Tfr_SnapInDynDns::UpdateButtons()
 {
-    const bool any = !Entries.empty();
+    const bool any = !FEntries.empty();
     for (QWidget *control : std::initializer_list<QWidget *>{grp_DynDnsData, b_Delete, b_Update, b_Reset, b_Duplicate,
                                                                      b_GenerateScript})
         control->setEnabled(any);
@@ -833,10 +833,10 @@ void Tfr_SnapInDynDns::SelectListRow(int row)
 void Tfr_SnapInDynDns::lb_EntriesClick()
 {
     const int row = lb_Entries->currentRow();
-    if (row < 0 || Entries[static_cast<size_t>(row)].get() == CurrentEntry)
+    if (row < 0 || FEntries[static_cast<size_t>(row)].get() == CurrentEntry)
         return;
     try {
-        SelectEntry(Entries[static_cast<size_t>(row)].get());
+        SelectEntry(FEntries[static_cast<size_t>(row)].get());
     } catch (...) {
         // The edited account stays current, so the list shows it again.
         if (CurrentEntry != nullptr)
@@ -880,11 +880,11 @@ void Tfr_SnapInDynDns::b_DeleteClick()
         const QSignalBlocker blocker(lb_Entries);
         delete lb_Entries->takeItem(static_cast<int>(place));
     }
-    Entries.erase(Entries.begin() + static_cast<std::ptrdiff_t>(place));
-    for (size_t i = place; i < Entries.size(); ++i)
-        Entries[i]->ListIndex = static_cast<int32_t>(i);
+    FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(place));
+    for (size_t i = place; i < FEntries.size(); ++i)
+        FEntries[i]->ListIndex = static_cast<int32_t>(i);
     if (UpdateButtons())
-        SelectEntry(Entries[std::min(place, Entries.size() - 1)].get());
+        SelectEntry(FEntries[std::min(place, FEntries.size() - 1)].get());
     Modified = true;
     EntriesChanged();
 }
@@ -943,7 +943,7 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
         return;
     const std::string providers = FileNameBytes(ed_dyndnsconf->text());
     std::vector<TScriptInput> inputs = {{TScriptInput::TKind::ProviderDefinitions, providers}};
-    for (const std::string &file : ConfigFiles)
+    for (const std::string &file : FConfigFiles)
         inputs.push_back({TScriptInput::TKind::PackageFile, file});
     CheckScriptOutput(FileNameBytes(fileName), inputs);
     const TSaveNotes notes = WriteScript(FileNameBytes(fileName), accounts, *Providers);

@@ -127,11 +127,11 @@ private:
     bool Modified = false;
     TDynDnsEntry *CurrentEntry = nullptr;
     // The records of the list's items, in list order; each ListIndex is its place.
-    std::vector<std::unique_ptr<TDynDnsEntry>> Entries;
-    std::vector<std::unique_ptr<TDynDnsEntry>> SavedEntries;
-    bool SavedSaveOutput = true;
-    // Whether Entries differ from SavedEntries.
-    bool EntriesDiffer = false;
+    std::vector<std::unique_ptr<TDynDnsEntry>> FEntries;
+    std::vector<std::unique_ptr<TDynDnsEntry>> FSavedEntries;
+    bool FSavedSaveOutput = true;
+    // Whether FEntries differ from FSavedEntries.
+    bool FEntriesDiffer = false;
     // The files of the configuration shown, which the script must not replace.
-    std::vector<std::string> ConfigFiles;
+    std::vector<std::string> FConfigFiles;
 };
