@@ -46,7 +46,7 @@ const char VersionOption[] = "version";
 struct TOptionText {
     QStringList Names;
     const char *Description;
-    const char *ValueName;
+    const char *ValueName = nullptr; // none for an option without a value
 };
 
 QString Text(const char *text)
@@ -64,24 +64,28 @@ QString CommandLineText(const char *text)
 QList<QCommandLineOption> Options()
 {
     const TOptionText texts[] = {
-        {{Text("h"), Text(HelpOption)}, QT_TRANSLATE_NOOP("TCommandLine", "Show this help and exit."), nullptr},
-        {{Text("v"), Text(VersionOption)}, QT_TRANSLATE_NOOP("TCommandLine", "Show the version and exit."), nullptr},
-        {{Text(CheckOption)},
-         QT_TRANSLATE_NOOP("TCommandLine", "Check FILE without the window: print each account as \"host.domain "
-                                           "provider\" and below it, indented, the request the router will send, "
-                                           "with *** for the password and the secret; then every problem that would "
-                                           "stop Save or Generate Script, and warnings, which do not change the exit "
-                                           "status."),
-         nullptr},
-        {{Text(WriteScriptOption)},
-         QT_TRANSLATE_NOOP("TCommandLine", "Write the update script for the accounts of FILE to OUT without the "
-                                           "window, as Generate Script does: with the same checks, and readable, "
-                                           "writable and executable by its owner only."),
-         "OUT"},
-        {{Text(ProvidersOption)},
-         QT_TRANSLATE_NOOP("TCommandLine", "With --check or --write-script: read the provider definitions from PATH "
-                                           "instead of the dyndns.conf that the window would find."),
-         "PATH"},
+        {.Names = {Text("h"), Text(HelpOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "Show this help and exit.")},
+        {.Names = {Text("v"), Text(VersionOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "Show the version and exit.")},
+        {.Names = {Text(CheckOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "Check FILE without the window: print each account as "
+                                                          "\"host.domain provider\" and below it, indented, the "
+                                                          "request the router will send, with *** for the password "
+                                                          "and the secret; then every problem that would stop Save "
+                                                          "or Generate Script, and warnings, which do not change "
+                                                          "the exit status.")},
+        {.Names = {Text(WriteScriptOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "Write the update script for the accounts of FILE to OUT "
+                                                          "without the window, as Generate Script does: with the "
+                                                          "same checks, and readable, writable and executable by "
+                                                          "its owner only."),
+         .ValueName = "OUT"},
+        {.Names = {Text(ProvidersOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "With --check or --write-script: read the provider "
+                                                          "definitions from PATH instead of the dyndns.conf that "
+                                                          "the window would find."),
+         .ValueName = "PATH"},
     };
     QList<QCommandLineOption> options;
     for (const TOptionText &text : texts)
@@ -201,7 +205,11 @@ TCommandLine::TAction TCommandLine::Decide()
     FProvidersFile = FParser.value(Text(ProvidersOption));
     const bool emptyName = files.contains(QString()) || (writeScript && FScriptFile.isEmpty())
                            || (providers && FProvidersFile.isEmpty());
-    const TRequest request{FParser.isSet(Text(CheckOption)), writeScript, providers, files.size(), emptyName};
+    const TRequest request{.Check = FParser.isSet(Text(CheckOption)),
+                           .WriteScript = writeScript,
+                           .Providers = providers,
+                           .Files = files.size(),
+                           .EmptyName = emptyName};
     for (const TRule &rule : Rules) {
         if (rule.Broken(request)) {
             FMistake = CommandLineText(rule.Mistake);

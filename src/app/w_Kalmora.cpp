@@ -29,12 +29,10 @@ namespace {
 TFileDialogRequest OpenConfigRequest()
 {
     return {
-        Tf_Kalmora::tr("Open config file(s)"),
-        QString(),
-        QStringLiteral("dyndns.txt"),
-        QStringLiteral("txt"),
-        {Tf_Kalmora::tr("Text files (*.txt)"), Tf_Kalmora::tr("All files (*)")},
-        0,
+        .Title = Tf_Kalmora::tr("Open config file(s)"),
+        .FileName = QStringLiteral("dyndns.txt"),
+        .DefaultSuffix = QStringLiteral("txt"),
+        .Filters = {Tf_Kalmora::tr("Text files (*.txt)"), Tf_Kalmora::tr("All files (*)")},
     };
 }
 
@@ -226,11 +224,11 @@ TUserDialogs::TAnswer Tf_Kalmora::AskAboutChangedFiles()
     using TAnswer = TUserDialogs::TAnswer;
     for (const TConfigFile *file : Config->ChangedOnDisk("")) {
         const TUserDialogs::TQuestion question{
-            tr("The file %1 was changed by another program after Kalmora opened it.\n"
-               "Overwrite it with your changes, or reload it and drop your changes?")
-                .arg(FileNameText(file->FileName)),
-            {{tr("&Overwrite"), TAnswer::Yes}, {tr("&Reload"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
-            TAnswer::Cancel,
+            .Text = tr("The file %1 was changed by another program after Kalmora opened it.\n"
+                       "Overwrite it with your changes, or reload it and drop your changes?")
+                        .arg(FileNameText(file->FileName)),
+            .Choices = {{tr("&Overwrite"), TAnswer::Yes}, {tr("&Reload"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
+            .EscapeAnswer = TAnswer::Cancel,
         };
         const TAnswer answer = TUserDialogs::Current().Confirm(this, question);
         if (answer != TAnswer::Yes)
@@ -264,9 +262,9 @@ bool Tf_Kalmora::MayDropChanges()
         return true;
     using TAnswer = TUserDialogs::TAnswer;
     const TUserDialogs::TQuestion question{
-        tr("You have changed some settings.\nDo you want to save your changes?"),
-        {{tr("&Save"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
-        TAnswer::Cancel,
+        .Text = tr("You have changed some settings.\nDo you want to save your changes?"),
+        .Choices = {{tr("&Save"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
+        .EscapeAnswer = TAnswer::Cancel,
     };
     switch (TUserDialogs::Current().Confirm(this, question)) {
     case TUserDialogs::TAnswer::Yes:

@@ -88,7 +88,7 @@ TBwFileReader::TBwFileReader(const std::string &fileName) : FFileName(fileName)
 void TBwFileReader::ReadAll(int fd, size_t expected)
 {
     FCapacity = expected + 1; // and the LF behind the bytes
-    FContent = {NewLargeArray<char>(FCapacity), 0};
+    FContent = {.Bytes = NewLargeArray<char>(FCapacity), .Size = 0};
     for (;;) {
         if (FContent.Size + 1 < FCapacity) {
             char *into = FContent.Bytes.get() + FContent.Size;

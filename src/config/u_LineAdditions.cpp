@@ -29,7 +29,7 @@ TLineAdditions::TNode TLineAdditions::AddLast(const TInsertion &insertion)
 TLineAdditions::TNode TLineAdditions::AddBehind(TNode node, TConfigLine *line, uint32_t number)
 {
     const int32_t place = FWaiting[node].Insertion.Place;
-    const TNode added = Added({place, line, number}, FWaiting[node].Next);
+    const TNode added = Added({.Place = place, .Line = line, .Number = number}, FWaiting[node].Next);
     FWaiting[node].Next = added;
     TGap &gap = FGaps[place];
     if (gap.Last == node)

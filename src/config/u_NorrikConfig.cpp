@@ -127,7 +127,7 @@ TLineAdditions::TInsertion TLineColl::NewLine(TConfigFile *file, std::string_vie
 {
     const uint32_t text = TConfigLine::KeptBit | FStore.Keep({name, "='", value, "'", comment});
     TConfigLine *line = FStore.NewLine(file, text, static_cast<uint32_t>(value.size()));
-    return {-1, line, FStore.NumberOf(*line)};
+    return {.Place = -1, .Line = line, .Number = FStore.NumberOf(*line)};
 }
 
 void TLineColl::Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment)
@@ -436,7 +436,7 @@ TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, co
     const std::string package(line.Line->Package());
     const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(std::string(SwitchPrefix) + package);
     if (optSwitch == nullptr) {
-        additions.Lines.AddLast({LineCount(), line.Line, line.Number});
+        additions.Lines.AddLast({.Place = LineCount(), .Line = line.Line, .Number = line.Number});
         return line.Line;
     }
     // Right behind the package's last line: one added before, or the last one in the set.
@@ -444,7 +444,8 @@ TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, co
     const TLineAdditions::TNode node =
         known != additions.LastOf.end()
             ? additions.Lines.AddBehind(known->second.first, line.Line, line.Number)
-            : additions.Lines.AddFirst({PlaceBehindPackage(package, *optSwitch), line.Line, line.Number});
+            : additions.Lines.AddFirst(
+                  {.Place = PlaceBehindPackage(package, *optSwitch), .Line = line.Line, .Number = line.Number});
     additions.LastOf.insert_or_assign(package, std::make_pair(node, TPackageEnd{optSwitch, line.Line}));
     return line.Line;
 }

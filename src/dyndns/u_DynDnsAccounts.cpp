@@ -279,7 +279,7 @@ public:
     void ForEachWrite(TTake take) const
     {
         const auto add = [&](std::string_view name, std::string_view value, const char *comment) {
-            take(name, value, TCommentSource{comment, nullptr, 0, nullptr});
+            take(name, value, TCommentSource{.Comment = comment, .Variable = nullptr, .N = 0, .Account = nullptr});
         };
         add(SwitchVariable.Name, YesNo(FOptEnabled), SwitchVariable.Comment);
         if (!FModified)
@@ -295,7 +295,7 @@ public:
             const TAccountValues values{account, FProviderIds[at]};
             for (const TAccountVariable &variable : AccountVariables)
                 take(Numbered(name, variable.Prefix, n), variable.Value(values),
-                     TCommentSource{variable.Comment, &variable, n, &account});
+                     TCommentSource{.Comment = variable.Comment, .Variable = &variable, .N = n, .Account = &account});
         }
         for (const std::string &cleared : FCleared)
             add(cleared, "", "");

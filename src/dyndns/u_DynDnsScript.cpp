@@ -193,7 +193,7 @@ public:
         for (auto placeholder = NextPlaceholder(text, 0); placeholder;
              placeholder = NextPlaceholder(text, placeholder->End)) {
             AddLiteral(text.substr(done, placeholder->Start - done));
-            FPieces.push_back({std::string(placeholder->Name), true});
+            FPieces.push_back({.Text = std::string(placeholder->Name), .Placeholder = true});
             done = placeholder->End;
         }
         AddLiteral(text.substr(done));
@@ -232,7 +232,7 @@ private:
     void AddLiteral(std::string_view text)
     {
         if (!text.empty())
-            FPieces.push_back({EscapedForDoubleQuotes(text), false});
+            FPieces.push_back({.Text = EscapedForDoubleQuotes(text), .Placeholder = false});
     }
 
     std::vector<TPiece> FPieces;

@@ -50,25 +50,22 @@ std::runtime_error Error(const QString &message)
 TFileDialogRequest ProviderFileRequest()
 {
     return {
-        Tfr_SnapInDynDns::tr("Search file 'dyndns.conf'."),
-        QString(),
-        QStringLiteral("dyndns.conf"),
-        QString(),
-        {Tfr_SnapInDynDns::tr("Text files (*.conf)"), Tfr_SnapInDynDns::tr("All files (*)")},
-        0,
+        .Title = Tfr_SnapInDynDns::tr("Search file 'dyndns.conf'."),
+        .FileName = QStringLiteral("dyndns.conf"),
+        .Filters = {Tfr_SnapInDynDns::tr("Text files (*.conf)"), Tfr_SnapInDynDns::tr("All files (*)")},
     };
 }
 
 TFileDialogRequest ScriptRequest()
 {
     return {
-        Tfr_SnapInDynDns::tr("Generate Script As"),
-        QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(ToNativePath("../opt/etc/ppp")))),
-        QStringLiteral("ip-up.dyndns"),
-        QString(),
-        {Tfr_SnapInDynDns::tr("Shell Scripts (*.sh)"), Tfr_SnapInDynDns::tr("All Files (*)")},
-        1,
-        true,
+        .Title = Tfr_SnapInDynDns::tr("Generate Script As"),
+        .Folder =
+            QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(ToNativePath("../opt/etc/ppp")))),
+        .FileName = QStringLiteral("ip-up.dyndns"),
+        .Filters = {Tfr_SnapInDynDns::tr("Shell Scripts (*.sh)"), Tfr_SnapInDynDns::tr("All Files (*)")},
+        .SelectedFilter = 1,
+        .FolderMustExist = true,
     };
 }
 
@@ -306,11 +303,13 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     ed_Secret->setToolTip(
         tr("The secret is automatically calculated and only displayed just in case you are curious."));
     ed_Secret->setAccessibleDescription(ed_Secret->toolTip());
-    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password,
-                                   {tr("Sh&ow"), tr("Show password"), tr("Hide password")}, grp_DynDnsData);
-    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, {tr("&Show", "the secret"), tr("Show secret"),
-                                                             tr("Hide secret")},
-                                 grp_DynDnsData);
+    b_ShowPassword = NewShowToggle(
+        "b_ShowPassword", ed_Password,
+        {.ShowCaption = tr("Sh&ow"), .Show = tr("Show password"), .Hide = tr("Hide password")}, grp_DynDnsData);
+    b_ShowSecret = NewShowToggle(
+        "b_ShowSecret", ed_Secret,
+        {.ShowCaption = tr("&Show", "the secret"), .Show = tr("Show secret"), .Hide = tr("Hide secret")},
+        grp_DynDnsData);
 
     const auto label = [this](const QString &caption, QWidget *control) {
         return NewLabel(caption, control, grp_DynDnsData);
@@ -770,8 +769,11 @@ void Tfr_SnapInDynDns::AskAboutQuotes(const TDynDnsEntry &taken)
                                      : tr("The username and the password contain single quotes ('). %1 Keep them?")
                                            .arg(consequence);
     using TAnswer = TUserDialogs::TAnswer;
-    const TUserDialogs::TQuestion question{text, {{tr("&Keep"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}},
-                                           TAnswer::No};
+    const TUserDialogs::TQuestion question{
+        .Text = text,
+        .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}},
+        .EscapeAnswer = TAnswer::No,
+    };
     if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes) {
         (username ? ed_Username : ed_Password)->setFocus();
         throw EAbort();
@@ -805,10 +807,10 @@ void Tfr_SnapInDynDns::AskSaveEntry()
     using TAnswer = TUserDialogs::TAnswer;
     // Keep takes the edits into the account; only File, Save writes them.
     const TUserDialogs::TQuestion question{
-        tr("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
-            .arg(FieldText(CurrentEntry->FullName())),
-        {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}},
-        TAnswer::No,
+        .Text = tr("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
+                    .arg(FieldText(CurrentEntry->FullName())),
+        .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}},
+        .EscapeAnswer = TAnswer::No,
     };
     if (TUserDialogs::Current().Confirm(this, question) == TAnswer::Yes)
         TakeOverEntry();
@@ -867,9 +869,9 @@ void Tfr_SnapInDynDns::b_DeleteClick()
         return;
     using TAnswer = TUserDialogs::TAnswer;
     const TUserDialogs::TQuestion question{
-        tr("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName())),
-        {{tr("&Delete"), TAnswer::Yes}, {tr("Cancel"), TAnswer::No}},
-        TAnswer::No,
+        .Text = tr("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName())),
+        .Choices = {{tr("&Delete"), TAnswer::Yes}, {tr("Cancel"), TAnswer::No}},
+        .EscapeAnswer = TAnswer::No,
     };
     if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes)
         return;
