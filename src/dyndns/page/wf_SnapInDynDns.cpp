@@ -467,7 +467,7 @@ void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
     if (CurrentEntry != nullptr && EntryChanged) {
         pending.emplace(CheckedFields());
         AskAboutQuotes(*pending);
-        accounts[static_cast<size_t>(CurrentEntry->ListIndex)] = &*pending;
+        std::ranges::replace(accounts, CurrentEntry, &*pending);
     }
     CheckAccountsSave(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, *Providers, Modified,
                       [](const std::string &message) { throw EAccountsNotSaved(message); });
@@ -610,12 +610,22 @@ void Tfr_SnapInDynDns::ClearEntries()
 
 int Tfr_SnapInDynDns::AddEntry(std::unique_ptr<TDynDnsEntry> entry)
 {
-    const auto place = static_cast<int32_t>(FEntries.size());
-    entry->ListIndex = place;
+    const int row = EntryCount();
+    entry->ListIndex = row;
     const QSignalBlocker blocker(lb_Entries);
     lb_Entries->addItem(FieldText(entry->FullName()));
     FEntries.push_back(std::move(entry));
-    return place;
+    return row;
+}
+
+int Tfr_SnapInDynDns::EntryCount() const
+{
+    return static_cast<int>(FEntries.size());
+}
+
+TDynDnsEntry *Tfr_SnapInDynDns::EntryAt(int row) const
+{
+    return FEntries[static_cast<size_t>(row)].get();
 }
 
 bool Tfr_SnapInDynDns::UpdateButtons()
@@ -679,7 +689,7 @@ bool Tfr_SnapInDynDns::DomainSelected() const
 int Tfr_SnapInDynDns::ProviderRowOf(const TDynDnsEntry &entry) const
 {
     const TProviderData *provider = ProviderOf(entry, *Providers);
-    for (int32_t row = 0; row < Providers->Count(); ++row)
+    for (int row = 0; row < Providers->Count(); ++row)
         if (&Providers->Providers(row) == provider)
             return row;
     return -1;
@@ -714,9 +724,9 @@ int Tfr_SnapInDynDns::DomainRowOf(const std::string &domain) const
     const TProviderData *provider = SelectedProvider();
     if (provider == nullptr)
         return -1;
-    for (int32_t place = 0; place < provider->DomainCount(); ++place)
-        if (SameText(provider->Domain(place), domain))
-            return place;
+    for (int row = 0; row < provider->DomainCount(); ++row)
+        if (SameText(provider->Domain(row), domain))
+            return row;
     return -1;
 }
 
@@ -835,10 +845,10 @@ void Tfr_SnapInDynDns::SelectListRow(int row)
 void Tfr_SnapInDynDns::lb_EntriesClick()
 {
     const int row = lb_Entries->currentRow();
-    if (row < 0 || FEntries[static_cast<size_t>(row)].get() == CurrentEntry)
+    if (row < 0 || EntryAt(row) == CurrentEntry)
         return;
     try {
-        SelectEntry(FEntries[static_cast<size_t>(row)].get());
+        SelectEntry(EntryAt(row));
     } catch (...) {
         // The edited account stays current, so the list shows it again.
         if (CurrentEntry != nullptr)
@@ -875,18 +885,18 @@ void Tfr_SnapInDynDns::b_DeleteClick()
     };
     if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes)
         return;
-    const auto place = static_cast<size_t>(CurrentEntry->ListIndex);
+    const int row = CurrentEntry->ListIndex;
     SetEntryChanged(false);
     SelectEntry(nullptr);
     {
         const QSignalBlocker blocker(lb_Entries);
-        delete lb_Entries->takeItem(static_cast<int>(place));
+        delete lb_Entries->takeItem(row);
     }
-    FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(place));
-    for (size_t i = place; i < FEntries.size(); ++i)
-        FEntries[i]->ListIndex = static_cast<int32_t>(i);
+    FEntries.erase(FEntries.begin() + row);
+    for (int later = row; later < EntryCount(); ++later)
+        EntryAt(later)->ListIndex = later;
     if (UpdateButtons())
-        SelectEntry(FEntries[std::min(place, FEntries.size() - 1)].get());
+        SelectEntry(EntryAt(std::min(row, EntryCount() - 1)));
     Modified = true;
     EntriesChanged();
 }

@@ -77,6 +77,11 @@ private:
     // Empties the entry fields, as when no account is shown.
     void ClearFields();
     int AddEntry(std::unique_ptr<TDynDnsEntry> entry);
+    // The list's rows are the places in FEntries, and each ListIndex is its
+    // row. Qt counts rows in int, the vector in size_t: these two are where
+    // the page crosses between them.
+    int EntryCount() const;
+    TDynDnsEntry *EntryAt(int row) const;
     bool UpdateButtons();
     void SetEntryChanged(bool changed);
     void FillDomains();
