@@ -11,10 +11,14 @@ namespace {
 // Read a piece at a time, each counted while it is still in the cache.
 constexpr size_t PieceSize = 1 << 20;
 
-// Closes the descriptor however the constructor ends.
+// Closes the descriptor however the constructor ends. A copy would close it twice.
 struct TDescriptor {
-    int Fd;
+    explicit TDescriptor(int fd) : Fd(fd) {}
+    TDescriptor(const TDescriptor &) = delete;
+    TDescriptor &operator=(const TDescriptor &) = delete;
     ~TDescriptor() { close(Fd); }
+
+    int Fd;
 };
 
 ssize_t ReadSome(int fd, char *into, size_t size, const std::string &fileName)

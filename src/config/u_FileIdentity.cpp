@@ -46,9 +46,14 @@ bool ReadPieces(const std::string &path, TTake take)
 }
 } // namespace
 
+// A copy would free the state twice.
 struct TContentHash::TState {
-    XXH3_state_t *Xxh3 = XXH3_createState();
+    TState() = default;
+    TState(const TState &) = delete;
+    TState &operator=(const TState &) = delete;
     ~TState() { XXH3_freeState(Xxh3); }
+
+    XXH3_state_t *Xxh3 = XXH3_createState();
 };
 
 TContentHash::TContentHash() : FState(std::make_unique<TState>())
