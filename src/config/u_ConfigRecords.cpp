@@ -133,8 +133,11 @@ TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text
 
 const TLineBlock &TConfigLine::Block() const
 {
-    // Blocks are aligned to their size, and a record lies in its block.
-    return *reinterpret_cast<const TLineBlock *>(reinterpret_cast<uintptr_t>(this) & ~uintptr_t(TLineBlock::Size - 1));
+    // Blocks are aligned to their size, and a record lies in its block. The
+    // header is reached from the record's own address, not made from an
+    // integer, so that the compiler still knows where the pointer points.
+    const uintptr_t intoBlock = reinterpret_cast<uintptr_t>(this) & (TLineBlock::Size - 1);
+    return *reinterpret_cast<const TLineBlock *>(reinterpret_cast<const char *>(this) - intoBlock);
 }
 
 const char *TConfigLine::Text() const
