@@ -54,7 +54,7 @@ std::string LinkTarget(const std::string &link, const std::string &folder)
 // The folder of path as a message names it: in full, not as "." or relative.
 std::string FolderInMessages(const std::string &path)
 {
-    const std::string folder = FolderOf(path);
+    std::string folder = FolderOf(path);
     if (folder.front() == '/')
         return folder;
     std::string current(PATH_MAX, '\0');

@@ -55,7 +55,9 @@ struct TLineParts {
 // looks into the file's bytes as read; only a line that was changed or added,
 // or whose text had to be brought into the written form, has a text of its
 // own. What the record cannot hold (its file, the places) it finds through
-// the block it lies in. Lines stay where they are made: they are not copied.
+// the block it lies in. Lines stay where they are made: they are not copied,
+// and as records they own nothing a destructor would free.
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions)
 class TConfigLine {
 public:
     // A line outside any set, parsed from a text line, which is copied.
