@@ -227,7 +227,9 @@ TUserDialogs::TAnswer Tf_Kalmora::AskAboutChangedFiles()
             .Text = tr("The file %1 was changed by another program after Kalmora opened it.\n"
                        "Overwrite it with your changes, or reload it and drop your changes?")
                         .arg(FileNameText(file->FileName)),
-            .Choices = {{tr("&Overwrite"), TAnswer::Yes}, {tr("&Reload"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
+            .Choices = {{tr("&Overwrite"), TAnswer::Yes},
+                        {tr("&Reload"), TAnswer::No},
+                        {tr("Cancel"), TAnswer::Cancel}},
             .EscapeAnswer = TAnswer::Cancel,
         };
         const TAnswer answer = TUserDialogs::Current().Confirm(this, question);

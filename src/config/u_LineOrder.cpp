@@ -83,6 +83,7 @@ void TLineOrder::Reindex()
     FByFirst.resize(FRuns.size());
     for (size_t run = 0; run < FRuns.size(); ++run)
         FByFirst[run] = static_cast<uint32_t>(run);
-    std::sort(FByFirst.begin(), FByFirst.end(), [&](uint32_t a, uint32_t b) { return FRuns[a].First < FRuns[b].First; });
+    std::sort(FByFirst.begin(), FByFirst.end(),
+              [&](uint32_t a, uint32_t b) { return FRuns[a].First < FRuns[b].First; });
     FLastRun = 0;
 }

@@ -34,7 +34,8 @@ TLineBlock *TLineStore::NewBlocks(TConfigFile *file, const char *bytes, size_t c
     std::byte *region = FRegions.back().get();
     for (size_t i = 0; i < count; ++i) {
         const auto number = static_cast<uint32_t>(FBlocks.size()) * PerBlock;
-        FBlocks.push_back(new (region + i * TLineBlock::Size) TLineBlock{.Store = this, .File = file, .Bytes = bytes, .Number = number, .Used = 0});
+        FBlocks.push_back(new (region + i * TLineBlock::Size)
+                              TLineBlock{.Store = this, .File = file, .Bytes = bytes, .Number = number, .Used = 0});
     }
     return FBlocks[FBlocks.size() - count];
 }

@@ -60,7 +60,8 @@ std::vector<std::string> TDynDnsCheck::ScriptProblems() const
 {
     TProblemList problems;
     for (size_t place = 0; place < FAccountList.size(); ++place)
-        for (const std::string &problem : ScriptRefusals(*FAccountList[place], static_cast<int32_t>(place) + 1, FProviders))
+        for (const std::string &problem :
+             ScriptRefusals(*FAccountList[place], static_cast<int32_t>(place) + 1, FProviders))
             problems.Add(problem);
     return problems.Problems;
 }
