@@ -47,18 +47,18 @@ TBenchDir::TBenchDir()
     std::string pattern = (std::filesystem::temp_directory_path() / "kalmora-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("no scratch folder");
-    Folder = pattern;
+    FFolder = pattern;
 }
 
 TBenchDir::~TBenchDir()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(Folder, ignored);
+    std::filesystem::remove_all(FFolder, ignored);
 }
 
 std::string TBenchDir::Path(const std::string &name) const
 {
-    return Folder + "/" + name;
+    return FFolder + "/" + name;
 }
 
 std::string TBenchDir::Write(const std::string &name, const std::string &bytes) const

@@ -20,7 +20,7 @@ public:
     std::string Write(const std::string &name, const std::string &bytes) const;
 
 private:
-    std::string Folder;
+    std::string FFolder;
 };
 
 // What the benchmarks that run their floor beside them time with.

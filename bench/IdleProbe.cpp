@@ -12,9 +12,9 @@ class TIdleProbe : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (Waiting || event->type() != QEvent::Paint || qobject_cast<QMainWindow *>(watched) == nullptr)
+        if (FWaiting || event->type() != QEvent::Paint || qobject_cast<QMainWindow *>(watched) == nullptr)
             return false;
-        Waiting = true;
+        FWaiting = true;
         // Nothing is left to do once the loop would wait for the next event.
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [] {
             static const char idle[] = "idle\n";
@@ -25,7 +25,7 @@ protected:
     }
 
 private:
-    bool Waiting = false;
+    bool FWaiting = false;
 };
 
 void InstallProbe()

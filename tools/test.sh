@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kalmora and runs every test: the normal
-# build, the Debian package and an installed tree, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# fuzz target.
+# build, clang-tidy on the core, the Debian package and an installed tree,
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test
@@ -21,6 +21,15 @@ echo "== build and test"
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+
+echo "== clang-tidy: the checks of .clang-tidy on the core, the member rule above it"
+# Any finding fails the run (WarningsAsErrors). The widgets, pages and
+# windows are held to the naming of members only: the other checks are
+# meant for the core.
+tidy=(run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p build/ci -j "$jobs" -quiet)
+"${tidy[@]}" '/src/(foundation|config|providers|dyndns)/[^/]*\.cpp$'
+above='/src/(widgets|dyndns/page|app)/[^/]*'
+"${tidy[@]}" -checks='-*,readability-identifier-naming' -header-filter="$above\.h$" "$above\.cpp$"
 
 echo "== the Debian package and a plain install, unpacked and checked"
 timeout 300 tools/check-package.sh build/ci

@@ -16,7 +16,7 @@ void TClickableLabel::mousePressEvent(QMouseEvent *event)
         QLabel::mousePressEvent(event);
         return;
     }
-    Pressed = true;
+    FPressed = true;
     event->accept();
 }
 
@@ -28,8 +28,8 @@ void TClickableLabel::mouseReleaseEvent(QMouseEvent *event)
     }
     event->accept();
     // Letting go outside the label is how a user takes a click back.
-    const bool clicked = Pressed && rect().contains(event->position().toPoint());
-    Pressed = false;
+    const bool clicked = FPressed && rect().contains(event->position().toPoint());
+    FPressed = false;
     if (clicked)
         emit Clicked();
 }

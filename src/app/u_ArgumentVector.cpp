@@ -5,10 +5,10 @@
 TArgumentVector::TArgumentVector(const QStringList &arguments)
 {
     for (const QString &argument : arguments)
-        Bytes.append(QFile::encodeName(argument));
-    for (QByteArray &bytes : Bytes)
-        Pointers.push_back(bytes.data());
-    Size = static_cast<int>(Pointers.size());
+        FBytes.append(QFile::encodeName(argument));
+    for (QByteArray &bytes : FBytes)
+        FPointers.push_back(bytes.data());
+    FSize = static_cast<int>(FPointers.size());
     // argv ends with a null pointer, as C's does.
-    Pointers.push_back(nullptr);
+    FPointers.push_back(nullptr);
 }

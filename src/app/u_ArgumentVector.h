@@ -14,11 +14,11 @@ public:
     TArgumentVector(const TArgumentVector &) = delete;
     TArgumentVector &operator=(const TArgumentVector &) = delete;
 
-    int &Count() { return Size; }
-    char **Values() { return Pointers.data(); }
+    int &Count() { return FSize; }
+    char **Values() { return FPointers.data(); }
 
 private:
-    QList<QByteArray> Bytes;
-    std::vector<char *> Pointers;
-    int Size = 0;
+    QList<QByteArray> FBytes;
+    std::vector<char *> FPointers;
+    int FSize = 0;
 };

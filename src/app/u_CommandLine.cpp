@@ -46,7 +46,7 @@ const char VersionOption[] = "version";
 struct TOptionText {
     QStringList Names;
     const char *Description;
-    const char *ValueName;
+    const char *ValueName = nullptr; // none for an option without a value
 };
 
 QString Text(const char *text)
@@ -64,24 +64,28 @@ QString CommandLineText(const char *text)
 QList<QCommandLineOption> Options()
 {
     const TOptionText texts[] = {
-        {{Text("h"), Text(HelpOption)}, QT_TRANSLATE_NOOP("TCommandLine", "Show this help and exit."), nullptr},
-        {{Text("v"), Text(VersionOption)}, QT_TRANSLATE_NOOP("TCommandLine", "Show the version and exit."), nullptr},
-        {{Text(CheckOption)},
-         QT_TRANSLATE_NOOP("TCommandLine", "Check FILE without the window: print each account as \"host.domain "
-                                           "provider\" and below it, indented, the request the router will send, "
-                                           "with *** for the password and the secret; then every problem that would "
-                                           "stop Save or Generate Script, and warnings, which do not change the exit "
-                                           "status."),
-         nullptr},
-        {{Text(WriteScriptOption)},
-         QT_TRANSLATE_NOOP("TCommandLine", "Write the update script for the accounts of FILE to OUT without the "
-                                           "window, as Generate Script does: with the same checks, and readable, "
-                                           "writable and executable by its owner only."),
-         "OUT"},
-        {{Text(ProvidersOption)},
-         QT_TRANSLATE_NOOP("TCommandLine", "With --check or --write-script: read the provider definitions from PATH "
-                                           "instead of the dyndns.conf that the window would find."),
-         "PATH"},
+        {.Names = {Text("h"), Text(HelpOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "Show this help and exit.")},
+        {.Names = {Text("v"), Text(VersionOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "Show the version and exit.")},
+        {.Names = {Text(CheckOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "Check FILE without the window: print each account as "
+                                                          "\"host.domain provider\" and below it, indented, the "
+                                                          "request the router will send, with *** for the password "
+                                                          "and the secret; then every problem that would stop Save "
+                                                          "or Generate Script, and warnings, which do not change "
+                                                          "the exit status.")},
+        {.Names = {Text(WriteScriptOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "Write the update script for the accounts of FILE to OUT "
+                                                          "without the window, as Generate Script does: with the "
+                                                          "same checks, and readable, writable and executable by "
+                                                          "its owner only."),
+         .ValueName = "OUT"},
+        {.Names = {Text(ProvidersOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "With --check or --write-script: read the provider "
+                                                          "definitions from PATH instead of the dyndns.conf that "
+                                                          "the window would find."),
+         .ValueName = "PATH"},
     };
     QList<QCommandLineOption> options;
     for (const TOptionText &text : texts)
@@ -159,24 +163,24 @@ std::string VersionText()
 
 } // namespace
 
-TCommandLine::TCommandLine(const QStringList &arguments) : Given(arguments)
+TCommandLine::TCommandLine(const QStringList &arguments) : FGiven(arguments)
 {
-    Parser.setApplicationDescription(CommandLineText(Description));
-    Parser.addOptions(Options());
-    Parser.addPositionalArgument(Text("FILE"), tr("The router's DynDNS package file, such as dyndns.txt."),
+    FParser.setApplicationDescription(CommandLineText(Description));
+    FParser.addOptions(Options());
+    FParser.addPositionalArgument(Text("FILE"), tr("The router's DynDNS package file, such as dyndns.txt."),
                                  Text("[FILE]"));
     // "-foo" is one unknown option, as in other Qt programs, not -f -o -o.
-    Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    FParser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const TQtOptionSplit split = SplitQtOptions(arguments);
-    QtOptions = split.Qt;
+    FQtOptions = split.Qt;
     if (!split.Mistake.isEmpty()) {
-        Action = TAction::Mistake;
-        Mistake = split.Mistake;
-    } else if (Parser.parse(split.Own))
-        Action = Decide();
+        FAction = TAction::Mistake;
+        FMistake = split.Mistake;
+    } else if (FParser.parse(split.Own))
+        FAction = Decide();
     else {
-        Action = TAction::Mistake;
-        Mistake = Parser.errorText();
+        FAction = TAction::Mistake;
+        FMistake = FParser.errorText();
     }
 }
 
@@ -190,26 +194,30 @@ QStringList TCommandLine::Arguments(int argc, char **argv)
 
 TCommandLine::TAction TCommandLine::Decide()
 {
-    if (Parser.isSet(Text(HelpOption)))
+    if (FParser.isSet(Text(HelpOption)))
         return TAction::Help;
-    if (Parser.isSet(Text(VersionOption)))
+    if (FParser.isSet(Text(VersionOption)))
         return TAction::Version;
-    const QStringList files = Parser.positionalArguments();
-    const bool writeScript = Parser.isSet(Text(WriteScriptOption));
-    const bool providers = Parser.isSet(Text(ProvidersOption));
-    ScriptFile = Parser.value(Text(WriteScriptOption));
-    ProvidersFile = Parser.value(Text(ProvidersOption));
-    const bool emptyName = files.contains(QString()) || (writeScript && ScriptFile.isEmpty())
-                           || (providers && ProvidersFile.isEmpty());
-    const TRequest request{Parser.isSet(Text(CheckOption)), writeScript, providers, files.size(), emptyName};
+    const QStringList files = FParser.positionalArguments();
+    const bool writeScript = FParser.isSet(Text(WriteScriptOption));
+    const bool providers = FParser.isSet(Text(ProvidersOption));
+    FScriptFile = FParser.value(Text(WriteScriptOption));
+    FProvidersFile = FParser.value(Text(ProvidersOption));
+    const bool emptyName = files.contains(QString()) || (writeScript && FScriptFile.isEmpty())
+                           || (providers && FProvidersFile.isEmpty());
+    const TRequest request{.Check = FParser.isSet(Text(CheckOption)),
+                           .WriteScript = writeScript,
+                           .Providers = providers,
+                           .Files = files.size(),
+                           .EmptyName = emptyName};
     for (const TRule &rule : Rules) {
         if (rule.Broken(request)) {
-            Mistake = CommandLineText(rule.Mistake);
+            FMistake = CommandLineText(rule.Mistake);
             return TAction::Mistake;
         }
     }
     if (!files.isEmpty())
-        File = files.constFirst();
+        FFile = files.constFirst();
     if (request.Check)
         return TAction::Check;
     return request.WriteScript ? TAction::WriteScript : TAction::Window;
@@ -217,7 +225,7 @@ TCommandLine::TAction TCommandLine::Decide()
 
 QString TCommandLine::WindowFile() const
 {
-    return File.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(File).absoluteFilePath());
+    return FFile.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(FFile).absoluteFilePath());
 }
 
 int TCommandLine::RunWithoutWindow(int argc, char **argv) const
@@ -228,11 +236,11 @@ int TCommandLine::RunWithoutWindow(int argc, char **argv) const
     const TTranslations translations{QLocale()};
     // The help and the mistakes were first read before there was an
     // application to translate them; read in the user's language now.
-    const TCommandLine translated(Given);
+    const TCommandLine translated(FGiven);
     int status = 1;
-    switch (Action) {
+    switch (FAction) {
     case TAction::Help:
-        Print(stdout, translated.Parser.helpText().toLocal8Bit().toStdString());
+        Print(stdout, translated.FParser.helpText().toLocal8Bit().toStdString());
         status = 0;
         break;
     case TAction::Version:
@@ -262,15 +270,15 @@ int TCommandLine::RunWithoutWindow(int argc, char **argv) const
 
 int TCommandLine::TellMistake() const
 {
-    TellProblem(Mistake.toLocal8Bit().toStdString());
+    TellProblem(FMistake.toLocal8Bit().toStdString());
     PrintLine(stderr, tr("Try 'kalmora --help' for more information.").toLocal8Bit().toStdString());
     return 1;
 }
 
 std::string TCommandLine::ProviderFile() const
 {
-    if (!ProvidersFile.isEmpty())
-        return FileNameBytes(ProvidersFile);
+    if (!FProvidersFile.isEmpty())
+        return FileNameBytes(FProvidersFile);
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString found = FindProviderFile(programFolder, QDir::currentPath());
     if (found.isEmpty())
@@ -286,7 +294,7 @@ int TCommandLine::RunCheck() const
 {
     try {
         const TDynDnsProviders providers(ProviderFile());
-        const TDynDnsCheck check(FileNameBytes(File), providers);
+        const TDynDnsCheck check(FileNameBytes(FFile), providers);
         const std::vector<std::string> accounts = check.AccountLines();
         for (size_t place = 0; place < accounts.size(); ++place) {
             PrintLine(stdout, accounts[place]);
@@ -313,14 +321,14 @@ int TCommandLine::RunWriteScript() const
     try {
         const std::string providerFile = ProviderFile();
         const TDynDnsProviders providers(providerFile);
-        const TDynDnsCheck check(FileNameBytes(File), providers);
+        const TDynDnsCheck check(FileNameBytes(FFile), providers);
         const std::vector<std::string> problems = check.ScriptProblems();
         for (const std::string &problem : problems)
             TellProblem(problem);
         if (!problems.empty())
             return 1;
-        const std::string output = FileNameBytes(ScriptFile);
-        CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, FileNameBytes(File)},
+        const std::string output = FileNameBytes(FScriptFile);
+        CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, FileNameBytes(FFile)},
                                    {TScriptInput::TKind::ProviderDefinitions, providerFile}});
         // Written, though not all went as expected: told, but no failure.
         for (const std::string &warning : WriteScript(output, check.Accounts(), providers).Warnings(output))

@@ -21,10 +21,10 @@ public:
     // The program's arguments as Qt would decode them.
     static QStringList Arguments(int argc, char **argv);
 
-    bool WantsWindow() const { return Action == TAction::Window; }
+    bool WantsWindow() const { return FAction == TAction::Window; }
     // What QApplication is given: the program's name and Qt's own options
     // with their values (-style fusion, -reverse).
-    const QStringList &QtArguments() const { return QtOptions; }
+    const QStringList &QtArguments() const { return FQtOptions; }
     // The file the window opens instead of asking for one, as a full path;
     // empty when none was given.
     QString WindowFile() const;
@@ -41,12 +41,12 @@ private:
     int TellMistake() const;
     std::string ProviderFile() const;
 
-    QStringList Given;
-    QCommandLineParser Parser;
-    TAction Action = TAction::Window;
-    QString File;
-    QString ScriptFile;
-    QString ProvidersFile;
-    QString Mistake;
-    QStringList QtOptions;
+    QStringList FGiven;
+    QCommandLineParser FParser;
+    TAction FAction = TAction::Window;
+    QString FFile;
+    QString FScriptFile;
+    QString FProvidersFile;
+    QString FMistake;
+    QStringList FQtOptions;
 };

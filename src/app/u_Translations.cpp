@@ -7,15 +7,15 @@
 TTranslations::TTranslations(const QLocale &locale)
 {
     // The last installed is asked first: the program's texts before Qt's.
-    if (Qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (FQt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&Qt);
-    if (Program.load(locale, QStringLiteral("kalmora"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QCoreApplication::installTranslator(&Program);
+        QCoreApplication::installTranslator(&FQt);
+    if (FProgram.load(locale, QStringLiteral("kalmora"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&FProgram);
 }
 
 TTranslations::~TTranslations()
 {
-    QCoreApplication::removeTranslator(&Program);
-    QCoreApplication::removeTranslator(&Qt);
+    QCoreApplication::removeTranslator(&FProgram);
+    QCoreApplication::removeTranslator(&FQt);
 }

@@ -17,6 +17,6 @@ public:
     TTranslations &operator=(const TTranslations &) = delete;
 
 private:
-    QTranslator Program;
-    QTranslator Qt;
+    QTranslator FProgram;
+    QTranslator FQt;
 };

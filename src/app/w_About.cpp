@@ -261,7 +261,7 @@ namespace {
 // wait would otherwise open a browser.
 class TSplashWaitBreaker : public QObject {
 public:
-    TSplashWaitBreaker(const QWidget &splash, QEventLoop &wait) : Splash(splash), Wait(wait)
+    TSplashWaitBreaker(const QWidget &splash, QEventLoop &wait) : FSplash(splash), FWait(wait)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -272,15 +272,15 @@ protected:
         if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress)
             return false;
         const auto *widget = qobject_cast<const QWidget *>(watched);
-        if (widget == nullptr || widget->window() != &Splash)
+        if (widget == nullptr || widget->window() != &FSplash)
             return false;
-        Wait.quit();
+        FWait.quit();
         return true;
     }
 
 private:
-    const QWidget &Splash;
-    QEventLoop &Wait;
+    const QWidget &FSplash;
+    QEventLoop &FWait;
 };
 } // namespace
 

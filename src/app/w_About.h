@@ -23,16 +23,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
+private slots:
+    void im_NorrikClick();
+    void im_BrimwellClick();
+    void l_AuthorLinkClick();
+    void b_LicenseClick();
+
 private:
     void BuildImages();
     void BuildTexts();
     void BuildButtons();
     void BuildLayout();
-
-    void im_NorrikClick();
-    void im_BrimwellClick();
-    void l_AuthorLinkClick();
-    void b_LicenseClick();
 
     QLabel *l_Title = nullptr;
     QLabel *l_Copyright = nullptr;

@@ -29,12 +29,10 @@ namespace {
 TFileDialogRequest OpenConfigRequest()
 {
     return {
-        Tf_Kalmora::tr("Open config file(s)"),
-        QString(),
-        QStringLiteral("dyndns.txt"),
-        QStringLiteral("txt"),
-        {Tf_Kalmora::tr("Text files (*.txt)"), Tf_Kalmora::tr("All files (*)")},
-        0,
+        .Title = Tf_Kalmora::tr("Open config file(s)"),
+        .FileName = QStringLiteral("dyndns.txt"),
+        .DefaultSuffix = QStringLiteral("txt"),
+        .Filters = {Tf_Kalmora::tr("Text files (*.txt)"), Tf_Kalmora::tr("All files (*)")},
     };
 }
 
@@ -162,7 +160,7 @@ void Tf_Kalmora::LoadConfiguration(const QString &fileName)
     OptFrame->LoadFromConfig(*config);
     Config = std::move(config);
     chk_EnableOpt->setChecked(OptFrame->GetOptEnabled());
-    SavedOptEnabled = chk_EnableOpt->isChecked();
+    FSavedOptEnabled = chk_EnableOpt->isChecked();
     ShowFileInTitle(fileName);
     ShowWhetherAFileIsOpen();
     UpdateModified();
@@ -213,7 +211,7 @@ void Tf_Kalmora::SaveConfiguration()
         throw;
     }
     OptFrame->SaveSucceeded();
-    SavedOptEnabled = chk_EnableOpt->isChecked();
+    FSavedOptEnabled = chk_EnableOpt->isChecked();
     UpdateModified();
     WarnAboutSaves(this, *Config);
 }
@@ -226,11 +224,13 @@ TUserDialogs::TAnswer Tf_Kalmora::AskAboutChangedFiles()
     using TAnswer = TUserDialogs::TAnswer;
     for (const TConfigFile *file : Config->ChangedOnDisk("")) {
         const TUserDialogs::TQuestion question{
-            tr("The file %1 was changed by another program after Kalmora opened it.\n"
-               "Overwrite it with your changes, or reload it and drop your changes?")
-                .arg(FileNameText(file->FileName)),
-            {{tr("&Overwrite"), TAnswer::Yes}, {tr("&Reload"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
-            TAnswer::Cancel,
+            .Text = tr("The file %1 was changed by another program after Kalmora opened it.\n"
+                       "Overwrite it with your changes, or reload it and drop your changes?")
+                        .arg(FileNameText(file->FileName)),
+            .Choices = {{tr("&Overwrite"), TAnswer::Yes},
+                        {tr("&Reload"), TAnswer::No},
+                        {tr("Cancel"), TAnswer::Cancel}},
+            .EscapeAnswer = TAnswer::Cancel,
         };
         const TAnswer answer = TUserDialogs::Current().Confirm(this, question);
         if (answer != TAnswer::Yes)
@@ -255,7 +255,7 @@ void Tf_Kalmora::ReloadConfiguration()
 
 bool Tf_Kalmora::HasUnsavedChanges() const
 {
-    return OptFrame->HasUserChanges() || chk_EnableOpt->isChecked() != SavedOptEnabled;
+    return OptFrame->HasUserChanges() || chk_EnableOpt->isChecked() != FSavedOptEnabled;
 }
 
 bool Tf_Kalmora::MayDropChanges()
@@ -264,9 +264,9 @@ bool Tf_Kalmora::MayDropChanges()
         return true;
     using TAnswer = TUserDialogs::TAnswer;
     const TUserDialogs::TQuestion question{
-        tr("You have changed some settings.\nDo you want to save your changes?"),
-        {{tr("&Save"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
-        TAnswer::Cancel,
+        .Text = tr("You have changed some settings.\nDo you want to save your changes?"),
+        .Choices = {{tr("&Save"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
+        .EscapeAnswer = TAnswer::Cancel,
     };
     switch (TUserDialogs::Current().Confirm(this, question)) {
     case TUserDialogs::TAnswer::Yes:
@@ -296,11 +296,11 @@ void Tf_Kalmora::mi_ExitClick()
 
 void Tf_Kalmora::mi_HandbookClick()
 {
-    if (Handbook == nullptr)
-        Handbook = new Tf_Handbook(this);
-    Handbook->show();
-    Handbook->raise();
-    Handbook->activateWindow();
+    if (FHandbook == nullptr)
+        FHandbook = new Tf_Handbook(this);
+    FHandbook->show();
+    FHandbook->raise();
+    FHandbook->activateWindow();
 }
 
 void Tf_Kalmora::mi_AboutClick()

@@ -33,6 +33,12 @@ public:
     void LoadConfiguration(const QString &fileName);
     void SaveConfiguration();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private slots:
     void mi_OpenClick();
     void mi_SaveClick();
     void mi_ExitClick();
@@ -41,11 +47,6 @@ public:
     void chk_EnableOptClick(bool checked);
     // Whether the window may close; asks about unsaved changes.
     bool FormCloseQuery();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     void BuildForm();
@@ -74,8 +75,8 @@ private:
 
     Tfr_SnapIn *OptFrame = nullptr;
     // Built when it is first asked for, then shown again.
-    Tf_Handbook *Handbook = nullptr;
+    Tf_Handbook *FHandbook = nullptr;
     std::unique_ptr<TNorrikConfig> Config;
     // The switch as it was at the last load or save.
-    bool SavedOptEnabled = true;
+    bool FSavedOptEnabled = true;
 };

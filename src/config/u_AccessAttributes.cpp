@@ -117,8 +117,8 @@ std::vector<std::string> WhoHasAccess(const struct stat &status, std::string_vie
         entries.push_back(entry);
     }
     if (entries.empty())
-        entries = {{Group, static_cast<uint16_t>((status.st_mode >> 3) & 7), 0},
-                   {Other, static_cast<uint16_t>(status.st_mode & 7), 0}};
+        entries = {{.Tag = Group, .Permissions = static_cast<uint16_t>((status.st_mode >> 3) & 7), .Id = 0},
+                   {.Tag = Other, .Permissions = static_cast<uint16_t>(status.st_mode & 7), .Id = 0}};
     uint16_t mask = 7;
     for (const TEntry &entry : entries)
         if (entry.Tag == Mask)

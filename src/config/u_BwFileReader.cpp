@@ -11,10 +11,14 @@ namespace {
 // Read a piece at a time, each counted while it is still in the cache.
 constexpr size_t PieceSize = 1 << 20;
 
-// Closes the descriptor however the constructor ends.
+// Closes the descriptor however the constructor ends. A copy would close it twice.
 struct TDescriptor {
-    int Fd;
+    explicit TDescriptor(int fd) : Fd(fd) {}
+    TDescriptor(const TDescriptor &) = delete;
+    TDescriptor &operator=(const TDescriptor &) = delete;
     ~TDescriptor() { close(Fd); }
+
+    int Fd;
 };
 
 ssize_t ReadSome(int fd, char *into, size_t size, const std::string &fileName)
@@ -63,7 +67,7 @@ EFileTooLarge::EFileTooLarge(const std::string &fileName, TLimit limit)
     static_assert(MaxFileBytes == 1'073'741'824 && MaxFileLines == 20'000'000, "the messages name the limits");
 }
 
-TBwFileReader::TBwFileReader(const std::string &fileName) : FileName(fileName)
+TBwFileReader::TBwFileReader(const std::string &fileName) : FFileName(fileName)
 {
     // Without O_NONBLOCK a pipe would block the open until a writer comes.
     const TDescriptor file{open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
@@ -87,44 +91,44 @@ TBwFileReader::TBwFileReader(const std::string &fileName) : FileName(fileName)
 // with zeros first: every byte of it is read into.
 void TBwFileReader::ReadAll(int fd, size_t expected)
 {
-    Capacity = expected + 1; // and the LF behind the bytes
-    Content = {NewLargeArray<char>(Capacity), 0};
+    FCapacity = expected + 1; // and the LF behind the bytes
+    FContent = {.Bytes = NewLargeArray<char>(FCapacity), .Size = 0};
     for (;;) {
-        if (Content.Size + 1 < Capacity) {
-            char *into = Content.Bytes.get() + Content.Size;
-            const ssize_t got = ReadSome(fd, into, std::min(PieceSize, Capacity - 1 - Content.Size), FileName);
+        if (FContent.Size + 1 < FCapacity) {
+            char *into = FContent.Bytes.get() + FContent.Size;
+            const ssize_t got = ReadSome(fd, into, std::min(PieceSize, FCapacity - 1 - FContent.Size), FFileName);
             if (got == 0)
                 break;
-            Content.Size += static_cast<size_t>(got);
+            FContent.Size += static_cast<size_t>(got);
             CountPiece({into, static_cast<size_t>(got)});
         } else {
             // Full: only a file that grew since fstat, or one such as those in
             // /proc that reports no size, has more.
             char more[1 << 12];
-            const ssize_t got = ReadSome(fd, more, sizeof more, FileName);
+            const ssize_t got = ReadSome(fd, more, sizeof more, FFileName);
             if (got == 0)
                 break;
             Append(more, static_cast<size_t>(got));
         }
-        if (Content.Size > MaxFileBytes)
-            throw EFileTooLarge(FileName, EFileTooLarge::TLimit::Bytes);
+        if (FContent.Size > MaxFileBytes)
+            throw EFileTooLarge(FFileName, EFileTooLarge::TLimit::Bytes);
         // The bytes that hold more lines than that are not read at all.
         if (FLineFeeds > MaxFileLines)
-            throw EFileTooLarge(FileName, EFileTooLarge::TLimit::Lines);
+            throw EFileTooLarge(FFileName, EFileTooLarge::TLimit::Lines);
     }
-    Content.Bytes[Content.Size] = '\n';
+    FContent.Bytes[FContent.Size] = '\n';
 }
 
 void TBwFileReader::Append(const char *bytes, size_t size)
 {
-    if (Content.Size + size + 1 > Capacity) {
-        Capacity = 2 * Capacity + size;
-        TLargeArray<char> grown = NewLargeArray<char>(Capacity);
-        std::memcpy(grown.get(), Content.Bytes.get(), Content.Size);
-        Content.Bytes = std::move(grown);
+    if (FContent.Size + size + 1 > FCapacity) {
+        FCapacity = 2 * FCapacity + size;
+        TLargeArray<char> grown = NewLargeArray<char>(FCapacity);
+        std::memcpy(grown.get(), FContent.Bytes.get(), FContent.Size);
+        FContent.Bytes = std::move(grown);
     }
-    std::memcpy(Content.Bytes.get() + Content.Size, bytes, size);
-    Content.Size += size;
+    std::memcpy(FContent.Bytes.get() + FContent.Size, bytes, size);
+    FContent.Size += size;
     CountPiece({bytes, size});
 }
 
@@ -136,27 +140,27 @@ void TBwFileReader::CountPiece(std::string_view piece)
 
 void TBwFileReader::CountLines()
 {
-    const std::string_view bytes = Content.View();
+    const std::string_view bytes = FContent.View();
     const size_t terminators = FLineFeeds != 0 ? FLineFeeds : Occurrences(bytes, '\r');
     const bool unterminatedLast = !bytes.empty() && bytes.back() != LineTerminator();
     FLines = terminators + (unterminatedLast ? 1 : 0);
     if (FLines > MaxFileLines)
-        throw EFileTooLarge(FileName, EFileTooLarge::TLimit::Lines);
+        throw EFileTooLarge(FFileName, EFileTooLarge::TLimit::Lines);
 }
 
 std::string_view TBwFileReader::Remaining() const
 {
-    return Content.View().substr(Position);
+    return FContent.View().substr(FPosition);
 }
 
 void TBwFileReader::Skip(size_t count)
 {
-    Position += count;
+    FPosition += count;
 }
 
 std::string_view TBwFileReader::FirstLineEnd() const
 {
-    const std::string_view text = Content.View();
+    const std::string_view text = FContent.View();
     const size_t lineFeed = text.find('\n');
     const bool lineFeedOnly = lineFeed != std::string_view::npos && (lineFeed == 0 || text[lineFeed - 1] != '\r');
     return lineFeedOnly ? "\n" : "\r\n";
@@ -164,9 +168,9 @@ std::string_view TBwFileReader::FirstLineEnd() const
 
 TFileContent TBwFileReader::TakeContent()
 {
-    TFileContent taken = std::move(Content);
-    Content = {};
-    Capacity = 0;
-    Position = 0;
+    TFileContent taken = std::move(FContent);
+    FContent = {};
+    FCapacity = 0;
+    FPosition = 0;
     return taken;
 }

@@ -63,10 +63,10 @@ private:
     void CountPiece(std::string_view piece);
     void CountLines();
 
-    std::string FileName;
-    TFileContent Content;
-    size_t Capacity = 0;
-    size_t Position = 0;
+    std::string FFileName;
+    TFileContent FContent;
+    size_t FCapacity = 0;
+    size_t FPosition = 0;
     size_t FLineFeeds = 0;
     size_t FLines = 0;
     bool FHoldsCarriageReturn = false;

@@ -54,7 +54,7 @@ std::string LinkTarget(const std::string &link, const std::string &folder)
 // The folder of path as a message names it: in full, not as "." or relative.
 std::string FolderInMessages(const std::string &path)
 {
-    const std::string folder = FolderOf(path);
+    std::string folder = FolderOf(path);
     if (folder.front() == '/')
         return folder;
     std::string current(PATH_MAX, '\0');
@@ -128,15 +128,15 @@ bool WriteAll(int fd, std::string_view data)
 } // namespace
 
 TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
-    : FileName(fileName), Access(access), FinalPath(EndOfLinks())
+    : FFileName(fileName), FAccess(access), FFinalPath(EndOfLinks())
 {
     struct stat original {};
-    const bool exists = stat(FinalPath.c_str(), &original) == 0;
+    const bool exists = stat(FFinalPath.c_str(), &original) == 0;
     if (!exists && errno != ENOENT)
         throw EFCreateError(fileName, errno);
     if (exists && !S_ISREG(original.st_mode))
         throw ENotRegularFile(fileName, ENotRegularFile::TUse::Write);
-    if (Access == TAccess::OwnerOnlyExecutable) {
+    if (FAccess == TAccess::OwnerOnlyExecutable) {
         OpenScript(exists ? &original : nullptr);
         return;
     }
@@ -152,7 +152,7 @@ TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
 
 std::string TBwFileWriter::EndOfLinks() const
 {
-    std::string path = FileName;
+    std::string path = FFileName;
     for (int depth = 0; depth < MaxLinks; ++depth) {
         struct stat link {};
         if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
@@ -160,21 +160,21 @@ std::string TBwFileWriter::EndOfLinks() const
         const std::string folder = FolderOf(path);
         struct stat place {};
         if (stat(folder.c_str(), &place) != 0)
-            throw EFCreateError(FileName, errno);
+            throw EFCreateError(FFileName, errno);
         if (!KernelWouldFollow(link, place))
             throw EWriteRefused(Format(Translated("TBwFileWriter", "Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, "
                                        "a folder that everyone may write to, so it is not followed. Give the "
                                        "name of the file it points to, or remove the link."),
-                                       {FileName, path, UserText(link.st_uid), FolderInMessages(path)}));
-        if (Access == TAccess::OwnerOnlyExecutable && OthersMayChange(place))
+                                       {FFileName, path, UserText(link.st_uid), FolderInMessages(path)}));
+        if (FAccess == TAccess::OwnerOnlyExecutable && OthersMayChange(place))
             throw EWriteRefused(Format(Translated("TBwFileWriter", "Cannot write file %s: the symbolic link %s lies in %s, a folder that "
                                        "other users may change, so the script is not written through it. Give "
                                        "the name of the file it points to, or write the script into a folder "
                                        "that only you can change."),
-                                       {FileName, path, FolderInMessages(path)}));
+                                       {FFileName, path, FolderInMessages(path)}));
         path = LinkTarget(path, folder);
         if (path.empty())
-            throw EFCreateError(FileName);
+            throw EFCreateError(FFileName);
     }
     // Too many links: the kernel refuses the rest.
     return path;
@@ -182,14 +182,14 @@ std::string TBwFileWriter::EndOfLinks() const
 
 std::string TBwFileWriter::NameInMessages() const
 {
-    return FinalPath == FileName ? FileName : FileName + " (" + FinalPath + ")";
+    return FFinalPath == FFileName ? FFileName : FFileName + " (" + FFinalPath + ")";
 }
 
 void TBwFileWriter::OpenScript(const struct stat *existing)
 {
-    const std::string folder = FolderInMessages(FinalPath);
+    const std::string folder = FolderInMessages(FFinalPath);
     struct stat place {};
-    if (existing != nullptr && stat(FolderOf(FinalPath).c_str(), &place) == 0 && OthersMayChange(place)) {
+    if (existing != nullptr && stat(FolderOf(FFinalPath).c_str(), &place) == 0 && OthersMayChange(place)) {
         // Someone else may have put it there to catch the script, or to have
         // the script replace a file of theirs.
         if (existing->st_uid != geteuid())
@@ -214,13 +214,13 @@ void TBwFileWriter::OpenScript(const struct stat *existing)
 TBwFileWriter::~TBwFileWriter()
 {
     // An uncommitted replacement is discarded with it.
-    if (InPlace >= 0)
-        close(InPlace);
+    if (FInPlace >= 0)
+        close(FInPlace);
 }
 
 bool TBwFileWriter::OpenReplacement(const struct stat *original)
 {
-    auto file = std::make_unique<TReplacementFile>(FinalPath);
+    auto file = std::make_unique<TReplacementFile>(FFinalPath);
     const int fd = file->Handle();
     if (fd < 0)
         return false;
@@ -228,19 +228,19 @@ bool TBwFileWriter::OpenReplacement(const struct stat *original)
         // chown clears the set-id bits, so the mode comes last.
         if (fchown(fd, original->st_uid, original->st_gid) != 0)
             return false;
-        FNotes.AccessLoss = CopyAttributes(FinalPath, *original, fd);
+        FNotes.AccessLoss = CopyAttributes(FFinalPath, *original, fd);
     }
     mode_t mode = OrdinaryNewFileMode();
-    if (Access == TAccess::OwnerOnlyExecutable)
+    if (FAccess == TAccess::OwnerOnlyExecutable)
         mode = OwnerOnly;
     else if (original != nullptr)
         // Without the access list or label of the original, its mode alone
         // could let others in whom the list or label kept out.
         mode = original->st_mode & (FNotes.AccessLoss.Attributes.empty() ? 07777 : S_IRWXU);
     if (fchmod(fd, mode) != 0)
-        throw EFCreateError(FileName, errno);
-    Replacement = std::move(file);
-    Buffer.reserve(BufferSize);
+        throw EFCreateError(FFileName, errno);
+    FReplacement = std::move(file);
+    FBuffer.reserve(BufferSize);
     return true;
 }
 
@@ -249,47 +249,47 @@ void TBwFileWriter::OpenInPlace()
     // Without O_NONBLOCK a pipe that took the place of the file meanwhile
     // would block the open. Reading lets the old bytes be kept, and glibc's
     // fallocate stand-in needs it.
-    InPlace = open(FinalPath.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (InPlace < 0)
-        throw EFCreateError(FileName, errno);
+    FInPlace = open(FFinalPath.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (FInPlace < 0)
+        throw EFCreateError(FFileName, errno);
     struct stat info {};
-    if (fstat(InPlace, &info) != 0)
-        throw EFCreateError(FileName, errno);
+    if (fstat(FInPlace, &info) != 0)
+        throw EFCreateError(FFileName, errno);
     if (!S_ISREG(info.st_mode))
-        throw ENotRegularFile(FileName, ENotRegularFile::TUse::Write);
+        throw ENotRegularFile(FFileName, ENotRegularFile::TUse::Write);
 }
 
 int64_t TBwFileWriter::Write(std::string_view data)
 {
-    Written.Add(data);
+    FWritten.Add(data);
     // In place, everything waits for Commit, which must know the new size first.
-    if (Replacement && Buffer.size() + data.size() > BufferSize)
+    if (FReplacement && FBuffer.size() + data.size() > BufferSize)
         Flush();
-    if (!Replacement || data.size() < BufferSize) {
-        Buffer.append(data);
+    if (!FReplacement || data.size() < BufferSize) {
+        FBuffer.append(data);
         return static_cast<int64_t>(data.size());
     }
     // A large piece goes straight to the file, a buffer's size at a time: one
     // write of a hundred megabytes now and then stalls far longer than the
     // same bytes written in pieces.
     for (std::string_view rest = data; !rest.empty(); rest.remove_prefix(std::min(rest.size(), BufferSize)))
-        if (!WriteAll(Replacement->Handle(), rest.substr(0, BufferSize)))
-            throw EWriteError(FileName, errno);
+        if (!WriteAll(FReplacement->Handle(), rest.substr(0, BufferSize)))
+            throw EWriteError(FFileName, errno);
     return static_cast<int64_t>(data.size());
 }
 
 void TBwFileWriter::Flush()
 {
-    if (Buffer.empty())
+    if (FBuffer.empty())
         return;
-    if (!WriteAll(Replacement->Handle(), Buffer))
-        throw EWriteError(FileName, errno);
-    Buffer.clear();
+    if (!WriteAll(FReplacement->Handle(), FBuffer))
+        throw EWriteError(FFileName, errno);
+    FBuffer.clear();
 }
 
 void TBwFileWriter::Commit()
 {
-    if (Replacement)
+    if (FReplacement)
         CommitReplacement();
     else
         CommitInPlace();
@@ -298,34 +298,34 @@ void TBwFileWriter::Commit()
 void TBwFileWriter::CommitReplacement()
 {
     Flush();
-    const int fd = Replacement->Handle();
+    const int fd = FReplacement->Handle();
     if (fsync(fd) != 0)
-        throw EWriteError(FileName, errno);
+        throw EWriteError(FFileName, errno);
     // A rename keeps the inode, its size and its time.
-    FIdentity = IdentityOf(fd, Written.Value(), FileName);
-    if (!Replacement->PutInPlace())
-        throw EWriteError(FileName, errno);
-    Replacement.reset();
+    FIdentity = IdentityOf(fd, FWritten.Value(), FFileName);
+    if (!FReplacement->PutInPlace())
+        throw EWriteError(FFileName, errno);
+    FReplacement.reset();
     // Only a synced folder keeps the rename through a power cut; without it
     // the new content is in place all the same.
-    FNotes.FolderNotSynced = FolderSyncFailure(FinalPath);
+    FNotes.FolderNotSynced = FolderSyncFailure(FFinalPath);
 }
 
 void TBwFileWriter::CommitInPlace()
 {
-    switch (WriteInPlace(InPlace, Buffer)) {
+    switch (WriteInPlace(FInPlace, FBuffer)) {
     case TInPlaceResult::Written:
         break;
     case TInPlaceResult::Failed:
-        throw EWriteError(FileName);
+        throw EWriteError(FFileName);
     case TInPlaceResult::Damaged:
         throw EFileDamaged(Format(Translated("TBwFileWriter", "Cannot write file %s, and its old content could not be put back either: the "
                                   "file may be damaged. Check the disk, then save again."),
-                                  {FileName}));
+                                  {FFileName}));
     }
-    FIdentity = IdentityOf(InPlace, Written.Value(), FileName);
-    const int fd = InPlace;
-    InPlace = -1;
+    FIdentity = IdentityOf(FInPlace, FWritten.Value(), FFileName);
+    const int fd = FInPlace;
+    FInPlace = -1;
     if (close(fd) != 0)
-        throw EWriteError(FileName, errno);
+        throw EWriteError(FFileName, errno);
 }

@@ -90,14 +90,14 @@ private:
     void CommitReplacement();
     void CommitInPlace();
 
-    std::string FileName;
-    TAccess Access;
-    std::string FinalPath; // the target of a symbolic link, which is what gets written
-    std::unique_ptr<TReplacementFile> Replacement;
-    int InPlace = -1; // the descriptor of the original when it is written in place
-    std::string Buffer;
+    std::string FFileName;
+    TAccess FAccess;
+    std::string FFinalPath; // the target of a symbolic link, which is what gets written
+    std::unique_ptr<TReplacementFile> FReplacement;
+    int FInPlace = -1; // the descriptor of the original when it is written in place
+    std::string FBuffer;
     std::string FLineEnd = "\r\n";
-    TContentHash Written;
+    TContentHash FWritten;
     TFileIdentity FIdentity;
     TSaveNotes FNotes;
 };

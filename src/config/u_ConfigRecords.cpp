@@ -62,12 +62,12 @@ const char *TConfigFile::ClassName() const
 
 bool TConfigFile::UnchangedOnDisk() const
 {
-    return OnDisk.StillHolds(FileName, Content.View());
+    return FOnDisk.StillHolds(FileName, FContent.View());
 }
 
 TLineParts TConfigLine::Parse(std::string_view text)
 {
-    const TLineParts notVariable{{}, {}, text};
+    const TLineParts notVariable{.Name = {}, .Value = {}, .Comment = text};
     size_t at = 0;
     while (at < text.size() && IsNameChar(text[at]))
         ++at;
@@ -89,8 +89,9 @@ TLineParts TConfigLine::Parse(std::string_view text)
     for (size_t quote = text.find('\'', valueStart); quote != std::string_view::npos;
          quote = text.find('\'', quote + 1)) {
         if (IsTail(text.substr(quote + 1)))
-            return TLineParts{text.substr(0, nameEnd), text.substr(valueStart, quote - valueStart),
-                              text.substr(quote + 1)};
+            return TLineParts{.Name = text.substr(0, nameEnd),
+                              .Value = text.substr(valueStart, quote - valueStart),
+                              .Comment = text.substr(quote + 1)};
     }
     return notVariable;
 }
@@ -127,13 +128,16 @@ TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text
         kept = store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment});
         FValue = LooseBit | static_cast<uint32_t>(parts.Value.size());
     }
-    FText = store.AddLoose({store.Kept(kept), file, {}, index});
+    FText = store.AddLoose({.Text = store.Kept(kept), .File = file, .Package = {}, .Index = index});
 }
 
 const TLineBlock &TConfigLine::Block() const
 {
-    // Blocks are aligned to their size, and a record lies in its block.
-    return *reinterpret_cast<const TLineBlock *>(reinterpret_cast<uintptr_t>(this) & ~uintptr_t(TLineBlock::Size - 1));
+    // Blocks are aligned to their size, and a record lies in its block. The
+    // header is reached from the record's own address, not made from an
+    // integer, so that the compiler still knows where the pointer points.
+    const uintptr_t intoBlock = reinterpret_cast<uintptr_t>(this) & (TLineBlock::Size - 1);
+    return *reinterpret_cast<const TLineBlock *>(reinterpret_cast<const char *>(this) - intoBlock);
 }
 
 const char *TConfigLine::Text() const

@@ -28,16 +28,16 @@ public:
     // wrote into it.
     bool UnchangedOnDisk() const;
     // What its last save could not do as expected, for the user to be told.
-    const TSaveNotes &LastSaveNotes() const { return SaveNotes; }
+    const TSaveNotes &LastSaveNotes() const { return FSaveNotes; }
 
 private:
     friend class TNorrikConfig;
 
     std::string FLineEnd = "\r\n";
-    TFileIdentity OnDisk;
-    TSaveNotes SaveNotes;
+    TFileIdentity FOnDisk;
+    TSaveNotes FSaveNotes;
     // The bytes as read, which the lines read from them look into.
-    TFileContent Content;
+    TFileContent FContent;
 };
 
 // The parts of a text line, as views into it: a variable NAME='value' with
@@ -55,7 +55,9 @@ struct TLineParts {
 // looks into the file's bytes as read; only a line that was changed or added,
 // or whose text had to be brought into the written form, has a text of its
 // own. What the record cannot hold (its file, the places) it finds through
-// the block it lies in. Lines stay where they are made: they are not copied.
+// the block it lies in. Lines stay where they are made: they are not copied,
+// and as records they own nothing a destructor would free.
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions)
 class TConfigLine {
 public:
     // A line outside any set, parsed from a text line, which is copied.

@@ -64,7 +64,8 @@ std::vector<TDuplicateVariable> FindDuplicateVariables(const TNorrikConfig &conf
     places = LineNumbersInFile(config, file, std::move(places));
     std::vector<TDuplicateVariable> found;
     for (const auto &lines : repeated) {
-        TDuplicateVariable &variable = found.emplace_back(TDuplicateVariable{std::string(lines.front()->Name()), {}});
+        TDuplicateVariable &variable =
+            found.emplace_back(TDuplicateVariable{.Name = std::string(lines.front()->Name()), .Lines = {}});
         for (const TConfigLine *line : lines)
             variable.Lines.push_back(places.at(line->Index()));
     }

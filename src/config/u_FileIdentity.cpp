@@ -46,57 +46,62 @@ bool ReadPieces(const std::string &path, TTake take)
 }
 } // namespace
 
+// A copy would free the state twice.
 struct TContentHash::TState {
-    XXH3_state_t *Xxh3 = XXH3_createState();
+    TState() = default;
+    TState(const TState &) = delete;
+    TState &operator=(const TState &) = delete;
     ~TState() { XXH3_freeState(Xxh3); }
+
+    XXH3_state_t *Xxh3 = XXH3_createState();
 };
 
-TContentHash::TContentHash() : State(std::make_unique<TState>())
+TContentHash::TContentHash() : FState(std::make_unique<TState>())
 {
-    if (State->Xxh3 == nullptr)
+    if (FState->Xxh3 == nullptr)
         throw std::bad_alloc();
-    XXH3_64bits_reset(State->Xxh3);
+    XXH3_64bits_reset(FState->Xxh3);
 }
 
 TContentHash::~TContentHash() = default;
 
 void TContentHash::Add(std::string_view bytes)
 {
-    XXH3_64bits_update(State->Xxh3, bytes.data(), bytes.size());
+    XXH3_64bits_update(FState->Xxh3, bytes.data(), bytes.size());
 }
 
 uint64_t TContentHash::Value() const
 {
-    return XXH3_64bits_digest(State->Xxh3);
+    return XXH3_64bits_digest(FState->Xxh3);
 }
 
 TFileIdentity::TFileIdentity(const struct stat &info)
-    : Device(info.st_dev), Inode(info.st_ino), Size(info.st_size), ModifiedNs(ModifiedNsOf(info)), SeenNs(NowNs())
+    : FDevice(info.st_dev), FInode(info.st_ino), FSize(info.st_size), FModifiedNs(ModifiedNsOf(info)), FSeenNs(NowNs())
 {
 }
 
 TFileIdentity::TFileIdentity(const struct stat &info, uint64_t contentHash) : TFileIdentity(info)
 {
-    Hash = contentHash;
+    FHash = contentHash;
 }
 
 bool TFileIdentity::StillHolds(const std::string &path, std::string_view kept) const
 {
     struct stat info {};
-    if (Size < 0 || stat(path.c_str(), &info) != 0 || info.st_size != Size)
+    if (FSize < 0 || stat(path.c_str(), &info) != 0 || info.st_size != FSize)
         return false;
     // Two seconds cover the coarsest clocks of common file systems.
     constexpr int64_t Settled = 2'000'000'000;
-    const bool statusUnchanged = info.st_dev == Device && info.st_ino == Inode && ModifiedNsOf(info) == ModifiedNs;
-    if (statusUnchanged && ModifiedNs < SeenNs - Settled)
+    const bool statusUnchanged = info.st_dev == FDevice && info.st_ino == FInode && ModifiedNsOf(info) == FModifiedNs;
+    if (statusUnchanged && FModifiedNs < FSeenNs - Settled)
         return true;
-    if (Hash) {
+    if (FHash) {
         TContentHash content;
         return ReadPieces(path, [&](std::string_view piece) {
                    content.Add(piece);
                    return true;
                })
-               && content.Value() == *Hash;
+               && content.Value() == *FHash;
     }
     size_t compared = 0;
     return ReadPieces(path,

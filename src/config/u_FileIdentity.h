@@ -23,7 +23,7 @@ public:
 
 private:
     struct TState;
-    std::unique_ptr<TState> State;
+    std::unique_ptr<TState> FState;
 };
 
 // What identifies a file's content on disk as it was read or written: device,
@@ -46,10 +46,10 @@ public:
     bool StillHolds(const std::string &path, std::string_view kept) const;
 
 private:
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
-    int64_t Size = -1; // -1: nothing was read or written
-    int64_t ModifiedNs = 0;
-    int64_t SeenNs = 0; // when the file was read or written, by the same wall clock
-    std::optional<uint64_t> Hash;
+    uint64_t FDevice = 0;
+    uint64_t FInode = 0;
+    int64_t FSize = -1; // -1: nothing was read or written
+    int64_t FModifiedNs = 0;
+    int64_t FSeenNs = 0; // when the file was read or written, by the same wall clock
+    std::optional<uint64_t> FHash;
 };

@@ -41,6 +41,6 @@ private:
     };
     TNode Added(const TInsertion &insertion, TNode next);
 
-    std::vector<TWaiting> Waiting;
-    std::map<int32_t, TGap> Gaps;
+    std::vector<TWaiting> FWaiting;
+    std::map<int32_t, TGap> FGaps;
 };

@@ -17,7 +17,7 @@ class TLineStore;
 // line before. The lines whose name an earlier line holds are kept apart.
 class TLineNameIndex {
 public:
-    explicit TLineNameIndex(const TLineStore &store) : Store(store) {}
+    explicit TLineNameIndex(const TLineStore &store) : FStore(store) {}
 
     TConfigLine *Find(std::string_view name) const;
     // Find for each name, with the lookups overlapping.
@@ -50,12 +50,12 @@ private:
     void Take(size_t slot, uint32_t number, uint64_t hash);
     void Probe(const TPending &line);
 
-    const TLineStore &Store;
-    size_t Slots = 0;
-    TLargeArray<uint16_t> Tags;
-    TLargeArray<uint32_t> Numbers; // meaningful where the tag is not 0
-    size_t Used = 0;
+    const TLineStore &FStore;
+    size_t FSlots = 0;
+    TLargeArray<uint16_t> FTags;
+    TLargeArray<uint32_t> FNumbers; // meaningful where the tag is not 0
+    size_t FUsed = 0;
     std::vector<uint32_t> FLater;
-    TPending Pending[Ahead] = {};
-    size_t Waiting = 0;
+    TPending FPending[Ahead] = {};
+    size_t FWaiting = 0;
 };

@@ -14,33 +14,33 @@ void TLineOrder::AddTo(std::vector<TRun> &runs, uint32_t first, uint32_t count)
 
 size_t TLineOrder::RunAt(int32_t place) const
 {
-    if (LastRun < Runs.size() && Starts[LastRun] <= place && place < Starts[LastRun + 1])
-        return LastRun;
-    LastRun = static_cast<size_t>(std::upper_bound(Starts.begin(), Starts.end(), place) - Starts.begin()) - 1;
-    return LastRun;
+    if (FLastRun < FRuns.size() && FStarts[FLastRun] <= place && place < FStarts[FLastRun + 1])
+        return FLastRun;
+    FLastRun = static_cast<size_t>(std::upper_bound(FStarts.begin(), FStarts.end(), place) - FStarts.begin()) - 1;
+    return FLastRun;
 }
 
 uint32_t TLineOrder::NumberAt(int32_t place) const
 {
     const size_t run = RunAt(place);
-    return Runs[run].First + static_cast<uint32_t>(place - Starts[run]);
+    return FRuns[run].First + static_cast<uint32_t>(place - FStarts[run]);
 }
 
 int32_t TLineOrder::PlaceOf(uint32_t number) const
 {
-    const auto after = std::upper_bound(ByFirst.begin(), ByFirst.end(), number,
-                                        [&](uint32_t n, uint32_t run) { return n < Runs[run].First; });
-    if (after == ByFirst.begin())
+    const auto after = std::upper_bound(FByFirst.begin(), FByFirst.end(), number,
+                                        [&](uint32_t n, uint32_t run) { return n < FRuns[run].First; });
+    if (after == FByFirst.begin())
         return -1;
     const uint32_t run = *(after - 1);
-    if (number - Runs[run].First >= Runs[run].Count)
+    if (number - FRuns[run].First >= FRuns[run].Count)
         return -1;
-    return Starts[run] + static_cast<int32_t>(number - Runs[run].First);
+    return FStarts[run] + static_cast<int32_t>(number - FRuns[run].First);
 }
 
 void TLineOrder::Append(uint32_t first, uint32_t count)
 {
-    AddTo(Runs, first, count);
+    AddTo(FRuns, first, count);
     Reindex();
 }
 
@@ -49,17 +49,17 @@ void TLineOrder::Insert(const std::vector<std::pair<int32_t, uint32_t>> &inserti
     if (insertions.empty())
         return;
     std::vector<TRun> runs;
-    runs.reserve(Runs.size() + 2 * insertions.size());
+    runs.reserve(FRuns.size() + 2 * insertions.size());
     size_t run = 0;
     int32_t place = 0; // of the next record of the old order that is not yet taken over
     uint32_t taken = 0; // of the current run
     const auto takeUntil = [&](int32_t end) {
         while (place < end) {
-            const auto count = std::min<uint32_t>(Runs[run].Count - taken, static_cast<uint32_t>(end - place));
-            AddTo(runs, Runs[run].First + taken, count);
+            const auto count = std::min<uint32_t>(FRuns[run].Count - taken, static_cast<uint32_t>(end - place));
+            AddTo(runs, FRuns[run].First + taken, count);
             place += static_cast<int32_t>(count);
             taken += count;
-            if (taken == Runs[run].Count) {
+            if (taken == FRuns[run].Count) {
                 ++run;
                 taken = 0;
             }
@@ -70,19 +70,20 @@ void TLineOrder::Insert(const std::vector<std::pair<int32_t, uint32_t>> &inserti
         AddTo(runs, number, 1);
     }
     takeUntil(Count());
-    Runs = std::move(runs);
+    FRuns = std::move(runs);
     Reindex();
 }
 
 void TLineOrder::Reindex()
 {
-    Starts.resize(Runs.size() + 1);
-    Starts[0] = 0;
-    for (size_t run = 0; run < Runs.size(); ++run)
-        Starts[run + 1] = Starts[run] + static_cast<int32_t>(Runs[run].Count);
-    ByFirst.resize(Runs.size());
-    for (size_t run = 0; run < Runs.size(); ++run)
-        ByFirst[run] = static_cast<uint32_t>(run);
-    std::sort(ByFirst.begin(), ByFirst.end(), [&](uint32_t a, uint32_t b) { return Runs[a].First < Runs[b].First; });
-    LastRun = 0;
+    FStarts.resize(FRuns.size() + 1);
+    FStarts[0] = 0;
+    for (size_t run = 0; run < FRuns.size(); ++run)
+        FStarts[run + 1] = FStarts[run] + static_cast<int32_t>(FRuns[run].Count);
+    FByFirst.resize(FRuns.size());
+    for (size_t run = 0; run < FRuns.size(); ++run)
+        FByFirst[run] = static_cast<uint32_t>(run);
+    std::sort(FByFirst.begin(), FByFirst.end(),
+              [&](uint32_t a, uint32_t b) { return FRuns[a].First < FRuns[b].First; });
+    FLastRun = 0;
 }

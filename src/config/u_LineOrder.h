@@ -11,7 +11,7 @@
 // per line, and a place or a line's place is found among a few runs.
 class TLineOrder {
 public:
-    int32_t Count() const { return Starts.back(); }
+    int32_t Count() const { return FStarts.back(); }
     // The number of the record at that place, 0 to Count - 1.
     uint32_t NumberAt(int32_t place) const;
     // The place of the record; -1 for one that stands nowhere yet.
@@ -35,15 +35,15 @@ private:
     size_t RunAt(int32_t place) const;
     void Reindex();
 
-    std::vector<TRun> Runs;
-    std::vector<int32_t> Starts{0}; // the place of each run's first record, and the count last
-    std::vector<uint32_t> ByFirst;  // the runs ordered by their first number
-    mutable size_t LastRun = 0;     // loops go from place to place, mostly within one run
+    std::vector<TRun> FRuns;
+    std::vector<int32_t> FStarts{0}; // the place of each run's first record, and the count last
+    std::vector<uint32_t> FByFirst;  // the runs ordered by their first number
+    mutable size_t FLastRun = 0;     // loops go from place to place, mostly within one run
 };
 
 template <typename TVisit>
 void TLineOrder::ForEachRun(TVisit visit) const
 {
-    for (const TRun &run : Runs)
+    for (const TRun &run : FRuns)
         visit(run.First, run.Count);
 }

@@ -29,35 +29,36 @@ TLineStore::~TLineStore() = default;
 
 TLineBlock *TLineStore::NewBlocks(TConfigFile *file, const char *bytes, size_t count)
 {
-    BW_ASSERT(Blocks.size() + count <= ~uint32_t(0) / PerBlock);
-    Regions.push_back(NewLargeArray<std::byte>(count * TLineBlock::Size, TLineBlock::Size));
-    std::byte *region = Regions.back().get();
+    BW_ASSERT(FBlocks.size() + count <= ~uint32_t(0) / PerBlock);
+    FRegions.push_back(NewLargeArray<std::byte>(count * TLineBlock::Size, TLineBlock::Size));
+    std::byte *region = FRegions.back().get();
     for (size_t i = 0; i < count; ++i) {
-        const auto number = static_cast<uint32_t>(Blocks.size()) * PerBlock;
-        Blocks.push_back(new (region + i * TLineBlock::Size) TLineBlock{this, file, bytes, number, 0});
+        const auto number = static_cast<uint32_t>(FBlocks.size()) * PerBlock;
+        FBlocks.push_back(new (region + i * TLineBlock::Size)
+                              TLineBlock{.Store = this, .File = file, .Bytes = bytes, .Number = number, .Used = 0});
     }
-    return Blocks[Blocks.size() - count];
+    return FBlocks[FBlocks.size() - count];
 }
 
 uint32_t TLineStore::BeginRead(TConfigFile *file, const char *bytes, size_t lines)
 {
-    Reading = NewBlocks(file, bytes, std::max<size_t>(1, (lines + PerBlock - 1) / PerBlock));
-    return Reading->Number;
+    FReading = NewBlocks(file, bytes, std::max<size_t>(1, (lines + PerBlock - 1) / PerBlock));
+    return FReading->Number;
 }
 
 TConfigLine *TLineStore::NewReadLine(uint32_t text, uint32_t value)
 {
-    if (Reading->Used == PerBlock)
-        Reading = Blocks[Reading->Number / PerBlock + 1]; // the read's blocks follow one another
-    return new (Reading->Records() + Reading->Used++) TConfigLine(text, value);
+    if (FReading->Used == PerBlock)
+        FReading = FBlocks[FReading->Number / PerBlock + 1]; // the read's blocks follow one another
+    return new (FReading->Records() + FReading->Used++) TConfigLine(text, value);
 }
 
 TConfigLine *TLineStore::NewLine(TConfigFile *file, uint32_t text, uint32_t value)
 {
-    auto added = std::find_if(AddedTo.begin(), AddedTo.end(), [&](const auto &entry) { return entry.first == file; });
-    if (added == AddedTo.end()) {
-        AddedTo.emplace_back(file, nullptr);
-        added = AddedTo.end() - 1;
+    auto added = std::find_if(FAddedTo.begin(), FAddedTo.end(), [&](const auto &entry) { return entry.first == file; });
+    if (added == FAddedTo.end()) {
+        FAddedTo.emplace_back(file, nullptr);
+        added = FAddedTo.end() - 1;
     }
     if (added->second == nullptr || added->second->Used == PerBlock)
         added->second = NewBlocks(file, nullptr, 1);
@@ -67,7 +68,7 @@ TConfigLine *TLineStore::NewLine(TConfigFile *file, uint32_t text, uint32_t valu
 
 TConfigLine *TLineStore::Line(uint32_t number) const
 {
-    return Blocks[number / PerBlock]->Records() + number % PerBlock;
+    return FBlocks[number / PerBlock]->Records() + number % PerBlock;
 }
 
 uint32_t TLineStore::NumberOf(const TConfigLine &line) const
@@ -80,17 +81,17 @@ char *TLineStore::Allocate(size_t size)
 {
     if (size > ChunkSize / 4) {
         // A long text gets a chunk of its own, so that the rest of the current one stays in use.
-        Chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
-        return Chunks.back().get();
+        FChunks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        return FChunks.back().get();
     }
-    if (size > FreeSize) {
-        Chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
-        Free = Chunks.back().get();
-        FreeSize = ChunkSize;
+    if (size > FFreeSize) {
+        FChunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
+        FFree = FChunks.back().get();
+        FFreeSize = ChunkSize;
     }
-    char *text = Free;
-    Free += size;
-    FreeSize -= size;
+    char *text = FFree;
+    FFree += size;
+    FFreeSize -= size;
     return text;
 }
 
@@ -108,9 +109,9 @@ uint32_t TLineStore::Keep(std::initializer_list<std::string_view> pieces)
         end += piece.size();
     }
     *end = '\n';
-    BW_ASSERT(KeptTexts.size() < TConfigLine::KeptBit);
-    KeptTexts.push_back(text);
-    return static_cast<uint32_t>(KeptTexts.size() - 1);
+    BW_ASSERT(FKeptTexts.size() < TConfigLine::KeptBit);
+    FKeptTexts.push_back(text);
+    return static_cast<uint32_t>(FKeptTexts.size() - 1);
 }
 
 std::string_view TLineStore::KeepText(std::string_view text)
@@ -124,8 +125,8 @@ std::string_view TLineStore::KeepText(std::string_view text)
 
 std::string_view TLineStore::PackageOf(const TConfigLine &line) const
 {
-    if (!SetPackages.empty())
-        if (const auto set = SetPackages.find(NumberOf(line)); set != SetPackages.end())
+    if (!FSetPackages.empty())
+        if (const auto set = FSetPackages.find(NumberOf(line)); set != FSetPackages.end())
             return set->second;
     if (line.IsComment())
         return {};
@@ -133,28 +134,28 @@ std::string_view TLineStore::PackageOf(const TConfigLine &line) const
     // A switch read from a file is its own package's.
     if (name.starts_with(SwitchPrefix))
         return name.substr(SwitchPrefix.size());
-    return PackageOfName ? PackageOfName(name) : std::string_view();
+    return FPackageOfName ? FPackageOfName(name) : std::string_view();
 }
 
 void TLineStore::SetPackage(const TConfigLine &line, std::string_view package)
 {
-    SetPackages.insert_or_assign(NumberOf(line), KeepText(package));
+    FSetPackages.insert_or_assign(NumberOf(line), KeepText(package));
 }
 
 void TLineStore::UnsetPackage(const TConfigLine &line)
 {
-    if (!SetPackages.empty())
-        SetPackages.erase(NumberOf(line));
+    if (!FSetPackages.empty())
+        FSetPackages.erase(NumberOf(line));
 }
 
 void TLineStore::SetPackageOfName(std::function<std::string_view(std::string_view)> packageOfName)
 {
-    PackageOfName = std::move(packageOfName);
+    FPackageOfName = std::move(packageOfName);
 }
 
 void TLineStore::ForgetPackages()
 {
-    std::erase_if(SetPackages, [&](const auto &set) { return !Line(set.first)->Name().starts_with(SwitchPrefix); });
+    std::erase_if(FSetPackages, [&](const auto &set) { return !Line(set.first)->Name().starts_with(SwitchPrefix); });
 }
 
 TLineStore &TLineStore::Loose()
@@ -165,6 +166,6 @@ TLineStore &TLineStore::Loose()
 
 uint32_t TLineStore::AddLoose(const TLoose &line)
 {
-    LooseLines.push_back(line);
-    return static_cast<uint32_t>(LooseLines.size() - 1);
+    FLooseLines.push_back(line);
+    return static_cast<uint32_t>(FLooseLines.size() - 1);
 }

@@ -58,7 +58,7 @@ public:
     TConfigLine *Line(uint32_t number) const;
     uint32_t NumberOf(const TConfigLine &line) const;
     // Every number is below this; the numbers of a block's unused records are never given out.
-    uint32_t NumberLimit() const { return static_cast<uint32_t>(Blocks.size()) * PerBlock; }
+    uint32_t NumberLimit() const { return static_cast<uint32_t>(FBlocks.size()) * PerBlock; }
     // Calls visit(number, line) for every record, in the order of their numbers.
     template <typename TVisit>
     void ForEach(TVisit visit) const;
@@ -66,13 +66,13 @@ public:
     // The pieces joined, kept for the life of the store and ended by an LF;
     // the number that a record names it by.
     uint32_t Keep(std::initializer_list<std::string_view> pieces);
-    const char *Kept(uint32_t number) const { return KeptTexts[number]; }
+    const char *Kept(uint32_t number) const { return FKeptTexts[number]; }
     // The text kept, for the life of the store.
     std::string_view KeepText(std::string_view text);
 
     // Where the records' places are looked up.
-    void SetOrder(const TLineOrder *order) { Order = order; }
-    const TLineOrder &Places() const { return *Order; }
+    void SetOrder(const TLineOrder *order) { FOrder = order; }
+    const TLineOrder &Places() const { return *FOrder; }
 
     // A line's package: set for it, or found from its name.
     std::string_view PackageOf(const TConfigLine &line) const;
@@ -94,30 +94,30 @@ public:
     // The store of the lines that belong to no set.
     static TLineStore &Loose();
     uint32_t AddLoose(const TLoose &line);
-    TLoose &LooseLine(uint32_t number) { return LooseLines[number]; }
+    TLoose &LooseLine(uint32_t number) { return FLooseLines[number]; }
 
 private:
     TLineBlock *NewBlocks(TConfigFile *file, const char *bytes, size_t count);
     char *Allocate(size_t size);
 
-    std::vector<TLineBlock *> Blocks; // by number
-    std::vector<TLargeArray<std::byte>> Regions;
-    TLineBlock *Reading = nullptr;
-    std::vector<std::pair<TConfigFile *, TLineBlock *>> AddedTo; // one a file: few
-    std::vector<const char *> KeptTexts;
-    std::vector<std::unique_ptr<char[]>> Chunks;
-    char *Free = nullptr; // the unused rest of the last chunk
-    size_t FreeSize = 0;
-    const TLineOrder *Order = nullptr;
-    std::function<std::string_view(std::string_view)> PackageOfName;
-    std::unordered_map<uint32_t, std::string_view> SetPackages; // by number; seldom any
-    std::vector<TLoose> LooseLines;
+    std::vector<TLineBlock *> FBlocks; // by number
+    std::vector<TLargeArray<std::byte>> FRegions;
+    TLineBlock *FReading = nullptr;
+    std::vector<std::pair<TConfigFile *, TLineBlock *>> FAddedTo; // one a file: few
+    std::vector<const char *> FKeptTexts;
+    std::vector<std::unique_ptr<char[]>> FChunks;
+    char *FFree = nullptr; // the unused rest of the last chunk
+    size_t FFreeSize = 0;
+    const TLineOrder *FOrder = nullptr;
+    std::function<std::string_view(std::string_view)> FPackageOfName;
+    std::unordered_map<uint32_t, std::string_view> FSetPackages; // by number; seldom any
+    std::vector<TLoose> FLooseLines;
 };
 
 template <typename TVisit>
 void TLineStore::ForEach(TVisit visit) const
 {
-    for (const TLineBlock *block : Blocks)
+    for (const TLineBlock *block : FBlocks)
         for (uint32_t number = block->Number; number < block->Number + block->Used; ++number)
             visit(number, Line(number));
 }

@@ -35,41 +35,41 @@ std::string YesNo(bool flag)
     return flag ? "yes" : "no";
 }
 
-TLineColl::TLineColl() : FirstByName(Store)
+TLineColl::TLineColl() : FFirstByName(FStore)
 {
-    Store.SetOrder(&Order);
+    FStore.SetOrder(&FOrder);
 }
 
 TLineColl::~TLineColl() = default;
 
 int32_t TLineColl::Count() const
 {
-    return Order.Count();
+    return FOrder.Count();
 }
 
 TConfigLine *TLineColl::At(int32_t place) const
 {
     if (place < 0 || place >= Count())
         throw ECollectionIndexOutOfRange(place);
-    return Store.Line(Order.NumberAt(place));
+    return FStore.Line(FOrder.NumberAt(place));
 }
 
 TConfigLine *TLineColl::FindByName(std::string_view name) const
 {
-    return FirstByName.Find(name);
+    return FFirstByName.Find(name);
 }
 
 std::vector<TConfigLine *> TLineColl::FindAllByName(std::span<const std::string_view> names) const
 {
-    return FirstByName.FindAll(names);
+    return FFirstByName.FindAll(names);
 }
 
 std::vector<const TConfigLine *> TLineColl::LaterOfTheirNames() const
 {
     std::vector<const TConfigLine *> lines;
-    lines.reserve(FirstByName.Later().size());
-    for (const uint32_t number : FirstByName.Later())
-        lines.push_back(Store.Line(number));
+    lines.reserve(FFirstByName.Later().size());
+    for (const uint32_t number : FFirstByName.Later())
+        lines.push_back(FStore.Line(number));
     return lines;
 }
 
@@ -79,8 +79,8 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
     const size_t lines = reader.Lines();
     // Places are 32-bit; a set holds far fewer lines than its files' limits allow.
     BW_ASSERT(static_cast<uint64_t>(Count()) + lines < uint64_t(TBwCollection::MaxCollectionSize));
-    const uint32_t first = Store.BeginRead(file, bytes.data(), lines);
-    FirstByName.BeginRead(lines);
+    const uint32_t first = FStore.BeginRead(file, bytes.data(), lines);
+    FFirstByName.BeginRead(lines);
     const char terminator = reader.LineTerminator();
     // A file that ends its lines with CR alone has no LF to end a view with.
     const bool viewsEnd = terminator == '\n';
@@ -106,50 +106,50 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
         std::string_view name = parts.Name;
         if (!viewsEnd || isCleaned || !inWrittenForm) {
             const uint32_t kept =
-                isVariable ? Store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : Store.Keep({text});
+                isVariable ? FStore.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : FStore.Keep({text});
             stored = TConfigLine::KeptBit | kept;
-            name = {Store.Kept(kept), parts.Name.size()};
+            name = {FStore.Kept(kept), parts.Name.size()};
         }
         const uint32_t value = isVariable ? static_cast<uint32_t>(parts.Value.size()) : TConfigLine::NotAVariable;
-        TConfigLine *line = Store.NewReadLine(stored, value);
+        TConfigLine *line = FStore.NewReadLine(stored, value);
         if (isVariable)
-            FirstByName.TakeRead(number, name);
+            FFirstByName.TakeRead(number, name);
         if (IsSwitchName(parts.Name))
             switches.push_back(line);
     }
-    FirstByName.EndRead();
-    Order.Append(first, static_cast<uint32_t>(lines));
+    FFirstByName.EndRead();
+    FOrder.Append(first, static_cast<uint32_t>(lines));
     return switches;
 }
 
 TLineAdditions::TInsertion TLineColl::NewLine(TConfigFile *file, std::string_view name, std::string_view value,
                                               std::string_view comment)
 {
-    const uint32_t text = TConfigLine::KeptBit | Store.Keep({name, "='", value, "'", comment});
-    TConfigLine *line = Store.NewLine(file, text, static_cast<uint32_t>(value.size()));
-    return {-1, line, Store.NumberOf(*line)};
+    const uint32_t text = TConfigLine::KeptBit | FStore.Keep({name, "='", value, "'", comment});
+    TConfigLine *line = FStore.NewLine(file, text, static_cast<uint32_t>(value.size()));
+    return {.Place = -1, .Line = line, .Number = FStore.NumberOf(*line)};
 }
 
 void TLineColl::Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment)
 {
     // The parts may be views into the line's own text, which stays where it is.
-    line.FText = TConfigLine::KeptBit | Store.Keep({name, "='", value, "'", comment});
+    line.FText = TConfigLine::KeptBit | FStore.Keep({name, "='", value, "'", comment});
     line.FValue = static_cast<uint32_t>(value.size());
 }
 
 void TLineColl::SetPackage(const TConfigLine &line, std::string_view package)
 {
-    Store.SetPackage(line, package);
+    FStore.SetPackage(line, package);
 }
 
 void TLineColl::SetPackageOfName(std::function<std::string_view(std::string_view)> packageOfName)
 {
-    Store.SetPackageOfName(std::move(packageOfName));
+    FStore.SetPackageOfName(std::move(packageOfName));
 }
 
 void TLineColl::ForgetPackages()
 {
-    Store.ForgetPackages();
+    FStore.ForgetPackages();
 }
 
 void TLineColl::InsertAll(const std::vector<TLineAdditions::TInsertion> &insertions)
@@ -165,30 +165,30 @@ void TLineColl::InsertAll(const std::vector<TLineAdditions::TInsertion> &inserti
     places.reserve(insertions.size());
     for (const TLineAdditions::TInsertion &insertion : insertions)
         places.emplace_back(insertion.Place, insertion.Number);
-    Order.Insert(places);
+    FOrder.Insert(places);
     for (const TLineAdditions::TInsertion &insertion : insertions)
-        FirstByName.Remember(insertion.Number);
+        FFirstByName.Remember(insertion.Number);
 }
 
-TFileColl::TFileColl() : Items(std::make_unique<TInternalFileColl>()) {}
+TFileColl::TFileColl() : FItems(std::make_unique<TInternalFileColl>()) {}
 
 TFileColl::~TFileColl() = default;
 
 int32_t TFileColl::Count() const
 {
-    return Items->Count();
+    return FItems->Count();
 }
 
 TConfigFile *TFileColl::At(int32_t place) const
 {
-    return static_cast<TConfigFile *>(Items->At(place));
+    return static_cast<TConfigFile *>(FItems->At(place));
 }
 
 TConfigFile *TFileColl::Add(const std::string &fileName)
 {
     BW_ASSERT(Find(fileName) == nullptr);
     auto file = std::make_unique<TConfigFile>(fileName);
-    Items->Insert(file.get());
+    FItems->Insert(file.get());
     return file.release();
 }
 
@@ -196,7 +196,7 @@ TConfigFile *TFileColl::Find(std::string_view fileName) const
 {
     const std::string key(fileName);
     int32_t place = 0;
-    return Items->Search(&key, place) ? At(place) : nullptr;
+    return FItems->Search(&key, place) ? At(place) : nullptr;
 }
 
 TNorrikConfig::TNorrikConfig()
@@ -216,35 +216,35 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     TBwFileReader reader(fileName);
     TConfigFile *file = FFiles.Add(fileName);
     file->FLineEnd = reader.FirstLineEnd();
-    file->OnDisk = reader.Identity();
+    file->FOnDisk = reader.Identity();
     const std::vector<TConfigLine *> switches = FLines.AddRead(file, reader);
     // The lines look into the bytes as read, which the file keeps from now on.
-    file->Content = reader.TakeContent();
+    file->FContent = reader.TakeContent();
     // Mostly each switch brings a package of its own.
-    PackagePrefixes.Reserve(switches.size());
+    FPackagePrefixes.Reserve(switches.size());
     FPackages.reserve(FPackages.size() + switches.size());
-    PackageNames.reserve(PackageNames.size() + switches.size());
+    FPackageNames.reserve(FPackageNames.size() + switches.size());
     for (TConfigLine *line : switches) {
         line->IsOptSwitch();
         // Its package's text stays in the line's text as long as the set.
         const std::string_view package = line->Name().substr(SwitchPrefix.size());
-        PackagePrefixes.Add(package, FPackages.size());
+        FPackagePrefixes.Add(package, FPackages.size());
         FPackages.push_back({std::string(package), file});
-        PackageNames.push_back(package);
+        FPackageNames.push_back(package);
     }
     // Each variable belongs to the last package entry whose name and "_"
     // begin its name, also a switch read in another file.
     if (!switches.empty())
         FLines.ForgetPackages();
-    PackageEnds.clear();
+    FPackageEnds.clear();
 }
 
 std::optional<std::string_view> TNorrikConfig::LastMatchingPackage(std::string_view name) const
 {
-    const std::optional<size_t> entry = PackagePrefixes.LastMatching(name);
+    const std::optional<size_t> entry = FPackagePrefixes.LastMatching(name);
     if (!entry)
         return std::nullopt;
-    return PackageNames[*entry];
+    return FPackageNames[*entry];
 }
 
 std::vector<TConfigFile *> TNorrikConfig::FilesToSave(const std::string &fileName) const
@@ -327,8 +327,8 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
     });
     writePiece();
     writer.Commit();
-    file.OnDisk = writer.Identity();
-    file.SaveNotes = writer.Notes();
+    file.FOnDisk = writer.Identity();
+    file.FSaveNotes = writer.Notes();
 }
 
 int32_t TNorrikConfig::LineCount() const
@@ -436,7 +436,7 @@ TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, co
     const std::string package(line.Line->Package());
     const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(std::string(SwitchPrefix) + package);
     if (optSwitch == nullptr) {
-        additions.Lines.AddLast({LineCount(), line.Line, line.Number});
+        additions.Lines.AddLast({.Place = LineCount(), .Line = line.Line, .Number = line.Number});
         return line.Line;
     }
     // Right behind the package's last line: one added before, or the last one in the set.
@@ -444,7 +444,8 @@ TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, co
     const TLineAdditions::TNode node =
         known != additions.LastOf.end()
             ? additions.Lines.AddBehind(known->second.first, line.Line, line.Number)
-            : additions.Lines.AddFirst({PlaceBehindPackage(package, *optSwitch), line.Line, line.Number});
+            : additions.Lines.AddFirst(
+                  {.Place = PlaceBehindPackage(package, *optSwitch), .Line = line.Line, .Number = line.Number});
     additions.LastOf.insert_or_assign(package, std::make_pair(node, TPackageEnd{optSwitch, line.Line}));
     return line.Line;
 }
@@ -453,7 +454,7 @@ void TNorrikConfig::InsertPrepared(TAdditions &additions)
 {
     FLines.InsertAll(additions.Lines.InOrder());
     for (const auto &[package, last] : additions.LastOf)
-        PackageEnds.insert_or_assign(package, last.second);
+        FPackageEnds.insert_or_assign(package, last.second);
 }
 
 // The place behind the last variable of the package in the block that follows
@@ -462,8 +463,8 @@ void TNorrikConfig::InsertPrepared(TAdditions &additions)
 // later calls continue from the line that AddLine put there last.
 int32_t TNorrikConfig::PlaceBehindPackage(const std::string &package, const TConfigLine &optSwitch)
 {
-    auto known = PackageEnds.find(package);
-    if (known == PackageEnds.end() || known->second.Switch != &optSwitch) {
+    auto known = FPackageEnds.find(package);
+    if (known == FPackageEnds.end() || known->second.Switch != &optSwitch) {
         const TConfigLine *last = &optSwitch;
         for (int32_t place = optSwitch.Index() + 1; place < LineCount(); ++place) {
             const TConfigLine *line = LineAt(place);
@@ -473,7 +474,7 @@ int32_t TNorrikConfig::PlaceBehindPackage(const std::string &package, const TCon
                 break;
             last = line;
         }
-        known = PackageEnds.insert_or_assign(package, TPackageEnd{&optSwitch, last}).first;
+        known = FPackageEnds.insert_or_assign(package, TPackageEnd{&optSwitch, last}).first;
     }
     return known->second.Last->Index() + 1;
 }

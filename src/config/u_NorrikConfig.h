@@ -79,17 +79,17 @@ public:
     void ForEach(TVisit visit) const;
 
 private:
-    TLineStore Store;
-    TLineOrder Order;
-    TLineNameIndex FirstByName;
+    TLineStore FStore;
+    TLineOrder FOrder;
+    TLineNameIndex FFirstByName;
 };
 
 template <typename TVisit>
 void TLineColl::ForEach(TVisit visit) const
 {
-    Order.ForEachRun([&](uint32_t first, uint32_t count) {
+    FOrder.ForEachRun([&](uint32_t first, uint32_t count) {
         for (uint32_t number = first; number < first + count; ++number)
-            visit(*Store.Line(number));
+            visit(*FStore.Line(number));
     });
 }
 
@@ -107,7 +107,7 @@ public:
     TConfigFile *Find(std::string_view fileName) const;
 
 private:
-    std::unique_ptr<TBwSortedCollection> Items;
+    std::unique_ptr<TBwSortedCollection> FItems;
 };
 
 // One package switch as read: the package's name and the file it stands in.
@@ -191,8 +191,8 @@ private:
     TFileColl FFiles;
     TLineColl FLines;
     std::vector<TPackageEntry> FPackages;
-    TPackagePrefixes PackagePrefixes;
+    TPackagePrefixes FPackagePrefixes;
     // The packages' names as the switch lines hold them, which stay where they are.
-    std::vector<std::string_view> PackageNames;
-    std::unordered_map<std::string, TPackageEnd> PackageEnds;
+    std::vector<std::string_view> FPackageNames;
+    std::unordered_map<std::string, TPackageEnd> FPackageEnds;
 };

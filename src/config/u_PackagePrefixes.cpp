@@ -13,10 +13,10 @@ uint64_t HashOf(uint32_t parent, std::string_view part)
 
 std::optional<uint32_t> TPackagePrefixes::Child(uint32_t node, std::string_view part) const
 {
-    if (Children.empty())
+    if (FChildren.empty())
         return std::nullopt;
-    const TChild &child = Children[ProbeSlots(HashOf(node, part), Children.size(), [&](size_t slot) {
-        const TChild &candidate = Children[slot];
+    const TChild &child = FChildren[ProbeSlots(HashOf(node, part), FChildren.size(), [&](size_t slot) {
+        const TChild &candidate = FChildren[slot];
         return candidate.Node == 0 || (candidate.Parent == node && candidate.Part == part);
     })];
     if (child.Node == 0)
@@ -26,16 +26,16 @@ std::optional<uint32_t> TPackagePrefixes::Child(uint32_t node, std::string_view 
 
 void TPackagePrefixes::Place(const TChild &child)
 {
-    Children[ProbeSlots(HashOf(child.Parent, child.Part), Children.size(),
-                        [&](size_t slot) { return Children[slot].Node == 0; })] = child;
+    FChildren[ProbeSlots(HashOf(child.Parent, child.Part), FChildren.size(),
+                        [&](size_t slot) { return FChildren[slot].Node == 0; })] = child;
 }
 
 void TPackagePrefixes::MakeRoom(size_t children)
 {
-    if (!Crowded(children, Children.size()))
+    if (!Crowded(children, FChildren.size()))
         return;
-    const std::vector<TChild> old = std::move(Children);
-    Children.assign(SlotsFor(children), TChild{});
+    const std::vector<TChild> old = std::move(FChildren);
+    FChildren.assign(SlotsFor(children), TChild{});
     for (const TChild &child : old)
         if (child.Node != 0)
             Place(child);
@@ -44,18 +44,18 @@ void TPackagePrefixes::MakeRoom(size_t children)
 // A package has one part at least, and mostly exactly one new one.
 void TPackagePrefixes::Reserve(size_t packages)
 {
-    MakeRoom(ChildCount + packages);
-    EntryOf.reserve(EntryOf.size() + packages);
+    MakeRoom(FChildCount + packages);
+    FEntryOf.reserve(FEntryOf.size() + packages);
 }
 
 uint32_t TPackagePrefixes::AddChild(uint32_t parent, std::string_view part)
 {
-    if (Crowded(ChildCount + 1, Children.size()))
-        MakeRoom(2 * ChildCount + 1);
-    const auto node = static_cast<uint32_t>(EntryOf.size());
-    EntryOf.push_back(NoEntry);
+    if (Crowded(FChildCount + 1, FChildren.size()))
+        MakeRoom(2 * FChildCount + 1);
+    const auto node = static_cast<uint32_t>(FEntryOf.size());
+    FEntryOf.push_back(NoEntry);
     Place({parent, node, part});
-    ++ChildCount;
+    ++FChildCount;
     return node;
 }
 
@@ -72,7 +72,7 @@ void TPackagePrefixes::Add(std::string_view package, size_t entry)
             break;
         start = underscore + 1;
     }
-    EntryOf[node] = static_cast<uint32_t>(entry);
+    FEntryOf[node] = static_cast<uint32_t>(entry);
 }
 
 std::optional<size_t> TPackagePrefixes::LastMatching(std::string_view name) const
@@ -81,7 +81,7 @@ std::optional<size_t> TPackagePrefixes::LastMatching(std::string_view name) cons
     uint32_t node = 0;
     // Each part that ends before an "_" leads one step further down, as long
     // as some package goes that way.
-    for (size_t start = 0; ChildCount != 0;) {
+    for (size_t start = 0; FChildCount != 0;) {
         const size_t underscore = name.find('_', start);
         if (underscore == std::string_view::npos)
             break;
@@ -89,8 +89,8 @@ std::optional<size_t> TPackagePrefixes::LastMatching(std::string_view name) cons
         if (!child)
             break;
         node = *child;
-        if (EntryOf[node] != NoEntry && (!latest || EntryOf[node] > *latest))
-            latest = EntryOf[node];
+        if (FEntryOf[node] != NoEntry && (!latest || FEntryOf[node] > *latest))
+            latest = FEntryOf[node];
         start = underscore + 1;
     }
     return latest;

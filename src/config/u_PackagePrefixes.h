@@ -38,7 +38,7 @@ private:
     void MakeRoom(size_t children);
     void Place(const TChild &child);
 
-    std::vector<TChild> Children;
-    size_t ChildCount = 0;
-    std::vector<uint32_t> EntryOf{NoEntry}; // by node; the root first
+    std::vector<TChild> FChildren;
+    size_t FChildCount = 0;
+    std::vector<uint32_t> FEntryOf{NoEntry}; // by node; the root first
 };

@@ -42,16 +42,16 @@ std::string FolderOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-TReplacementFile::TReplacementFile(std::string path) : Path(std::move(path))
+TReplacementFile::TReplacementFile(std::string path) : FPath(std::move(path))
 {
-    Fd = open(FolderOf(Path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, OwnerReadWrite);
-    if (Fd >= 0)
+    FFd = open(FolderOf(FPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, OwnerReadWrite);
+    if (FFd >= 0)
         return;
     for (int attempt = 0; attempt < NamingTries; ++attempt) {
-        std::string name = NameBeside(Path);
-        Fd = open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, OwnerReadWrite);
-        if (Fd >= 0) {
-            Named = std::move(name);
+        std::string name = NameBeside(FPath);
+        FFd = open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, OwnerReadWrite);
+        if (FFd >= 0) {
+            FNamed = std::move(name);
             return;
         }
         if (errno != EEXIST)
@@ -61,18 +61,18 @@ TReplacementFile::TReplacementFile(std::string path) : Path(std::move(path))
 
 TReplacementFile::~TReplacementFile()
 {
-    if (Fd >= 0)
-        close(Fd);
-    if (!Named.empty())
-        unlink(Named.c_str());
+    if (FFd >= 0)
+        close(FFd);
+    if (!FNamed.empty())
+        unlink(FNamed.c_str());
 }
 
 bool TReplacementFile::GiveName()
 {
     for (int attempt = 0; attempt < NamingTries; ++attempt) {
-        std::string name = NameBeside(Path);
-        if (Link(Fd, name)) {
-            Named = std::move(name);
+        std::string name = NameBeside(FPath);
+        if (Link(FFd, name)) {
+            FNamed = std::move(name);
             return true;
         }
         if (errno != EEXIST)
@@ -83,10 +83,10 @@ bool TReplacementFile::GiveName()
 
 bool TReplacementFile::PutInPlace()
 {
-    if (Named.empty() && !GiveName())
+    if (FNamed.empty() && !GiveName())
         return false;
-    if (rename(Named.c_str(), Path.c_str()) != 0)
+    if (rename(FNamed.c_str(), FPath.c_str()) != 0)
         return false;
-    Named.clear();
+    FNamed.clear();
     return true;
 }

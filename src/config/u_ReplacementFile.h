@@ -24,7 +24,7 @@ public:
     TReplacementFile &operator=(const TReplacementFile &) = delete;
 
     // Open for reading and writing.
-    int Handle() const { return Fd; }
+    int Handle() const { return FFd; }
     // Renames the file over the path. False, with errno set, when that
     // failed; the path is then as it was.
     bool PutInPlace();
@@ -32,7 +32,7 @@ public:
 private:
     bool GiveName();
 
-    std::string Path;
-    std::string Named; // the file's name while it has one beside the path
-    int Fd = -1;
+    std::string FPath;
+    std::string FNamed; // the file's name while it has one beside the path
+    int FFd = -1;
 };

@@ -244,9 +244,9 @@ public:
     TAccountSave(const TNorrikConfig &config, bool optEnabled, bool saveOutput,
                  std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified,
                  const TSaveRefusal &refuse)
-        : OptEnabled(optEnabled), SaveOutput(saveOutput), Modified(modified), Accounts(accounts)
+        : FOptEnabled(optEnabled), FSaveOutput(saveOutput), FModified(modified), FAccounts(accounts)
     {
-        if (!Modified)
+        if (!FModified)
             return;
         const TStoredCount stored(config);
         // Accounts behind such a count were never read; writing a new count
@@ -257,11 +257,11 @@ public:
                                      "cannot be saved without overwriting accounts that were not read. "
                                      "Correct DYNDNS_N in the file first."),
                           {stored.Line->Value()}));
-        ScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
-        for (const TDynDnsEntry *account : Accounts)
-            ProviderIds.push_back(ProviderIdOf(*account, providers, refuse));
+        FScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
+        for (const TDynDnsEntry *account : FAccounts)
+            FProviderIds.push_back(ProviderIdOf(*account, providers, refuse));
         for (int32_t n = 1; n <= NewCount(); ++n)
-            for (const std::string &problem : AccountValueProblems(*Accounts[static_cast<size_t>(n - 1)], n))
+            for (const std::string &problem : AccountValueProblems(*FAccounts[static_cast<size_t>(n - 1)], n))
                 refuse(problem);
         // A deleted account's credentials must not stay in the file: the
         // lines stay, their values are emptied. Variables above the old
@@ -269,7 +269,7 @@ public:
         if (stored.Count() > NewCount())
             for (const std::string_view prefix : {PasswordPrefix, SecretPrefix})
                 for (const auto &[n, line] : NumberedLines(config, prefix, NewCount(), stored.Count()))
-                    Cleared.emplace_back(line->Name());
+                    FCleared.emplace_back(line->Name());
     }
 
     // Calls take(name, value, comment source) for every variable, in the
@@ -279,38 +279,38 @@ public:
     void ForEachWrite(TTake take) const
     {
         const auto add = [&](std::string_view name, std::string_view value, const char *comment) {
-            take(name, value, TCommentSource{comment, nullptr, 0, nullptr});
+            take(name, value, TCommentSource{.Comment = comment, .Variable = nullptr, .N = 0, .Account = nullptr});
         };
-        add(SwitchVariable.Name, YesNo(OptEnabled), SwitchVariable.Comment);
-        if (!Modified)
+        add(SwitchVariable.Name, YesNo(FOptEnabled), SwitchVariable.Comment);
+        if (!FModified)
             return;
-        add(SaveOutputVariable.Name, YesNo(SaveOutput), SaveOutputVariable.Comment);
-        if (ScriptMissing)
+        add(SaveOutputVariable.Name, YesNo(FSaveOutput), SaveOutputVariable.Comment);
+        if (FScriptMissing)
             add(ScriptVariable.Name, ScriptPath, ScriptVariable.Comment);
         add(CountVariable.Name, IntToStr(NewCount()), CountVariable.Comment);
         std::string name;
         for (int32_t n = 1; n <= NewCount(); ++n) {
             const auto at = static_cast<size_t>(n - 1);
-            const TDynDnsEntry &account = *Accounts[at];
-            const TAccountValues values{account, ProviderIds[at]};
+            const TDynDnsEntry &account = *FAccounts[at];
+            const TAccountValues values{account, FProviderIds[at]};
             for (const TAccountVariable &variable : AccountVariables)
                 take(Numbered(name, variable.Prefix, n), variable.Value(values),
-                     TCommentSource{variable.Comment, &variable, n, &account});
+                     TCommentSource{.Comment = variable.Comment, .Variable = &variable, .N = n, .Account = &account});
         }
-        for (const std::string &cleared : Cleared)
+        for (const std::string &cleared : FCleared)
             add(cleared, "", "");
     }
 
 private:
-    int32_t NewCount() const { return static_cast<int32_t>(Accounts.size()); }
+    int32_t NewCount() const { return static_cast<int32_t>(FAccounts.size()); }
 
-    bool OptEnabled;
-    bool SaveOutput;
-    bool Modified;
-    bool ScriptMissing = false;
-    std::span<const TDynDnsEntry *const> Accounts;
-    std::vector<std::string> ProviderIds;
-    std::vector<std::string> Cleared;
+    bool FOptEnabled;
+    bool FSaveOutput;
+    bool FModified;
+    bool FScriptMissing = false;
+    std::span<const TDynDnsEntry *const> FAccounts;
+    std::vector<std::string> FProviderIds;
+    std::vector<std::string> FCleared;
 };
 
 // Every check of a save, each refusal handed to refuse; what the save

@@ -24,7 +24,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One dynamic-DNS account.
+// One dynamic-DNS account. It holds no resource: the copy that leaves
+// ListIndex behind needs no destructor beside it.
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions)
 class TDynDnsEntry {
 public:
     // The defaults of a new account; its provider is known by display name only.

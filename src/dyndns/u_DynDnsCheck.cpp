@@ -16,30 +16,30 @@ class TProblemList {
 public:
     void Add(const std::string &problem)
     {
-        if (Seen.insert(problem).second)
+        if (FSeen.insert(problem).second)
             Problems.push_back(problem);
     }
     std::vector<std::string> Problems;
 
 private:
-    std::unordered_set<std::string> Seen;
+    std::unordered_set<std::string> FSeen;
 };
 
 } // namespace
 
-TDynDnsCheck::TDynDnsCheck(const std::string &fileName, const TDynDnsProviders &providers) : Providers(providers)
+TDynDnsCheck::TDynDnsCheck(const std::string &fileName, const TDynDnsProviders &providers) : FProviders(providers)
 {
-    Config.LoadFile(fileName);
-    Settings = ReadAccounts(Config, Providers);
-    for (const std::unique_ptr<TDynDnsEntry> &account : Settings.Accounts)
-        AccountList.push_back(account.get());
+    FConfig.LoadFile(fileName);
+    FSettings = ReadAccounts(FConfig, FProviders);
+    for (const std::unique_ptr<TDynDnsEntry> &account : FSettings.Accounts)
+        FAccountList.push_back(account.get());
 }
 
 std::vector<std::string> TDynDnsCheck::AccountLines() const
 {
     std::vector<std::string> lines;
-    for (const TDynDnsEntry *account : AccountList) {
-        const TProviderData *provider = ProviderOf(*account, Providers);
+    for (const TDynDnsEntry *account : FAccountList) {
+        const TProviderData *provider = ProviderOf(*account, FProviders);
         const std::string &name = provider != nullptr ? provider->Name() : *account->ProviderId;
         lines.push_back(account->FullName() + " " + name);
     }
@@ -51,7 +51,7 @@ std::vector<std::string> TDynDnsCheck::SaveProblems() const
     TProblemList problems;
     // Checked as a Save after a change, which writes every variable: showing
     // the first account of the file already counts as one.
-    CheckAccountsSave(Config, PackageName, Settings.OptEnabled, Settings.SaveOutput, AccountList, Providers, true,
+    CheckAccountsSave(FConfig, PackageName, FSettings.OptEnabled, FSettings.SaveOutput, FAccountList, FProviders, true,
                       [&](const std::string &problem) { problems.Add(problem); });
     return problems.Problems;
 }
@@ -59,8 +59,9 @@ std::vector<std::string> TDynDnsCheck::SaveProblems() const
 std::vector<std::string> TDynDnsCheck::ScriptProblems() const
 {
     TProblemList problems;
-    for (size_t place = 0; place < AccountList.size(); ++place)
-        for (const std::string &problem : ScriptRefusals(*AccountList[place], static_cast<int32_t>(place) + 1, Providers))
+    for (size_t place = 0; place < FAccountList.size(); ++place)
+        for (const std::string &problem :
+             ScriptRefusals(*FAccountList[place], static_cast<int32_t>(place) + 1, FProviders))
             problems.Add(problem);
     return problems.Problems;
 }
@@ -76,16 +77,16 @@ std::vector<std::string> TDynDnsCheck::Problems() const
 
 std::vector<std::string> TDynDnsCheck::RequestLines(size_t place) const
 {
-    const TDynDnsEntry &account = *AccountList.at(place);
-    const TProviderData *provider = ProviderOf(account, Providers);
+    const TDynDnsEntry &account = *FAccountList.at(place);
+    const TProviderData *provider = ProviderOf(account, FProviders);
     return provider != nullptr ? ShownRequest(account, *provider) : std::vector<std::string>();
 }
 
 std::vector<std::string> TDynDnsCheck::Warnings() const
 {
     std::vector<std::string> warnings;
-    for (size_t place = 0; place < AccountList.size(); ++place)
-        for (std::string &warning : AccountQuoteWarnings(*AccountList[place], static_cast<int32_t>(place) + 1))
+    for (size_t place = 0; place < FAccountList.size(); ++place)
+        for (std::string &warning : AccountQuoteWarnings(*FAccountList[place], static_cast<int32_t>(place) + 1))
             warnings.push_back(std::move(warning));
     return warnings;
 }

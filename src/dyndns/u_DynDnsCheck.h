@@ -15,7 +15,7 @@ public:
     TDynDnsCheck(const std::string &fileName, const TDynDnsProviders &providers);
 
     // In the order of the file.
-    std::span<const TDynDnsEntry *const> Accounts() const { return AccountList; }
+    std::span<const TDynDnsEntry *const> Accounts() const { return FAccountList; }
     // Each account as "host.domain provider": the provider's display name, or
     // the identifier from the file when the definitions lack it.
     std::vector<std::string> AccountLines() const;
@@ -33,8 +33,8 @@ public:
     std::vector<std::string> Warnings() const;
 
 private:
-    const TDynDnsProviders &Providers;
-    TNorrikConfig Config;
-    TAccountSettings Settings;
-    std::vector<const TDynDnsEntry *> AccountList;
+    const TDynDnsProviders &FProviders;
+    TNorrikConfig FConfig;
+    TAccountSettings FSettings;
+    std::vector<const TDynDnsEntry *> FAccountList;
 };

@@ -152,7 +152,7 @@ std::optional<TPlaceholder> NextPlaceholder(std::string_view text, size_t from)
 // gets its braces.
 class TShellWord {
 public:
-    explicit TShellWord(std::string &text) : Text(text) {}
+    explicit TShellWord(std::string &text) : FText(text) {}
 
     void EscapedLiteral(std::string_view piece) { Append(piece); }
     void Value(std::string_view value)
@@ -161,7 +161,7 @@ public:
         const bool bareReference = value.size() > 1 && value.front() == '$'
                                    && std::all_of(value.begin() + 1, value.end(), IsShellNameChar);
         if (bareReference)
-            OpenReference = Text.size() - value.size();
+            FOpenReference = FText.size() - value.size();
     }
 
 private:
@@ -169,17 +169,17 @@ private:
     {
         if (piece.empty())
             return;
-        if (OpenReference != NoReference && IsShellNameChar(piece.front())) {
-            Text.insert(OpenReference + 1, 1, '{');
-            Text += '}';
+        if (FOpenReference != NoReference && IsShellNameChar(piece.front())) {
+            FText.insert(FOpenReference + 1, 1, '{');
+            FText += '}';
         }
-        OpenReference = NoReference;
-        Text += piece;
+        FOpenReference = NoReference;
+        FText += piece;
     }
 
     static constexpr size_t NoReference = std::string::npos;
-    std::string &Text;
-    size_t OpenReference = NoReference; // where a bare reference at the end of Text starts
+    std::string &FText;
+    size_t FOpenReference = NoReference; // where a bare reference at the end of FText starts
 };
 
 // A request template split once into its own text, escaped for a
@@ -193,7 +193,7 @@ public:
         for (auto placeholder = NextPlaceholder(text, 0); placeholder;
              placeholder = NextPlaceholder(text, placeholder->End)) {
             AddLiteral(text.substr(done, placeholder->Start - done));
-            Pieces.push_back({std::string(placeholder->Name), true});
+            FPieces.push_back({.Text = std::string(placeholder->Name), .Placeholder = true});
             done = placeholder->End;
         }
         AddLiteral(text.substr(done));
@@ -203,7 +203,7 @@ public:
     std::vector<std::string_view> PlaceholderNames() const
     {
         std::vector<std::string_view> names;
-        for (const TPiece &piece : Pieces)
+        for (const TPiece &piece : FPieces)
             if (piece.Placeholder)
                 names.push_back(piece.Text);
         return names;
@@ -215,7 +215,7 @@ public:
     {
         TShellWord word(out);
         size_t placeholder = 0;
-        for (const TPiece &piece : Pieces) {
+        for (const TPiece &piece : FPieces) {
             if (piece.Placeholder)
                 valueOf(placeholder++, word);
             else
@@ -232,10 +232,10 @@ private:
     void AddLiteral(std::string_view text)
     {
         if (!text.empty())
-            Pieces.push_back({EscapedForDoubleQuotes(text), false});
+            FPieces.push_back({.Text = EscapedForDoubleQuotes(text), .Placeholder = false});
     }
 
-    std::vector<TPiece> Pieces;
+    std::vector<TPiece> FPieces;
 };
 
 bool HasBackslash(std::string_view text)
@@ -310,54 +310,54 @@ constexpr int NetcatTimeout = 10;
 class TProviderBlock {
 public:
     explicit TProviderBlock(const TProviderData &provider)
-        : Method(provider.UpdateMethod()), Target(Method.Url())
+        : FMethod(provider.UpdateMethod()), FTarget(FMethod.Url())
     {
-        for (const std::string_view name : Target.PlaceholderNames()) {
+        for (const std::string_view name : FTarget.PlaceholderNames()) {
             const auto field = AccountFieldOf(name);
-            Values.push_back({field.value_or(nullptr), SameText(name, "MYIP") ? "$MYIP" : ""});
+            FValues.push_back({field.value_or(nullptr), SameText(name, "MYIP") ? "$MYIP" : ""});
         }
         const std::string name = EscapedForDoubleQuotes(provider.Name());
-        const std::string host = EscapedForDoubleQuotes(Method.Host());
+        const std::string host = EscapedForDoubleQuotes(FMethod.Host());
         // An IPv6 address in a Host header stands in brackets, as in a URL.
-        const std::string hostHeader = IsIpv6Address(Method.Host()) ? "[" + host + "]" : host;
+        const std::string hostHeader = IsIpv6Address(FMethod.Host()) ? "[" + host + "]" : host;
         const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
-        AddLine(Head, Format("echo \"Setting up dynamic hostname on %s\"", {name}));
-        AddLine(Head, Format("ANSWER=/var/run/answer.%s", {FileNameToken(provider.Name())}));
-        AddLine(Head, "if [ -f $ANSWER ] ; then");
-        AddLine(Head, "  echo >> $ANSWER");
-        AddLine(Head, "fi");
-        AddLine(Head, separator);
-        AddLine(Head, "date >> $ANSWER");
-        AddLine(Head, separator);
+        AddLine(FHead, Format("echo \"Setting up dynamic hostname on %s\"", {name}));
+        AddLine(FHead, Format("ANSWER=/var/run/answer.%s", {FileNameToken(provider.Name())}));
+        AddLine(FHead, "if [ -f $ANSWER ] ; then");
+        AddLine(FHead, "  echo >> $ANSWER");
+        AddLine(FHead, "fi");
+        AddLine(FHead, separator);
+        AddLine(FHead, "date >> $ANSWER");
+        AddLine(FHead, separator);
         // A reply file left by an interrupted run would end the wait at once.
-        AddLine(Head, Format("rm -f %s", {ReplyFile}));
-        Head += "(" + CrLfStart + "GET ";
-        AfterTarget = " HTTP/1.1" + CrLfEnd + "\n";
-        AddLine(AfterTarget, " " + CrLfLine("Host: " + hostHeader));
-        AddLine(Tail, " " + CrLfLine(Format("User-Agent: %s/%s %s",
+        AddLine(FHead, Format("rm -f %s", {ReplyFile}));
+        FHead += "(" + CrLfStart + "GET ";
+        FAfterTarget = " HTTP/1.1" + CrLfEnd + "\n";
+        AddLine(FAfterTarget, " " + CrLfLine("Host: " + hostHeader));
+        AddLine(FTail, " " + CrLfLine(Format("User-Agent: %s/%s %s",
                                              {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress})));
         // Without it an HTTP/1.1 server keeps the connection open and netcat, with
         // it the router's ip-up, waits for the server's idle timeout.
-        AddLine(Tail, " " + CrLfLine("Connection: close"));
-        AddLine(Tail, " printf '\\r\\n'");
+        AddLine(FTail, " " + CrLfLine("Connection: close"));
+        AddLine(FTail, " printf '\\r\\n'");
         // Busybox's nc stops sending when its input ends, and nginx takes that for
         // a client that left while a proxied reply is pending: the input stays
         // open until the reply has begun, or for a bounded time.
-        AddLine(Tail, Format(" for _ in %s ; do sleep 1 ; [ -s %s ] && break ; done ) "
+        AddLine(FTail, Format(" for _ in %s ; do sleep 1 ; [ -s %s ] && break ; done ) "
                              "| /usr/local/bin/netcat -w %d \"%s\" \"%d\" > %s",
-                             {ReplyWait, ReplyFile, NetcatTimeout, host, Method.Port(), ReplyFile}));
-        AddLine(Tail, Format("cat %s >> $ANSWER", {ReplyFile}));
-        AddLine(Tail, Format("rm -f %s", {ReplyFile}));
-        AddLine(Tail, "echo \"done\"");
-        AddLine(Tail, "echo \"\"");
+                             {ReplyWait, ReplyFile, NetcatTimeout, host, FMethod.Port(), ReplyFile}));
+        AddLine(FTail, Format("cat %s >> $ANSWER", {ReplyFile}));
+        AddLine(FTail, Format("rm -f %s", {ReplyFile}));
+        AddLine(FTail, "echo \"done\"");
+        AddLine(FTail, "echo \"\"");
     }
 
     // scratch: room for a value on its way, kept from one account to the next.
     void Append(std::string &script, const TDynDnsEntry &account, std::string &scratch) const
     {
-        script += Head;
-        Target.AppendTarget(script, [&](size_t k, TShellWord &word) {
-            const TPlaceholderValue &value = Values[k];
+        script += FHead;
+        FTarget.AppendTarget(script, [&](size_t k, TShellWord &word) {
+            const TPlaceholderValue &value = FValues[k];
             if (value.Field != nullptr) {
                 scratch.clear();
                 AppendPercentEncoded(scratch, account.*value.Field);
@@ -366,15 +366,15 @@ public:
                 word.Value(value.Fixed);
             }
         });
-        script += AfterTarget;
+        script += FAfterTarget;
         // The secret is made from the raw values: it is base64, which needs no escaping.
-        if (Method.AuthBasic()) {
+        if (FMethod.AuthBasic()) {
             scratch.assign(account.Username).append(":").append(account.Password);
             script.append(" ").append(CrLfStart).append("Authorization: Basic ");
             AppendSecret(script, scratch);
             script.append(CrLfEnd).append("\n");
         }
-        script += Tail;
+        script += FTail;
     }
 
 private:
@@ -385,12 +385,12 @@ private:
         std::string_view Fixed;
     };
 
-    const TUpdateMethod &Method;
-    TRequestTemplate Target;
-    std::vector<TPlaceholderValue> Values;
-    std::string Head;        // up to the request target
-    std::string AfterTarget; // the rest of the request line and the Host line
-    std::string Tail;        // after the Authorization line
+    const TUpdateMethod &FMethod;
+    TRequestTemplate FTarget;
+    std::vector<TPlaceholderValue> FValues;
+    std::string FHead;        // up to the request target
+    std::string FAfterTarget; // the rest of the request line and the Host line
+    std::string FTail;        // after the Authorization line
 };
 
 // The script a piece at a time, each provider's share of a block made once,
@@ -398,7 +398,7 @@ private:
 class TScriptBuilder {
 public:
     TScriptBuilder(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
-        : Accounts(accounts), Providers(providers)
+        : FAccounts(accounts), FProviders(providers)
     {
     }
 
@@ -414,8 +414,8 @@ public:
         AddLine(out, "MYIP=$local");
         std::string scratch;
         size_t taken = out.size();
-        for (const TDynDnsEntry *account : Accounts) {
-            BlockOf(*ProviderOf(*account, Providers)).Append(out, *account, scratch);
+        for (const TDynDnsEntry *account : FAccounts) {
+            BlockOf(*ProviderOf(*account, FProviders)).Append(out, *account, scratch);
             if (out.size() >= taken + PieceSize) {
                 take(out);
                 taken = out.size();
@@ -427,12 +427,12 @@ public:
 private:
     const TProviderBlock &BlockOf(const TProviderData &provider)
     {
-        return Blocks.try_emplace(&provider, provider).first->second;
+        return FBlocks.try_emplace(&provider, provider).first->second;
     }
 
-    std::span<const TDynDnsEntry *const> Accounts;
-    const TDynDnsProviders &Providers;
-    std::unordered_map<const TProviderData *, TProviderBlock> Blocks;
+    std::span<const TDynDnsEntry *const> FAccounts;
+    const TDynDnsProviders &FProviders;
+    std::unordered_map<const TProviderData *, TProviderBlock> FBlocks;
 };
 
 } // namespace

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+// The base's own FreeAll and SetLimit, on purpose: a subclass is gone by
+// now, which is why one that overrides FreeItem calls FreeAll itself.
 TBwCollection::~TBwCollection()
 {
-    FreeAll();
-    SetLimit(0);
+    FreeAll(); // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
+    SetLimit(0); // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
 }
 
 const char *TBwCollection::ClassName() const
@@ -60,7 +62,7 @@ bool TBwCollection::CheckIndex(int32_t index, int32_t extra)
 }
 
 // Gives OnError its say; true when the error still has to be raised.
-bool TBwCollection::ReportError(int32_t index, TBwObject *item, const std::string &message)
+bool TBwCollection::ReportError(int32_t index, TBwObject *item, const std::string &message) const
 {
     bool handled = false;
     if (OnError)

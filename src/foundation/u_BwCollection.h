@@ -71,7 +71,7 @@ public:
     int32_t Delta = 1;
 
 private:
-    bool ReportError(int32_t index, TBwObject *item, const std::string &message);
+    bool ReportError(int32_t index, TBwObject *item, const std::string &message) const;
 
     std::vector<TBwObject *> Items; // its size is Limit
     int32_t FCount = 0;

@@ -34,14 +34,14 @@ EBrimwellException::EBrimwellException(std::string_view format, std::initializer
 
 TObjectList *EBrimwellException::AttachedObjects()
 {
-    return Attached.get();
+    return FAttached.get();
 }
 
 void EBrimwellException::Attach(TBwObject *object)
 {
-    if (!Attached)
-        Attached.reset(new TObjectList, [](TObjectList *list) { FreeObjectList(list); });
-    Attached->push_back(object);
+    if (!FAttached)
+        FAttached.reset(new TObjectList, [](TObjectList *list) { FreeObjectList(list); });
+    FAttached->push_back(object);
 }
 
 ECollectionIndexOutOfRange::ECollectionIndexOutOfRange(int32_t index)

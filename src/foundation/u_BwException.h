@@ -40,7 +40,7 @@ public:
     void Attach(TBwObject *object);
 
 private:
-    std::shared_ptr<TObjectList> Attached;
+    std::shared_ptr<TObjectList> FAttached;
 };
 
 class ECollection : public EBrimwellException {

@@ -152,20 +152,20 @@ QString Decoded(std::string_view bytes)
 // whole value.
 class TNameCheck {
 public:
-    TNameCheck(std::string_view value, TNameKind kind) : Value(value), Kind(kind) {}
+    TNameCheck(std::string_view value, TNameKind kind) : FValue(value), FKind(kind) {}
 
     std::optional<std::string> Problem() const
     {
-        if (Value.empty())
+        if (FValue.empty())
             return Told(EmptyValue, {});
-        if (Kind == TNameKind::Domain)
-            return NameProblem(Value, false);
+        if (FKind == TNameKind::Domain)
+            return NameProblem(FValue, false);
         // A list of names, each of which may start with a wildcard.
         for (size_t start = 0;;) {
-            const size_t comma = Value.find(',', start);
-            const std::string_view name = Value.substr(start, comma == std::string_view::npos ? comma : comma - start);
+            const size_t comma = FValue.find(',', start);
+            const std::string_view name = FValue.substr(start, comma == std::string_view::npos ? comma : comma - start);
             if (name.empty())
-                return Told(EmptyNameInList, {ShownText(Value)});
+                return Told(EmptyNameInList, {ShownText(FValue)});
             if (auto problem = NameProblem(name, true))
                 return problem;
             if (comma == std::string_view::npos)
@@ -178,13 +178,13 @@ private:
     std::string Told(TReason reason, std::initializer_list<TFormatArg> args) const
     {
         const TReasonText &text = ReasonTexts[reason];
-        return Format(Translated("TNameCheck", Kind == TNameKind::Hostname ? text.Hostname : text.Domain), args);
+        return Format(Translated("TNameCheck", FKind == TNameKind::Hostname ? text.Hostname : text.Domain), args);
     }
 
     std::optional<std::string> NameProblem(std::string_view name, bool wildcard) const
     {
         if (name.size() > LongestName)
-            return Told(LongName, {ShownText(Value), static_cast<int64_t>(name.size())});
+            return Told(LongName, {ShownText(FValue), static_cast<int64_t>(name.size())});
         if (wildcard && name == "*")
             return std::nullopt;
         const std::string_view labels = wildcard && name.starts_with("*.") ? name.substr(2) : name;
@@ -203,18 +203,18 @@ private:
     std::optional<std::string> LabelProblem(std::string_view name, std::string_view label) const
     {
         if (label.empty())
-            return Told(EmptyPart, {ShownText(Value)});
+            return Told(EmptyPart, {ShownText(FValue)});
         const auto bad = std::find_if_not(label.begin(), label.end(), IsNameByte);
         if (bad != label.end())
             return CharacterProblem(name, static_cast<size_t>(&*bad - name.data()));
         if (label.size() > LongestLabel)
-            return Told(LongLabel, {ShownText(Value), static_cast<int64_t>(label.size())});
+            return Told(LongLabel, {ShownText(FValue), static_cast<int64_t>(label.size())});
         return std::nullopt;
     }
 
     std::string CharacterProblem(std::string_view name, size_t at) const
     {
-        const std::string shown = ShownText(Value);
+        const std::string shown = ShownText(FValue);
         const char c = name[at];
         if (!IsAscii(c)) {
             const QByteArray ascii = QUrl::toAce(Decoded(name));
@@ -222,15 +222,15 @@ private:
                 return Told(LetterOutsideAscii, {shown, CharacterAt(name, at)});
             return Told(LetterOutsideAsciiWithForm, {shown, CharacterAt(name, at), ascii.toStdString()});
         }
-        if (c == '*' && Kind == TNameKind::Hostname)
+        if (c == '*' && FKind == TNameKind::Hostname)
             return Told(MisplacedWildcard, {shown});
         if (c == ' ')
             return Told(Space, {shown});
         return Told(BadCharacter, {shown, std::string(1, c)});
     }
 
-    std::string_view Value;
-    TNameKind Kind;
+    std::string_view FValue;
+    TNameKind FKind;
 };
 } // namespace
 

@@ -81,8 +81,8 @@ void RequireNoControlByte(std::string_view variable, std::string_view value, std
 class TProviderReader {
 public:
     TProviderReader(const TNorrikConfig &config, std::string_view id, std::string_view name)
-        : Config(config), Name(name), ProviderPrefix(std::string(NamePrefix).append(id).append("_")),
-          RequestPrefix(Format("%sREQUEST_", {ProviderPrefix}))
+        : FConfig(config), FName(name), FProviderPrefix(std::string(NamePrefix).append(id).append("_")),
+          FRequestPrefix(Format("%sREQUEST_", {FProviderPrefix}))
     {
     }
 
@@ -91,34 +91,34 @@ public:
         const std::string url(Request(RequestUrl));
         const std::string host(Request(RequestHost));
         if (!IsHostNameOrAddress(host))
-            throw EProviderConfig(Format(Message(HostInvalidMessage), {RequestPrefix, Name}));
+            throw EProviderConfig(Format(Message(HostInvalidMessage), {FRequestPrefix, FName}));
         const std::string_view portText = Request(RequestPort);
         const std::optional<int32_t> number = ToWholeNumber(portText);
         if (!number && IsDigitsOnly(portText))
-            throw EProviderConfig(Format(Message(PortTooHighMessage), {RequestPrefix, Name}));
+            throw EProviderConfig(Format(Message(PortTooHighMessage), {FRequestPrefix, FName}));
         const int32_t port = number.value_or(0);
         if (port <= 0)
-            throw EProviderConfig(Format(Message(PortInvalidMessage), {RequestPrefix, Name}));
+            throw EProviderConfig(Format(Message(PortInvalidMessage), {FRequestPrefix, FName}));
         if (port > HighestPort)
-            throw EProviderConfig(Format(Message(PortTooHighMessage), {RequestPrefix, Name}));
+            throw EProviderConfig(Format(Message(PortTooHighMessage), {FRequestPrefix, FName}));
         const bool authBasic = Request(RequestAuthBasic) == "yes";
         return TUpdateMethod(host, url, port, authBasic);
     }
 
     TDomainList Domains() const
     {
-        const TConfigLine *countLine = Config.FindLine(ProviderPrefix + "DOMAIN_N");
+        const TConfigLine *countLine = FConfig.FindLine(FProviderPrefix + "DOMAIN_N");
         if (countLine == nullptr)
-            throw EProviderConfig(Format(Message(DomainCountMissingMessage), {ProviderPrefix, Name}));
+            throw EProviderConfig(Format(Message(DomainCountMissingMessage), {FProviderPrefix, FName}));
         // A huge count ends at the first missing variable, so the loop is
         // bounded by the lines of the set.
         const int32_t count = ToWholeNumber(countLine->Value()).value_or(0);
         TDomainList domains;
         for (int32_t k = 1; k <= count; ++k) {
-            const TConfigLine *line = Config.FindLine(Format("%sDOMAIN_%d", {ProviderPrefix, k}));
+            const TConfigLine *line = FConfig.FindLine(Format("%sDOMAIN_%d", {FProviderPrefix, k}));
             if (line == nullptr)
-                throw EProviderConfig(Format(Message(DomainMissingMessage), {ProviderPrefix, k, Name}));
-            RequireNoControlByte(line->Name(), line->Value(), Name);
+                throw EProviderConfig(Format(Message(DomainMissingMessage), {FProviderPrefix, k, FName}));
+            RequireNoControlByte(line->Name(), line->Value(), FName);
             if (!line->Value().empty())
                 domains.emplace_back(line->Value());
         }
@@ -129,17 +129,17 @@ private:
     std::string_view Request(TRequestPart part) const
     {
         const TRequestVariable &variable = RequestVariables[part];
-        const TConfigLine *line = Config.FindLine(RequestPrefix + variable.Suffix);
+        const TConfigLine *line = FConfig.FindLine(FRequestPrefix + variable.Suffix);
         if (line == nullptr)
-            throw EProviderConfig(Format(Message(variable.MissingMessage), {RequestPrefix, Name}));
-        RequireNoControlByte(line->Name(), line->Value(), Name);
+            throw EProviderConfig(Format(Message(variable.MissingMessage), {FRequestPrefix, FName}));
+        RequireNoControlByte(line->Name(), line->Value(), FName);
         return line->Value();
     }
 
-    const TNorrikConfig &Config;
-    std::string_view Name;
-    std::string ProviderPrefix;
-    std::string RequestPrefix;
+    const TNorrikConfig &FConfig;
+    std::string_view FName;
+    std::string FProviderPrefix;
+    std::string FRequestPrefix;
 };
 } // namespace
 
@@ -212,8 +212,8 @@ TDynDnsProviders::~TDynDnsProviders() = default;
 
 void TDynDnsProviders::Add(std::unique_ptr<TProviderData> provider)
 {
-    FirstById.try_emplace(provider->Id(), provider.get());
-    FirstByFoldedName.try_emplace(LowerCase(provider->Name()), provider.get());
+    FFirstById.try_emplace(provider->Id(), provider.get());
+    FFirstByFoldedName.try_emplace(LowerCase(provider->Name()), provider.get());
     FProviders.push_back(std::move(provider));
 }
 
@@ -236,13 +236,13 @@ std::string TDynDnsProviders::NameOfId(std::string_view id) const
 
 const TProviderData *TDynDnsProviders::FindById(std::string_view id) const
 {
-    const auto found = FirstById.find(id);
-    return found != FirstById.end() ? found->second : nullptr;
+    const auto found = FFirstById.find(id);
+    return found != FFirstById.end() ? found->second : nullptr;
 }
 
 const TProviderData *TDynDnsProviders::FindByName(std::string_view name) const
 {
     // LowerCase folds exactly the letters that SameText folds.
-    const auto found = FirstByFoldedName.find(LowerCase(name));
-    return found != FirstByFoldedName.end() ? found->second : nullptr;
+    const auto found = FFirstByFoldedName.find(LowerCase(name));
+    return found != FFirstByFoldedName.end() ? found->second : nullptr;
 }

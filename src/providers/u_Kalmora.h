@@ -91,6 +91,6 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
-    std::unordered_map<std::string, const TProviderData *, TTextHash, std::equal_to<>> FirstById;
-    std::unordered_map<std::string, const TProviderData *> FirstByFoldedName;
+    std::unordered_map<std::string, const TProviderData *, TTextHash, std::equal_to<>> FFirstById;
+    std::unordered_map<std::string, const TProviderData *> FFirstByFoldedName;
 };

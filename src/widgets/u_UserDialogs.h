@@ -12,9 +12,10 @@ class QWidget;
 // What a file dialog shows. Filters are Qt filter texts, "Text files (*.txt)".
 struct TFileDialogRequest {
     QString Title;
-    QString Folder;
+    // Optional: the initializers let a request name neither, without a warning.
+    QString Folder = {};
     QString FileName;
-    QString DefaultSuffix;
+    QString DefaultSuffix = {};
     QStringList Filters;
     int SelectedFilter = 0;
     // A save dialog keeps asking until the chosen file's folder exists.

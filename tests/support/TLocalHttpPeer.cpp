@@ -56,48 +56,48 @@ void SendAll(int socket, const std::string &data)
 } // namespace
 
 TLocalHttpPeer::TLocalHttpPeer(std::string replyBody, std::chrono::milliseconds replyDelay)
-    : Reply("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(replyBody.size())
+    : FReply("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(replyBody.size())
             + "\r\n\r\n" + replyBody),
-      ReplyDelay(replyDelay)
+      FReplyDelay(replyDelay)
 {
-    Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    FListener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (Listener < 0 || ::bind(Listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::listen(Listener, 8) != 0
-        || ::getsockname(Listener, reinterpret_cast<sockaddr *>(&address), &length) != 0 || ::pipe(StopPipe) != 0) {
-        if (Listener >= 0)
-            ::close(Listener);
+    if (FListener < 0 || ::bind(FListener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::listen(FListener, 8) != 0
+        || ::getsockname(FListener, reinterpret_cast<sockaddr *>(&address), &length) != 0 || ::pipe(FStopPipe) != 0) {
+        if (FListener >= 0)
+            ::close(FListener);
         throw std::runtime_error("cannot listen on 127.0.0.1");
     }
     FPort = ntohs(address.sin_port);
-    Thread = std::thread([this] { Serve(); });
+    FThread = std::thread([this] { Serve(); });
 }
 
 TLocalHttpPeer::~TLocalHttpPeer()
 {
     const char stop = 's';
-    [[maybe_unused]] const ssize_t written = ::write(StopPipe[1], &stop, 1);
-    Thread.join();
-    ::close(StopPipe[0]);
-    ::close(StopPipe[1]);
-    ::close(Listener);
+    [[maybe_unused]] const ssize_t written = ::write(FStopPipe[1], &stop, 1);
+    FThread.join();
+    ::close(FStopPipe[0]);
+    ::close(FStopPipe[1]);
+    ::close(FListener);
 }
 
 std::vector<std::string> TLocalHttpPeer::Requests() const
 {
-    const std::lock_guard<std::mutex> guard(Lock);
-    return Received;
+    const std::lock_guard<std::mutex> guard(FLock);
+    return FReceived;
 }
 
 void TLocalHttpPeer::Serve()
 {
     std::vector<TConnection> connections;
     for (;;) {
-        std::vector<pollfd> watched = {{StopPipe[0], POLLIN, 0}, {Listener, POLLIN, 0}};
+        std::vector<pollfd> watched = {{FStopPipe[0], POLLIN, 0}, {FListener, POLLIN, 0}};
         for (const TConnection &connection : connections)
             watched.push_back({connection.Socket, POLLIN, 0});
         if (::poll(watched.data(), watched.size(), -1) < 0)
@@ -112,7 +112,7 @@ void TLocalHttpPeer::Serve()
             }
         }
         if ((watched[1].revents & POLLIN) != 0) {
-            const int socket = ::accept(Listener, nullptr, nullptr);
+            const int socket = ::accept(FListener, nullptr, nullptr);
             if (socket >= 0)
                 connections.push_back({socket, {}});
         }
@@ -137,11 +137,11 @@ bool TLocalHttpPeer::AnswerCompleteRequests(TConnection &connection)
         const std::string head = connection.Pending.substr(0, end);
         connection.Pending.erase(0, end);
         {
-            const std::lock_guard<std::mutex> guard(Lock);
-            Received.push_back(head);
+            const std::lock_guard<std::mutex> guard(FLock);
+            FReceived.push_back(head);
         }
-        std::this_thread::sleep_for(ReplyDelay);
-        SendAll(connection.Socket, Reply);
+        std::this_thread::sleep_for(FReplyDelay);
+        SendAll(connection.Socket, FReply);
         if (AsksToClose(head))
             return false;
     }

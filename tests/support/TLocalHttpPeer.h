@@ -36,12 +36,12 @@ private:
     bool Receive(TConnection &connection);
     bool AnswerCompleteRequests(TConnection &connection);
 
-    std::string Reply;
-    std::chrono::milliseconds ReplyDelay;
-    int Listener = -1;
+    std::string FReply;
+    std::chrono::milliseconds FReplyDelay;
+    int FListener = -1;
     int FPort = 0;
-    int StopPipe[2] = {-1, -1};
-    mutable std::mutex Lock;
-    std::vector<std::string> Received;
-    std::thread Thread;
+    int FStopPipe[2] = {-1, -1};
+    mutable std::mutex FLock;
+    std::vector<std::string> FReceived;
+    std::thread FThread;
 };

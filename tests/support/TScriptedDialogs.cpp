@@ -15,33 +15,33 @@ template <typename T> T Take(std::deque<T> &answers, T unanswered)
 
 void TScriptedDialogs::AnswerConfirm(TAnswer answer)
 {
-    ConfirmAnswers.push_back(answer);
+    FConfirmAnswers.push_back(answer);
 }
 
 void TScriptedDialogs::AnswerOpenFiles(const QStringList &fileNames)
 {
-    OpenAnswers.push_back(fileNames);
+    FOpenAnswers.push_back(fileNames);
 }
 
 void TScriptedDialogs::AnswerSaveFile(const QString &fileName)
 {
-    SaveAnswers.push_back(fileName);
+    FSaveAnswers.push_back(fileName);
 }
 
 void TScriptedDialogs::OnCall(std::function<void(const TCall &)> hook)
 {
-    Hook = std::move(hook);
+    FHook = std::move(hook);
 }
 
 const QList<TScriptedDialogs::TCall> &TScriptedDialogs::Calls() const
 {
-    return Recorded;
+    return FRecorded;
 }
 
 QList<TScriptedDialogs::TCall> TScriptedDialogs::CallsOf(TKind kind) const
 {
     QList<TCall> calls;
-    for (const TCall &call : Recorded) {
+    for (const TCall &call : FRecorded) {
         if (call.Kind == kind)
             calls.append(call);
     }
@@ -50,7 +50,7 @@ QList<TScriptedDialogs::TCall> TScriptedDialogs::CallsOf(TKind kind) const
 
 qsizetype TScriptedDialogs::UnusedAnswers() const
 {
-    return static_cast<qsizetype>(ConfirmAnswers.size() + OpenAnswers.size() + SaveAnswers.size());
+    return static_cast<qsizetype>(FConfirmAnswers.size() + FOpenAnswers.size() + FSaveAnswers.size());
 }
 
 TUserDialogs::TAnswer TScriptedDialogs::Confirm(QWidget *parent, const TQuestion &question)
@@ -61,7 +61,7 @@ TUserDialogs::TAnswer TScriptedDialogs::Confirm(QWidget *parent, const TQuestion
         call.Buttons.append(choice.Caption);
     call.EscapeAnswer = question.EscapeAnswer;
     Record(call);
-    return Take(ConfirmAnswers, question.EscapeAnswer);
+    return Take(FConfirmAnswers, question.EscapeAnswer);
 }
 
 void TScriptedDialogs::Inform(QWidget *parent, const QString &title, const QString &text)
@@ -93,7 +93,7 @@ QStringList TScriptedDialogs::OpenFiles(QWidget *parent, const TFileDialogReques
     call.Several = several;
     call.Request = request;
     Record(call);
-    return Take(OpenAnswers, QStringList());
+    return Take(FOpenAnswers, QStringList());
 }
 
 QString TScriptedDialogs::SaveFile(QWidget *parent, const TFileDialogRequest &request)
@@ -101,13 +101,13 @@ QString TScriptedDialogs::SaveFile(QWidget *parent, const TFileDialogRequest &re
     TCall call(TKind::SaveFile, parent);
     call.Request = request;
     Record(call);
-    return Take(SaveAnswers, QString());
+    return Take(FSaveAnswers, QString());
 }
 
 void TScriptedDialogs::Record(const TCall &call)
 {
-    Recorded.append(call);
+    FRecorded.append(call);
     // The hook gets its own copy: it may lead to further calls that grow the list.
-    if (Hook)
-        Hook(call);
+    if (FHook)
+        FHook(call);
 }

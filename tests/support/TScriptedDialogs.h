@@ -54,9 +54,9 @@ public:
 private:
     void Record(const TCall &call);
 
-    std::deque<TAnswer> ConfirmAnswers;
-    std::deque<QStringList> OpenAnswers;
-    std::deque<QString> SaveAnswers;
-    std::function<void(const TCall &)> Hook;
-    QList<TCall> Recorded;
+    std::deque<TAnswer> FConfirmAnswers;
+    std::deque<QStringList> FOpenAnswers;
+    std::deque<QString> FSaveAnswers;
+    std::function<void(const TCall &)> FHook;
+    QList<TCall> FRecorded;
 };

@@ -3,21 +3,21 @@
 TScriptedDialogsScope::TScriptedDialogsScope()
 {
     auto scripted = std::make_unique<TScriptedDialogs>();
-    Scripted = scripted.get();
-    Previous = TUserDialogs::Install(std::move(scripted));
+    FScripted = scripted.get();
+    FPrevious = TUserDialogs::Install(std::move(scripted));
 }
 
 TScriptedDialogsScope::~TScriptedDialogsScope()
 {
-    TUserDialogs::Install(std::move(Previous));
+    TUserDialogs::Install(std::move(FPrevious));
 }
 
 TScriptedDialogs &TScriptedDialogsScope::Dialogs() const
 {
-    return *Scripted;
+    return *FScripted;
 }
 
 TScriptedDialogs *TScriptedDialogsScope::operator->() const
 {
-    return Scripted;
+    return FScripted;
 }

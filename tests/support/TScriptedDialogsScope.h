@@ -17,6 +17,6 @@ public:
     TScriptedDialogs *operator->() const;
 
 private:
-    TScriptedDialogs *Scripted;
-    std::unique_ptr<TUserDialogs> Previous;
+    TScriptedDialogs *FScripted;
+    std::unique_ptr<TUserDialogs> FPrevious;
 };

@@ -7,15 +7,15 @@ using TKind = TScriptedDialogs::TKind;
 
 namespace {
 const TUserDialogs::TQuestion SaveQuestion{
-    QStringLiteral("Save?"),
-    {{QStringLiteral("&Save"), TAnswer::Yes}, {QStringLiteral("&Discard"), TAnswer::No},
-     {QStringLiteral("Cancel"), TAnswer::Cancel}},
-    TAnswer::Cancel,
+    .Text = QStringLiteral("Save?"),
+    .Choices = {{QStringLiteral("&Save"), TAnswer::Yes}, {QStringLiteral("&Discard"), TAnswer::No},
+                {QStringLiteral("Cancel"), TAnswer::Cancel}},
+    .EscapeAnswer = TAnswer::Cancel,
 };
 const TUserDialogs::TQuestion DeleteQuestion{
-    QStringLiteral("Delete?"),
-    {{QStringLiteral("&Delete"), TAnswer::Yes}, {QStringLiteral("Cancel"), TAnswer::No}},
-    TAnswer::No,
+    .Text = QStringLiteral("Delete?"),
+    .Choices = {{QStringLiteral("&Delete"), TAnswer::Yes}, {QStringLiteral("Cancel"), TAnswer::No}},
+    .EscapeAnswer = TAnswer::No,
 };
 } // namespace
 

@@ -30,16 +30,16 @@ bool IsEscapableInDoubleQuotes(char c)
 
 class TSplitter {
 public:
-    explicit TSplitter(std::string_view line) : Line(line) {}
+    explicit TSplitter(std::string_view line) : FLine(line) {}
 
     TShellLine Split()
     {
-        while (Fault().empty() && At < Line.size()) {
-            const char c = Line[At];
+        while (Fault().empty() && FAt < FLine.size()) {
+            const char c = FLine[FAt];
             if (IsBlank(c)) {
                 EndWord();
-                ++At;
-            } else if (c == '#' && !InWord) {
+                ++FAt;
+            } else if (c == '#' && !FInWord) {
                 break; // a comment to the end of the line
             } else if (IsOperatorChar(c)) {
                 EndWord();
@@ -49,32 +49,32 @@ public:
             }
         }
         EndWord();
-        return Result;
+        return FResult;
     }
 
 private:
-    const std::string &Fault() const { return Result.Fault; }
+    const std::string &Fault() const { return FResult.Fault; }
     void Fail(const std::string &why)
     {
-        if (Result.Fault.empty())
-            Result.Fault = why + " at byte " + std::to_string(At);
+        if (FResult.Fault.empty())
+            FResult.Fault = why + " at byte " + std::to_string(FAt);
     }
 
     void AddBytes(std::string_view bytes)
     {
-        InWord = true;
-        if (Word.empty() || Word.back().Parameter)
-            Word.push_back(Bytes(""));
-        Word.back().Text += bytes;
+        FInWord = true;
+        if (FWord.empty() || FWord.back().Parameter)
+            FWord.push_back(Bytes(""));
+        FWord.back().Text += bytes;
     }
 
     void EndWord()
     {
-        if (!InWord)
+        if (!FInWord)
             return;
-        Result.Tokens.push_back(ShellWord(std::move(Word)));
-        Word.clear();
-        InWord = false;
+        FResult.Tokens.push_back(ShellWord(std::move(FWord)));
+        FWord.clear();
+        FInWord = false;
     }
 
     // Parentheses stand alone; the others make the shell's operators of two
@@ -82,16 +82,16 @@ private:
     void ReadOperator()
     {
         const auto single = [](char c) { return c == '(' || c == ')'; };
-        size_t end = At + 1;
-        if (!single(Line[At]) && end < Line.size() && IsOperatorChar(Line[end]) && !single(Line[end]))
+        size_t end = FAt + 1;
+        if (!single(FLine[FAt]) && end < FLine.size() && IsOperatorChar(FLine[end]) && !single(FLine[end]))
             ++end;
-        Result.Tokens.push_back(ShellOperator(Line.substr(At, end - At)));
-        At = end;
+        FResult.Tokens.push_back(ShellOperator(FLine.substr(FAt, end - FAt)));
+        FAt = end;
     }
 
     void ReadWordPart()
     {
-        const char c = Line[At];
+        const char c = FLine[FAt];
         switch (c) {
         case '\'':
             ReadSingleQuoted();
@@ -100,10 +100,10 @@ private:
             ReadDoubleQuoted();
             return;
         case '\\':
-            if (At + 1 == Line.size())
+            if (FAt + 1 == FLine.size())
                 return Fail("a line continuation");
-            AddBytes(Line.substr(At + 1, 1));
-            At += 2;
+            AddBytes(FLine.substr(FAt + 1, 1));
+            FAt += 2;
             return;
         case '$':
             return ReadParameter(false);
@@ -113,54 +113,54 @@ private:
         case '?':
             return Fail("an unquoted glob character");
         case '~':
-            if (!InWord)
+            if (!FInWord)
                 return Fail("a tilde expansion");
             break;
         case '[':
             // "[" alone is the test command; anywhere else it opens a glob.
-            if (InWord || (At + 1 < Line.size() && !IsBlank(Line[At + 1])))
+            if (FInWord || (FAt + 1 < FLine.size() && !IsBlank(FLine[FAt + 1])))
                 return Fail("an unquoted glob character");
             break;
         default:
             break;
         }
-        AddBytes(Line.substr(At, 1));
-        ++At;
+        AddBytes(FLine.substr(FAt, 1));
+        ++FAt;
     }
 
     void ReadSingleQuoted()
     {
-        const size_t end = Line.find('\'', At + 1);
+        const size_t end = FLine.find('\'', FAt + 1);
         if (end == std::string_view::npos)
             return Fail("an unterminated single quote");
-        AddBytes(Line.substr(At + 1, end - At - 1));
-        At = end + 1;
+        AddBytes(FLine.substr(FAt + 1, end - FAt - 1));
+        FAt = end + 1;
     }
 
     void ReadDoubleQuoted()
     {
         AddBytes("");
-        for (++At; Fault().empty(); ) {
-            if (At == Line.size())
+        for (++FAt; Fault().empty(); ) {
+            if (FAt == FLine.size())
                 return Fail("an unterminated double quote");
-            const char c = Line[At];
+            const char c = FLine[FAt];
             if (c == '"') {
-                ++At;
+                ++FAt;
                 return;
             }
             if (c == '\\') {
-                if (At + 1 == Line.size())
+                if (FAt + 1 == FLine.size())
                     return Fail("a line continuation");
-                const char next = Line[At + 1];
-                AddBytes(IsEscapableInDoubleQuotes(next) ? Line.substr(At + 1, 1) : Line.substr(At, 2));
-                At += 2;
+                const char next = FLine[FAt + 1];
+                AddBytes(IsEscapableInDoubleQuotes(next) ? FLine.substr(FAt + 1, 1) : FLine.substr(FAt, 2));
+                FAt += 2;
             } else if (c == '$') {
                 ReadParameter(true);
             } else if (c == '`') {
                 Fail("a backquote");
             } else {
-                AddBytes(Line.substr(At, 1));
-                ++At;
+                AddBytes(FLine.substr(FAt, 1));
+                ++FAt;
             }
         }
     }
@@ -168,28 +168,28 @@ private:
     // $NAME or ${NAME}; anything else after a "$" is refused, a literal "$" too.
     void ReadParameter(bool quoted)
     {
-        size_t start = At + 1;
-        const bool braced = start < Line.size() && Line[start] == '{';
+        size_t start = FAt + 1;
+        const bool braced = start < FLine.size() && FLine[start] == '{';
         if (braced)
             ++start;
         size_t end = start;
-        if (end < Line.size() && IsNameStart(Line[end]))
-            while (end < Line.size() && IsNameChar(Line[end]))
+        if (end < FLine.size() && IsNameStart(FLine[end]))
+            while (end < FLine.size() && IsNameChar(FLine[end]))
                 ++end;
         if (end == start)
             return Fail("a \"$\" that starts no plain parameter");
-        if (braced && (end == Line.size() || Line[end] != '}'))
+        if (braced && (end == FLine.size() || FLine[end] != '}'))
             return Fail("a \"${\" that is no plain parameter");
-        InWord = true;
-        Word.push_back(Parameter(Line.substr(start, end - start), quoted));
-        At = braced ? end + 1 : end;
+        FInWord = true;
+        FWord.push_back(Parameter(FLine.substr(start, end - start), quoted));
+        FAt = braced ? end + 1 : end;
     }
 
-    std::string_view Line;
-    size_t At = 0;
-    bool InWord = false;
-    std::vector<TWordPiece> Word;
-    TShellLine Result;
+    std::string_view FLine;
+    size_t FAt = 0;
+    bool FInWord = false;
+    std::vector<TWordPiece> FWord;
+    TShellLine FResult;
 };
 
 } // namespace

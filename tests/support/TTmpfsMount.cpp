@@ -10,34 +10,34 @@
 #include <unistd.h>
 #include <vector>
 
-TTmpfsMount::TTmpfsMount(size_t bytes) : Root(QFile::encodeName(Dir.path()).toStdString())
+TTmpfsMount::TTmpfsMount(size_t bytes) : FRoot(QFile::encodeName(FDir.path()).toStdString())
 {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
-    FMounted = Dir.isValid() && mount("tmpfs", Root.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    FMounted = FDir.isValid() && mount("tmpfs", FRoot.c_str(), "tmpfs", 0, options.c_str()) == 0;
     if (!FMounted)
-        MountError = errno;
+        FMountError = errno;
 }
 
 const char *TTmpfsMount::WhyNotMounted() const
 {
-    return MountError == EPERM ? "mounting a small tmpfs needs root" : "cannot mount a tmpfs here";
+    return FMountError == EPERM ? "mounting a small tmpfs needs root" : "cannot mount a tmpfs here";
 }
 
 TTmpfsMount::~TTmpfsMount()
 {
     if (FMounted)
-        umount2(Root.c_str(), MNT_DETACH);
+        umount2(FRoot.c_str(), MNT_DETACH);
 }
 
 std::string TTmpfsMount::Path(const std::string &name) const
 {
-    return Root + "/" + name;
+    return FRoot + "/" + name;
 }
 
 size_t TTmpfsMount::FreeBytes() const
 {
     struct statvfs info {};
-    if (statvfs(Root.c_str(), &info) != 0)
+    if (statvfs(FRoot.c_str(), &info) != 0)
         throw std::runtime_error("statvfs failed");
     return info.f_bavail * info.f_frsize;
 }

@@ -23,8 +23,8 @@ public:
     size_t FreeBytes() const;
 
 private:
-    QTemporaryDir Dir;
-    std::string Root;
+    QTemporaryDir FDir;
+    std::string FRoot;
     bool FMounted = false;
-    int MountError = 0;
+    int FMountError = 0;
 };

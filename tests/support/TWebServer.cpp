@@ -274,7 +274,7 @@ TWebServer::~TWebServer()
 std::vector<std::string> TWebServer::StopAndReadLog()
 {
     Stop();
-    const std::string log = TextOf(Dir.Path("access.log"));
+    const std::string log = TextOf(FDir.Path("access.log"));
     std::vector<std::string> lines;
     for (size_t start = 0; start < log.size();) {
         const size_t end = std::min(log.find('\n', start), log.size());
@@ -298,16 +298,16 @@ bool TWebServer::Start(TWebServerKind kind, const std::string &replyBody, int ba
         return true;
     }
     // Path("") ends with the delimiter, which the configurations add themselves.
-    const std::string folder = Dir.Path("").substr(0, Dir.Path("").size() - 1);
-    PrepareFolder(Dir, replyBody, account);
+    const std::string folder = FDir.Path("").substr(0, FDir.Path("").size() - 1);
+    PrepareFolder(FDir, replyBody, account);
     const TSetup setup{folder, FreeLoopbackPort(), replyBody, backendPort, account ? account->User : "",
                        account ? account->Group : ""};
-    const std::string config = Dir.Write("server.conf", type.Config(setup));
+    const std::string config = FDir.Write("server.conf", type.Config(setup));
     std::vector<std::string> command = {type.Program};
     for (const std::string &argument : type.Arguments(folder, config))
         command.push_back(argument);
-    Server = Spawn(command, Dir.Path("output.txt"));
-    Guardian = Guard(Server, Lifeline);
+    FServer = Spawn(command, FDir.Path("output.txt"));
+    FGuardian = Guard(FServer, FLifeline);
     return AwaitListening(type.Program, setup.Port);
 }
 
@@ -315,7 +315,7 @@ bool TWebServer::AwaitListening(const std::string &name, int port)
 {
     const auto deadline = std::chrono::steady_clock::now() + StartLimit;
     for (;;) {
-        const bool ended = HasEnded(Server);
+        const bool ended = HasEnded(FServer);
         if (!ended && Accepts(port)) {
             FPort = port;
             FProblem.clear();
@@ -323,7 +323,7 @@ bool TWebServer::AwaitListening(const std::string &name, int port)
         }
         if (ended || std::chrono::steady_clock::now() >= deadline) {
             FProblem = name + (ended ? " ended at start" : " did not listen within the start limit") + ": "
-                       + TextOf(Dir.Path("output.txt")) + TextOf(Dir.Path("error.log"));
+                       + TextOf(FDir.Path("output.txt")) + TextOf(FDir.Path("error.log"));
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -332,21 +332,21 @@ bool TWebServer::AwaitListening(const std::string &name, int port)
 
 void TWebServer::Stop()
 {
-    if (Server <= 0)
+    if (FServer <= 0)
         return;
     // The whole group: nginx's and Apache's workers are children of the first.
-    ::kill(-Server, SIGTERM);
+    ::kill(-FServer, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + StopLimit;
-    while (!HasEnded(Server) && std::chrono::steady_clock::now() < deadline)
+    while (!HasEnded(FServer) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     // The guard kills what is left while the first process, not yet reaped,
     // still holds the group's number.
-    if (Guardian > 0) {
-        ::close(Lifeline);
-        ::waitpid(Guardian, nullptr, 0);
+    if (FGuardian > 0) {
+        ::close(FLifeline);
+        ::waitpid(FGuardian, nullptr, 0);
     } else {
-        ::kill(-Server, SIGKILL);
+        ::kill(-FServer, SIGKILL);
     }
-    ::waitpid(Server, nullptr, 0);
-    Server = Guardian = Lifeline = -1;
+    ::waitpid(FServer, nullptr, 0);
+    FServer = FGuardian = FLifeline = -1;
 }

@@ -35,10 +35,10 @@ private:
     bool AwaitListening(const std::string &name, int port);
     void Stop();
 
-    TScratchDir Dir;
-    pid_t Server = -1;
-    pid_t Guardian = -1;
-    int Lifeline = -1;
+    TScratchDir FDir;
+    pid_t FServer = -1;
+    pid_t FGuardian = -1;
+    int FLifeline = -1;
     int FPort = 0;
     std::string FProblem;
 };

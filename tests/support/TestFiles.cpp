@@ -13,17 +13,17 @@ constexpr uid_t NobodyId = 65534;
 
 TScratchDir::TScratchDir()
 {
-    if (!Dir.isValid())
+    if (!FDir.isValid())
         throw std::runtime_error("no scratch folder");
     // Open to "nobody" too, for tests that drop root's rights.
-    QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+    QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                           | QFileDevice::ReadOther | QFileDevice::WriteOther
                                           | QFileDevice::ExeOther);
 }
 
 std::string TScratchDir::Path(const std::string &name) const
 {
-    return QFile::encodeName(Dir.path()).toStdString() + "/" + name;
+    return QFile::encodeName(FDir.path()).toStdString() + "/" + name;
 }
 
 std::string TScratchDir::Write(const std::string &name, const std::string &bytes) const
@@ -66,12 +66,12 @@ TUnprivileged::TUnprivileged()
     // Only the effective ids change, so the destructor can take root's back.
     if (setegid(NobodyId) != 0 || seteuid(NobodyId) != 0)
         throw std::runtime_error("cannot drop privileges");
-    Dropped = true;
+    FDropped = true;
 }
 
 TUnprivileged::~TUnprivileged()
 {
-    if (Dropped) {
+    if (FDropped) {
         [[maybe_unused]] const int restoredUser = seteuid(0);
         [[maybe_unused]] const int restoredGroup = setegid(0);
     }

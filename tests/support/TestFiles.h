@@ -14,7 +14,7 @@ public:
     std::string Write(const std::string &name, const std::string &bytes) const;
 
 private:
-    QTemporaryDir Dir;
+    QTemporaryDir FDir;
 };
 
 std::string ReadBytes(const std::string &path);
@@ -32,7 +32,7 @@ public:
     TUnprivileged &operator=(const TUnprivileged &) = delete;
 
 private:
-    bool Dropped = false;
+    bool FDropped = false;
 };
 
 bool RunningAsRoot();

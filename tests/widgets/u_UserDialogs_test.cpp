@@ -63,7 +63,7 @@ using TAnswer = TUserDialogs::TAnswer;
 
 TUserDialogs::TQuestion Question(QList<TUserDialogs::TChoice> choices, TAnswer escapeAnswer)
 {
-    return {QStringLiteral("Go on?"), std::move(choices), escapeAnswer};
+    return {.Text = QStringLiteral("Go on?"), .Choices = std::move(choices), .EscapeAnswer = escapeAnswer};
 }
 
 const TUserDialogs::TQuestion SaveDiscardCancel = Question(

@@ -50,25 +50,22 @@ std::runtime_error Error(const QString &message)
 TFileDialogRequest ProviderFileRequest()
 {
     return {
-        Tfr_SnapInDynDns::tr("Search file 'dyndns.conf'."),
-        QString(),
-        QStringLiteral("dyndns.conf"),
-        QString(),
-        {Tfr_SnapInDynDns::tr("Text files (*.conf)"), Tfr_SnapInDynDns::tr("All files (*)")},
-        0,
+        .Title = Tfr_SnapInDynDns::tr("Search file 'dyndns.conf'."),
+        .FileName = QStringLiteral("dyndns.conf"),
+        .Filters = {Tfr_SnapInDynDns::tr("Text files (*.conf)"), Tfr_SnapInDynDns::tr("All files (*)")},
     };
 }
 
 TFileDialogRequest ScriptRequest()
 {
     return {
-        Tfr_SnapInDynDns::tr("Generate Script As"),
-        QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(ToNativePath("../opt/etc/ppp")))),
-        QStringLiteral("ip-up.dyndns"),
-        QString(),
-        {Tfr_SnapInDynDns::tr("Shell Scripts (*.sh)"), Tfr_SnapInDynDns::tr("All Files (*)")},
-        1,
-        true,
+        .Title = Tfr_SnapInDynDns::tr("Generate Script As"),
+        .Folder =
+            QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(ToNativePath("../opt/etc/ppp")))),
+        .FileName = QStringLiteral("ip-up.dyndns"),
+        .Filters = {Tfr_SnapInDynDns::tr("Shell Scripts (*.sh)"), Tfr_SnapInDynDns::tr("All Files (*)")},
+        .SelectedFilter = 1,
+        .FolderMustExist = true,
     };
 }
 
@@ -186,7 +183,7 @@ Tfr_SnapInDynDns::Tfr_SnapInDynDns(QWidget *parent) : Tfr_SnapIn(parent)
     RememberSavedState();
 }
 
-// Entries go before Providers, whose providers the combo boxes refer to.
+// FEntries go before Providers, whose providers the combo boxes refer to.
 Tfr_SnapInDynDns::~Tfr_SnapInDynDns()
 {
     ClearEntries();
@@ -306,11 +303,13 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     ed_Secret->setToolTip(
         tr("The secret is automatically calculated and only displayed just in case you are curious."));
     ed_Secret->setAccessibleDescription(ed_Secret->toolTip());
-    b_ShowPassword = NewShowToggle("b_ShowPassword", ed_Password,
-                                   {tr("Sh&ow"), tr("Show password"), tr("Hide password")}, grp_DynDnsData);
-    b_ShowSecret = NewShowToggle("b_ShowSecret", ed_Secret, {tr("&Show", "the secret"), tr("Show secret"),
-                                                             tr("Hide secret")},
-                                 grp_DynDnsData);
+    b_ShowPassword = NewShowToggle(
+        "b_ShowPassword", ed_Password,
+        {.ShowCaption = tr("Sh&ow"), .Show = tr("Show password"), .Hide = tr("Hide password")}, grp_DynDnsData);
+    b_ShowSecret = NewShowToggle(
+        "b_ShowSecret", ed_Secret,
+        {.ShowCaption = tr("&Show", "the secret"), .Show = tr("Show secret"), .Hide = tr("Hide secret")},
+        grp_DynDnsData);
 
     const auto label = [this](const QString &caption, QWidget *control) {
         return NewLabel(caption, control, grp_DynDnsData);
@@ -445,20 +444,20 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
 {
     ClearEntries();
     TAccountSettings read = ReadAccounts(config, *Providers);
-    ConfigFiles.clear();
+    FConfigFiles.clear();
     for (int32_t place = 0; place < config.Files().Count(); ++place)
-        ConfigFiles.push_back(config.Files().At(place)->FileName);
+        FConfigFiles.push_back(config.Files().At(place)->FileName);
     OptEnabled = read.OptEnabled;
     chk_SaveOutput->setChecked(read.SaveOutput);
     for (std::unique_ptr<TDynDnsEntry> &account : read.Accounts)
         AddEntry(std::move(account));
-    if (Entries.empty())
+    if (FEntries.empty())
         ClearFields();
     UpdateButtons();
     Modified = false;
     RememberSavedState();
-    if (!Entries.empty())
-        SelectEntry(Entries.front().get());
+    if (!FEntries.empty())
+        SelectEntry(FEntries.front().get());
 }
 
 void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
@@ -468,7 +467,7 @@ void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
     if (CurrentEntry != nullptr && EntryChanged) {
         pending.emplace(CheckedFields());
         AskAboutQuotes(*pending);
-        accounts[static_cast<size_t>(CurrentEntry->ListIndex)] = &*pending;
+        std::ranges::replace(accounts, CurrentEntry, &*pending);
     }
     CheckAccountsSave(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, *Providers, Modified,
                       [](const std::string &message) { throw EAccountsNotSaved(message); });
@@ -538,7 +537,7 @@ bool Tfr_SnapInDynDns::IsModified() const
 
 bool Tfr_SnapInDynDns::HasUserChanges() const
 {
-    return EntriesDiffer || chk_SaveOutput->isChecked() != SavedSaveOutput || FieldsDiffer();
+    return FEntriesDiffer || chk_SaveOutput->isChecked() != FSavedSaveOutput || FieldsDiffer();
 }
 
 void Tfr_SnapInDynDns::SaveSucceeded()
@@ -553,11 +552,11 @@ void Tfr_SnapInDynDns::SaveFailed()
 
 void Tfr_SnapInDynDns::RememberSavedState()
 {
-    SavedEntries.clear();
-    for (const std::unique_ptr<TDynDnsEntry> &entry : Entries)
-        SavedEntries.push_back(std::make_unique<TDynDnsEntry>(*entry));
-    SavedSaveOutput = chk_SaveOutput->isChecked();
-    EntriesDiffer = false;
+    FSavedEntries.clear();
+    for (const std::unique_ptr<TDynDnsEntry> &entry : FEntries)
+        FSavedEntries.push_back(std::make_unique<TDynDnsEntry>(*entry));
+    FSavedSaveOutput = chk_SaveOutput->isChecked();
+    FEntriesDiffer = false;
     emit UserChangesChanged();
 }
 
@@ -565,7 +564,7 @@ void Tfr_SnapInDynDns::RememberSavedState()
 // are compared on their own.
 void Tfr_SnapInDynDns::EntriesChanged()
 {
-    EntriesDiffer = !std::equal(Entries.begin(), Entries.end(), SavedEntries.begin(), SavedEntries.end(),
+    FEntriesDiffer = !std::equal(FEntries.begin(), FEntries.end(), FSavedEntries.begin(), FSavedEntries.end(),
                                 [](const auto &a, const auto &b) { return *a == *b; });
     emit UserChangesChanged();
 }
@@ -583,8 +582,8 @@ bool Tfr_SnapInDynDns::FieldsDiffer() const
 std::vector<const TDynDnsEntry *> Tfr_SnapInDynDns::AccountsInOrder() const
 {
     std::vector<const TDynDnsEntry *> accounts;
-    accounts.reserve(Entries.size());
-    for (const std::unique_ptr<TDynDnsEntry> &entry : Entries)
+    accounts.reserve(FEntries.size());
+    for (const std::unique_ptr<TDynDnsEntry> &entry : FEntries)
         accounts.push_back(entry.get());
     return accounts;
 }
@@ -605,23 +604,33 @@ void Tfr_SnapInDynDns::ClearEntries()
     CurrentEntry = nullptr;
     const QSignalBlocker blocker(lb_Entries);
     lb_Entries->clear();
-    while (!Entries.empty())
-        Entries.pop_back();
+    while (!FEntries.empty())
+        FEntries.pop_back();
 }
 
 int Tfr_SnapInDynDns::AddEntry(std::unique_ptr<TDynDnsEntry> entry)
 {
-    const auto place = static_cast<int32_t>(Entries.size());
-    entry->ListIndex = place;
+    const int row = EntryCount();
+    entry->ListIndex = row;
     const QSignalBlocker blocker(lb_Entries);
     lb_Entries->addItem(FieldText(entry->FullName()));
-    Entries.push_back(std::move(entry));
-    return place;
+    FEntries.push_back(std::move(entry));
+    return row;
+}
+
+int Tfr_SnapInDynDns::EntryCount() const
+{
+    return static_cast<int>(FEntries.size());
+}
+
+TDynDnsEntry *Tfr_SnapInDynDns::EntryAt(int row) const
+{
+    return FEntries[static_cast<size_t>(row)].get();
 }
 
 bool Tfr_SnapInDynDns::UpdateButtons()
 {
-    const bool any = !Entries.empty();
+    const bool any = !FEntries.empty();
     for (QWidget *control : std::initializer_list<QWidget *>{grp_DynDnsData, b_Delete, b_Update, b_Reset, b_Duplicate,
                                                                      b_GenerateScript})
         control->setEnabled(any);
@@ -680,7 +689,7 @@ bool Tfr_SnapInDynDns::DomainSelected() const
 int Tfr_SnapInDynDns::ProviderRowOf(const TDynDnsEntry &entry) const
 {
     const TProviderData *provider = ProviderOf(entry, *Providers);
-    for (int32_t row = 0; row < Providers->Count(); ++row)
+    for (int row = 0; row < Providers->Count(); ++row)
         if (&Providers->Providers(row) == provider)
             return row;
     return -1;
@@ -715,9 +724,9 @@ int Tfr_SnapInDynDns::DomainRowOf(const std::string &domain) const
     const TProviderData *provider = SelectedProvider();
     if (provider == nullptr)
         return -1;
-    for (int32_t place = 0; place < provider->DomainCount(); ++place)
-        if (SameText(provider->Domain(place), domain))
-            return place;
+    for (int row = 0; row < provider->DomainCount(); ++row)
+        if (SameText(provider->Domain(row), domain))
+            return row;
     return -1;
 }
 
@@ -770,8 +779,11 @@ void Tfr_SnapInDynDns::AskAboutQuotes(const TDynDnsEntry &taken)
                                      : tr("The username and the password contain single quotes ('). %1 Keep them?")
                                            .arg(consequence);
     using TAnswer = TUserDialogs::TAnswer;
-    const TUserDialogs::TQuestion question{text, {{tr("&Keep"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}},
-                                           TAnswer::No};
+    const TUserDialogs::TQuestion question{
+        .Text = text,
+        .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}},
+        .EscapeAnswer = TAnswer::No,
+    };
     if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes) {
         (username ? ed_Username : ed_Password)->setFocus();
         throw EAbort();
@@ -805,10 +817,10 @@ void Tfr_SnapInDynDns::AskSaveEntry()
     using TAnswer = TUserDialogs::TAnswer;
     // Keep takes the edits into the account; only File, Save writes them.
     const TUserDialogs::TQuestion question{
-        tr("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
-            .arg(FieldText(CurrentEntry->FullName())),
-        {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}},
-        TAnswer::No,
+        .Text = tr("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
+                    .arg(FieldText(CurrentEntry->FullName())),
+        .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}},
+        .EscapeAnswer = TAnswer::No,
     };
     if (TUserDialogs::Current().Confirm(this, question) == TAnswer::Yes)
         TakeOverEntry();
@@ -833,10 +845,10 @@ void Tfr_SnapInDynDns::SelectListRow(int row)
 void Tfr_SnapInDynDns::lb_EntriesClick()
 {
     const int row = lb_Entries->currentRow();
-    if (row < 0 || Entries[static_cast<size_t>(row)].get() == CurrentEntry)
+    if (row < 0 || EntryAt(row) == CurrentEntry)
         return;
     try {
-        SelectEntry(Entries[static_cast<size_t>(row)].get());
+        SelectEntry(EntryAt(row));
     } catch (...) {
         // The edited account stays current, so the list shows it again.
         if (CurrentEntry != nullptr)
@@ -867,24 +879,24 @@ void Tfr_SnapInDynDns::b_DeleteClick()
         return;
     using TAnswer = TUserDialogs::TAnswer;
     const TUserDialogs::TQuestion question{
-        tr("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName())),
-        {{tr("&Delete"), TAnswer::Yes}, {tr("Cancel"), TAnswer::No}},
-        TAnswer::No,
+        .Text = tr("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName())),
+        .Choices = {{tr("&Delete"), TAnswer::Yes}, {tr("Cancel"), TAnswer::No}},
+        .EscapeAnswer = TAnswer::No,
     };
     if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes)
         return;
-    const auto place = static_cast<size_t>(CurrentEntry->ListIndex);
+    const int row = CurrentEntry->ListIndex;
     SetEntryChanged(false);
     SelectEntry(nullptr);
     {
         const QSignalBlocker blocker(lb_Entries);
-        delete lb_Entries->takeItem(static_cast<int>(place));
+        delete lb_Entries->takeItem(row);
     }
-    Entries.erase(Entries.begin() + static_cast<std::ptrdiff_t>(place));
-    for (size_t i = place; i < Entries.size(); ++i)
-        Entries[i]->ListIndex = static_cast<int32_t>(i);
+    FEntries.erase(FEntries.begin() + row);
+    for (int later = row; later < EntryCount(); ++later)
+        EntryAt(later)->ListIndex = later;
     if (UpdateButtons())
-        SelectEntry(Entries[std::min(place, Entries.size() - 1)].get());
+        SelectEntry(EntryAt(std::min(row, EntryCount() - 1)));
     Modified = true;
     EntriesChanged();
 }
@@ -943,7 +955,7 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
         return;
     const std::string providers = FileNameBytes(ed_dyndnsconf->text());
     std::vector<TScriptInput> inputs = {{TScriptInput::TKind::ProviderDefinitions, providers}};
-    for (const std::string &file : ConfigFiles)
+    for (const std::string &file : FConfigFiles)
         inputs.push_back({TScriptInput::TKind::PackageFile, file});
     CheckScriptOutput(FileNameBytes(fileName), inputs);
     const TSaveNotes notes = WriteScript(FileNameBytes(fileName), accounts, *Providers);

@@ -45,6 +45,10 @@ public:
     void SaveFailed() override;
     void TellLoadProblems(const TNorrikConfig &config) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
     void cmb_ProviderSelect();
     void SetEntryDataChanged();
     void UpdateSecret();
@@ -56,9 +60,6 @@ public:
     void b_ResetClick();
     void chk_SaveOutputClick();
     void b_GenerateScriptClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildForm();
@@ -76,6 +77,11 @@ private:
     // Empties the entry fields, as when no account is shown.
     void ClearFields();
     int AddEntry(std::unique_ptr<TDynDnsEntry> entry);
+    // The list's rows are the places in FEntries, and each ListIndex is its
+    // row. Qt counts rows in int, the vector in size_t: these two are where
+    // the page crosses between them.
+    int EntryCount() const;
+    TDynDnsEntry *EntryAt(int row) const;
     bool UpdateButtons();
     void SetEntryChanged(bool changed);
     void FillDomains();
@@ -126,11 +132,11 @@ private:
     bool Modified = false;
     TDynDnsEntry *CurrentEntry = nullptr;
     // The records of the list's items, in list order; each ListIndex is its place.
-    std::vector<std::unique_ptr<TDynDnsEntry>> Entries;
-    std::vector<std::unique_ptr<TDynDnsEntry>> SavedEntries;
-    bool SavedSaveOutput = true;
-    // Whether Entries differ from SavedEntries.
-    bool EntriesDiffer = false;
+    std::vector<std::unique_ptr<TDynDnsEntry>> FEntries;
+    std::vector<std::unique_ptr<TDynDnsEntry>> FSavedEntries;
+    bool FSavedSaveOutput = true;
+    // Whether FEntries differ from FSavedEntries.
+    bool FEntriesDiffer = false;
     // The files of the configuration shown, which the script must not replace.
-    std::vector<std::string> ConfigFiles;
+    std::vector<std::string> FConfigFiles;
 };
