@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>EFileTooLarge</name>
+    <message>
+        <source>Cannot open file %s: it holds more than 1 GiB (1,073,741,824 bytes), the most that Kalmora opens.</source>
+        <translation>Die Datei %s kann nicht geöffnet werden: Sie umfasst mehr als 1 GiB (1.073.741.824 Bytes), das Höchste, was Kalmora öffnet.</translation>
+    </message>
+    <message>
+        <source>Cannot open file %s: it holds more than 20,000,000 lines, the most that Kalmora opens.</source>
+        <translation>Die Datei %s kann nicht geöffnet werden: Sie umfasst mehr als 20.000.000 Zeilen, das Höchste, was Kalmora öffnet.</translation>
+    </message>
+</context>
+<context>
     <name>EStreamError</name>
     <message>
         <source>Cannot open file %s</source>

@@ -1,5 +1,7 @@
 #include "u_BwFileReader.h"
 
+#include "u_Translated.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -59,9 +61,10 @@ size_t Occurrences(std::string_view text, char c)
 
 EFileTooLarge::EFileTooLarge(const std::string &fileName, TLimit limit)
     : EStreamError(Format(limit == TLimit::Bytes
-                              ? "Cannot open file %s: it holds more than 1 GiB (1,073,741,824 bytes), "
-                                "the most that Kalmora opens."
-                              : "Cannot open file %s: it holds more than 20,000,000 lines, the most that Kalmora opens.",
+                              ? Translated("EFileTooLarge", "Cannot open file %s: it holds more than 1 GiB "
+                                                            "(1,073,741,824 bytes), the most that Kalmora opens.")
+                              : Translated("EFileTooLarge", "Cannot open file %s: it holds more than 20,000,000 "
+                                                            "lines, the most that Kalmora opens."),
                           {fileName}))
 {
     static_assert(MaxFileBytes == 1'073'741'824 && MaxFileLines == 20'000'000, "the messages name the limits");
