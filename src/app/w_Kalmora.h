@@ -28,9 +28,13 @@ public:
     explicit Tf_Kalmora(const QString &fileName = QString(), QWidget *parent = nullptr);
     ~Tf_Kalmora() override;
 
+    // Asks about unsaved changes, then for a file; only the first of several
+    // chosen files is loaded.
     void OpenConfiguration();
     // Loads the file into a new set and shows it; a failure changes nothing.
     void LoadConfiguration(const QString &fileName);
+    // Checks, asks about other programs' changes, then writes every loaded
+    // file under its own name; there is no Save As.
     void SaveConfiguration();
 
 protected:

@@ -144,11 +144,24 @@ public:
 
     int32_t LineCount() const;
     TConfigLine *LineAt(int32_t place) const;
+    // The first line of the set, in any of its files, whose name is exactly
+    // this one (case-sensitive); none when no line has it.
     TConfigLine *FindLine(std::string_view name) const;
     // FindLine for each name, in one go: the lookups overlap.
     std::vector<TConfigLine *> FindLines(std::span<const std::string_view> names) const;
+    // Gives the first line of that name the value, where it stands and with
+    // its own comment; a name that no line has is added with AddLine. Raises
+    // EInvalidVariable for a value that would not read back the same.
     TConfigLine *SetValue(TConfigFile *file, const std::string &name, const std::string &value,
                           const std::string &comment);
+    // A new variable line of the file, placed behind the lines of its
+    // package: the package is the last switch whose name and "_" begin the
+    // name; the line goes behind the last variable of that package in the
+    // block that follows its switch (the line right behind the switch is not
+    // looked at, comments and lines of no package are passed over, a variable
+    // of another package ends the block). A name of no package, or of a
+    // package without a switch in the set, goes to the end. The comment is
+    // written right behind the closing quote, as given.
     TConfigLine *AddLine(TConfigFile *file, const std::string &name, const std::string &value,
                          const std::string &comment);
     // SetValue for each in turn, with the same result, but the added lines go

@@ -34,20 +34,32 @@ public:
     const char *ClassName() const override;
 
     virtual TBwObject *At(int32_t index);
+    // Replaces the reference; the old object is not destroyed.
     virtual void AtPut(int32_t index, TBwObject *item);
+    // Resizes the storage, to no less than Count and no more than
+    // MaxCollectionSize; removals never shrink it.
     virtual void SetLimit(int32_t limit);
+    // Stores Count, and nothing else: no check, nothing freed.
     virtual void SetCount(int32_t count);
     // True when the index is valid; false when OnError handled the error.
     virtual bool CheckIndex(int32_t index, int32_t extra);
     virtual void FreeItem(TBwObject *item);
+    // At the end; returns the place.
     virtual int32_t Insert(TBwObject *item);
+    // Takes the item out without destroying it; an item not held raises the
+    // index error with -1.
     virtual int32_t Delete(TBwObject *item);
     virtual TBwObject *AtDelete(int32_t index);
     virtual void AtFree(int32_t index);
+    // Any place from 0 to Count; a full array grows by GetDelta, and at
+    // MaxCollectionSize the insertion raises ECollectionOverflow.
     virtual void AtInsert(int32_t index, TBwObject *item);
+    // Forgets every item, destroying none and keeping the storage.
     virtual void DeleteAll();
     virtual void Discard(TBwObject *item);
+    // Destroys every item, the last one first, then DeleteAll.
     virtual void FreeAll();
+    // The first place that holds this very reference, or -1.
     virtual int32_t IndexOf(TBwObject *item);
     virtual void Assign(TBwCollection &source);
     virtual void AddAll(TBwCollection &source);
@@ -87,12 +99,20 @@ class TBwSortedCollection : public TBwCollection {
 public:
     const char *ClassName() const override;
 
+    // At its key's place: in front of equal keys with Duplicates; without,
+    // an item whose key is there already stays out (and is not destroyed),
+    // and the place of the one there is returned.
     int32_t Insert(TBwObject *item) override;
+    // Without Duplicates the place of an equal key, with them the place of
+    // this very reference among the equal keys; -1 when not found.
     int32_t IndexOf(TBwObject *item) override;
     void Dump(TDumpWriter &writer, TItemDumper dumper) override;
 
     virtual int32_t Compare(TBwKey key1, TBwKey key2) = 0;
+    // The item reference itself unless a subclass says otherwise.
     virtual TBwKey KeyOf(TBwObject *item);
+    // Binary search: whether an equal key is there, and the place found (the
+    // first of equal keys with Duplicates) or where the key belongs.
     virtual bool Search(TBwKey key, int32_t &index);
 
     bool Duplicates = false;

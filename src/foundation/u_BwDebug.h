@@ -14,8 +14,11 @@ public:
     virtual void EndObject() = 0;
     virtual void WriteValue(const std::string &name, const std::string &value) = 0;
 
+    // BeginObject, one level deeper, and "*unknown*" as the next name.
     void OpenObject(const std::string &name, const std::string &className);
+    // OpenObject with the object's class name, or "nil" for none.
     void OpenObjectFor(const std::string &name, const TBwObject *object);
+    // One level up, then EndObject.
     void CloseObject();
     void SetNextName(const std::string &name);
 

@@ -16,11 +16,23 @@ class Tfr_SnapIn : public QFrame {
 public:
     explicit Tfr_SnapIn(QWidget *parent = nullptr);
 
+    // The package switch as the page holds it.
     virtual bool GetOptEnabled() const = 0;
+    // Keeps the switch for the next save and enables or disables the whole
+    // page to match; the modified state stays as it is.
     virtual void SetOptEnabled(bool enabled) = 0;
+    // Replaces all the page holds with the package's variables of the set,
+    // the switch among them (on for "yes" alone), and clears the modified
+    // state; showing the first entry may set it again.
     virtual void LoadFromConfig(TNorrikConfig &config) = 0;
+    // Writes the switch, and when the page is modified its other variables,
+    // into the file of the package's switch; then clears the modified state.
+    // The caller writes the set to disk.
     virtual void SaveToConfig(TNorrikConfig &config) = 0;
+    // The package's name: the switch variable is "OPT_" and it.
     virtual std::string GetOptName() const = 0;
+    // Whether the page's data changed since the last load or save, counting
+    // the page's own showing of an entry.
     virtual bool IsModified() const = 0;
 
     // Every check that SaveToConfig makes, without changing the set or the
