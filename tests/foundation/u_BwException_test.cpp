@@ -24,11 +24,14 @@ TEST(Exceptions, CarryTheirMessages)
 
 TEST(Exceptions, AssertionNamesTheSourceFileAndLine)
 {
+    // The line of the assertion, wherever a layout puts the lines after it.
+    const int line = __LINE__ + 2;
     try {
         BW_ASSERT(1 + 1 == 3);
         FAIL();
     } catch (const EAssertionFailed &e) {
-        EXPECT_EQ(std::string(e.what()), "Assertion failure (u_BwException_test.cpp, line " + std::to_string(__LINE__ - 3) + ")");
+        EXPECT_EQ(std::string(e.what()),
+                  "Assertion failure (u_BwException_test.cpp, line " + std::to_string(line) + ")");
     }
 }
 
