@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <unistd.h>
 
 std::string PackageFileText(int64_t lines)
 {

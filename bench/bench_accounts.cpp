@@ -16,9 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -28,8 +28,8 @@ std::string ProviderText(int64_t number)
     const std::string p = "PROVIDER_P" + std::to_string(number) + "_";
     return p + "NAME='Provider " + std::to_string(number) + "'\n" + p
            + "REQUEST_URL='/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&myip=${MYIP}'\n" + p
-           + "REQUEST_HOST='members.example.net'\n" + p + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='yes'\n"
-           + p + "DOMAIN_N='3'\n" + p + "DOMAIN_1='one.example'\n" + p + "DOMAIN_2='two.example'\n" + p
+           + "REQUEST_HOST='members.example.net'\n" + p + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='yes'\n" + p
+           + "DOMAIN_N='3'\n" + p + "DOMAIN_1='one.example'\n" + p + "DOMAIN_2='two.example'\n" + p
            + "DOMAIN_3='three.example'\n";
 }
 
@@ -132,15 +132,25 @@ void BM_SaveAccountsIntoTheirVariables(benchmark::State &state)
 {
     SaveAccounts(state, true);
 }
-BENCHMARK(BM_SaveAccountsIntoTheirVariables)->RangeMultiplier(10)->Range(10, 10'000)->MinTime(2)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+BENCHMARK(BM_SaveAccountsIntoTheirVariables)
+    ->RangeMultiplier(10)
+    ->Range(10, 10'000)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 void BM_SaveAccountsBehindTheSwitchOnly(benchmark::State &state)
 {
     SaveAccounts(state, false);
 }
-BENCHMARK(BM_SaveAccountsBehindTheSwitchOnly)->RangeMultiplier(10)->Range(10, 10'000)->MinTime(2)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+BENCHMARK(BM_SaveAccountsBehindTheSwitchOnly)
+    ->RangeMultiplier(10)
+    ->Range(10, 10'000)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 // 1,000 accounts known only by DYNDNS_PROVIDER_n, followed by another
 // package of growing size: the 5,000 variables that the save adds go in
@@ -170,8 +180,12 @@ void BM_WriteAccountsBeforeALargePackage(benchmark::State &state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_WriteAccountsBeforeALargePackage)->RangeMultiplier(10)->Range(10'000, 1'000'000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+BENCHMARK(BM_WriteAccountsBeforeALargePackage)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 // Save of a file whose accounts were read and are written back as modified:
 // WriteAccounts and SaveFile, beside the floor, at 10^4 and 10^5 accounts in
@@ -226,8 +240,14 @@ void BM_ReadProviders(benchmark::State &state)
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReadProviders)->Arg(100)->Arg(1'000)->Arg(10'000)->MinTime(2)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Complexity(benchmark::oN);
+BENCHMARK(BM_ReadProviders)
+    ->Arg(100)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -17,7 +17,8 @@ const std::string &FileOfLines(int64_t lines)
     static std::map<int64_t, std::string> paths;
     auto known = paths.find(lines);
     if (known == paths.end())
-        known = paths.emplace(lines, dir.Write("lines-" + std::to_string(lines) + ".txt", PackageFileText(lines))).first;
+        known =
+            paths.emplace(lines, dir.Write("lines-" + std::to_string(lines) + ".txt", PackageFileText(lines))).first;
     return known->second;
 }
 
@@ -32,7 +33,14 @@ void BM_LoadAndSave(benchmark::State &state)
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LoadAndSave)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->MinTime(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadAndSave)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 void BM_FindLine(benchmark::State &state)
 {
@@ -82,8 +90,12 @@ void BM_LoadNameOfUnderscores(benchmark::State &state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LoadNameOfUnderscores)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadNameOfUnderscores)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 // The hash a save takes of every byte it writes, fed in pieces of a
 // megabyte as the file writer feeds it.

@@ -37,15 +37,21 @@ void BM_ExpandPlaceholders(benchmark::State &state)
 {
     Expand(state, "&h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&ip=${MYIP}");
 }
-BENCHMARK(BM_ExpandPlaceholders)->RangeMultiplier(10)->Range(100, 100'000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_ExpandPlaceholders)
+    ->RangeMultiplier(10)
+    ->Range(100, 100'000)
+    ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
 void BM_ExpandMalformedPlaceholders(benchmark::State &state)
 {
     Expand(state, "${${DYNDNS_HOST $${x}${");
 }
-BENCHMARK(BM_ExpandMalformedPlaceholders)->RangeMultiplier(10)->Range(100, 100'000)
-    ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExpandMalformedPlaceholders)
+    ->RangeMultiplier(10)
+    ->Range(100, 100'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 void BM_ScriptForAccounts(benchmark::State &state)
 {
@@ -68,7 +74,10 @@ void BM_ScriptForAccounts(benchmark::State &state)
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ScriptForAccounts)->RangeMultiplier(10)->Range(10, 10'000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ScriptForAccounts)
+    ->RangeMultiplier(10)
+    ->Range(10, 10'000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 // Accounts of three providers, one with Basic authentication, as the window saves them.
@@ -79,8 +88,8 @@ std::string PackageWithAccounts(int64_t count)
     for (int64_t n = 1; n <= count; ++n) {
         const std::string k = std::to_string(n);
         text += "DYNDNS_PROVIDER_" + k + "='" + ids[n % 3] + "'\nDYNDNS_USER_" + k + "='user" + k
-                + "'\nDYNDNS_PASSWORD_" + k + "='pass" + k + "'\nDYNDNS_HOST_" + k + "='host" + k
-                + "'\nDYNDNS_DOMAIN_" + k + "='example.org'\n";
+                + "'\nDYNDNS_PASSWORD_" + k + "='pass" + k + "'\nDYNDNS_HOST_" + k + "='host" + k + "'\nDYNDNS_DOMAIN_"
+                + k + "='example.org'\n";
     }
     return text;
 }

@@ -32,9 +32,9 @@ std::string AccountsFile(int64_t accounts)
     std::ostringstream text;
     text << "OPT_DYNDNS='yes'\nDYNDNS_N='" << accounts << "'\n";
     for (int64_t n = 1; n <= accounts; ++n)
-        text << "DYNDNS_PROVIDER_" << n << "='DUCKDNS'\nDYNDNS_USER_" << n << "='user" << n
-             << "'\nDYNDNS_PASSWORD_" << n << "='password" << n << "'\nDYNDNS_HOST_" << n << "='host" << n
-             << "'\nDYNDNS_DOMAIN_" << n << "='duckdns.org'\n";
+        text << "DYNDNS_PROVIDER_" << n << "='DUCKDNS'\nDYNDNS_USER_" << n << "='user" << n << "'\nDYNDNS_PASSWORD_"
+             << n << "='password" << n << "'\nDYNDNS_HOST_" << n << "='host" << n << "'\nDYNDNS_DOMAIN_" << n
+             << "='duckdns.org'\n";
     return text.str();
 }
 
@@ -135,9 +135,8 @@ void BM_WindowOpensAccountsBesideTheFloor(benchmark::State &state)
                 config.LoadFile(path);
                 benchmark::DoNotOptimize(ReadAccounts(config, providers));
             }));
-            repeats[count].push_back(SecondsOf([&] {
-                benchmark::DoNotOptimize(FindDuplicateVariables(config, *config.Files().At(0), "DYNDNS"));
-            }));
+            repeats[count].push_back(SecondsOf(
+                [&] { benchmark::DoNotOptimize(FindDuplicateVariables(config, *config.Files().At(0), "DYNDNS")); }));
         }
     }
     for (const int64_t count : counts) {

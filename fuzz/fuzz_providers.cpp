@@ -61,11 +61,12 @@ bool IsAControlByteMessage(const std::string &message, const TNorrikConfig &conf
                                    : line != nullptr                   ? line->Value()
                                                                        : std::string_view();
     const auto at = FirstControlByte(value);
-    return at && Shows(message,
-                       Format("%s entry for provider %s invalid: it holds the control character %s, which the "
-                              "update script cannot carry.",
-                              {variable, ShownText(provider.Name), ByteText(value[*at])}),
-                       inFile);
+    return at
+           && Shows(message,
+                    Format("%s entry for provider %s invalid: it holds the control character %s, which the "
+                           "update script cannot carry.",
+                           {variable, ShownText(provider.Name), ByteText(value[*at])}),
+                    inFile);
 }
 
 // The number k of a DOMAIN_k message, when the message begins like one.
@@ -91,19 +92,20 @@ bool IsAProviderMessage(const std::string &message, const TNorrikConfig &config,
             return true;
         const std::string providerPrefix = "PROVIDER_" + provider.Id + "_";
         const std::string requestPrefix = providerPrefix + "REQUEST_";
-        for (const char *format : {"%sURL entry for provider %s not found.", "%sHOST entry for provider %s not found.",
-                                   "%sHOST entry for provider %s invalid, must be a host name or address.",
-                                   "%sPORT entry for provider %s not found.",
-                                   "%sPORT entry for provider %s invalid, must be >0.",
-                                   "%sPORT entry for provider %s invalid, must be <=65535.",
-                                   "%sAUTHBASIC entry for provider %s not found."})
+        for (const char *format :
+             {"%sURL entry for provider %s not found.", "%sHOST entry for provider %s not found.",
+              "%sHOST entry for provider %s invalid, must be a host name or address.",
+              "%sPORT entry for provider %s not found.", "%sPORT entry for provider %s invalid, must be >0.",
+              "%sPORT entry for provider %s invalid, must be <=65535.", "%sAUTHBASIC entry for provider %s not found."})
             if (Shows(message, Format(format, {requestPrefix, provider.Name}), inFile))
                 return true;
-        if (Shows(message, Format("%sDOMAIN_N entry for provider %s not found.", {providerPrefix, provider.Name}), inFile))
+        if (Shows(message, Format("%sDOMAIN_N entry for provider %s not found.", {providerPrefix, provider.Name}),
+                  inFile))
             return true;
         if (const auto k = DomainNumber(message, providerPrefix);
             k && *k > 0
-            && Shows(message, Format("%sDOMAIN_%d entry for provider %s not found.", {providerPrefix, *k, provider.Name}),
+            && Shows(message,
+                     Format("%sDOMAIN_%d entry for provider %s not found.", {providerPrefix, *k, provider.Name}),
                      inFile))
             return true;
     }
@@ -138,8 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     } catch (const EProviderConfig &e) {
         if (named.empty())
-            Require(e.what() == Format("The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.",
-                                       {file.Path()}));
+            Require(
+                e.what()
+                == Format("The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.", {file.Path()}));
         else
             Require(IsAProviderMessage(e.what(), config, named, file.Path()));
     }

@@ -9,8 +9,8 @@
 // Input: the fields below, each ended by the byte 0x1E.
 #include "FuzzFiles.h"
 #include "TShellWords.h"
-#include "u_AccountRules.h"
 #include "base64.h"
+#include "u_AccountRules.h"
 #include "u_AppInfo.h"
 #include "u_BwStringfunc.h"
 #include "u_DynDnsAccounts.h"
@@ -177,17 +177,17 @@ std::vector<TTokens> BlockLines(const TProviderData &provider, const TDynDnsEntr
     if (method.AuthBasic())
         lines.push_back(CrLfLine("Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password)));
     lines.push_back(CrLfLine(std::string("User-Agent: ") + AppInfo::ProductToken + "/" + AppInfo::Version + " "
-                                + AppInfo::ContactAddress));
+                             + AppInfo::ContactAddress));
     lines.push_back(CrLfLine("Connection: close"));
     lines.push_back(Words({"printf", "\\r\\n"}));
     TTokens wait = Words({"for", "_", "in", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
-    const TTokens waitRest = {ShellOperator(";"), ShellWord("do"), ShellWord("sleep"), ShellWord("1"),
-                              ShellOperator(";"), ShellWord("["), ShellWord("-s"), ShellWord(Reply),
-                              ShellWord("]"), ShellOperator("&&"), ShellWord("break"), ShellOperator(";"),
-                              ShellWord("done"), ShellOperator(")"), ShellOperator("|"),
-                              ShellWord("/usr/local/bin/netcat"), ShellWord("-w"), ShellWord("10"),
-                              ShellWord(method.Host()), ShellWord(IntToStr(method.Port())),
-                              ShellOperator(">"), ShellWord(Reply)};
+    const TTokens waitRest = {
+        ShellOperator(";"), ShellWord("do"),     ShellWord("sleep"),       ShellWord("1"),
+        ShellOperator(";"), ShellWord("["),      ShellWord("-s"),          ShellWord(Reply),
+        ShellWord("]"),     ShellOperator("&&"), ShellWord("break"),       ShellOperator(";"),
+        ShellWord("done"),  ShellOperator(")"),  ShellOperator("|"),       ShellWord("/usr/local/bin/netcat"),
+        ShellWord("-w"),    ShellWord("10"),     ShellWord(method.Host()), ShellWord(IntToStr(method.Port())),
+        ShellOperator(">"), ShellWord(Reply)};
     wait.insert(wait.end(), waitRest.begin(), waitRest.end());
     lines.push_back(wait);
     lines.push_back(Appended(Words({"cat", Reply})));
@@ -255,8 +255,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0; // the reader's own target checks its refusals
     }
     const TProviderData &provider = providers->Providers(0);
-    for (const std::string_view value : {std::string_view(provider.Name()), std::string_view(provider.UpdateMethod().Url()),
-                                         std::string_view(provider.UpdateMethod().Host())})
+    for (const std::string_view value :
+         {std::string_view(provider.Name()), std::string_view(provider.UpdateMethod().Url()),
+          std::string_view(provider.UpdateMethod().Host())})
         Require(!FirstControlByte(value));
 
     TDynDnsEntry account;

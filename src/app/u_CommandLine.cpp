@@ -25,17 +25,16 @@
 
 namespace {
 
-const char *const Description = QT_TRANSLATE_NOOP(
-    "TCommandLine",
-    "Kalmora edits the dynamic-DNS accounts in the package file of a Norrik router\n"
-    "(dyndns.txt) and writes the router's update script.\n"
-    "\n"
-    "Without --check or --write-script it opens its window on FILE, or asks for a\n"
-    "file when none is given. --check and --write-script need no display; they end\n"
-    "with exit status 0 on success and 1 otherwise, each problem on standard error.\n"
-    "\n"
-    "Qt's own options, such as -style NAME, -platform NAME and -reverse, are taken\n"
-    "as in every Qt program.");
+const char *const Description =
+    QT_TRANSLATE_NOOP("TCommandLine", "Kalmora edits the dynamic-DNS accounts in the package file of a Norrik router\n"
+                                      "(dyndns.txt) and writes the router's update script.\n"
+                                      "\n"
+                                      "Without --check or --write-script it opens its window on FILE, or asks for a\n"
+                                      "file when none is given. --check and --write-script need no display; they end\n"
+                                      "with exit status 0 on success and 1 otherwise, each problem on standard error.\n"
+                                      "\n"
+                                      "Qt's own options, such as -style NAME, -platform NAME and -reverse, are taken\n"
+                                      "as in every Qt program.");
 
 const char CheckOption[] = "check";
 const char WriteScriptOption[] = "write-script";
@@ -168,7 +167,7 @@ TCommandLine::TCommandLine(const QStringList &arguments) : FGiven(arguments)
     FParser.setApplicationDescription(CommandLineText(Description));
     FParser.addOptions(Options());
     FParser.addPositionalArgument(Text("FILE"), tr("The router's DynDNS package file, such as dyndns.txt."),
-                                 Text("[FILE]"));
+                                  Text("[FILE]"));
     // "-foo" is one unknown option, as in other Qt programs, not -f -o -o.
     FParser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const TQtOptionSplit split = SplitQtOptions(arguments);
@@ -203,8 +202,8 @@ TCommandLine::TAction TCommandLine::Decide()
     const bool providers = FParser.isSet(Text(ProvidersOption));
     FScriptFile = FParser.value(Text(WriteScriptOption));
     FProvidersFile = FParser.value(Text(ProvidersOption));
-    const bool emptyName = files.contains(QString()) || (writeScript && FScriptFile.isEmpty())
-                           || (providers && FProvidersFile.isEmpty());
+    const bool emptyName =
+        files.contains(QString()) || (writeScript && FScriptFile.isEmpty()) || (providers && FProvidersFile.isEmpty());
     const TRequest request{.Check = FParser.isSet(Text(CheckOption)),
                            .WriteScript = writeScript,
                            .Providers = providers,

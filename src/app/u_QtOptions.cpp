@@ -8,10 +8,10 @@
 namespace {
 
 enum class TValue {
-    None,     // -reverse
-    Next,     // -platform offscreen
-    Joined,   // -qmljsdebugger=port
-    Either,   // -style fusion or -style=fusion
+    None,   // -reverse
+    Next,   // -platform offscreen
+    Joined, // -qmljsdebugger=port
+    Either, // -style fusion or -style=fusion
 };
 
 struct TQtOption {
@@ -21,20 +21,13 @@ struct TQtOption {
 
 // QGuiApplication's options, those of its X11 platform, then QApplication's.
 const TQtOption QtOptions[] = {
-    {"platform", TValue::Next},
-    {"platformpluginpath", TValue::Next},
-    {"platformtheme", TValue::Next},
-    {"plugin", TValue::Next},
-    {"qmljsdebugger", TValue::Joined},
-    {"qwindowgeometry", TValue::Next},
-    {"qwindowicon", TValue::Next},
-    {"qwindowtitle", TValue::Next},
-    {"reverse", TValue::None},
-    {"session", TValue::Next},
-    {"display", TValue::Next},
-    {"geometry", TValue::Next},
-    {"style", TValue::Either},
-    {"stylesheet", TValue::Either},
+    {"platform", TValue::Next},        {"platformpluginpath", TValue::Next},
+    {"platformtheme", TValue::Next},   {"plugin", TValue::Next},
+    {"qmljsdebugger", TValue::Joined}, {"qwindowgeometry", TValue::Next},
+    {"qwindowicon", TValue::Next},     {"qwindowtitle", TValue::Next},
+    {"reverse", TValue::None},         {"session", TValue::Next},
+    {"display", TValue::Next},         {"geometry", TValue::Next},
+    {"style", TValue::Either},         {"stylesheet", TValue::Either},
     {"widgetcount", TValue::None},
 };
 

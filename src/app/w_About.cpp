@@ -156,8 +156,8 @@ void Tf_About::BuildTexts()
     NewText(l_AuthorLink, QStringLiteral("l_AuthorLink"), Text(AppInfo::AuthorAddress));
     connect(l_AuthorLink, &TClickableLabel::Clicked, this, &Tf_About::l_AuthorLinkClick);
 
-    l_Sponsored = NewText(new QLabel(this), QStringLiteral("l_Sponsored"),
-                          tr("Development of this package was sponsored by"));
+    l_Sponsored =
+        NewText(new QLabel(this), QStringLiteral("l_Sponsored"), tr("Development of this package was sponsored by"));
 }
 
 void Tf_About::BuildButtons()

@@ -25,8 +25,7 @@ Tf_Handbook::Tf_Handbook(QWidget *owner) : QWidget(owner, Qt::Window), tb_Handbo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tb_Handbook);
 
-    const THandbook handbook =
-        FindHandbook(QCoreApplication::applicationDirPath(), QLocale().uiLanguages());
+    const THandbook handbook = FindHandbook(QCoreApplication::applicationDirPath(), QLocale().uiLanguages());
     // Pictures of an installed guide stand beside it.
     if (!handbook.Source.startsWith(QLatin1Char(':')))
         tb_Handbook->setSearchPaths({QFileInfo(handbook.Source).absolutePath()});

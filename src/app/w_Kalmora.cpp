@@ -12,12 +12,12 @@
 #include "wf_SnapInDynDns.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -86,8 +86,8 @@ void Tf_Kalmora::BuildForm()
     layout->addWidget(chk_EnableOpt);
 
     // Without a file nothing typed could be saved: the page waits for one.
-    l_NoFile = new QLabel(tr("No file is open. Open one with File, Open (Ctrl+O), or drop one onto this window."),
-                          client);
+    l_NoFile =
+        new QLabel(tr("No file is open. Open one with File, Open (Ctrl+O), or drop one onto this window."), client);
     l_NoFile->setObjectName(QStringLiteral("l_NoFile"));
     l_NoFile->setWordWrap(true);
     // Shown only while no file is open, so the window's size does not count it.

@@ -3,8 +3,8 @@
 #include "u_BwStringfunc.h"
 #include "u_Translated.h"
 
-#include <QtGlobal>
 #include "u_UserNames.h"
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>
@@ -112,7 +112,7 @@ std::vector<std::string> WhoHasAccess(const struct stat &status, std::string_vie
                             && (accessList.size() - sizeof version) % sizeof(TEntry) == 0
                             && (std::memcpy(&version, accessList.data(), sizeof version), version == 2);
     for (size_t place = sizeof version; wellFormed && place < accessList.size(); place += sizeof(TEntry)) {
-        TEntry entry {};
+        TEntry entry{};
         std::memcpy(&entry, accessList.data() + place, sizeof entry);
         entries.push_back(entry);
     }
@@ -158,7 +158,8 @@ TAccessLoss CopyAttributes(const std::string &from, const struct stat &original,
     TAccessLoss loss;
     const std::vector<std::string> wanted =
         AttributeNames([&](char *names, size_t size) { return listxattr(from.c_str(), names, size); });
-    for (const std::string &name : AttributeNames([&](char *names, size_t size) { return flistxattr(to, names, size); }))
+    for (const std::string &name :
+         AttributeNames([&](char *names, size_t size) { return flistxattr(to, names, size); }))
         if (!Holds(wanted, name) && fremovexattr(to, name.c_str()) != 0 && AccessAttribute(name) != nullptr)
             loss.Attributes.push_back(name);
     std::string value;
@@ -187,8 +188,10 @@ std::string AccessLossMessage(const std::string &fileName, const TAccessLoss &lo
     const std::string who = loss.Who.empty()
                                 ? Translated("TAccessAttributes", "no one else had access before")
                                 : Format(Translated("TAccessAttributes", "%s lost access"), {Listed(loss.Who)});
-    return Format(Translated("TAccessAttributes", "The file %s was saved, but the new file could not be given %s of the old one. So that no one "
-                  "gains access by mistake, it is now open to its owner alone: %s. Give access back with setfacl "
-                  "or chmod where it is needed."),
-                  {fileName, Listed(attributes), who});
+    return Format(
+        Translated("TAccessAttributes",
+                   "The file %s was saved, but the new file could not be given %s of the old one. So that no one "
+                   "gains access by mistake, it is now open to its owner alone: %s. Give access back with setfacl "
+                   "or chmod where it is needed."),
+        {fileName, Listed(attributes), who});
 }

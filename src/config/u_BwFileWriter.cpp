@@ -162,16 +162,18 @@ std::string TBwFileWriter::EndOfLinks() const
         if (stat(folder.c_str(), &place) != 0)
             throw EFCreateError(FFileName, errno);
         if (!KernelWouldFollow(link, place))
-            throw EWriteRefused(Format(Translated("TBwFileWriter", "Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, "
-                                       "a folder that everyone may write to, so it is not followed. Give the "
-                                       "name of the file it points to, or remove the link."),
-                                       {FFileName, path, UserText(link.st_uid), FolderInMessages(path)}));
+            throw EWriteRefused(Format(
+                Translated("TBwFileWriter", "Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, "
+                                            "a folder that everyone may write to, so it is not followed. Give the "
+                                            "name of the file it points to, or remove the link."),
+                {FFileName, path, UserText(link.st_uid), FolderInMessages(path)}));
         if (FAccess == TAccess::OwnerOnlyExecutable && OthersMayChange(place))
-            throw EWriteRefused(Format(Translated("TBwFileWriter", "Cannot write file %s: the symbolic link %s lies in %s, a folder that "
-                                       "other users may change, so the script is not written through it. Give "
-                                       "the name of the file it points to, or write the script into a folder "
-                                       "that only you can change."),
-                                       {FFileName, path, FolderInMessages(path)}));
+            throw EWriteRefused(Format(
+                Translated("TBwFileWriter", "Cannot write file %s: the symbolic link %s lies in %s, a folder that "
+                                            "other users may change, so the script is not written through it. Give "
+                                            "the name of the file it points to, or write the script into a folder "
+                                            "that only you can change."),
+                {FFileName, path, FolderInMessages(path)}));
         path = LinkTarget(path, folder);
         if (path.empty())
             throw EFCreateError(FFileName);
@@ -193,22 +195,25 @@ void TBwFileWriter::OpenScript(const struct stat *existing)
         // Someone else may have put it there to catch the script, or to have
         // the script replace a file of theirs.
         if (existing->st_uid != geteuid())
-            throw EWriteRefused(Format(Translated("TBwFileWriter", "Cannot write file %s: it belongs to %s, and other users may change its "
-                                       "folder %s, so it may have been put there to catch the script. Remove "
-                                       "it, or write the script into a folder that only you can change."),
-                                       {NameInMessages(), UserText(existing->st_uid), folder}));
+            throw EWriteRefused(Format(
+                Translated("TBwFileWriter", "Cannot write file %s: it belongs to %s, and other users may change its "
+                                            "folder %s, so it may have been put there to catch the script. Remove "
+                                            "it, or write the script into a folder that only you can change."),
+                {NameInMessages(), UserText(existing->st_uid), folder}));
         if (existing->st_nlink > 1)
-            throw EWriteRefused(Format(Translated("TBwFileWriter", "Cannot write file %s: it has other names (hard links), and other users "
-                                       "may change its folder %s. Remove it, or write the script into a folder "
-                                       "that only you can change."),
-                                       {NameInMessages(), folder}));
+            throw EWriteRefused(Format(
+                Translated("TBwFileWriter", "Cannot write file %s: it has other names (hard links), and other users "
+                                            "may change its folder %s. Remove it, or write the script into a folder "
+                                            "that only you can change."),
+                {NameInMessages(), folder}));
     }
     if (OpenReplacement(nullptr))
         return;
     const std::string why = std::strerror(errno);
-    throw EWriteRefused(Format(Translated("TBwFileWriter", "Cannot write file %s: no new file can be made in the folder %s (%s). The script "
-                               "is always written as a new file: choose a folder where you may create files."),
-                               {NameInMessages(), folder, why}));
+    throw EWriteRefused(Format(
+        Translated("TBwFileWriter", "Cannot write file %s: no new file can be made in the folder %s (%s). The script "
+                                    "is always written as a new file: choose a folder where you may create files."),
+        {NameInMessages(), folder, why}));
 }
 
 TBwFileWriter::~TBwFileWriter()
@@ -319,9 +324,10 @@ void TBwFileWriter::CommitInPlace()
     case TInPlaceResult::Failed:
         throw EWriteError(FFileName);
     case TInPlaceResult::Damaged:
-        throw EFileDamaged(Format(Translated("TBwFileWriter", "Cannot write file %s, and its old content could not be put back either: the "
-                                  "file may be damaged. Check the disk, then save again."),
-                                  {FFileName}));
+        throw EFileDamaged(Format(
+            Translated("TBwFileWriter", "Cannot write file %s, and its old content could not be put back either: the "
+                                        "file may be damaged. Check the disk, then save again."),
+            {FFileName}));
     }
     FIdentity = IdentityOf(FInPlace, FWritten.Value(), FFileName);
     const int fd = FInPlace;

@@ -114,7 +114,8 @@ bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std
     return parts.Name == name && parts.Value == value && parts.Comment == comment;
 }
 
-TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text) : FText(0), FValue(LooseBit | NotAVariable)
+TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text)
+    : FText(0), FValue(LooseBit | NotAVariable)
 {
     // As when read: the CRs go, and a line holds no LF.
     std::string read = WithoutCarriageReturns(text.substr(0, text.find('\n')));
@@ -191,8 +192,8 @@ std::string_view TConfigLine::WrittenForm() const
     const char *lineFeed = static_cast<const char *>(rawmemchr(text, '\n'));
     const auto length = static_cast<size_t>(lineFeed - text);
     const void *carriageReturn = std::memchr(text, '\r', length);
-    return {text, carriageReturn != nullptr ? static_cast<size_t>(static_cast<const char *>(carriageReturn) - text)
-                                            : length};
+    return {text,
+            carriageReturn != nullptr ? static_cast<size_t>(static_cast<const char *>(carriageReturn) - text) : length};
 }
 
 void TConfigLine::SetPackage(std::string_view package)
@@ -235,4 +236,3 @@ bool TConfigLine::GetPackage(std::string &package) const
     package = Package();
     return !package.empty();
 }
-

@@ -3,16 +3,16 @@
 #include <xxhash.h>
 
 #include <array>
-#include <new>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 int64_t NowNs()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
@@ -32,7 +32,7 @@ bool ReadPieces(const std::string &path, TTake take)
         return false;
     struct stat info {};
     bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    std::array<char, 1 << 16> chunk {};
+    std::array<char, 1 << 16> chunk{};
     while (readable) {
         const ssize_t got = read(fd, chunk.data(), chunk.size());
         if (got <= 0) {
@@ -77,8 +77,7 @@ uint64_t TContentHash::Value() const
 
 TFileIdentity::TFileIdentity(const struct stat &info)
     : FDevice(info.st_dev), FInode(info.st_ino), FSize(info.st_size), FModifiedNs(ModifiedNsOf(info)), FSeenNs(NowNs())
-{
-}
+{}
 
 TFileIdentity::TFileIdentity(const struct stat &info, uint64_t contentHash) : TFileIdentity(info)
 {
@@ -97,10 +96,11 @@ bool TFileIdentity::StillHolds(const std::string &path, std::string_view kept) c
         return true;
     if (FHash) {
         TContentHash content;
-        return ReadPieces(path, [&](std::string_view piece) {
-                   content.Add(piece);
-                   return true;
-               })
+        return ReadPieces(path,
+                          [&](std::string_view piece) {
+                              content.Add(piece);
+                              return true;
+                          })
                && content.Value() == *FHash;
     }
     size_t compared = 0;

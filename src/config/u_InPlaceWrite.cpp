@@ -74,8 +74,7 @@ std::optional<std::vector<TOldPiece>> ChangedPieces(int fd, size_t oldSize, std:
 
 // touched: how many of the old pieces may have been overwritten or cut off
 // so far, the tail last.
-bool WriteChanges(int fd, const std::vector<TOldPiece> &old, size_t oldSize, std::string_view content,
-                  size_t &touched)
+bool WriteChanges(int fd, const std::vector<TOldPiece> &old, size_t oldSize, std::string_view content, size_t &touched)
 {
     for (const TOldPiece &piece : old) {
         const auto offset = static_cast<size_t>(piece.Offset);

@@ -1,7 +1,7 @@
 #include "u_LineNameIndex.h"
 
-#include "u_LineStore.h"
 #include "u_ConfigRecords.h"
+#include "u_LineStore.h"
 #include "u_OpenSlots.h"
 
 #include <algorithm>

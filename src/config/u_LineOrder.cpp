@@ -51,7 +51,7 @@ void TLineOrder::Insert(const std::vector<std::pair<int32_t, uint32_t>> &inserti
     std::vector<TRun> runs;
     runs.reserve(FRuns.size() + 2 * insertions.size());
     size_t run = 0;
-    int32_t place = 0; // of the next record of the old order that is not yet taken over
+    int32_t place = 0;  // of the next record of the old order that is not yet taken over
     uint32_t taken = 0; // of the current run
     const auto takeUntil = [&](int32_t end) {
         while (place < end) {

@@ -88,7 +88,8 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
     std::vector<TConfigLine *> switches;
     uint32_t number = first;
     for (size_t start = 0; start < bytes.size(); ++number) {
-        const char *end = static_cast<const char *>(std::memchr(bytes.data() + start, terminator, bytes.size() - start));
+        const char *end =
+            static_cast<const char *>(std::memchr(bytes.data() + start, terminator, bytes.size() - start));
         const size_t length = (end != nullptr ? static_cast<size_t>(end - bytes.data()) : bytes.size()) - start;
         std::string_view text = bytes.substr(start, length);
         start += length + 1;
@@ -170,7 +171,8 @@ void TLineColl::InsertAll(const std::vector<TLineAdditions::TInsertion> &inserti
         FFirstByName.Remember(insertion.Number);
 }
 
-TFileColl::TFileColl() : FItems(std::make_unique<TInternalFileColl>()) {}
+TFileColl::TFileColl() : FItems(std::make_unique<TInternalFileColl>())
+{}
 
 TFileColl::~TFileColl() = default;
 
@@ -361,11 +363,11 @@ void RequireStorable(std::string_view name, std::string_view value, std::string_
 {
     // The message names the variable only: its value may be a password.
     if (!TConfigLine::ReadsBackAs(name, value, comment))
-        throw EInvalidVariable(Format(
-            Translated("TNorrikConfig",
-                       "The variable %s cannot be written: its name, value or comment would not read back "
-                       "unchanged (a line break, or a quote followed by \"#\")."),
-            {name}));
+        throw EInvalidVariable(
+            Format(Translated("TNorrikConfig",
+                              "The variable %s cannot be written: its name, value or comment would not read back "
+                              "unchanged (a line break, or a quote followed by \"#\")."),
+                   {name}));
 }
 } // namespace
 
@@ -403,9 +405,9 @@ void TNorrikConfig::SetValues(TConfigFile *file, const std::vector<TVariableValu
     std::unordered_map<std::string_view, size_t> firstMissing;
     for (size_t i = 0; i < values.size(); ++i) {
         const TVariableValue &variable = values[i];
-        const std::string_view comment =
-            lines[i] != nullptr ? lines[i]->Comment()
-                                : values[firstMissing.try_emplace(variable.Name, i).first->second].Comment;
+        const std::string_view comment = lines[i] != nullptr
+                                             ? lines[i]->Comment()
+                                             : values[firstMissing.try_emplace(variable.Name, i).first->second].Comment;
         RequireStorable(variable.Name, variable.Value, comment);
     }
     TAdditions additions;
@@ -445,7 +447,7 @@ TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, co
         known != additions.LastOf.end()
             ? additions.Lines.AddBehind(known->second.first, line.Line, line.Number)
             : additions.Lines.AddFirst(
-                  {.Place = PlaceBehindPackage(package, *optSwitch), .Line = line.Line, .Number = line.Number});
+                {.Place = PlaceBehindPackage(package, *optSwitch), .Line = line.Line, .Number = line.Number});
     additions.LastOf.insert_or_assign(package, std::make_pair(node, TPackageEnd{optSwitch, line.Line}));
     return line.Line;
 }

@@ -27,7 +27,7 @@ std::optional<uint32_t> TPackagePrefixes::Child(uint32_t node, std::string_view 
 void TPackagePrefixes::Place(const TChild &child)
 {
     FChildren[ProbeSlots(HashOf(child.Parent, child.Part), FChildren.size(),
-                        [&](size_t slot) { return FChildren[slot].Node == 0; })] = child;
+                         [&](size_t slot) { return FChildren[slot].Node == 0; })] = child;
 }
 
 void TPackagePrefixes::MakeRoom(size_t children)

@@ -25,7 +25,7 @@ const TEntry *LookUp(TEntry &entry, std::vector<char> &buffer, TLookup lookup)
 
 std::string UserText(uid_t user)
 {
-    passwd entry {};
+    passwd entry{};
     std::vector<char> buffer;
     const passwd *found = LookUp(entry, buffer, [user](passwd *into, char *room, size_t size, passwd **result) {
         return getpwuid_r(user, into, room, size, result);

@@ -24,8 +24,7 @@ int64_t TBase64::EncodedLength(int64_t inputLength)
     return (inputLength + 2) / 3 * 4;
 }
 
-bool TBase64::Encode(const void *input, int32_t inputLength, char *output, int32_t &outputLength,
-                     bool paddingAllowed)
+bool TBase64::Encode(const void *input, int32_t inputLength, char *output, int32_t &outputLength, bool paddingAllowed)
 {
     BW_ASSERT(inputLength >= 0 && EncodedLength(inputLength) <= INT32_MAX);
     const int32_t rest = inputLength % 3;

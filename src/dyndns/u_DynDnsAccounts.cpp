@@ -111,7 +111,7 @@ struct TCommentSource {
     const char *Comment;              // the text, or for an account's variable its format
     const TAccountVariable *Variable; // none for the package's own variables
     int32_t N;
-    const TDynDnsEntry *Account;      // the account the variable is written for, if any
+    const TDynDnsEntry *Account; // the account the variable is written for, if any
 
     std::string Made() const { return Variable != nullptr ? CommentFor(*Variable, N, *Account) : Comment; }
     // Whether the comment, once made, is a "#" tail without line breaks:
@@ -152,9 +152,8 @@ std::optional<int32_t> NumberAfter(std::string_view prefix, std::string_view nam
 // The variables prefix + n with low < n <= high that the set holds, by n, each
 // the first of its name. Equal to asking FindLine for every n, but bounded by
 // the lines of the set, whatever the range.
-std::vector<std::pair<int32_t, const TConfigLine *>> NumberedLines(const TNorrikConfig &config,
-                                                                    std::string_view prefix, int32_t low,
-                                                                    int32_t high)
+std::vector<std::pair<int32_t, const TConfigLine *>> NumberedLines(const TNorrikConfig &config, std::string_view prefix,
+                                                                   int32_t low, int32_t high)
 {
     std::vector<std::pair<int32_t, const TConfigLine *>> found;
     for (int32_t place = 0; place < config.LineCount(); ++place) {
@@ -168,8 +167,9 @@ std::vector<std::pair<int32_t, const TConfigLine *>> NumberedLines(const TNorrik
     // Among lines of one name the first in list order stays, as FindLine would find it.
     const auto byNumber = [](const auto &a, const auto &b) { return a.first < b.first; };
     std::stable_sort(found.begin(), found.end(), byNumber);
-    found.erase(std::unique(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
-                found.end());
+    found.erase(
+        std::unique(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
+        found.end());
     return found;
 }
 
@@ -347,8 +347,8 @@ std::vector<TVariableValue> CheckedSave(const TNorrikConfig &config, std::string
             const bool plain = IsPlain(value.Value) && (existing != nullptr || comment.IsPlain());
             // A line break comes from the account's own fields, which the
             // comments quote; those were refused by name already.
-            const bool refusedByField = comment.Account != nullptr
-                                        && (BreaksLine(value.Value) || (existing == nullptr && !comment.IsPlain()));
+            const bool refusedByField =
+                comment.Account != nullptr && (BreaksLine(value.Value) || (existing == nullptr && !comment.IsPlain()));
             if (!plain && !refusedByField
                 && !TConfigLine::ReadsBackAs(value.Name, value.Value,
                                              existing != nullptr ? existing->Comment() : value.Comment))
@@ -375,8 +375,7 @@ std::vector<TVariableValue> CheckedSave(const TNorrikConfig &config, std::string
 TDynDnsEntry::TDynDnsEntry()
     : Provider(DefaultAccountProvider), Username("username"), Password("mintcake"), Hostname("new"),
       Domain(DefaultAccountProvider)
-{
-}
+{}
 
 TDynDnsEntry::TDynDnsEntry(const TDynDnsProviders &providers) : TDynDnsEntry()
 {
@@ -387,8 +386,7 @@ TDynDnsEntry::TDynDnsEntry(const TDynDnsProviders &providers) : TDynDnsEntry()
 TDynDnsEntry::TDynDnsEntry(const TDynDnsEntry &other)
     : Provider(other.Provider), ProviderId(other.ProviderId), Username(other.Username), Password(other.Password),
       Hostname(other.Hostname), Domain(other.Domain)
-{
-}
+{}
 
 std::string TDynDnsEntry::FullName() const
 {
@@ -427,15 +425,14 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
 }
 
 void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
-                       bool modified, const TSaveRefusal &refuse)
+                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified,
+                       const TSaveRefusal &refuse)
 {
     CheckedSave(config, package, optEnabled, saveOutput, accounts, providers, modified, refuse);
 }
 
 void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                   std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
-                   bool modified)
+                   std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified)
 {
     const std::vector<TVariableValue> changes =
         CheckedSave(config, package, optEnabled, saveOutput, accounts, providers, modified,

@@ -74,12 +74,11 @@ using TSaveRefusal = std::function<void(const std::string &message)>;
 // The checks of WriteAccounts, without changing anything: every refusal goes
 // to refuse, and the checks go on after it.
 void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
-                       bool modified, const TSaveRefusal &refuse);
+                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified,
+                       const TSaveRefusal &refuse);
 
 // Writes the switch, and when modified every other variable, into the file
 // of the package's switch. Everything is checked first: a refusal raises
 // EAccountsNotSaved and leaves the set unchanged.
 void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                   std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers,
-                   bool modified);
+                   std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified);

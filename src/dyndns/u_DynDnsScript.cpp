@@ -158,8 +158,8 @@ public:
     void Value(std::string_view value)
     {
         Append(value);
-        const bool bareReference = value.size() > 1 && value.front() == '$'
-                                   && std::all_of(value.begin() + 1, value.end(), IsShellNameChar);
+        const bool bareReference =
+            value.size() > 1 && value.front() == '$' && std::all_of(value.begin() + 1, value.end(), IsShellNameChar);
         if (bareReference)
             FOpenReference = FText.size() - value.size();
     }
@@ -309,8 +309,7 @@ constexpr int NetcatTimeout = 10;
 // before the request target, the target's template, and the lines after it.
 class TProviderBlock {
 public:
-    explicit TProviderBlock(const TProviderData &provider)
-        : FMethod(provider.UpdateMethod()), FTarget(FMethod.Url())
+    explicit TProviderBlock(const TProviderData &provider) : FMethod(provider.UpdateMethod()), FTarget(FMethod.Url())
     {
         for (const std::string_view name : FTarget.PlaceholderNames()) {
             const auto field = AccountFieldOf(name);
@@ -334,7 +333,8 @@ public:
         FHead += "(" + CrLfStart + "GET ";
         FAfterTarget = " HTTP/1.1" + CrLfEnd + "\n";
         AddLine(FAfterTarget, " " + CrLfLine("Host: " + hostHeader));
-        AddLine(FTail, " " + CrLfLine(Format("User-Agent: %s/%s %s",
+        AddLine(FTail, " "
+                           + CrLfLine(Format("User-Agent: %s/%s %s",
                                              {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress})));
         // Without it an HTTP/1.1 server keeps the connection open and netcat, with
         // it the router's ip-up, waits for the server's idle timeout.
@@ -344,8 +344,8 @@ public:
         // a client that left while a proxied reply is pending: the input stays
         // open until the reply has begun, or for a bounded time.
         AddLine(FTail, Format(" for _ in %s ; do sleep 1 ; [ -s %s ] && break ; done ) "
-                             "| /usr/local/bin/netcat -w %d \"%s\" \"%d\" > %s",
-                             {ReplyWait, ReplyFile, NetcatTimeout, host, FMethod.Port(), ReplyFile}));
+                              "| /usr/local/bin/netcat -w %d \"%s\" \"%d\" > %s",
+                              {ReplyWait, ReplyFile, NetcatTimeout, host, FMethod.Port(), ReplyFile}));
         AddLine(FTail, Format("cat %s >> $ANSWER", {ReplyFile}));
         AddLine(FTail, Format("rm -f %s", {ReplyFile}));
         AddLine(FTail, "echo \"done\"");
@@ -399,8 +399,7 @@ class TScriptBuilder {
 public:
     TScriptBuilder(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
         : FAccounts(accounts), FProviders(providers)
-    {
-    }
+    {}
 
     // Appends the text to out, and hands out to take whenever it has grown by
     // a megabyte and at the end; take may empty it. The accounts have passed
@@ -453,7 +452,8 @@ std::string ExpandVars(std::string_view text, const TScriptVariables &variables)
 std::string ToNativePath(std::string_view path)
 {
     std::string result(path);
-    std::replace_if(result.begin(), result.end(), [](char c) { return c == '/' || c == '\\'; }, PathDelimiter);
+    std::replace_if(
+        result.begin(), result.end(), [](char c) { return c == '/' || c == '\\'; }, PathDelimiter);
     return result;
 }
 
@@ -463,8 +463,8 @@ std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProvid
     TScriptVariables variables;
     for (const TAccountPlaceholder &placeholder : AccountPlaceholders) {
         const bool hidden = placeholder.Field == &TDynDnsEntry::Password;
-        variables.push_back(Format("%s=%s", {placeholder.Name, hidden ? std::string(Hidden)
-                                                                      : PercentEncoded(account.*placeholder.Field)}));
+        variables.push_back(Format(
+            "%s=%s", {placeholder.Name, hidden ? std::string(Hidden) : PercentEncoded(account.*placeholder.Field)}));
     }
     variables.emplace_back(AddressVariable);
     const TUpdateMethod &method = provider.UpdateMethod();

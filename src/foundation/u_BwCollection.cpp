@@ -9,7 +9,7 @@
 // now, which is why one that overrides FreeItem calls FreeAll itself.
 TBwCollection::~TBwCollection()
 {
-    FreeAll(); // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
+    FreeAll();   // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
     SetLimit(0); // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
 }
 

@@ -19,18 +19,14 @@ const char *BaseName(const char *path)
 
 EAssertionFailed::EAssertionFailed(const char *file, int line)
     : std::runtime_error(Format("Assertion failure (%s, line %d)", {BaseName(file), line}))
-{
-}
+{}
 
-EBrimwellException::EBrimwellException(const std::string &message)
-    : std::runtime_error(message)
-{
-}
+EBrimwellException::EBrimwellException(const std::string &message) : std::runtime_error(message)
+{}
 
 EBrimwellException::EBrimwellException(std::string_view format, std::initializer_list<TFormatArg> args)
     : std::runtime_error(Format(format, args))
-{
-}
+{}
 
 TObjectList *EBrimwellException::AttachedObjects()
 {
@@ -44,10 +40,8 @@ void EBrimwellException::Attach(TBwObject *object)
     FAttached->push_back(object);
 }
 
-ECollectionIndexOutOfRange::ECollectionIndexOutOfRange(int32_t index)
-    : ECollection(MessageFor(index))
-{
-}
+ECollectionIndexOutOfRange::ECollectionIndexOutOfRange(int32_t index) : ECollection(MessageFor(index))
+{}
 
 std::string ECollectionIndexOutOfRange::MessageFor(int32_t index)
 {
@@ -56,10 +50,8 @@ std::string ECollectionIndexOutOfRange::MessageFor(int32_t index)
 
 const char *const ECollectionOverflow::Message = "Collection overflow";
 
-ECollectionOverflow::ECollectionOverflow()
-    : ECollection(std::string(Message))
-{
-}
+ECollectionOverflow::ECollectionOverflow() : ECollection(std::string(Message))
+{}
 
 namespace {
 // The message first, the system's reason after it: "Cannot open file x:
@@ -74,28 +66,23 @@ std::string WithReason(std::string message, int error)
 
 EFOpenError::EFOpenError(const std::string &fileName, int error)
     : EStreamError(WithReason(Format(Translated("EStreamError", "Cannot open file %s"), {fileName}), error))
-{
-}
+{}
 
 EFCreateError::EFCreateError(const std::string &fileName, int error)
     : EStreamError(WithReason(Format(Translated("EStreamError", "Cannot create file %s"), {fileName}), error))
-{
-}
+{}
 
 EReadError::EReadError(const std::string &fileName, int error)
     : EStreamError(WithReason(Format(Translated("EStreamError", "Cannot read file %s"), {fileName}), error))
-{
-}
+{}
 
 EWriteError::EWriteError(const std::string &fileName, int error)
     : EStreamError(WithReason(Format(Translated("EStreamError", "Cannot write file %s"), {fileName}), error))
-{
-}
+{}
 
 ENotRegularFile::ENotRegularFile(const std::string &fileName, TUse use)
     : EStreamError(Format(use == TUse::Read
                               ? Translated("EStreamError", "Cannot open file %s: it is not a regular file.")
                               : Translated("EStreamError", "Cannot write file %s: it is not a regular file."),
                           {fileName}))
-{
-}
+{}

@@ -21,8 +21,7 @@ public:
     EAssertionFailed(const char *file, int line);
 };
 
-#define BW_ASSERT(condition) \
-    ((condition) ? static_cast<void>(0) : throw EAssertionFailed(__FILE__, __LINE__))
+#define BW_ASSERT(condition) ((condition) ? static_cast<void>(0) : throw EAssertionFailed(__FILE__, __LINE__))
 
 // A format string whose directives do not match the arguments.
 class EConvertError : public std::runtime_error {

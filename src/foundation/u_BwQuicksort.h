@@ -9,5 +9,5 @@ using TBinarySearchCompare = int32_t (*)(const void *data, const void *key, int3
 // Bisects the places low..high. Returns whether an equal element was found;
 // place receives the equal element's place (with duplicates the first of a run
 // of equal elements) or the place where the key belongs.
-bool BinarySearch(int32_t low, int32_t high, TBinarySearchCompare compare, const void *data,
-                  const void *key, bool duplicates, int32_t &place);
+bool BinarySearch(int32_t low, int32_t high, TBinarySearchCompare compare, const void *data, const void *key,
+                  bool duplicates, int32_t &place);

@@ -156,8 +156,7 @@ std::string Format(std::string_view format, std::initializer_list<TFormatArg> ar
             result += '%';
             continue;
         }
-        if (next == args.end() || (directive != 's' && directive != 'd')
-            || next->IsNumber != (directive == 'd'))
+        if (next == args.end() || (directive != 's' && directive != 'd') || next->IsNumber != (directive == 'd'))
             throw mismatch();
         if (next->IsNumber)
             result += IntToStr(next->Number);

@@ -37,7 +37,7 @@ bool IsIpv6Address(std::string_view text)
     // Every byte is checked before inet_pton, which reads only up to a NUL.
     if (text.empty() || text.size() > LongestIpv6Text || !std::all_of(text.begin(), text.end(), IsIpv6Char))
         return false;
-    in6_addr address {};
+    in6_addr address{};
     return inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
 }
 
@@ -83,7 +83,8 @@ struct TReasonText {
     const char *Domain; // nullptr where a domain cannot have the fault
 };
 const TReasonText ReasonTexts[Reasons] = {
-    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname is empty."), QT_TRANSLATE_NOOP("TNameCheck", "The domain is empty.")},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname is empty."),
+     QT_TRANSLATE_NOOP("TNameCheck", "The domain is empty.")},
     {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" has an empty name in its list; the names are separated by "
                                      "single commas."),
      nullptr},
@@ -135,9 +136,9 @@ std::string_view CharacterAt(std::string_view text, size_t at)
     const auto lead = static_cast<unsigned char>(text[at]);
     const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     const std::string_view sequence = text.substr(at, length);
-    const bool whole = sequence.size() == length
-                       && std::all_of(sequence.begin() + 1, sequence.end(),
-                                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
+    const bool whole = sequence.size() == length && std::all_of(sequence.begin() + 1, sequence.end(), [](char c) {
+                           return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+                       });
     return whole ? sequence : text.substr(at, 1);
 }
 

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <optional>
 
-
 namespace {
 constexpr std::string_view NamePrefix = "PROVIDER_";
 constexpr std::string_view NameSuffix = "_NAME";
@@ -29,19 +28,25 @@ constexpr TRequestVariable RequestVariables[RequestParts] = {
     {"PORT", QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s not found.")},
     {"AUTHBASIC", QT_TRANSLATE_NOOP("TDynDnsProviders", "%sAUTHBASIC entry for provider %s not found.")},
 };
-constexpr const char *PortInvalidMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s invalid, must be >0.");
+constexpr const char *PortInvalidMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s invalid, must be >0.");
 // The router connects to them as they stand: a port beyond TCP's range or a
 // host that is no name or address would fail there, not here.
 constexpr int32_t HighestPort = 65535;
-constexpr const char *PortTooHighMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s invalid, must be <=65535.");
-constexpr const char *HostInvalidMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "%sHOST entry for provider %s invalid, must be a host name or address.");
+constexpr const char *PortTooHighMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s invalid, must be <=65535.");
+constexpr const char *HostInvalidMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%sHOST entry for provider %s invalid, must be a host name or address.");
 constexpr const char *ControlByteMessage = QT_TRANSLATE_NOOP(
     "TDynDnsProviders",
     "%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.");
-constexpr const char *NoProviderMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.");
+constexpr const char *NoProviderMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.");
 // These take the provider prefix, not the request prefix.
-constexpr const char *DomainCountMissingMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "%sDOMAIN_N entry for provider %s not found.");
-constexpr const char *DomainMissingMessage = QT_TRANSLATE_NOOP("TDynDnsProviders", "%sDOMAIN_%d entry for provider %s not found.");
+constexpr const char *DomainCountMissingMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%sDOMAIN_N entry for provider %s not found.");
+constexpr const char *DomainMissingMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%sDOMAIN_%d entry for provider %s not found.");
 
 // A message of the table above in the user's language.
 std::string Message(const char *format)
@@ -83,8 +88,7 @@ public:
     TProviderReader(const TNorrikConfig &config, std::string_view id, std::string_view name)
         : FConfig(config), FName(name), FProviderPrefix(std::string(NamePrefix).append(id).append("_")),
           FRequestPrefix(Format("%sREQUEST_", {FProviderPrefix}))
-    {
-    }
+    {}
 
     TUpdateMethod UpdateMethod() const
     {
@@ -151,8 +155,7 @@ TUpdateMethod::TUpdateMethod(std::string host, std::string url, int32_t port, bo
 
 TProviderData::TProviderData(std::string id, std::string name, TUpdateMethod updateMethod,
                              std::shared_ptr<const TDomainList> domains)
-    : FId(std::move(id)), FName(std::move(name)), FUpdateMethod(std::move(updateMethod)),
-      FDomains(std::move(domains))
+    : FId(std::move(id)), FName(std::move(name)), FUpdateMethod(std::move(updateMethod)), FDomains(std::move(domains))
 {
     BW_ASSERT(FDomains != nullptr);
 }

@@ -8,8 +8,8 @@
 #include "w_Kalmora.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,8 +21,8 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -301,12 +301,12 @@ void TestAccessibility::MainWindow_data()
     QTest::addColumn<bool>("german");
     const QStringList top{QStringLiteral("chk_EnableOpt"), QStringLiteral("chk_SaveOutput"),
                           QStringLiteral("lb_Entries"), QStringLiteral("b_New")};
-    const QStringList withAccounts = top + QStringList{QStringLiteral("b_Delete"),       QStringLiteral("b_Duplicate"),
-                             QStringLiteral("b_GenerateScript"), QStringLiteral("cmb_Provider"),
-                             QStringLiteral("ed_Hostname"),    QStringLiteral("cmb_Domain"),
-                             QStringLiteral("ed_Username"),    QStringLiteral("ed_Password"),
-                             QStringLiteral("b_ShowPassword"), QStringLiteral("ed_Secret"),
-                             QStringLiteral("b_ShowSecret")};
+    const QStringList withAccounts =
+        top
+        + QStringList{QStringLiteral("b_Delete"),     QStringLiteral("b_Duplicate"), QStringLiteral("b_GenerateScript"),
+                      QStringLiteral("cmb_Provider"), QStringLiteral("ed_Hostname"), QStringLiteral("cmb_Domain"),
+                      QStringLiteral("ed_Username"),  QStringLiteral("ed_Password"), QStringLiteral("b_ShowPassword"),
+                      QStringLiteral("ed_Secret"),    QStringLiteral("b_ShowSecret")};
     const QByteArray accounts = QByteArray::fromStdString(TwoAccounts);
     // Without a file the page is off; the menu and its shortcuts remain.
     QTest::newRow("no file") << QByteArray() << QStringList() << false;
@@ -351,14 +351,21 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
         const char *Control;
         const char *Name;
     } names[] = {
-        {"chk_EnableOpt", "Enable OPT"},     {"lb_Entries", "Existing Entries"},
-        {"cmb_Provider", "Provider"},        {"ed_Hostname", "Hostname"},
-        {"cmb_Domain", "Domain"},            {"ed_Username", "Username"},
-        {"ed_Password", "Password"},         {"ed_Secret", "Secret"},
-        {"b_ShowPassword", "Show password"}, {"b_ShowSecret", "Show secret"},
-        {"b_Update", "Update"},              {"b_Reset", "Reset"},
+        {"chk_EnableOpt", "Enable OPT"},
+        {"lb_Entries", "Existing Entries"},
+        {"cmb_Provider", "Provider"},
+        {"ed_Hostname", "Hostname"},
+        {"cmb_Domain", "Domain"},
+        {"ed_Username", "Username"},
+        {"ed_Password", "Password"},
+        {"ed_Secret", "Secret"},
+        {"b_ShowPassword", "Show password"},
+        {"b_ShowSecret", "Show secret"},
+        {"b_Update", "Update"},
+        {"b_Reset", "Reset"},
         {"ed_dyndnsconf", "dyndns.conf file (information only)"},
-        {"grp_OptConfig", "OPT DynDNS configuration"}, {"grp_General", "General Options"},
+        {"grp_OptConfig", "OPT DynDNS configuration"},
+        {"grp_General", "General Options"},
         {"grp_DynDnsData", "DynDNS Entry Data"},
     };
     for (const auto &[control, name] : names) {
@@ -444,10 +451,22 @@ void TestAccessibility::ProgramsBoxes()
         editor.Find<QAction>("mi_Open")->trigger();
     };
     const std::map<QString, std::function<void()>> asks{
-        {QStringLiteral("close"), [&] { editor.Type("ed_Hostname", QStringLiteral("x")); editor.Close(); }},
+        {QStringLiteral("close"),
+         [&] {
+             editor.Type("ed_Hostname", QStringLiteral("x"));
+             editor.Close();
+         }},
         {QStringLiteral("delete"), [&] { editor.Click("b_Delete"); }},
-        {QStringLiteral("leave"), [&] { editor.Type("ed_Hostname", QStringLiteral("x")); editor.SelectAccount(1); }},
-        {QStringLiteral("error"), [&] { editor.Type("ed_Password", QString()); editor.Click("b_Update"); }},
+        {QStringLiteral("leave"),
+         [&] {
+             editor.Type("ed_Hostname", QStringLiteral("x"));
+             editor.SelectAccount(1);
+         }},
+        {QStringLiteral("error"),
+         [&] {
+             editor.Type("ed_Password", QString());
+             editor.Click("b_Update");
+         }},
         {QStringLiteral("inform"), [&] { open("DYNDNS_N='0'\n"); }},
         {QStringLiteral("warn"), [&] { open(TwoAccounts + "DYNDNS_N='2'\n"); }},
     };

@@ -44,14 +44,14 @@ public:
     void TypeKeys(const QString &text) const;
 
     // What a user does.
-    void Type(const char *field, const QString &text) const;   // replaces the field's text
+    void Type(const char *field, const QString &text) const; // replaces the field's text
     void Click(const char *button) const;
     void Toggle(const char *checkBox) const;
     void ChooseProvider(int row) const;
     void SelectAccount(int row) const;
     void Save() const;
     void Open(const std::string &path) const;
-    bool Close() const;   // true when the window closed
+    bool Close() const; // true when the window closed
 
     QStringList AccountNames() const;
     QStringList Errors() const;

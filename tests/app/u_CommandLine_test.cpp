@@ -50,9 +50,9 @@ TResult Run(const std::vector<std::string> &arguments, const std::vector<std::st
     command.insert(command.end(), arguments.begin(), arguments.end());
     if (!tracer.empty())
         environment.push_back("ASAN_OPTIONS=detect_leaks=0");
-    const TRunOutcome outcome =
-        RunWithin(std::chrono::seconds(20), command.front(), std::vector<std::string>(command.begin() + 1, command.end()),
-                  environment, scratch.Path("out"), scratch.Path("err"));
+    const TRunOutcome outcome = RunWithin(std::chrono::seconds(20), command.front(),
+                                          std::vector<std::string>(command.begin() + 1, command.end()), environment,
+                                          scratch.Path("out"), scratch.Path("err"));
     return {outcome, ReadBytes(scratch.Path("out")), ReadBytes(scratch.Path("err"))};
 }
 
@@ -186,8 +186,8 @@ void TestCommandLine::CheckPrintsTheAccountsAndEveryProblem()
     QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
     QCOMPARE(result.Err, std::string());
 
-    const std::string bad = editor.Folder().Write(
-        "bad.txt", Replaced(Replaced(TwoAccounts, "OPT_DYNDNS='yes'\n", ""), "'DUCK'", "'GONE'"));
+    const std::string bad =
+        editor.Folder().Write("bad.txt", Replaced(Replaced(TwoAccounts, "OPT_DYNDNS='yes'\n", ""), "'DUCK'", "'GONE'"));
     result = Run({"--providers", providers, "--check", bad});
     ExpectExit(result, 1);
     QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org GONE\n");
@@ -291,21 +291,23 @@ void TestCommandLine::WriteScriptRefusesWithoutWritingAnything()
 void TestCommandLine::WriteScriptRefusesAProviderValueWithANul()
 {
     const TScratchDir dir;
-    const std::string providers = dir.Write(
-        "dyndns.conf", "PROVIDER_EVIL_NAME='Evil'\nPROVIDER_EVIL_REQUEST_HOST='::1\0;touch PWNED;'\n"s
-                           + "PROVIDER_EVIL_REQUEST_PORT='80'\nPROVIDER_EVIL_REQUEST_URL='/u'\n"
-                             "PROVIDER_EVIL_REQUEST_AUTHBASIC='no'\nPROVIDER_EVIL_DOMAIN_N='1'\n"
-                             "PROVIDER_EVIL_DOMAIN_1='example.org'\n");
+    const std::string providers =
+        dir.Write("dyndns.conf", "PROVIDER_EVIL_NAME='Evil'\nPROVIDER_EVIL_REQUEST_HOST='::1\0;touch PWNED;'\n"s
+                                     + "PROVIDER_EVIL_REQUEST_PORT='80'\nPROVIDER_EVIL_REQUEST_URL='/u'\n"
+                                       "PROVIDER_EVIL_REQUEST_AUTHBASIC='no'\nPROVIDER_EVIL_DOMAIN_N='1'\n"
+                                       "PROVIDER_EVIL_DOMAIN_1='example.org'\n");
     const std::string file = dir.Write("dyndns.txt", "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_PROVIDER_1='EVIL'\n"
                                                      "DYNDNS_USER_1='u'\nDYNDNS_PASSWORD_1='p'\nDYNDNS_HOST_1='h'\n"
                                                      "DYNDNS_DOMAIN_1='example.org'\n");
     const std::string script = dir.Path("ip-up.dyndns");
-    for (const TArguments &arguments :
-         {TArguments{"--write-script", script, file, "--providers", providers}, TArguments{"--check", file, "--providers", providers}}) {
+    for (const TArguments &arguments : {TArguments{"--write-script", script, file, "--providers", providers},
+                                        TArguments{"--check", file, "--providers", providers}}) {
         const TResult result = Run(arguments);
         ExpectExit(result, 1);
-        QCOMPARE(result.Err, "kalmora: PROVIDER_EVIL_REQUEST_HOST entry for provider Evil invalid: it holds the control "
-                             "character 0x00, which the update script cannot carry.\n(in " + providers + ")\n");
+        QCOMPARE(result.Err,
+                 "kalmora: PROVIDER_EVIL_REQUEST_HOST entry for provider Evil invalid: it holds the control "
+                 "character 0x00, which the update script cannot carry.\n(in "
+                     + providers + ")\n");
     }
     QVERIFY(!QFileInfo::exists(FileNameText(script)));
 }
@@ -339,8 +341,8 @@ void TestCommandLine::WriteScriptRefusesAFileItReads()
     const std::string before = ReadBytes(target);
     const TResult result = Run(arguments);
     ExpectExit(result, 1);
-    QCOMPARE(result.Err, "kalmora: The script cannot be written to " + target + ": that is " + what.toStdString()
-                             + " " + target + ", which the script is made from. Choose another name for the script.\n");
+    QCOMPARE(result.Err, "kalmora: The script cannot be written to " + target + ": that is " + what.toStdString() + " "
+                             + target + ", which the script is made from. Choose another name for the script.\n");
     QCOMPARE(ReadBytes(target), before);
 }
 
@@ -357,9 +359,10 @@ void TestCommandLine::AScriptWrittenButNotYetDurableIsToldWithSuccess()
     const std::string script = folder + "/ip-up.dyndns";
     const TResult result = Run({"--write-script", script, package}, Failing("fsync", "error=EIO", folder));
     ExpectExit(result, 0);
-    QCOMPARE(result.Err, "kalmora: The file " + script + " has been written, but it may not be on disk for good "
-                         "yet: its folder could not be synced (Input/output error). Until the system has written "
-                         "it out, a power cut could bring back the old content.\n");
+    QCOMPARE(result.Err, "kalmora: The file " + script
+                             + " has been written, but it may not be on disk for good "
+                               "yet: its folder could not be synced (Input/output error). Until the system has written "
+                               "it out, a power cut could bring back the old content.\n");
     QVERIFY(ReadBytes(script).starts_with("#!/bin/sh\n"));
 }
 
@@ -388,17 +391,16 @@ void TestCommandLine::QtsOwnOptionsGoToQt_data()
     };
     QTest::newRow("-style fusion FILE") << list({"-style", "fusion", "dyndns.txt"}) << list({"-style", "fusion"})
                                         << QStringLiteral("dyndns.txt");
-    QTest::newRow("FILE -style=fusion -reverse")
-        << list({"dyndns.txt", "-style=fusion", "-reverse"}) << list({"-style=fusion", "-reverse"})
-        << QStringLiteral("dyndns.txt");
+    QTest::newRow("FILE -style=fusion -reverse") << list({"dyndns.txt", "-style=fusion", "-reverse"})
+                                                 << list({"-style=fusion", "-reverse"}) << QStringLiteral("dyndns.txt");
     QTest::newRow("--platform, -stylesheet")
         << list({"--platform", "offscreen", "-stylesheet", "dark.qss"})
         << list({"--platform", "offscreen", "-stylesheet", "dark.qss"}) << QString();
     // The value is Qt's even where it looks like a file or an option.
     QTest::newRow("-qwindowtitle -reverse") << list({"-qwindowtitle", "-reverse", "dyndns.txt"})
                                             << list({"-qwindowtitle", "-reverse"}) << QStringLiteral("dyndns.txt");
-    QTest::newRow("a file named -reverse after --") << list({"-reverse", "--", "-reverse"}) << list({"-reverse"})
-                                                    << QStringLiteral("-reverse");
+    QTest::newRow("a file named -reverse after --")
+        << list({"-reverse", "--", "-reverse"}) << list({"-reverse"}) << QStringLiteral("-reverse");
 }
 
 void TestCommandLine::QtsOwnOptionsGoToQt()
@@ -428,8 +430,8 @@ void TestCommandLine::TextsAreGermanWhereTheUserReadsGermanButDataIsNot()
                                      "\u201Ekalmora --help\u201C zeigt weitere Informationen.\n"));
 
     const TEditorFixture editor;
-    const std::string bad = editor.Folder().Write(
-        "bad.txt", Replaced(Replaced(TwoAccounts, "OPT_DYNDNS='yes'\n", ""), "'DUCK'", "'GONE'"));
+    const std::string bad =
+        editor.Folder().Write("bad.txt", Replaced(Replaced(TwoAccounts, "OPT_DYNDNS='yes'\n", ""), "'DUCK'", "'GONE'"));
     result = Run({"--check", bad, "--providers", editor.Folder().Path("dyndns.conf")}, {}, german);
     ExpectExit(result, 1);
     QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org GONE\n");

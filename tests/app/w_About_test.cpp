@@ -228,8 +228,8 @@ void TAboutTest::textsStayWholeAndReadable()
         QVERIFY2(dialog.rect().contains(label->geometry()), name);
         QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), name);
         QVERIFY2(label->height() >= label->fontMetrics().height(), name);
-        const QRect text = QRect(label->geometry().topLeft() * drawn.devicePixelRatio(),
-                                 label->size() * drawn.devicePixelRatio());
+        const QRect text =
+            QRect(label->geometry().topLeft() * drawn.devicePixelRatio(), label->size() * drawn.devicePixelRatio());
         QVERIFY2(TextContrast(drawn, text, sheet) >= 4.5, name);
     }
     for (const char *name : {"b_Close", "b_License"}) {
@@ -300,9 +300,8 @@ void TAboutTest::licenseShowsTheNoticeAndReturnsToTheDialog()
 {
     Tf_About dialog(&Owner);
     bool modalWhileInformed = false;
-    Scripted().OnCall([&](const TScriptedDialogs::TCall &) {
-        modalWhileInformed = QApplication::activeModalWidget() == &dialog;
-    });
+    Scripted().OnCall(
+        [&](const TScriptedDialogs::TCall &) { modalWhileInformed = QApplication::activeModalWidget() == &dialog; });
     bool stillOpenAfterwards = false;
     QTimer::singleShot(0, &dialog, [&] {
         QTest::mouseClick(Button(dialog, "b_License"), Qt::LeftButton);
@@ -345,10 +344,10 @@ void TAboutTest::linksOpenTheirAddress_data()
             QTest::addRow("%s, %s", link.Control, succeeds ? "opened" : "failing")
                 << Text(link.Control) << Text(link.Address) << succeeds << 0;
         }
-        QTest::addRow("%s, Return", link.Control) << Text(link.Control) << Text(link.Address) << true
-                                                  << int(Qt::Key_Return);
-        QTest::addRow("%s, Space", link.Control) << Text(link.Control) << Text(link.Address) << true
-                                                 << int(Qt::Key_Space);
+        QTest::addRow("%s, Return", link.Control)
+            << Text(link.Control) << Text(link.Address) << true << int(Qt::Key_Return);
+        QTest::addRow("%s, Space", link.Control)
+            << Text(link.Control) << Text(link.Address) << true << int(Qt::Key_Space);
     }
 }
 

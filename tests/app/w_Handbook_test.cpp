@@ -89,23 +89,19 @@ void TestHandbook::TheInstalledOrTranslatedCopyComesFirst_data()
     const QString builtIn = QStringLiteral(":/handbook/handbook.md");
     const QString english = QStringLiteral("handbook.md");
     const QString french = QStringLiteral("handbook_fr.md");
-    QTest::newRow("nothing installed") << QStringList() << QString() << QStringList{QStringLiteral("en-US")}
-                                       << builtIn;
-    QTest::newRow("installed") << QStringList{english} << QString() << QStringList{QStringLiteral("en-US")}
-                               << english;
-    QTest::newRow("installed translation")
-        << QStringList{english, french} << QString() << QStringList{QStringLiteral("fr-FR"), QStringLiteral("fr")}
-        << french;
+    QTest::newRow("nothing installed") << QStringList() << QString() << QStringList{QStringLiteral("en-US")} << builtIn;
+    QTest::newRow("installed") << QStringList{english} << QString() << QStringList{QStringLiteral("en-US")} << english;
+    QTest::newRow("installed translation") << QStringList{english, french} << QString()
+                                           << QStringList{QStringLiteral("fr-FR"), QStringLiteral("fr")} << french;
     QTest::newRow("no translation") << QStringList{english} << QString() << QStringList{QStringLiteral("fr-FR")}
                                     << english;
     QTest::newRow("English before the next language")
-        << QStringList{english, french} << QString()
-        << QStringList{QStringLiteral("en-GB"), QStringLiteral("fr-FR")} << english;
-    QTest::newRow("a pipe in its place") << QStringList() << english << QStringList{QStringLiteral("en-US")}
-                                         << builtIn;
-    QTest::newRow("built-in translation") << QStringList{english} << QString()
-                                          << QStringList{QStringLiteral("de-DE"), QStringLiteral("de")}
-                                          << QStringLiteral(":/handbook/handbook_de.md");
+        << QStringList{english, french} << QString() << QStringList{QStringLiteral("en-GB"), QStringLiteral("fr-FR")}
+        << english;
+    QTest::newRow("a pipe in its place") << QStringList() << english << QStringList{QStringLiteral("en-US")} << builtIn;
+    QTest::newRow("built-in translation")
+        << QStringList{english} << QString() << QStringList{QStringLiteral("de-DE"), QStringLiteral("de")}
+        << QStringLiteral(":/handbook/handbook_de.md");
 }
 
 void TestHandbook::TheInstalledOrTranslatedCopyComesFirst()

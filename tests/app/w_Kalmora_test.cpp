@@ -11,18 +11,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QUrl>
-#include <QDir>
-#include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -235,8 +234,9 @@ void TestKalmora::FailedOpenChangesNothing()
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     editor.Dialogs().AnswerConfirm(TAnswer::No);
     editor.Open(editor.Folder().Path("missing.txt"));
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("Cannot open file ") + FileNameText(editor.Folder().Path("missing.txt"))
-                                          + QStringLiteral(": No such file or directory")});
+    QCOMPARE(editor.Errors(),
+             QStringList{QStringLiteral("Cannot open file ") + FileNameText(editor.Folder().Path("missing.txt"))
+                         + QStringLiteral(": No such file or directory")});
     QCOMPARE(editor.AccountNames().size(), 2);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("edited"));
     editor.Save(); // still into the first file
@@ -492,16 +492,18 @@ void TestKalmora::ReloadTakesTheOtherProgramsVersion()
     editor.Dialogs().AnswerConfirm(TAnswer::No);
     editor.Save();
     if (removed) {
-        QCOMPARE(editor.Errors(), QStringList{QStringLiteral("The file %1 could not be loaded again, so your changes "
-                                                             "are kept.\nCannot open file %1: No such file or directory")
-                                                  .arg(FileNameText(path))});
+        QCOMPARE(editor.Errors(),
+                 QStringList{QStringLiteral("The file %1 could not be loaded again, so your changes "
+                                            "are kept.\nCannot open file %1: No such file or directory")
+                                 .arg(FileNameText(path))});
         QCOMPARE(editor.AccountNames().first(), QStringLiteral("mine.dyndns.org"));
         QVERIFY(editor.Window().isWindowModified());
         QVERIFY(!QFile::exists(FileNameText(path)));
         return;
     }
     QVERIFY(editor.Errors().isEmpty());
-    QCOMPARE(editor.AccountNames(), (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("theirs.duckdns.org")}));
+    QCOMPARE(editor.AccountNames(),
+             (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("theirs.duckdns.org")}));
     QVERIFY(!editor.Window().isWindowModified());
     QCOMPARE(editor.Saved(), theirs);
     QVERIFY(editor.Close());
@@ -542,19 +544,15 @@ void TestKalmora::SaveWritesEveryLoadedFileWithItsBytes()
     editor.Start(lines({"# router", "OPT_DYNDNS = 'yes'  # on", "OPT_OTHER='yes'", "OTHER_X='1'"}));
     editor.Click("b_New");
     editor.Save();
-    QCOMPARE(editor.Saved(), lines({"# router",
-                                    "OPT_DYNDNS='yes'  # on",
-                                    "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser",
-                                    "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!",
-                                    "DYNDNS_N='1'\t# number of accounts",
-                                    "DYNDNS_PROVIDER_1='DUCK'\t# Provider for account 1",
-                                    "DYNDNS_USER_1='username'\t# Username for account 1",
-                                    "DYNDNS_PASSWORD_1='mintcake'\t# Password for account 1",
-                                    "DYNDNS_SECRET_1='dXNlcm5hbWU6bWludGNha2U='",
-                                    "DYNDNS_HOST_1='new'\t# Hostname part of new.duckdns.org",
-                                    "DYNDNS_DOMAIN_1='duckdns.org'\t# Domain part of new.duckdns.org",
-                                    "OPT_OTHER='yes'",
-                                    "OTHER_X='1'"}));
+    QCOMPARE(
+        editor.Saved(),
+        lines({"# router", "OPT_DYNDNS='yes'  # on", "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser",
+               "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!", "DYNDNS_N='1'\t# number of accounts",
+               "DYNDNS_PROVIDER_1='DUCK'\t# Provider for account 1",
+               "DYNDNS_USER_1='username'\t# Username for account 1",
+               "DYNDNS_PASSWORD_1='mintcake'\t# Password for account 1", "DYNDNS_SECRET_1='dXNlcm5hbWU6bWludGNha2U='",
+               "DYNDNS_HOST_1='new'\t# Hostname part of new.duckdns.org",
+               "DYNDNS_DOMAIN_1='duckdns.org'\t# Domain part of new.duckdns.org", "OPT_OTHER='yes'", "OTHER_X='1'"}));
 }
 
 // A save whose new file could not be given the old one's security label
@@ -623,7 +621,8 @@ void TestKalmora::ProviderSearchAsksAndMayBeCancelled()
              (QStringList{QStringLiteral("Text files (*.conf)"), QStringLiteral("All files (*)")}));
     QVERIFY(!searches.first().Several);
 
-    const std::string chosen = editor.Folder().Write("elsewhere.conf", ReadBytes(KALMORA_TEST_DATA "/editor-providers.conf"));
+    const std::string chosen =
+        editor.Folder().Write("elsewhere.conf", ReadBytes(KALMORA_TEST_DATA "/editor-providers.conf"));
     editor.Dialogs().AnswerOpenFiles({FileNameText(chosen)});
     Tfr_SnapInDynDns page;
     QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("ed_dyndnsconf"))->text(), FileNameText(chosen));
@@ -634,8 +633,8 @@ void TestKalmora::ProviderErrorIsShownThenEndsSilently_data()
 {
     QTest::addColumn<QByteArray>("definitions");
     QTest::addColumn<QString>("error"); // %1 is the file's path
-    QTest::newRow("faulty provider") << QByteArray("PROVIDER_X_NAME='Ex'\n")
-                                     << QStringLiteral("PROVIDER_X_REQUEST_URL entry for provider Ex not found.\n(in %1)");
+    QTest::newRow("faulty provider") << QByteArray(
+        "PROVIDER_X_NAME='Ex'\n") << QStringLiteral("PROVIDER_X_REQUEST_URL entry for provider Ex not found.\n(in %1)");
     QTest::newRow("no provider") << QByteArray("# nothing here\n")
                                  << QStringLiteral("The file %1 defines no provider: it holds no PROVIDER_<ID>_NAME "
                                                    "variable.");

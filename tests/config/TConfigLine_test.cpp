@@ -34,7 +34,7 @@ const TParseCase ParseCases[] = {
     {"tab and form feed before the value", "A=\t\f'v'", "A", "v", ""},
     {"tab before the equals sign", "A\t=  'v'", "A", "v", ""},
     {"form feed behind the value", "A='v' \f", "A", "v", " \f"},
-    {"vertical tab behind the value", "A='v'\v", "", "", "A='v'\v"},          // vertical tab is no white space here
+    {"vertical tab behind the value", "A='v'\v", "", "", "A='v'\v"}, // vertical tab is no white space here
     {"vertical tab before the equals sign", "A\v='v'", "", "", "A\v='v'"},
     {"unclosed value", "A='", "", "", "A='"},
     {"unquoted value", "A=v", "", "", "A=v"},
@@ -113,7 +113,7 @@ TEST(TConfigLine, TellsWhichVariablesReadBack)
     EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "x'\t\t#y", "\t# c"));
     EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "a\nb", ""));
     EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "a\rb", ""));
-    EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "v", "x"));    // a comment must start with white space or "#"
+    EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "v", "x")); // a comment must start with white space or "#"
     EXPECT_FALSE(TConfigLine::ReadsBackAs("a", "v", ""));
     EXPECT_FALSE(TConfigLine::ReadsBackAs("", "v", ""));
     EXPECT_FALSE(TConfigLine::ReadsBackAs("A B", "v", ""));

@@ -14,8 +14,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <sys/stat.h>
@@ -77,7 +77,10 @@ std::string AccessList(std::initializer_list<TAclEntry> entries)
 // The owner may read and write, user 4242 may read, the group may read, nobody else anything.
 std::string AccessList()
 {
-    return AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 4, 4242}, {TAclEntry::Group, 4}, {TAclEntry::Mask, 4},
+    return AccessList({{TAclEntry::Owner, 6},
+                       {TAclEntry::User, 4, 4242},
+                       {TAclEntry::Group, 4},
+                       {TAclEntry::Mask, 4},
                        {TAclEntry::Other, 0}});
 }
 
@@ -100,9 +103,9 @@ TProbeRun RunProbe(const TScratchDir &scratch, const std::vector<std::string> &a
     variables.insert(variables.end(), environment.begin(), environment.end());
     const std::string out = scratch.Path("probe.out");
     const std::string err = scratch.Path("probe.err");
-    const TRunOutcome outcome = RunWithin(std::chrono::seconds(60), command.front(),
-                                          std::vector<std::string>(command.begin() + 1, command.end()), variables,
-                                          out, err);
+    const TRunOutcome outcome =
+        RunWithin(std::chrono::seconds(60), command.front(),
+                  std::vector<std::string>(command.begin() + 1, command.end()), variables, out, err);
     return {outcome.Finished ? outcome.ExitStatus : -1, ReadBytes(out), ReadBytes(err)};
 }
 
@@ -212,8 +215,9 @@ TEST_P(FileWriterLinks, FollowsALinkOnlyWhereTheKernelWould)
     } catch (const EWriteRefused &e) {
         EXPECT_EQ(std::string(e.what()),
                   "Cannot write file " + link + ": the symbolic link " + link + " belongs to user nobody and lies in "
-                      + shared + ", a folder that everyone may write to, so it is not followed. Give the name of "
-                      "the file it points to, or remove the link.");
+                      + shared
+                      + ", a folder that everyone may write to, so it is not followed. Give the name of "
+                        "the file it points to, or remove the link.");
     }
     EXPECT_EQ(ReadBytes(target), "old\n");
     EXPECT_TRUE(QFileInfo(QtPath(link)).isSymLink());
@@ -252,9 +256,8 @@ struct TPlantCase {
     std::string Reason;
 };
 const TPlantCase PlantCases[] = {
-    {"a file of nobody's",
-     [](const std::string &script, const std::string &) { WriteBytes(script, "planted\n"); }, true, 01777,
-     ": it belongs to user nobody, and other users may change its folder "},
+    {"a file of nobody's", [](const std::string &script, const std::string &) { WriteBytes(script, "planted\n"); },
+     true, 01777, ": it belongs to user nobody, and other users may change its folder "},
     {"nobody's link to a file of root's",
      [](const std::string &script, const std::string &rootsFile) {
          if (symlink(rootsFile.c_str(), script.c_str()) != 0)
@@ -327,8 +330,9 @@ TEST(FileWriter, AScriptNeedsAFolderThatTakesANewFile)
         ADD_FAILURE() << "written";
     } catch (const EWriteRefused &e) {
         EXPECT_EQ(std::string(e.what()), "Cannot write file " + path + ": no new file can be made in the folder "
-                                             + folder + " (Permission denied). The script is always written as a "
-                                                        "new file: choose a folder where you may create files.");
+                                             + folder
+                                             + " (Permission denied). The script is always written as a "
+                                               "new file: choose a folder where you may create files.");
     }
     EXPECT_EQ(ReadBytes(path), "old\n");
 }
@@ -469,8 +473,11 @@ TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
 // owner's alone: its mode alone would let in whom the list kept out (here the
 // group, which the mode shows as r--). The save says who lost access. A
 // refused user.* attribute, on which access does not hang, is lost quietly.
-const std::string GroupKeptOut = AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 4, 4242},
-                                             {TAclEntry::Group, 0}, {TAclEntry::Mask, 4}, {TAclEntry::Other, 0}});
+const std::string GroupKeptOut = AccessList({{TAclEntry::Owner, 6},
+                                             {TAclEntry::User, 4, 4242},
+                                             {TAclEntry::Group, 0},
+                                             {TAclEntry::Mask, 4},
+                                             {TAclEntry::Other, 0}});
 struct TAttributeCase {
     const char *Name;
     const char *Attribute;
@@ -508,10 +515,11 @@ TEST_P(FileWriterAttributes, AnAccessListThatCannotBeCopiedLeavesTheFileToItsOwn
     EXPECT_EQ(ReadBytes(path), "new\n");
     EXPECT_EQ(StatOf(path).st_mode & 07777, c.Mode);
     EXPECT_EQ(Attribute(path, "system.posix_acl_access"), "<none>");
-    EXPECT_EQ(run.Out, c.Told ? "The file " + path + " was saved, but the new file could not be given the access "
-                                    "list (system.posix_acl_access) of the old one. So that no one gains access "
-                                    "by mistake, it is now open to its owner alone: user 4242 lost access. Give "
-                                    "access back with setfacl or chmod where it is needed.\n"
+    EXPECT_EQ(run.Out, c.Told ? "The file " + path
+                                    + " was saved, but the new file could not be given the access "
+                                      "list (system.posix_acl_access) of the old one. So that no one gains access "
+                                      "by mistake, it is now open to its owner alone: user 4242 lost access. Give "
+                                      "access back with setfacl or chmod where it is needed.\n"
                               : "");
 }
 
@@ -576,8 +584,10 @@ TEST_P(FileWriterCopies, ACopyIsItsOwnersAloneFromItsCreation)
     ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
     if (c.DefaultAccessList) {
         // Named user 4242 may read and write every new file of the folder.
-        const std::string inherited = AccessList({{TAclEntry::Owner, 6}, {TAclEntry::User, 6, 4242},
-                                                  {TAclEntry::Group, 4}, {TAclEntry::Mask, 6},
+        const std::string inherited = AccessList({{TAclEntry::Owner, 6},
+                                                  {TAclEntry::User, 6, 4242},
+                                                  {TAclEntry::Group, 4},
+                                                  {TAclEntry::Mask, 6},
                                                   {TAclEntry::Other, 4}});
         if (setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) != 0)
             GTEST_SKIP() << "the scratch folder's file system takes no access lists";
@@ -628,7 +638,7 @@ struct TFullDiskCase {
     size_t FreeLeft;
 };
 const TFullDiskCase FullDiskCases[] = {
-    {300, 400, 0},        {300, 9000, 4096},      {40000, 41000, 0},
+    {300, 400, 0},        {300, 9000, 4096},       {40000, 41000, 0},
     {40000, 90000, 8192}, {40000, 3 << 20, 65536}, {300, 2 << 20, (2 << 20) - 4096},
 };
 void PrintTo(const TFullDiskCase &row, std::ostream *out)
@@ -745,8 +755,9 @@ TEST(FileWriter, AFailureInPlaceThatCannotBeMendedSaysSo)
     const TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", Content(400000, 'n'))}, {},
                                    Failing("pwrite64", "error=EIO:when=3+"));
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "Cannot write file " + path + ", and its old content could not be put back either: the file "
-                                                     "may be damaged. Check the disk, then save again.\n");
+    EXPECT_EQ(run.Err, "Cannot write file " + path
+                           + ", and its old content could not be put back either: the file "
+                             "may be damaged. Check the disk, then save again.\n");
 }
 
 // Without fallocate in the file system, glibc reserves the space by writing
@@ -760,7 +771,8 @@ TEST(FileWriter, GrowsInPlaceWhereTheFileSystemLacksFallocate)
     const std::string path = dir.Write("dyndns.txt", Content(20000, 'o'));
     ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0);
     const std::string grown = Content(90000, 'n');
-    TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", grown)}, {}, Failing("fallocate", "error=EOPNOTSUPP"));
+    TProbeRun run =
+        RunProbe(dir, {"keep", path, dir.Write("new", grown)}, {}, Failing("fallocate", "error=EOPNOTSUPP"));
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_TRUE(ReadBytes(path) == grown);
 
@@ -791,9 +803,10 @@ TEST(FileWriter, AFolderNotSyncedAfterTheRenameIsWrittenButNotYetDurable)
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     const std::string path = folder + "/dyndns.txt";
     WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n");
-    const std::string warning = "The file " + path + " has been written, but it may not be on disk for good yet: its "
-                                "folder could not be synced (Input/output error). Until the system has written it "
-                                "out, a power cut could bring back the old content.\n";
+    const std::string warning = "The file " + path
+                                + " has been written, but it may not be on disk for good yet: its "
+                                  "folder could not be synced (Input/output error). Until the system has written it "
+                                  "out, a power cut could bring back the old content.\n";
 
     TProbeRun run = RunProbe(dir, {"config", path, "DYNDNS_N", "2"}, {}, Failing("fsync", "error=EIO", folder));
     EXPECT_EQ(run.Status, 0) << run.Err;
@@ -844,7 +857,8 @@ TEST(FileWriter, AKilledSaveLeavesTheOldFileOrTheNewOne)
 
     const auto started = std::chrono::steady_clock::now();
     Save(path, newBytes);
-    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     std::mt19937 random(7);
     std::uniform_int_distribution<long> moment(0, saveTime.count() * 3 / 2);
     int sawOld = 0;

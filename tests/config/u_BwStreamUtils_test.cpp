@@ -107,7 +107,8 @@ TEST(FileReader, RefusesFilesBeyondItsLimits)
     } refused[] = {
         {large, ": it holds more than 1 GiB (1,073,741,824 bytes), the most that Kalmora opens."},
         {dir.Write("lines.txt", atLimit + "\n"), ": it holds more than 20,000,000 lines, the most that Kalmora opens."},
-        {dir.Write("unended.txt", atLimit + "last"), ": it holds more than 20,000,000 lines, the most that Kalmora opens."},
+        {dir.Write("unended.txt", atLimit + "last"),
+         ": it holds more than 20,000,000 lines, the most that Kalmora opens."},
         {dir.Write("returns.txt", std::string(MaxFileLines + 1, '\r')),
          ": it holds more than 20,000,000 lines, the most that Kalmora opens."},
     };

@@ -27,8 +27,9 @@ TEST(ContentHash, PiecesMayBeCutAnywhere)
 TEST(ContentHash, TellsDifferentBytesApart)
 {
     std::set<uint64_t> seen;
-    const std::vector<std::string> texts = {"", std::string(1, '\0'), std::string(2, '\0'), "a", "b", "ab", "ba",
-                                            "abcdefgh", "abcdefgi", "abcdefghi", std::string(9, '\0')};
+    const std::vector<std::string> texts = {
+        "",         std::string(1, '\0'), std::string(2, '\0'), "a", "b", "ab", "ba", "abcdefgh",
+        "abcdefgi", "abcdefghi",          std::string(9, '\0')};
     for (const std::string &text : texts)
         seen.insert(HashOf({text}));
     EXPECT_EQ(seen.size(), texts.size());

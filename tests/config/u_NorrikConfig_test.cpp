@@ -159,13 +159,10 @@ TEST_F(NorrikConfig, ValueWithQuoteAndHashIsRefusedAndChangesNothing)
     const struct {
         std::string name, value, comment;
     } refused[] = {
-        {"DYNDNS_PASSWORD_1", "pa' #ss", ""},       // existing variable
-        {"DYNDNS_PASSWORD_1", "two\nlines", ""},
-        {"DYNDNS_PASSWORD_2", "se'  # cret", ""},   // new variable
-        {"DYNDNS_PASSWORD_2", "car\rriage", ""},
-        {"DYNDNS_PASSWORD_2", "s3cr3t", "no hash"},
-        {"dyndns_lower", "s3cr3t", ""},
-        {"DYNDNS-DASH", "s3cr3t", ""},
+        {"DYNDNS_PASSWORD_1", "pa' #ss", ""},                                              // existing variable
+        {"DYNDNS_PASSWORD_1", "two\nlines", ""}, {"DYNDNS_PASSWORD_2", "se'  # cret", ""}, // new variable
+        {"DYNDNS_PASSWORD_2", "car\rriage", ""}, {"DYNDNS_PASSWORD_2", "s3cr3t", "no hash"},
+        {"dyndns_lower", "s3cr3t", ""},          {"DYNDNS-DASH", "s3cr3t", ""},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(::testing::PrintToString(c.name + "='" + c.value + "'" + c.comment));
@@ -224,7 +221,8 @@ const TPlacementCase PlacementCases[] = {
     {"comments and lines of no package are passed over",
      "OPT_DYNDNS='yes'\n# c\nDYNDNS_N='1'\nFREE='x'\n\nOTHER_X='1'\nDYNDNS_LATE='1'\nOPT_OTHER='no'\n",
      {"DYNDNS_SCRIPT"},
-     "OPT_DYNDNS='yes'\n# c\nDYNDNS_N='1'\nDYNDNS_SCRIPT='v'\nFREE='x'\n\nOTHER_X='1'\nDYNDNS_LATE='1'\nOPT_OTHER='no'\n"},
+     "OPT_DYNDNS='yes'\n# "
+     "c\nDYNDNS_N='1'\nDYNDNS_SCRIPT='v'\nFREE='x'\n\nOTHER_X='1'\nDYNDNS_LATE='1'\nOPT_OTHER='no'\n"},
     {"another package's variable ends the block",
      "OPT_OTHER='yes'\nOPT_DYNDNS='yes'\nOTHER_X='1'\nDYNDNS_N='1'\n",
      {"DYNDNS_SCRIPT", "OTHER_Y"},
@@ -308,7 +306,8 @@ TEST_F(NorrikConfig, AddLineAgreesWithAFreshScanAfterEveryInsertion)
 // another gives, added lines in the same places.
 TEST(NorrikConfigSets, SetValuesEqualsSettingEachInTurn)
 {
-    const std::string text = "OPT_A='yes'\nA_1='1'\n# c\nOPT_B='yes'\nB_1='1'\nOPT_A_B='no'\nA_B_1='1'\nX='1'\nOPT_C='no'\n";
+    const std::string text =
+        "OPT_A='yes'\nA_1='1'\n# c\nOPT_B='yes'\nB_1='1'\nOPT_A_B='no'\nA_B_1='1'\nX='1'\nOPT_C='no'\n";
     std::mt19937 random(11);
     const std::vector<std::string> prefixes = {"A_", "B_", "A_B_", "C_", "D_", "FREE", "X", "OPT_D"};
     for (int round = 0; round < 50; ++round) {
@@ -476,8 +475,8 @@ const TChangeCase ChangeCases[] = {
     {"another content", [](const std::string &path, const TScratchDir &) { WriteBytes(path, "NTP='on'\n"); }, true},
     {"the same size, other bytes",
      [](const std::string &path, const TScratchDir &) { WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n"); }, true},
-    {"only touched", [](const std::string &path, const TScratchDir &) { utimensat(AT_FDCWD, path.c_str(), nullptr, 0); },
-     false},
+    {"only touched",
+     [](const std::string &path, const TScratchDir &) { utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }, false},
     {"replaced by the same bytes",
      [](const std::string &path, const TScratchDir &dir) {
          rename(dir.Write("copy.txt", OnDiskOriginal).c_str(), path.c_str());
@@ -522,7 +521,8 @@ TEST_P(NorrikConfigOnDisk, TellsWhichFilesAnotherProgramChanged)
     EXPECT_EQ(config.ChangedOnDisk("").size(), c.Changed ? 1u : 0u) << "after a save";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigOnDisk, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(ChangeCases)),
+INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigOnDisk,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(ChangeCases)),
                          [](const ::testing::TestParamInfo<std::tuple<bool, TChangeCase>> &row) {
                              return TestNameOf(std::string(std::get<1>(row.param).Name)
                                                + (std::get<0>(row.param) ? ", settled" : ""));

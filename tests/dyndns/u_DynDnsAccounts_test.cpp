@@ -14,9 +14,9 @@ using namespace std::string_literals;
 std::string ProviderText(const std::string &id, const std::string &name, const std::string &domain)
 {
     const std::string p = "PROVIDER_" + id + "_";
-    return p + "NAME='" + name + "'\n" + p + "REQUEST_URL='/u?h=${DYNDNS_HOST}'\n" + p
-           + "REQUEST_HOST='u.example'\n" + p + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='no'\n" + p
-           + "DOMAIN_N='1'\n" + p + "DOMAIN_1='" + domain + "'\n";
+    return p + "NAME='" + name + "'\n" + p + "REQUEST_URL='/u?h=${DYNDNS_HOST}'\n" + p + "REQUEST_HOST='u.example'\n"
+           + p + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='no'\n" + p + "DOMAIN_N='1'\n" + p + "DOMAIN_1='"
+           + domain + "'\n";
 }
 
 std::vector<const TDynDnsEntry *> Pointers(const std::vector<std::unique_ptr<TDynDnsEntry>> &accounts)
@@ -30,12 +30,10 @@ std::vector<const TDynDnsEntry *> Pointers(const std::vector<std::unique_ptr<TDy
 class DynDnsAccounts : public ::testing::Test {
 protected:
     DynDnsAccounts()
-        : Providers(Dir.Write("dyndns.conf", ProviderText("DUCK", "duckdns.org", "duckdns.org")
-                                                 + ProviderText("EX", "Ex", "ex.net")
-                                                 + ProviderText("TWIN_A", "Twin", "a.twin")
-                                                 + ProviderText("TWIN_B", "Twin", "b.twin")))
-    {
-    }
+        : Providers(Dir.Write(
+            "dyndns.conf", ProviderText("DUCK", "duckdns.org", "duckdns.org") + ProviderText("EX", "Ex", "ex.net")
+                               + ProviderText("TWIN_A", "Twin", "a.twin") + ProviderText("TWIN_B", "Twin", "b.twin")))
+    {}
 
     TAccountSettings Load(const std::string &text)
     {
@@ -150,8 +148,8 @@ TEST_F(DynDnsAccounts, TheSwitchAndTheFlagNeedTheExactYes)
 
 TEST_F(DynDnsAccounts, ACountThatIsNoWholeNumberReadsNoAccounts)
 {
-    for (const char *count : {"", "DYNDNS_N='two'\n", "DYNDNS_N='2 '\n", "DYNDNS_N=''\n", "DYNDNS_N='0'\n",
-                              "DYNDNS_N='-1'\n"}) {
+    for (const char *count :
+         {"", "DYNDNS_N='two'\n", "DYNDNS_N='2 '\n", "DYNDNS_N=''\n", "DYNDNS_N='0'\n", "DYNDNS_N='-1'\n"}) {
         SCOPED_TRACE(::testing::PrintToString(count));
         TNorrikConfig config;
         config.LoadFile(Dir.Write("count.txt", std::string(count) + "DYNDNS_PROVIDER_1='EX'\n"));
@@ -179,24 +177,24 @@ TEST_F(DynDnsAccounts, WritesNewVariablesBehindThePackageInOrder)
     second.Domain = "ex.net";
     Write({&first, &second}, true, true, false);
     EXPECT_EQ(Saved(), std::string("# dyndns\n"
-                            "OPT_DYNDNS='yes'\n"
-                            "DYNDNS_SAVE_OUTPUT='no'\t# make answers available in webbrowser\n"
-                            "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n"
-                            "DYNDNS_N='2'\t# number of accounts\n"
-                            "DYNDNS_PROVIDER_1='DUCK'\t# Provider for account 1\n"
-                            "DYNDNS_USER_1='username'\t# Username for account 1\n"
-                            "DYNDNS_PASSWORD_1='mintcake'\t# Password for account 1\n"
-                            "DYNDNS_SECRET_1='dXNlcm5hbWU6bWludGNha2U='\n"
-                            "DYNDNS_HOST_1='new'\t# Hostname part of new.duckdns.org\n"
-                            "DYNDNS_DOMAIN_1='duckdns.org'\t# Domain part of new.duckdns.org\n"
-                            "DYNDNS_PROVIDER_2='EX'\t# Provider for account 2\n"
-                            "DYNDNS_USER_2='me'\t# Username for account 2\n"
-                            "DYNDNS_PASSWORD_2='pw'\t# Password for account 2\n"
-                            "DYNDNS_SECRET_2='bWU6cHc='\n"
-                            "DYNDNS_HOST_2='a'\t# Hostname part of a.ex.net\n"
-                            "DYNDNS_DOMAIN_2='ex.net'\t# Domain part of a.ex.net\n"
-                            "OPT_NTP='yes'\n"
-                            "NTP_SERVER='pool'\n"));
+                                   "OPT_DYNDNS='yes'\n"
+                                   "DYNDNS_SAVE_OUTPUT='no'\t# make answers available in webbrowser\n"
+                                   "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n"
+                                   "DYNDNS_N='2'\t# number of accounts\n"
+                                   "DYNDNS_PROVIDER_1='DUCK'\t# Provider for account 1\n"
+                                   "DYNDNS_USER_1='username'\t# Username for account 1\n"
+                                   "DYNDNS_PASSWORD_1='mintcake'\t# Password for account 1\n"
+                                   "DYNDNS_SECRET_1='dXNlcm5hbWU6bWludGNha2U='\n"
+                                   "DYNDNS_HOST_1='new'\t# Hostname part of new.duckdns.org\n"
+                                   "DYNDNS_DOMAIN_1='duckdns.org'\t# Domain part of new.duckdns.org\n"
+                                   "DYNDNS_PROVIDER_2='EX'\t# Provider for account 2\n"
+                                   "DYNDNS_USER_2='me'\t# Username for account 2\n"
+                                   "DYNDNS_PASSWORD_2='pw'\t# Password for account 2\n"
+                                   "DYNDNS_SECRET_2='bWU6cHc='\n"
+                                   "DYNDNS_HOST_2='a'\t# Hostname part of a.ex.net\n"
+                                   "DYNDNS_DOMAIN_2='ex.net'\t# Domain part of a.ex.net\n"
+                                   "OPT_NTP='yes'\n"
+                                   "NTP_SERVER='pool'\n"));
 }
 
 TEST_F(DynDnsAccounts, ExistingVariablesKeepTheirCommentsAndPlaces)
@@ -213,15 +211,15 @@ TEST_F(DynDnsAccounts, ExistingVariablesKeepTheirCommentsAndPlaces)
     read.Accounts[0]->Hostname = "b";
     Write(Pointers(read.Accounts));
     EXPECT_EQ(Saved(), std::string("OPT_DYNDNS='yes'\n"
-                            "DYNDNS_N='1'   # count\n"
-                            "DYNDNS_PROVIDER_1='EX'\n"
-                            "DYNDNS_USER_1='me'  # who\n"
-                            "DYNDNS_PASSWORD_1='pw'\n"
-                            "DYNDNS_SECRET_1='bWU6cHc='\n"
-                            "DYNDNS_HOST_1='b'\t# Hostname part of a.ex.net\n"
-                            "DYNDNS_DOMAIN_1='ex.net'\n"
-                            "DYNDNS_SCRIPT='/opt/other'\n"
-                            "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"));
+                                   "DYNDNS_N='1'   # count\n"
+                                   "DYNDNS_PROVIDER_1='EX'\n"
+                                   "DYNDNS_USER_1='me'  # who\n"
+                                   "DYNDNS_PASSWORD_1='pw'\n"
+                                   "DYNDNS_SECRET_1='bWU6cHc='\n"
+                                   "DYNDNS_HOST_1='b'\t# Hostname part of a.ex.net\n"
+                                   "DYNDNS_DOMAIN_1='ex.net'\n"
+                                   "DYNDNS_SCRIPT='/opt/other'\n"
+                                   "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"));
 }
 
 TEST_F(DynDnsAccounts, WithoutChangesOnlyTheSwitchIsWritten)
@@ -242,8 +240,9 @@ TEST_F(DynDnsAccounts, AccountsKeepTheProviderIdentifierTheyWereReadWith)
     ASSERT_EQ(read.Accounts.size(), 3u);
     EXPECT_EQ(read.Accounts[1]->Provider, "Twin");
     Write(Pointers(read.Accounts));
-    for (const auto &[variable, value] : {std::pair{"DYNDNS_PROVIDER_1", "GONE"}, std::pair{"DYNDNS_PROVIDER_2", "TWIN_B"},
-                                          std::pair{"DYNDNS_PROVIDER_3", ""}}) {
+    for (const auto &[variable, value] :
+         {std::pair{"DYNDNS_PROVIDER_1", "GONE"}, std::pair{"DYNDNS_PROVIDER_2", "TWIN_B"},
+          std::pair{"DYNDNS_PROVIDER_3", ""}}) {
         SCOPED_TRACE(variable);
         EXPECT_EQ(Config.FindLine(variable)->Value(), value);
     }
@@ -290,18 +289,21 @@ TEST_F(DynDnsAccounts, AControlByteInAnyValueIsRefusedByItsField)
         std::string Value;
         std::string Message;
     } cases[] = {
-        {&TDynDnsEntry::Domain, "d\ne", "The domain of the account new.d\\x0ae (DYNDNS_DOMAIN_1) holds the control "
-                                       "character 0x0a, which the router's update script cannot carry. Remove it, "
-                                       "then try again."},
-        {&TDynDnsEntry::Hostname, "\x1b[2J", "The hostname of the account \\x1b[2J.duckdns.org (DYNDNS_HOST_1) holds "
-                                            "the control character 0x1b, which the router's update script cannot "
-                                            "carry. Remove it, then try again."},
+        {&TDynDnsEntry::Domain, "d\ne",
+         "The domain of the account new.d\\x0ae (DYNDNS_DOMAIN_1) holds the control "
+         "character 0x0a, which the router's update script cannot carry. Remove it, "
+         "then try again."},
+        {&TDynDnsEntry::Hostname, "\x1b[2J",
+         "The hostname of the account \\x1b[2J.duckdns.org (DYNDNS_HOST_1) holds "
+         "the control character 0x1b, which the router's update script cannot "
+         "carry. Remove it, then try again."},
         {&TDynDnsEntry::Username, "u\0x"s,
          "The username of the account new.duckdns.org (DYNDNS_USER_1) holds the control character 0x00, which the "
          "router's update script cannot carry. Remove it, then try again."},
-        {&TDynDnsEntry::Password, "secret\tword", "The password of the account new.duckdns.org (DYNDNS_PASSWORD_1) "
-                                                  "holds the control character 0x09, which the router's update "
-                                                  "script cannot carry. Remove it, then try again."},
+        {&TDynDnsEntry::Password, "secret\tword",
+         "The password of the account new.duckdns.org (DYNDNS_PASSWORD_1) "
+         "holds the control character 0x09, which the router's update "
+         "script cannot carry. Remove it, then try again."},
     };
     for (const auto &c : cases) {
         TDynDnsEntry account(Providers);
@@ -368,15 +370,15 @@ TEST_F(DynDnsAccounts, DeletedAccountsLeaveNoCredentialsBehind)
     ASSERT_EQ(read.Accounts.size(), 2u);
     Write({read.Accounts[1].get()}); // the first one deleted
     EXPECT_EQ(Saved(), std::string("OPT_DYNDNS='yes'\n"
-                            "DYNDNS_SAVE_OUTPUT='yes'\n"
-                            "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\n"
-                            "DYNDNS_N='1'\n"
-                            "DYNDNS_PROVIDER_1='EX'\nDYNDNS_USER_1='u2'\nDYNDNS_PASSWORD_1='p2'\n"
-                            "DYNDNS_SECRET_1='dTI6cDI='\nDYNDNS_HOST_1='h2'\nDYNDNS_DOMAIN_1='ex.net'\n"
-                            "DYNDNS_PROVIDER_2='EX'\nDYNDNS_USER_2='u2'\nDYNDNS_PASSWORD_2=''\n"
-                            "DYNDNS_SECRET_2=''\nDYNDNS_HOST_2='h2'\nDYNDNS_DOMAIN_2='ex.net'\n"
-                            "DYNDNS_PASSWORD_3=''\n"
-                            "DYNDNS_PASSWORD_4='parked'\n"));
+                                   "DYNDNS_SAVE_OUTPUT='yes'\n"
+                                   "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\n"
+                                   "DYNDNS_N='1'\n"
+                                   "DYNDNS_PROVIDER_1='EX'\nDYNDNS_USER_1='u2'\nDYNDNS_PASSWORD_1='p2'\n"
+                                   "DYNDNS_SECRET_1='dTI6cDI='\nDYNDNS_HOST_1='h2'\nDYNDNS_DOMAIN_1='ex.net'\n"
+                                   "DYNDNS_PROVIDER_2='EX'\nDYNDNS_USER_2='u2'\nDYNDNS_PASSWORD_2=''\n"
+                                   "DYNDNS_SECRET_2=''\nDYNDNS_HOST_2='h2'\nDYNDNS_DOMAIN_2='ex.net'\n"
+                                   "DYNDNS_PASSWORD_3=''\n"
+                                   "DYNDNS_PASSWORD_4='parked'\n"));
 }
 
 TEST_F(DynDnsAccounts, AHugeOldCountClearsOnlyTheLinesThatExist)
@@ -385,11 +387,11 @@ TEST_F(DynDnsAccounts, AHugeOldCountClearsOnlyTheLinesThatExist)
          "DYNDNS_SECRET_5='s5'\nDYNDNS_PASSWORD_05='not an account number'\n");
     Write({});
     EXPECT_EQ(Saved(), std::string("OPT_DYNDNS='yes'\n"
-                            "DYNDNS_N='0'\n"
-                            "DYNDNS_PROVIDER_1='EX'\nDYNDNS_PASSWORD_1=''\n"
-                            "DYNDNS_SECRET_5=''\nDYNDNS_PASSWORD_05='not an account number'\n"
-                            "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"
-                            "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n"));
+                                   "DYNDNS_N='0'\n"
+                                   "DYNDNS_PROVIDER_1='EX'\nDYNDNS_PASSWORD_1=''\n"
+                                   "DYNDNS_SECRET_5=''\nDYNDNS_PASSWORD_05='not an account number'\n"
+                                   "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"
+                                   "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n"));
 }
 
 TEST_F(DynDnsAccounts, AnAccountReadFromHigherNumbersIsWrittenAsTheFirst)
@@ -404,20 +406,20 @@ TEST_F(DynDnsAccounts, AnAccountReadFromHigherNumbersIsWrittenAsTheFirst)
     ASSERT_EQ(read.Accounts.size(), 1u);
     Write(Pointers(read.Accounts));
     EXPECT_EQ(Saved(), std::string("OPT_DYNDNS='yes'\n"
-                            "DYNDNS_N='1'\n"
-                            "DYNDNS_PROVIDER_2='EX'\n"
-                            "DYNDNS_USER_2='u'\n"
-                            "DYNDNS_PASSWORD_2=''\n"
-                            "DYNDNS_SUBDOMAIN_2='h'\n"
-                            "DYNDNS_DYNDOMAIN_2='ex.net'\n"
-                            "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"
-                            "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n"
-                            "DYNDNS_PROVIDER_1='EX'\t# Provider for account 1\n"
-                            "DYNDNS_USER_1='u'\t# Username for account 1\n"
-                            "DYNDNS_PASSWORD_1='p'\t# Password for account 1\n"
-                            "DYNDNS_SECRET_1='dTpw'\n"
-                            "DYNDNS_HOST_1='h'\t# Hostname part of h.ex.net\n"
-                            "DYNDNS_DOMAIN_1='ex.net'\t# Domain part of h.ex.net\n"));
+                                   "DYNDNS_N='1'\n"
+                                   "DYNDNS_PROVIDER_2='EX'\n"
+                                   "DYNDNS_USER_2='u'\n"
+                                   "DYNDNS_PASSWORD_2=''\n"
+                                   "DYNDNS_SUBDOMAIN_2='h'\n"
+                                   "DYNDNS_DYNDOMAIN_2='ex.net'\n"
+                                   "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"
+                                   "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n"
+                                   "DYNDNS_PROVIDER_1='EX'\t# Provider for account 1\n"
+                                   "DYNDNS_USER_1='u'\t# Username for account 1\n"
+                                   "DYNDNS_PASSWORD_1='p'\t# Password for account 1\n"
+                                   "DYNDNS_SECRET_1='dTpw'\n"
+                                   "DYNDNS_HOST_1='h'\t# Hostname part of h.ex.net\n"
+                                   "DYNDNS_DOMAIN_1='ex.net'\t# Domain part of h.ex.net\n"));
 }
 
 } // namespace

@@ -14,8 +14,8 @@ using TLines = std::vector<std::string>;
 std::string ProviderText(const std::string &id, const std::string &name, const std::string &url)
 {
     const std::string p = "PROVIDER_" + id + "_";
-    return p + "NAME='" + name + "'\n" + p + "REQUEST_URL='" + url + "'\n" + p + "REQUEST_HOST='u.example"
-           + "'\n" + p + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='no'\n" + p + "DOMAIN_N='0'\n";
+    return p + "NAME='" + name + "'\n" + p + "REQUEST_URL='" + url + "'\n" + p + "REQUEST_HOST='u.example" + "'\n" + p
+           + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='no'\n" + p + "DOMAIN_N='0'\n";
 }
 
 std::string AccountText(int n, const std::string &provider, const std::string &host)
@@ -30,8 +30,7 @@ protected:
     DynDnsCheck()
         : Providers(Dir.Write("dyndns.conf", ProviderText("EX", "Ex", "/u?h=${DYNDNS_HOST}")
                                                  + ProviderText("BAD", "B\\ad", "/u?a=\\c")))
-    {
-    }
+    {}
 
     TDynDnsCheck Check(const std::string &text) const { return TDynDnsCheck(Dir.Write("dyndns.txt", text), Providers); }
 
@@ -41,8 +40,8 @@ protected:
 
 TEST_F(DynDnsCheck, AFileThatSavesAndGeneratesHasNoProblems)
 {
-    const TDynDnsCheck check = Check("OPT_DYNDNS='no'\nDYNDNS_N='2'\n" + AccountText(1, "EX", "home")
-                                     + AccountText(2, "EX", "cabin"));
+    const TDynDnsCheck check =
+        Check("OPT_DYNDNS='no'\nDYNDNS_N='2'\n" + AccountText(1, "EX", "home") + AccountText(2, "EX", "cabin"));
     EXPECT_EQ(check.AccountLines(), (TLines{"home.example.org Ex", "cabin.example.org Ex"}));
     EXPECT_EQ(check.Accounts().size(), 2u);
     EXPECT_EQ(check.SaveProblems(), TLines{});

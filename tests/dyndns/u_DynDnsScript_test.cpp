@@ -36,14 +36,13 @@ struct TProviderDefinition {
 std::string ProviderText(const TProviderDefinition &definition)
 {
     const std::string p = "PROVIDER_" + definition.Id + "_";
-    return p + "NAME='" + definition.Name + "'\n" + p + "REQUEST_URL='" + definition.Url + "'\n" + p
-           + "REQUEST_HOST='" + definition.Host + "'\n" + p + "REQUEST_PORT='" + std::to_string(definition.Port)
-           + "'\n" + p + "REQUEST_AUTHBASIC='" + (definition.AuthBasic ? "yes" : "no") + "'\n" + p
-           + "DOMAIN_N='0'\n";
+    return p + "NAME='" + definition.Name + "'\n" + p + "REQUEST_URL='" + definition.Url + "'\n" + p + "REQUEST_HOST='"
+           + definition.Host + "'\n" + p + "REQUEST_PORT='" + std::to_string(definition.Port) + "'\n" + p
+           + "REQUEST_AUTHBASIC='" + (definition.AuthBasic ? "yes" : "no") + "'\n" + p + "DOMAIN_N='0'\n";
 }
 
-const TProviderDefinition Dyn = {"DYN", "Dyn", "/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&myip=${MYIP}",
-                                 "members.dyndns.org", 80, true};
+const TProviderDefinition Dyn = {
+    "DYN", "Dyn", "/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&myip=${MYIP}", "members.dyndns.org", 80, true};
 // A request that names the host part and the address only.
 const TProviderDefinition Ex = {"EX", "Ex", "/update?host=${DYNDNS_HOST}&ip=${MYIP}", "update.ex.example", 8245, false};
 
@@ -206,8 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DynDnsScriptAnswerFiles, ::testing::ValuesIn(Ans
 
 TEST(ExpandVars, ReplacesWellFormedPlaceholdersOnceAndLeavesTheRest)
 {
-    const TScriptVariables variables = {"DYNDNS_HOST=home", "lower=x", "EQ=a=b", "SELF=${SELF}",
-                                        "OTHER=${DYNDNS_HOST}", "DYNDNS_HOST=second", "NOEQUALS"};
+    const TScriptVariables variables = {
+        "DYNDNS_HOST=home",   "lower=x", "EQ=a=b", "SELF=${SELF}", "OTHER=${DYNDNS_HOST}",
+        "DYNDNS_HOST=second", "NOEQUALS"};
     const struct {
         const char *Text;
         const char *Expected;
@@ -536,12 +536,13 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
         const TDynDnsEntry &account = *Accounts[i];
         EXPECT_TRUE(request.RequestLine.starts_with("GET /update?")) << request.RequestLine;
         EXPECT_TRUE(request.RequestLine.ends_with(" HTTP/1.1")) << request.RequestLine;
-        EXPECT_EQ(request.Query(), (std::map<std::string, std::string>{{"user", account.Username},
-                                                                        {"pass", account.Password},
-                                                                        {"host", account.Hostname},
-                                                                        {"domain", account.Domain},
-                                                                        {"ip", RouterAddress},
-                                                                        {"tagged", std::string(RouterAddress) + "_v4"}}));
+        EXPECT_EQ(request.Query(),
+                  (std::map<std::string, std::string>{{"user", account.Username},
+                                                      {"pass", account.Password},
+                                                      {"host", account.Hostname},
+                                                      {"domain", account.Domain},
+                                                      {"ip", RouterAddress},
+                                                      {"tagged", std::string(RouterAddress) + "_v4"}}));
         EXPECT_EQ(request.Headers.at("host"), "127.0.0.1");
         EXPECT_EQ(request.Headers.at("connection"), "close");
     }
@@ -695,8 +696,7 @@ TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
         GTEST_SKIP() << web.Problem();
 
     const std::string values = "& # % + / ? ' \xC3\xA9";
-    Define({{"WEB", "Web", server.Path + ValueQuery, "127.0.0.1",
-             web.Port(), true}});
+    Define({{"WEB", "Web", server.Path + ValueQuery, "127.0.0.1", web.Port(), true}});
     // Names hold no such characters; a wildcard and a list are theirs.
     Add("Web", "alice " + values, "p" + values, "*.home_1,office-2", "example.net");
 
@@ -711,12 +711,13 @@ TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
     ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
     EXPECT_TRUE(logged[0].starts_with("200 GET " + std::string(server.Path) + "?")) << logged[0];
     const TDynDnsEntry &account = *Accounts[0];
-    EXPECT_EQ(QueryOf(logged[0]), (std::map<std::string, std::string>{{"user", account.Username},
-                                                                       {"pass", account.Password},
-                                                                       {"host", account.Hostname},
-                                                                       {"domain", account.Domain},
-                                                                       {"ip", ServerRouterAddress},
-                                                                       {"tagged", std::string(ServerRouterAddress) + "_v4"}}));
+    EXPECT_EQ(QueryOf(logged[0]),
+              (std::map<std::string, std::string>{{"user", account.Username},
+                                                  {"pass", account.Password},
+                                                  {"host", account.Hostname},
+                                                  {"domain", account.Domain},
+                                                  {"ip", ServerRouterAddress},
+                                                  {"tagged", std::string(ServerRouterAddress) + "_v4"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DynDnsScriptOnWebServer,

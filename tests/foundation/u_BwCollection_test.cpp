@@ -27,10 +27,7 @@ class TByKey : public TBwSortedCollection {
 public:
     const char *ClassName() const override { return "TByKey"; }
     TBwKey KeyOf(TBwObject *item) override { return &static_cast<TTracked *>(item)->Key; }
-    int32_t Compare(TBwKey a, TBwKey b) override
-    {
-        return *static_cast<const int *>(a) - *static_cast<const int *>(b);
-    }
+    int32_t Compare(TBwKey a, TBwKey b) override { return *static_cast<const int *>(a) - *static_cast<const int *>(b); }
 };
 
 int KeyAt(TBwCollection &c, int32_t place)
@@ -94,8 +91,12 @@ TEST(TBwCollection, InsertsAndDeletesAtPlaces)
 {
     TBwCollection c;
     std::vector<std::string> events;
-    c.OnInsert = [&](int32_t i, TBwObject *item) { events.push_back("+" + std::to_string(i) + ":" + std::to_string(static_cast<TTracked *>(item)->Key)); };
-    c.OnDelete = [&](int32_t i, TBwObject *item) { events.push_back("-" + std::to_string(i) + ":" + std::to_string(static_cast<TTracked *>(item)->Key)); };
+    c.OnInsert = [&](int32_t i, TBwObject *item) {
+        events.push_back("+" + std::to_string(i) + ":" + std::to_string(static_cast<TTracked *>(item)->Key));
+    };
+    c.OnDelete = [&](int32_t i, TBwObject *item) {
+        events.push_back("-" + std::to_string(i) + ":" + std::to_string(static_cast<TTracked *>(item)->Key));
+    };
     Fill(c, {1, 3});
     c.AtInsert(1, new TTracked(2));
     c.AtInsert(c.Count(), new TTracked(4));
@@ -161,15 +162,26 @@ TEST(TBwCollection, SharedItemsAreDestroyedByOneOwnerOnly)
 TEST(TBwCollection, SearchesAndVisitsItems)
 {
     TBwCollection c;
-    EXPECT_EQ(c.FirstThat([](TBwObject *) { ADD_FAILURE(); return true; }), nullptr);
-    EXPECT_EQ(c.LastThat([](TBwObject *) { ADD_FAILURE(); return true; }), nullptr);
+    EXPECT_EQ(c.FirstThat([](TBwObject *) {
+        ADD_FAILURE();
+        return true;
+    }),
+              nullptr);
+    EXPECT_EQ(c.LastThat([](TBwObject *) {
+        ADD_FAILURE();
+        return true;
+    }),
+              nullptr);
     c.ForEach([](TBwObject *) { ADD_FAILURE(); });
     Fill(c, {1, 2, 3, 4});
     const auto even = [](TBwObject *item) { return static_cast<TTracked *>(item)->Key % 2 == 0; };
     EXPECT_EQ(static_cast<TTracked *>(c.FirstThat(even))->Key, 2);
     EXPECT_EQ(static_cast<TTracked *>(c.LastThat(even))->Key, 4);
     int threshold = 2;
-    EXPECT_EQ(static_cast<TTracked *>(c.FirstThatWith([&](TBwObject *item) { return static_cast<TTracked *>(item)->Key > threshold; }))->Key, 3);
+    EXPECT_EQ(static_cast<TTracked *>(c.FirstThatWith([&](TBwObject *item) {
+                  return static_cast<TTracked *>(item)->Key > threshold;
+              }))->Key,
+              3);
     EXPECT_EQ(c.LastThatWith([&](TBwObject *item) { return static_cast<TTracked *>(item)->Key > 9; }), nullptr);
     int sum = 0;
     c.ForEachWith([&](TBwObject *item) { sum += static_cast<TTracked *>(item)->Key; });
@@ -202,11 +214,10 @@ TEST(TBwCollection, HandledErrorsChangeNothing)
     c.SetCount(9);
     EXPECT_EQ(c.Count(), 1);
     EXPECT_EQ(KeyAt(c, 0), 1);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Collection index out of range (5)",
-                                                  "Collection index out of range (-1)",
-                                                  "Collection index out of range (7)",
-                                                  "Collection index out of range (3)",
-                                                  "Collection index out of range (9)"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Collection index out of range (5)", "Collection index out of range (-1)",
+                                        "Collection index out of range (7)", "Collection index out of range (3)",
+                                        "Collection index out of range (9)"}));
 }
 
 TEST(TBwCollection, SetLimitNeverDropsItems)
@@ -289,11 +300,14 @@ TEST(TBwSortedCollection, DumpsNestedUnderInherited)
     Fill(c, {1, 2});
     TRecordingWriter writer;
     writer.SetNextName("root");
-    c.Dump(writer, [](TDumpWriter &w, int32_t, TBwObject *item) { w.OpenObjectFor(w.NextName, item); w.CloseObject(); });
-    EXPECT_EQ(writer.Events, (std::vector<std::string>{
-                                 "open root TByKey", "open inherited TByKey", "Count=2", "Limit=2", "Delta=1",
-                                 "open Items[0] TTracked", "close", "open Items[1] TTracked", "close", "close",
-                                 "fDuplicates=false", "close"}));
+    c.Dump(writer, [](TDumpWriter &w, int32_t, TBwObject *item) {
+        w.OpenObjectFor(w.NextName, item);
+        w.CloseObject();
+    });
+    EXPECT_EQ(writer.Events,
+              (std::vector<std::string>{"open root TByKey", "open inherited TByKey", "Count=2", "Limit=2", "Delta=1",
+                                        "open Items[0] TTracked", "close", "open Items[1] TTracked", "close", "close",
+                                        "fDuplicates=false", "close"}));
     EXPECT_EQ(writer.Depth, 0);
     EXPECT_EQ(writer.NextName, "*unknown*");
 }

@@ -39,11 +39,23 @@ TEST(StringHelpers, WholeNumbers)
         const char *text;
         std::optional<int32_t> number;
     } cases[] = {
-        {"0", 0}, {"42", 42}, {"-1", -1}, {"+7", 7}, {"007", 7},
-        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
-        {"2147483648", std::nullopt}, {"99999999999", std::nullopt},
-        {"", std::nullopt}, {"-", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt},
-        {"0x10", std::nullopt}, {"abc", std::nullopt}, {"1.5", std::nullopt}, {"--1", std::nullopt},
+        {"0", 0},
+        {"42", 42},
+        {"-1", -1},
+        {"+7", 7},
+        {"007", 7},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"0x10", std::nullopt},
+        {"abc", std::nullopt},
+        {"1.5", std::nullopt},
+        {"--1", std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text));

@@ -26,7 +26,8 @@ const TNameCase NameCases[] = {
     {"domain", TNameKind::Domain, "duckdns.org", ""},
     {"xn-- form", TNameKind::Domain, "xn--bcher-kva.example", ""},
     {"label of 63", TNameKind::Domain, std::string(63, 'a') + ".example", ""},
-    {"name of 253", TNameKind::Domain, std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(61, 'd'), ""},
+    {"name of 253", TNameKind::Domain,
+     std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(61, 'd'), ""},
     {"space first", TNameKind::Hostname, "bad host/!'x", "The hostname \"bad host/!'x\" contains a space" + Space},
     {"slash", TNameKind::Hostname, "a/b", "The hostname \"a/b\" contains \"/\"" + Space},
     {"quote in a domain", TNameKind::Domain, "o'neil.example",
@@ -50,13 +51,18 @@ const TNameCase NameCases[] = {
      "The hostname \"a,\" has an empty name in its list; the names are separated by single commas."},
     {"bad second name of a list", TNameKind::Hostname, "a,b c", "The hostname \"a,b c\" contains a space" + Space},
     {"label of 64", TNameKind::Domain, std::string(64, 'a') + ".example",
-     "The domain \"" + std::string(64, 'a') + ".example\" has a part of 64 characters between its dots; a part holds "
-     "at most 63."},
-    {"name of 254", TNameKind::Domain, std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(62, 'd'),
+     "The domain \"" + std::string(64, 'a')
+         + ".example\" has a part of 64 characters between its dots; a part holds "
+           "at most 63."},
+    {"name of 254", TNameKind::Domain,
+     std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(62, 'd'),
      "The domain \"" + std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "."
          + std::string(62, 'd') + "\" holds a name of 254 characters; a name holds at most 253."},
-    {"UTF-8 letter", TNameKind::Domain, "b\xC3\xBC" "cher.example",
-     "The domain \"b\xC3\xBC" "cher.example\" contains \"\xC3\xBC\", a letter outside ASCII; providers take a name only "
+    {"UTF-8 letter", TNameKind::Domain,
+     "b\xC3\xBC"
+     "cher.example",
+     "The domain \"b\xC3\xBC"
+     "cher.example\" contains \"\xC3\xBC\", a letter outside ASCII; providers take a name only "
      "in its ASCII form: write \"xn--bcher-kva.example\"."},
     {"Latin-1 letter", TNameKind::Hostname, "m\xFCnchen",
      "The hostname \"m\xFCnchen\" contains \"\xFC\", a letter outside ASCII; providers take a name only in its ASCII "

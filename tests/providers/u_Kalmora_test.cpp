@@ -89,7 +89,7 @@ TEST_F(Providers, ReadsEveryPartOfAProviderInFileOrder)
 
 struct TFaultCase {
     const char *Name;
-    const char *Variable; // the line that is changed
+    const char *Variable;    // the line that is changed
     const char *Replacement; // nullptr drops the line
     const char *Message;
 };
@@ -133,8 +133,8 @@ TEST_P(ProviderFaults, EachFaultHasItsMessageNamingTheVariableAndTheProvider)
     const TFaultCase &c = GetParam();
     std::vector<std::string> lines = GoodProvider("X", "Ex");
     const std::string name = std::string("PROVIDER_X_") + c.Variable;
-    const auto line = std::find_if(lines.begin(), lines.end(),
-                                   [&](const std::string &l) { return l.starts_with(name + "="); });
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string &l) { return l.starts_with(name + "="); });
     ASSERT_NE(line, lines.end()) << name;
     if (c.Replacement == nullptr)
         lines.erase(line);
@@ -159,9 +159,9 @@ TEST_F(Providers, HostsAreNamesOrAddresses)
         SCOPED_TRACE(::testing::PrintToString(good));
         EXPECT_TRUE(hostIs(good));
     }
-    for (const char *bad : {"127.0.0.1;touch x", "$(touch x)", "`touch x`", "\"h\"", "127.0.0.1 80", "-e/bin/sh",
-                            "h\x01st", "h\xC3\xB6st", "h\\x", "a..b", "-a.b", "a-.b", "under_score.example",
-                            "::1:80:x", "[::1]"}) {
+    for (const char *bad :
+         {"127.0.0.1;touch x", "$(touch x)", "`touch x`", "\"h\"", "127.0.0.1 80", "-e/bin/sh", "h\x01st",
+          "h\xC3\xB6st", "h\\x", "a..b", "-a.b", "a-.b", "under_score.example", "::1:80:x", "[::1]"}) {
         SCOPED_TRACE(::testing::PrintToString(bad));
         EXPECT_FALSE(hostIs(bad));
     }
@@ -182,22 +182,26 @@ TEST_F(Providers, AControlByteInAnyValueIsRefusedNamingTheVariable)
         {"REQUEST_HOST", "::1\0;touch PWNED;"s,
          "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid: it holds the control character 0x00, which the "
          "update script cannot carry."},
-        {"REQUEST_URL", "/u?a=1\tb", "PROVIDER_X_REQUEST_URL entry for provider Ex invalid: it holds the control "
-                                     "character 0x09, which the update script cannot carry."},
-        {"REQUEST_PORT", "80\x7f", "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid: it holds the control "
-                                   "character 0x7f, which the update script cannot carry."},
-        {"DOMAIN_2", "two\x01.example", "PROVIDER_X_DOMAIN_2 entry for provider Ex invalid: it holds the control "
-                                        "character 0x01, which the update script cannot carry."},
+        {"REQUEST_URL", "/u?a=1\tb",
+         "PROVIDER_X_REQUEST_URL entry for provider Ex invalid: it holds the control "
+         "character 0x09, which the update script cannot carry."},
+        {"REQUEST_PORT", "80\x7f",
+         "PROVIDER_X_REQUEST_PORT entry for provider Ex invalid: it holds the control "
+         "character 0x7f, which the update script cannot carry."},
+        {"DOMAIN_2", "two\x01.example",
+         "PROVIDER_X_DOMAIN_2 entry for provider Ex invalid: it holds the control "
+         "character 0x01, which the update script cannot carry."},
         // The name is shown escaped, so that the message itself holds none.
-        {"NAME", "E\x1b]0;x\ax", "PROVIDER_X_NAME entry for provider E\\x1b]0;x\\x07x invalid: it holds the control "
-                                 "character 0x1b, which the update script cannot carry."},
+        {"NAME", "E\x1b]0;x\ax",
+         "PROVIDER_X_NAME entry for provider E\\x1b]0;x\\x07x invalid: it holds the control "
+         "character 0x1b, which the update script cannot carry."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Variable);
         std::vector<std::string> lines = GoodProvider("X", "Ex");
         const std::string name = std::string("PROVIDER_X_") + c.Variable;
-        const auto line = std::find_if(lines.begin(), lines.end(),
-                                       [&](const std::string &l) { return l.starts_with(name + "="); });
+        const auto line =
+            std::find_if(lines.begin(), lines.end(), [&](const std::string &l) { return l.starts_with(name + "="); });
         ASSERT_NE(line, lines.end());
         *line = name + "='" + c.Value + "'";
         EXPECT_EQ(MessageOf(Joined(lines)), c.Message);

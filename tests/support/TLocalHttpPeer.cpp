@@ -57,7 +57,7 @@ void SendAll(int socket, const std::string &data)
 
 TLocalHttpPeer::TLocalHttpPeer(std::string replyBody, std::chrono::milliseconds replyDelay)
     : FReply("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(replyBody.size())
-            + "\r\n\r\n" + replyBody),
+             + "\r\n\r\n" + replyBody),
       FReplyDelay(replyDelay)
 {
     FListener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -67,8 +67,8 @@ TLocalHttpPeer::TLocalHttpPeer(std::string replyBody, std::chrono::milliseconds 
     address.sin_port = 0;
     socklen_t length = sizeof address;
     if (FListener < 0 || ::bind(FListener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::listen(FListener, 8) != 0
-        || ::getsockname(FListener, reinterpret_cast<sockaddr *>(&address), &length) != 0 || ::pipe(FStopPipe) != 0) {
+        || ::listen(FListener, 8) != 0 || ::getsockname(FListener, reinterpret_cast<sockaddr *>(&address), &length) != 0
+        || ::pipe(FStopPipe) != 0) {
         if (FListener >= 0)
             ::close(FListener);
         throw std::runtime_error("cannot listen on 127.0.0.1");

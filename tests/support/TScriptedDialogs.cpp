@@ -3,7 +3,8 @@
 #include <utility>
 
 namespace {
-template <typename T> T Take(std::deque<T> &answers, T unanswered)
+template <typename T>
+T Take(std::deque<T> &answers, T unanswered)
 {
     if (answers.empty())
         return unanswered;

@@ -24,12 +24,12 @@ public:
 
         TKind Kind;
         QPointer<QWidget> Parent;
-        QString Title;           // Inform, Warning
-        QString Text;            // Confirm, Inform, Warning, Error
-        QStringList Buttons;     // Confirm: the captions, in the order given
+        QString Title;                          // Inform, Warning
+        QString Text;                           // Confirm, Inform, Warning, Error
+        QStringList Buttons;                    // Confirm: the captions, in the order given
         TAnswer EscapeAnswer = TAnswer::Cancel; // Confirm
-        bool Several = false;    // OpenFiles
-        TFileDialogRequest Request; // OpenFiles, SaveFile
+        bool Several = false;                   // OpenFiles
+        TFileDialogRequest Request;             // OpenFiles, SaveFile
     };
 
     void AnswerConfirm(TAnswer answer);

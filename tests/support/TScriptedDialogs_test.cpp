@@ -8,7 +8,8 @@ using TKind = TScriptedDialogs::TKind;
 namespace {
 const TUserDialogs::TQuestion SaveQuestion{
     .Text = QStringLiteral("Save?"),
-    .Choices = {{QStringLiteral("&Save"), TAnswer::Yes}, {QStringLiteral("&Discard"), TAnswer::No},
+    .Choices = {{QStringLiteral("&Save"), TAnswer::Yes},
+                {QStringLiteral("&Discard"), TAnswer::No},
                 {QStringLiteral("Cancel"), TAnswer::Cancel}},
     .EscapeAnswer = TAnswer::Cancel,
 };
@@ -64,8 +65,8 @@ void TScriptedDialogsTest::recordsEveryCallAndShowsItToTheHook()
     dialogs.OpenFiles(&parent, request, true);
     dialogs.SaveFile(&parent, request);
 
-    const QList<TKind> kinds{TKind::Confirm, TKind::Inform, TKind::Warning, TKind::Error, TKind::OpenFiles,
-                             TKind::SaveFile};
+    const QList<TKind> kinds{TKind::Confirm, TKind::Inform,    TKind::Warning,
+                             TKind::Error,   TKind::OpenFiles, TKind::SaveFile};
     QCOMPARE(hooked, kinds);
     const QList<TScriptedDialogs::TCall> &calls = dialogs.Calls();
     QCOMPARE(calls.size(), 6);

@@ -140,7 +140,7 @@ private:
     void ReadDoubleQuoted()
     {
         AddBytes("");
-        for (++FAt; Fault().empty(); ) {
+        for (++FAt; Fault().empty();) {
             if (FAt == FLine.size())
                 return Fail("an unterminated double quote");
             const char c = FLine[FAt];

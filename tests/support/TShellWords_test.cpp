@@ -14,13 +14,16 @@ TEST(ShellWords, SplitsAsTheShellReads)
         const char *Line;
         TTokens Tokens;
     } cases[] = {
-        {"echo \"a \\\" \\$ \\\\ \\x\" 'b\\' c", {ShellWord("echo"), ShellWord("a \" $ \\ \\x"), ShellWord("b\\"), ShellWord("c")}},
+        {"echo \"a \\\" \\$ \\\\ \\x\" 'b\\' c",
+         {ShellWord("echo"), ShellWord("a \" $ \\ \\x"), ShellWord("b\\"), ShellWord("c")}},
         {"MYIP=$local", {ShellWord({Bytes("MYIP="), Parameter("local", false)})}},
-        {"if [ -f $ANSWER ] ; then", {ShellWord("if"), ShellWord("["), ShellWord("-f"), ShellWord({Parameter("ANSWER", false)}),
-                                      ShellWord("]"), ShellOperator(";"), ShellWord("then")}},
+        {"if [ -f $ANSWER ] ; then",
+         {ShellWord("if"), ShellWord("["), ShellWord("-f"), ShellWord({Parameter("ANSWER", false)}), ShellWord("]"),
+          ShellOperator(";"), ShellWord("then")}},
         {"(echo \"GET /u?ip=${MYIP}_v4&x=$MYIP HTTP/1.1\"",
          {ShellOperator("("), ShellWord("echo"),
-          ShellWord({Bytes("GET /u?ip="), Parameter("MYIP", true), Bytes("_v4&x="), Parameter("MYIP", true), Bytes(" HTTP/1.1")})}},
+          ShellWord({Bytes("GET /u?ip="), Parameter("MYIP", true), Bytes("_v4&x="), Parameter("MYIP", true),
+                     Bytes(" HTTP/1.1")})}},
         {" echo \"\" ) | nc 'h' \"80\" >> $ANSWER",
          {ShellWord("echo"), ShellWord(""), ShellOperator(")"), ShellOperator("|"), ShellWord("nc"), ShellWord("h"),
           ShellWord("80"), ShellOperator(">>"), ShellWord({Parameter("ANSWER", false)})}},

@@ -46,7 +46,8 @@ std::string ApacheConfig(const TSetup &s)
                          "Listen 127.0.0.1:"
                        + std::to_string(s.Port) + "\nDocumentRoot \"" + f + "/htdocs\"\nErrorLog \"" + f
                        + "/error.log\"\nLogFormat \"%>s %r\" request\nCustomLog \"" + f
-                       + "/access.log\" request\n<Directory \"" + f + "/htdocs\">\n  Require all granted\n</Directory>\n";
+                       + "/access.log\" request\n<Directory \"" + f
+                       + "/htdocs\">\n  Require all granted\n</Directory>\n";
     if (!s.User.empty())
         text += "User " + s.User + "\nGroup " + s.Group + "\n";
     return text;
@@ -55,10 +56,10 @@ std::string ApacheConfig(const TSetup &s)
 std::string LighttpdConfig(const TSetup &s)
 {
     const std::string f = s.Folder;
-    std::string text = "server.modules = (\"mod_accesslog\")\nserver.bind = \"127.0.0.1\"\nserver.port = "
-                       + std::to_string(s.Port) + "\nserver.document-root = \"" + f + "/htdocs\"\nserver.errorlog = \""
-                       + f + "/error.log\"\naccesslog.filename = \"" + f
-                       + "/access.log\"\naccesslog.format = \"%>s %r\"\n";
+    std::string text =
+        "server.modules = (\"mod_accesslog\")\nserver.bind = \"127.0.0.1\"\nserver.port = " + std::to_string(s.Port)
+        + "\nserver.document-root = \"" + f + "/htdocs\"\nserver.errorlog = \"" + f
+        + "/error.log\"\naccesslog.filename = \"" + f + "/access.log\"\naccesslog.format = \"%>s %r\"\n";
     if (!s.User.empty())
         text += "server.username = \"" + s.User + "\"\nserver.groupname = \"" + s.Group + "\"\n";
     return text;
@@ -74,9 +75,13 @@ std::string NginxConfig(const TSetup &s)
             + "/error.log;\nevents {}\nhttp {\n";
     for (const char *temp : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
         text += std::string("  ") + temp + "_temp_path " + f + "/" + temp + ";\n";
-    text += "  log_format request '$status $request';\n  access_log " + f + "/access.log request;\n"
-            "  server {\n    listen 127.0.0.1:" + std::to_string(s.Port) + ";\n"
-            "    location = /update { default_type text/plain; return 200 \"" + s.ReplyBody + "\\n\"; }\n";
+    text += "  log_format request '$status $request';\n  access_log " + f
+            + "/access.log request;\n"
+              "  server {\n    listen 127.0.0.1:"
+            + std::to_string(s.Port)
+            + ";\n"
+              "    location = /update { default_type text/plain; return 200 \""
+            + s.ReplyBody + "\\n\"; }\n";
     if (s.BackendPort != 0)
         text += "    location = /proxied { proxy_pass http://127.0.0.1:" + std::to_string(s.BackendPort) + "; }\n";
     return text + "  }\n}\n";
@@ -94,7 +99,9 @@ const TServerType ServerTypes[] = {
          return std::vector<std::string>{"-f", config, "-D", "FOREGROUND"};
      }},
     {TWebServerKind::Lighttpd, "/usr/sbin/lighttpd", LighttpdConfig,
-     [](const std::string &, const std::string &config) { return std::vector<std::string>{"-D", "-f", config}; }},
+     [](const std::string &, const std::string &config) {
+         return std::vector<std::string>{"-D", "-f", config};
+     }},
     // -e: nginx opens its error log before it reads the configuration.
     {TWebServerKind::Nginx, "/usr/sbin/nginx", NginxConfig,
      [](const std::string &folder, const std::string &config) {
@@ -300,8 +307,8 @@ bool TWebServer::Start(TWebServerKind kind, const std::string &replyBody, int ba
     // Path("") ends with the delimiter, which the configurations add themselves.
     const std::string folder = FDir.Path("").substr(0, FDir.Path("").size() - 1);
     PrepareFolder(FDir, replyBody, account);
-    const TSetup setup{folder, FreeLoopbackPort(), replyBody, backendPort, account ? account->User : "",
-                       account ? account->Group : ""};
+    const TSetup setup{folder,      FreeLoopbackPort(),           replyBody,
+                       backendPort, account ? account->User : "", account ? account->Group : ""};
     const std::string config = FDir.Write("server.conf", type.Config(setup));
     std::vector<std::string> command = {type.Program};
     for (const std::string &argument : type.Arguments(folder, config))

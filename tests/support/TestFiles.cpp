@@ -17,8 +17,7 @@ TScratchDir::TScratchDir()
         throw std::runtime_error("no scratch folder");
     // Open to "nobody" too, for tests that drop root's rights.
     QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                          | QFileDevice::ExeOther);
+                                           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
 std::string TScratchDir::Path(const std::string &name) const

@@ -39,8 +39,8 @@ void Log(int fd, const char *path)
         return;
     char line[4200];
     const int size = std::snprintf(line, sizeof line, "%04o %s\n", info.st_mode & 07777, path);
-    if (size > 0)
-        [[maybe_unused]] const ssize_t written = write(out, line, static_cast<size_t>(size));
+    if (size > 0) [[maybe_unused]]
+        const ssize_t written = write(out, line, static_cast<size_t>(size));
     close(out);
 }
 

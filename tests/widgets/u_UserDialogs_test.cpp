@@ -66,10 +66,10 @@ TUserDialogs::TQuestion Question(QList<TUserDialogs::TChoice> choices, TAnswer e
     return {.Text = QStringLiteral("Go on?"), .Choices = std::move(choices), .EscapeAnswer = escapeAnswer};
 }
 
-const TUserDialogs::TQuestion SaveDiscardCancel = Question(
-    {{QStringLiteral("&Save"), TAnswer::Yes}, {QStringLiteral("&Discard"), TAnswer::No},
-     {QStringLiteral("Cancel"), TAnswer::Cancel}},
-    TAnswer::Cancel);
+const TUserDialogs::TQuestion SaveDiscardCancel = Question({{QStringLiteral("&Save"), TAnswer::Yes},
+                                                            {QStringLiteral("&Discard"), TAnswer::No},
+                                                            {QStringLiteral("Cancel"), TAnswer::Cancel}},
+                                                           TAnswer::Cancel);
 const TUserDialogs::TQuestion DeleteCancel =
     Question({{QStringLiteral("&Delete"), TAnswer::Yes}, {QStringLiteral("Cancel"), TAnswer::No}}, TAnswer::No);
 const TUserDialogs::TQuestion KeepDiscard =
@@ -174,7 +174,8 @@ void TestUserDialogs::SaveDialogInsistsOnAnExistingFolder()
     request.Title = QStringLiteral("Generate Script As");
     request.FolderMustExist = true;
     const QString chosen = TQtUserDialogs().SaveFile(nullptr, request);
-    const QString missingFolder = QStringLiteral("The folder %1 does not exist.").arg(dir.filePath(QStringLiteral("gone")));
+    const QString missingFolder =
+        QStringLiteral("The folder %1 does not exist.").arg(dir.filePath(QStringLiteral("gone")));
     QCOMPARE(seen, (QStringList{QStringLiteral("file dialog"), missingFolder, QStringLiteral("file dialog")}));
     QCOMPARE(chosen, good);
 }
@@ -227,7 +228,8 @@ void TestUserDialogs::MessagesAreUtf8AndLatin1()
     QCOMPARE(MessageText("Cannot open file /tmp/\xE4.txt"), QStringLiteral("Cannot open file /tmp/\u00E4.txt"));
     QCOMPARE(MessageText(""), QString());
     // A German message around a Latin-1 file name: each part as what it is.
-    QCOMPARE(MessageText("Die Datei /tmp/\xE4.txt kann nicht ge\xC3\xB6" "ffnet werden"),
+    QCOMPARE(MessageText("Die Datei /tmp/\xE4.txt kann nicht ge\xC3\xB6"
+                         "ffnet werden"),
              QStringLiteral("Die Datei /tmp/\u00E4.txt kann nicht ge\u00F6ffnet werden"));
     // A sequence cut short, an overlong one and a lone continuation byte.
     QCOMPARE(MessageText("\xC3\xB6\xC3 \xC0\xAF \x80"), QStringLiteral("\u00F6\u00C3 \u00C0\u00AF \u0080"));

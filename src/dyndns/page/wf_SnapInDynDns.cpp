@@ -1,11 +1,11 @@
 #include "wf_SnapInDynDns.h"
 
 #include "base64.h"
-#include "u_AccountRules.h"
 #include "c_BwGroupBox.h"
+#include "u_AccountRules.h"
+#include "u_AppInfo.h"
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
-#include "u_AppInfo.h"
 #include "u_DuplicateVariables.h"
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsScript.h"
@@ -28,8 +28,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -306,10 +306,10 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     b_ShowPassword = NewShowToggle(
         "b_ShowPassword", ed_Password,
         {.ShowCaption = tr("Sh&ow"), .Show = tr("Show password"), .Hide = tr("Hide password")}, grp_DynDnsData);
-    b_ShowSecret = NewShowToggle(
-        "b_ShowSecret", ed_Secret,
-        {.ShowCaption = tr("&Show", "the secret"), .Show = tr("Show secret"), .Hide = tr("Hide secret")},
-        grp_DynDnsData);
+    b_ShowSecret =
+        NewShowToggle("b_ShowSecret", ed_Secret,
+                      {.ShowCaption = tr("&Show", "the secret"), .Show = tr("Show secret"), .Hide = tr("Hide secret")},
+                      grp_DynDnsData);
 
     const auto label = [this](const QString &caption, QWidget *control) {
         return NewLabel(caption, control, grp_DynDnsData);
@@ -339,10 +339,9 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
 // fields of the entry. The path field is no stop: it is for reading only.
 void Tfr_SnapInDynDns::SetTabOrder()
 {
-    QWidget *const order[] = {chk_SaveOutput, lb_Entries,  b_New,          b_Delete,    b_Duplicate,
-                              b_Update,       b_Reset,     b_GenerateScript, cmb_Provider, ed_Hostname,
-                              cmb_Domain,     ed_Username, ed_Password,    b_ShowPassword, ed_Secret,
-                              b_ShowSecret};
+    QWidget *const order[] = {chk_SaveOutput, lb_Entries,       b_New,        b_Delete,    b_Duplicate, b_Update,
+                              b_Reset,        b_GenerateScript, cmb_Provider, ed_Hostname, cmb_Domain,  ed_Username,
+                              ed_Password,    b_ShowPassword,   ed_Secret,    b_ShowSecret};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -368,7 +367,7 @@ void Tfr_SnapInDynDns::ConnectHandlers()
     connect(chk_SaveOutput, &QCheckBox::toggled, this, guarded(&Tfr_SnapInDynDns::chk_SaveOutputClick));
 
     for (QWidget *control : std::initializer_list<QWidget *>{lb_Entries, cmb_Provider, ed_Hostname, cmb_Domain,
-                                                              ed_Username, ed_Password, ed_Secret})
+                                                             ed_Username, ed_Password, ed_Secret})
         control->installEventFilter(this);
 }
 
@@ -499,8 +498,8 @@ QString RepeatsText(const TConfigFile &file, const std::vector<TDuplicateVariabl
         QStringList numbers;
         for (const int32_t number : variable.Lines)
             numbers << QString::number(number);
-        lines << Tfr_SnapInDynDns::tr("%1 (lines %2)")
-                     .arg(FieldText(variable.Name), numbers.join(QStringLiteral(", ")));
+        lines
+            << Tfr_SnapInDynDns::tr("%1 (lines %2)").arg(FieldText(variable.Name), numbers.join(QStringLiteral(", ")));
     }
     return Tfr_SnapInDynDns::tr("The file %1 sets these DynDNS variables more than once:\n%2\n"
                                 "Kalmora shows and changes the first line of each, but the router uses the last, "
@@ -565,7 +564,7 @@ void Tfr_SnapInDynDns::RememberSavedState()
 void Tfr_SnapInDynDns::EntriesChanged()
 {
     FEntriesDiffer = !std::equal(FEntries.begin(), FEntries.end(), FSavedEntries.begin(), FSavedEntries.end(),
-                                [](const auto &a, const auto &b) { return *a == *b; });
+                                 [](const auto &a, const auto &b) { return *a == *b; });
     emit UserChangesChanged();
 }
 
@@ -631,8 +630,8 @@ TDynDnsEntry *Tfr_SnapInDynDns::EntryAt(int row) const
 bool Tfr_SnapInDynDns::UpdateButtons()
 {
     const bool any = !FEntries.empty();
-    for (QWidget *control : std::initializer_list<QWidget *>{grp_DynDnsData, b_Delete, b_Update, b_Reset, b_Duplicate,
-                                                                     b_GenerateScript})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{grp_DynDnsData, b_Delete, b_Update, b_Reset, b_Duplicate, b_GenerateScript})
         control->setEnabled(any);
     return any;
 }
@@ -772,12 +771,11 @@ void Tfr_SnapInDynDns::AskAboutQuotes(const TDynDnsEntry &taken)
     const bool password = typed(&TDynDnsEntry::Password);
     if (!username && !password)
         return;
-    const QString consequence =
-        tr("A router that reads its configuration with the shell cannot read this file then.");
-    const QString text = !password  ? tr("The username contains a single quote ('). %1 Keep it?").arg(consequence)
-                         : !username ? tr("The password contains a single quote ('). %1 Keep it?").arg(consequence)
-                                     : tr("The username and the password contain single quotes ('). %1 Keep them?")
-                                           .arg(consequence);
+    const QString consequence = tr("A router that reads its configuration with the shell cannot read this file then.");
+    const QString text =
+        !password   ? tr("The username contains a single quote ('). %1 Keep it?").arg(consequence)
+        : !username ? tr("The password contains a single quote ('). %1 Keep it?").arg(consequence)
+                    : tr("The username and the password contain single quotes ('). %1 Keep them?").arg(consequence);
     using TAnswer = TUserDialogs::TAnswer;
     const TUserDialogs::TQuestion question{
         .Text = text,

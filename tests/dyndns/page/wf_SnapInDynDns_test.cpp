@@ -80,7 +80,8 @@ void TestSnapInDynDns::ShowsTheFirstAccountAfterOpening()
 {
     TEditorFixture editor;
     editor.Start(TwoAccounts);
-    QCOMPARE(editor.AccountNames(), (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")}));
+    QCOMPARE(editor.AccountNames(),
+             (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")}));
     QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 0);
     QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentText(), QStringLiteral("Dyn"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
@@ -148,7 +149,8 @@ void TestSnapInDynDns::ValidationMessagesInTheirOrder_data()
     QTest::newRow("password") << 1 << ok << ok << ok << QString() << "You must enter a password.";
     QTest::newRow("username") << 1 << ok << ok << QString() << QString() << "You must enter a username.";
     QTest::newRow("hostname") << 1 << ok << QString() << QString() << QString() << "You must enter a hostname.";
-    QTest::newRow("domain") << 2 << QString() << QString() << QString() << QString() << "You must enter or select a domain.";
+    QTest::newRow("domain") << 2 << QString() << QString() << QString() << QString()
+                            << "You must enter or select a domain.";
 }
 
 void TestSnapInDynDns::ValidationMessagesInTheirOrder()
@@ -321,11 +323,16 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits_data()
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("errors");
     QTest::newRow("No drops the edits") << int(TAnswer::No) << QStringLiteral("pw")
-                                        << QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 1 << 0;
+                                        << QStringList{QStringLiteral("home.dyndns.org"),
+                                                       QStringLiteral("cabin.duckdns.org")}
+                                        << 1 << 0;
     QTest::newRow("Yes takes them over") << int(TAnswer::Yes) << QStringLiteral("pw")
-                                         << QStringList{QStringLiteral("edited.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 1 << 0;
-    QTest::newRow("Yes that fails stays") << int(TAnswer::Yes) << QString()
-                                          << QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 0 << 1;
+                                         << QStringList{QStringLiteral("edited.dyndns.org"),
+                                                        QStringLiteral("cabin.duckdns.org")}
+                                         << 1 << 0;
+    QTest::newRow("Yes that fails stays")
+        << int(TAnswer::Yes) << QString()
+        << QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 0 << 1;
 }
 
 void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
@@ -627,15 +634,25 @@ void TestSnapInDynDns::EightBitTextsRoundTrip()
 {
     TEditorFixture editor;
     // Latin-1 bytes and UTF-8 bytes alike show one character a byte and write back as read.
-    editor.Start(Replaced(Replaced(TwoAccounts, "'alice'", "'al\xE9" "ce'"), "'bob'", "'b\xC3\xB6" "b'"));
+    editor.Start(Replaced(Replaced(TwoAccounts, "'alice'",
+                                   "'al\xE9"
+                                   "ce'"),
+                          "'bob'",
+                          "'b\xC3\xB6"
+                          "b'"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("al\u00E9ce"));
     editor.Type("ed_Password", QStringLiteral("\u00E4"));
-    QCOMPARE(editor.Find<QLineEdit>("ed_Secret")->text(), FieldText(CalcSecret("al\xE9" "ce:\xE4")));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Secret")->text(), FieldText(CalcSecret("al\xE9"
+                                                                               "ce:\xE4")));
     editor.Save();
     const std::string saved = editor.Saved();
-    QVERIFY(saved.find("DYNDNS_USER_1='al\xE9" "ce'") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_USER_1='al\xE9"
+                       "ce'")
+            != std::string::npos);
     QVERIFY(saved.find("DYNDNS_PASSWORD_1='\xE4'") != std::string::npos);
-    QVERIFY(saved.find("DYNDNS_USER_2='b\xC3\xB6" "b'") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_USER_2='b\xC3\xB6"
+                       "b'")
+            != std::string::npos);
 }
 
 void TestSnapInDynDns::OverlongAndEmptyValuesSurvive()
