@@ -22,6 +22,7 @@ package=(
 )
 tests=(
   clang libclang-rt-14-dev  # the fuzz targets
+  clang-format  # the layout every source must have
   clang-tidy-14  # the static checks of .clang-tidy
   googletest libgtest-dev libbenchmark-dev
   netcat-openbsd  # the update script runs against a local server

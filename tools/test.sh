@@ -17,6 +17,10 @@ if grep -rnE '#include +"\.\./' src tests bench fuzz; then
   exit 1
 fi
 
+echo "== layout"
+# Every source as .clang-format lays it out; clang-format -i mends one.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 echo "== build and test"
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
