@@ -87,18 +87,28 @@ int Kalmora(const std::string &path, int round)
     return 0;
 }
 
-// The least any program must do for the edit and a save that survives a
-// crash: one buffer, the changed line written between the two parts around it.
-int Floor(const std::string &path, int round)
+// The file's bytes in one buffer, read at once without zeroing it first;
+// none when it cannot be read whole.
+std::unique_ptr<char[]> ReadWhole(const std::string &path, size_t &size)
 {
     const int in = open(path.c_str(), O_RDONLY);
     struct stat info {};
     fstat(in, &info);
-    const auto size = static_cast<size_t>(info.st_size);
-    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
-    if (read(in, bytes.get(), size) != static_cast<ssize_t>(size))
-        return 1;
+    size = static_cast<size_t>(info.st_size);
+    auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    const bool whole = read(in, bytes.get(), size) == static_cast<ssize_t>(size);
     close(in);
+    return whole ? std::move(bytes) : nullptr;
+}
+
+// The least any program must do for the edit and a save that survives a
+// crash: one buffer, the changed line written between the two parts around it.
+int Floor(const std::string &path, int round)
+{
+    size_t size = 0;
+    const std::unique_ptr<char[]> bytes = ReadWhole(path, size);
+    if (!bytes)
+        return 1;
     const std::string_view text(bytes.get(), size);
     const size_t start = text.find("\n" + ChangedVariable + "=") + 1;
     const size_t end = text.find('\n', start);
@@ -123,14 +133,10 @@ int LoadAlone(const std::string &path)
 // The least a load must do: the bytes in memory and the lines counted.
 int ReadAndCount(const std::string &path)
 {
-    const int in = open(path.c_str(), O_RDONLY);
-    struct stat info {};
-    fstat(in, &info);
-    const auto size = static_cast<size_t>(info.st_size);
-    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
-    if (read(in, bytes.get(), size) != static_cast<ssize_t>(size))
+    size_t size = 0;
+    const std::unique_ptr<char[]> bytes = ReadWhole(path, size);
+    if (!bytes)
         return 1;
-    close(in);
     size_t lines = 0;
     for (const char *at = bytes.get(), *end = bytes.get() + size;
          (at = static_cast<const char *>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)

@@ -91,19 +91,6 @@ void BM_OpenShowAndSave(benchmark::State &state)
 }
 BENCHMARK(BM_OpenShowAndSave)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double SecondsOf(const std::function<void()> &work)
-{
-    const auto started = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-}
-
 // The main window's Open of a file, from the load to the window painted
 // again, its questions about the file included; each starts from a window
 // that shows an empty file, as at start. Its floor: the core's load and
