@@ -58,18 +58,23 @@ const TAccountVariable AccountVariables[] = {
      [](const TAccountValues &v) { return v.Account.Domain; }},
 };
 
-// The fields read for account n; the older name counts when the newer is missing.
+// The variables read for account n, in the order a save writes them; an
+// older name stands right behind the newer one, which counts when both are there.
 struct TReadVariable {
-    std::string TDynDnsEntry::*Field;
     std::string_view Prefix;
-    std::string_view OlderPrefix;
+    std::string TDynDnsEntry::*Field; // none for the provider's identifier
+    bool Older = false;
 };
 const TReadVariable ReadVariables[] = {
-    {&TDynDnsEntry::Username, "DYNDNS_USER_", {}},
-    {&TDynDnsEntry::Password, PasswordPrefix, {}},
-    {&TDynDnsEntry::Hostname, "DYNDNS_HOST_", "DYNDNS_SUBDOMAIN_"},
-    {&TDynDnsEntry::Domain, "DYNDNS_DOMAIN_", "DYNDNS_DYNDOMAIN_"},
+    {ProviderPrefix, nullptr},
+    {"DYNDNS_USER_", &TDynDnsEntry::Username},
+    {PasswordPrefix, &TDynDnsEntry::Password},
+    {"DYNDNS_HOST_", &TDynDnsEntry::Hostname},
+    {"DYNDNS_SUBDOMAIN_", &TDynDnsEntry::Hostname, true},
+    {"DYNDNS_DOMAIN_", &TDynDnsEntry::Domain},
+    {"DYNDNS_DYNDOMAIN_", &TDynDnsEntry::Domain, true},
 };
+constexpr std::string_view ReadVariablesBegin = "DYNDNS_";
 
 // The name written into the buffer, which keeps its room from name to name.
 std::string_view Numbered(std::string &buffer, std::string_view prefix, int32_t n)
@@ -77,13 +82,6 @@ std::string_view Numbered(std::string &buffer, std::string_view prefix, int32_t 
     char digits[16];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
     return buffer.assign(prefix).append(digits, end);
-}
-
-std::string Numbered(std::string_view prefix, int32_t n)
-{
-    std::string name;
-    Numbered(name, prefix, n);
-    return name;
 }
 
 std::string CommentFor(const TAccountVariable &variable, int32_t n, const TDynDnsEntry &account)
@@ -137,16 +135,27 @@ struct TStoredCount {
     int32_t Count() const { return Number.value_or(0); }
 };
 
+// n when the digits are n as IntToStr writes it, n >= 1.
+std::optional<int32_t> AccountNumber(std::string_view digits)
+{
+    // Asked of every DYNDNS_ line: ten digits at most cannot overflow here.
+    if (digits.empty() || digits.size() > 10 || digits.front() == '0')
+        return std::nullopt;
+    int64_t n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int32_t>(n);
+}
+
 // n when the name is the prefix followed by n as IntToStr writes it, n >= 1.
 std::optional<int32_t> NumberAfter(std::string_view prefix, std::string_view name)
 {
-    if (!name.starts_with(prefix))
-        return std::nullopt;
-    const std::string_view digits = name.substr(prefix.size());
-    if (digits.empty() || digits.front() == '0'
-        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return ToWholeNumber(digits);
+    return name.starts_with(prefix) ? AccountNumber(name.substr(prefix.size())) : std::nullopt;
 }
 
 // The variables prefix + n with low < n <= high that the set holds, by n, each
@@ -173,34 +182,59 @@ std::vector<std::pair<int32_t, const TConfigLine *>> NumberedLines(const TNorrik
     return found;
 }
 
-// The accounts of these numbers and DYNDNS_PROVIDER_n lines, their variables
-// looked up together: the lookups overlap instead of waiting one by one.
-void ReadAccountsOf(const TNorrikConfig &config, const TDynDnsProviders &providers,
-                    std::span<const std::pair<int32_t, const TConfigLine *>> providerLines,
-                    std::vector<std::unique_ptr<TDynDnsEntry>> &accounts)
+// A line of account n's variables: which of ReadVariables it is.
+struct TAccountLine {
+    int32_t N;
+    uint8_t Variable;
+    const TConfigLine *Line;
+
+    bool operator<(const TAccountLine &other) const { return N != other.N ? N < other.N : Variable < other.Variable; }
+};
+
+// Every line of ReadVariables for the numbers 1 to count, by number and
+// variable, lines of one name in list order. One pass over the lines instead
+// of a lookup for every variable, bounded by the lines whatever the count.
+std::vector<TAccountLine> AccountLines(const TNorrikConfig &config, int32_t count)
 {
-    std::vector<std::string> names;
-    names.reserve(providerLines.size() * std::size(ReadVariables));
-    for (const auto &[n, line] : providerLines)
-        for (const TReadVariable &variable : ReadVariables)
-            names.push_back(Numbered(variable.Prefix, n));
-    const std::vector<std::string_view> views(names.begin(), names.end());
-    const std::vector<TConfigLine *> lines = config.FindLines(views);
-    for (size_t a = 0; a < providerLines.size(); ++a) {
-        const auto &[n, providerLine] = providerLines[a];
-        auto account = std::make_unique<TDynDnsEntry>();
-        account->ProviderId = std::string(providerLine->Value());
-        account->Provider = providers.NameOfId(*account->ProviderId);
-        for (size_t v = 0; v < std::size(ReadVariables); ++v) {
-            const TReadVariable &variable = ReadVariables[v];
-            const TConfigLine *line = lines[a * std::size(ReadVariables) + v];
-            if (line == nullptr && !variable.OlderPrefix.empty())
-                line = config.FindLine(Numbered(variable.OlderPrefix, n));
-            if (line != nullptr)
-                (*account).*variable.Field = line->Value();
-        }
-        accounts.push_back(std::move(account));
+    std::vector<TAccountLine> found;
+    for (int32_t place = 0; place < config.LineCount(); ++place) {
+        const TConfigLine *line = config.LineAt(place);
+        if (line->IsComment())
+            continue;
+        const std::string_view name = line->Name();
+        if (!name.starts_with(ReadVariablesBegin))
+            continue;
+        // Every prefix ends in "_": the number is what follows the last one.
+        const size_t digits = name.rfind('_') + 1;
+        const auto n = AccountNumber(name.substr(digits));
+        if (!n || *n > count)
+            continue;
+        const std::string_view prefix = name.substr(0, digits);
+        for (size_t v = 0; v < std::size(ReadVariables); ++v)
+            if (ReadVariables[v].Prefix == prefix) {
+                found.push_back({.N = *n, .Variable = static_cast<uint8_t>(v), .Line = line});
+                break;
+            }
     }
+    // A file this program wrote is in order already.
+    if (!std::is_sorted(found.begin(), found.end()))
+        std::stable_sort(found.begin(), found.end());
+    return found;
+}
+
+// The account of number n from the first line of each of its variables; none
+// without a DYNDNS_PROVIDER_n line.
+std::unique_ptr<TDynDnsEntry> AccountFrom(std::span<const TConfigLine *const> first, const TDynDnsProviders &providers)
+{
+    if (first[0] == nullptr)
+        return nullptr;
+    auto account = std::make_unique<TDynDnsEntry>();
+    account->ProviderId = std::string(first[0]->Value());
+    account->Provider = providers.NameOfId(*account->ProviderId);
+    for (size_t v = 1; v < std::size(ReadVariables); ++v)
+        if (first[v] != nullptr && !(ReadVariables[v].Older && first[v - 1] != nullptr))
+            (*account).*ReadVariables[v].Field = first[v]->Value();
+    return account;
 }
 
 std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &providers, const TSaveRefusal &refuse)
@@ -411,16 +445,16 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
         settings.OptEnabled = line->Value() == "yes";
     if (const TConfigLine *line = config.FindLine(SaveOutputVariable.Name))
         settings.SaveOutput = line->Value() == "yes";
-    const int32_t count = TStoredCount(config).Count();
-    // Numbers without a DYNDNS_PROVIDER_n line give no account. A few
-    // thousand at a time, so that what is looked up stays in the cache.
-    const auto providerLines = NumberedLines(config, ProviderPrefix, 0, count);
-    constexpr size_t Batch = 1024;
-    settings.Accounts.reserve(providerLines.size());
-    for (size_t first = 0; first < providerLines.size(); first += Batch)
-        ReadAccountsOf(config, providers,
-                       std::span(providerLines).subspan(first, std::min(Batch, providerLines.size() - first)),
-                       settings.Accounts);
+    const std::vector<TAccountLine> lines = AccountLines(config, TStoredCount(config).Count());
+    for (size_t i = 0; i < lines.size();) {
+        const TConfigLine *first[std::size(ReadVariables)] = {};
+        const int32_t n = lines[i].N;
+        for (; i < lines.size() && lines[i].N == n; ++i)
+            if (first[lines[i].Variable] == nullptr)
+                first[lines[i].Variable] = lines[i].Line;
+        if (auto account = AccountFrom(first, providers))
+            settings.Accounts.push_back(std::move(account));
+    }
     return settings;
 }
 

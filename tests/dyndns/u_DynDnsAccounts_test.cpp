@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -101,12 +103,14 @@ TEST_F(DynDnsAccounts, ReadsEveryVariableOfTheAccounts)
                                        "DYNDNS_PASSWORD_1=''\n"
                                        "DYNDNS_HOST_1='home'\n"
                                        "DYNDNS_SUBDOMAIN_1='older'\n"
+                                       "DYNDNS_DYNDOMAIN_1='older.example'\n" // the newer name wins anywhere
                                        "DYNDNS_DOMAIN_1='b.twin'\n"
                                        "DYNDNS_PROVIDER_3='GONE'\n"
                                        "DYNDNS_SUBDOMAIN_3='old'\n"
                                        "DYNDNS_DYNDOMAIN_3='old.example'\n"
                                        "DYNDNS_PROVIDER_01='EX'\n"
                                        "DYNDNS_PROVIDER_4='EX'\n"
+                                       "DYNDNS_USER_1='later'\n"
                                        "DYNDNS_PROVIDER_1='DUCK'\n"); // the first of a name counts
     EXPECT_TRUE(read.OptEnabled);
     EXPECT_FALSE(read.SaveOutput);
@@ -159,10 +163,58 @@ TEST_F(DynDnsAccounts, ACountThatIsNoWholeNumberReadsNoAccounts)
 
 TEST_F(DynDnsAccounts, AHugeCountReadsTheAccountsThatExist)
 {
-    const TAccountSettings read = Load("DYNDNS_N='2000000000'\nDYNDNS_PROVIDER_7='EX'\nDYNDNS_PROVIDER_2='DUCK'\n");
-    ASSERT_EQ(read.Accounts.size(), 2u);
+    const TAccountSettings read = Load("DYNDNS_N='2000000000'\nDYNDNS_PROVIDER_7='EX'\nDYNDNS_PROVIDER_2='DUCK'\n"
+                                       "DYNDNS_PROVIDER_2000000000='TWIN_A'\nDYNDNS_PROVIDER_2000000001='TWIN_B'\n"
+                                       "DYNDNS_PROVIDER_4294967303='GONE'\nDYNDNS_PROVIDER_10000000007='GONE'\n");
+    ASSERT_EQ(read.Accounts.size(), 3u) << "above the count, or beyond any count";
     EXPECT_EQ(read.Accounts[0]->ProviderId, "DUCK") << "in the order of their numbers";
     EXPECT_EQ(read.Accounts[1]->ProviderId, "EX");
+    EXPECT_EQ(read.Accounts[2]->ProviderId, "TWIN_A");
+}
+
+// What reading an account means, one lookup a variable: the first line of
+// each name, the older name only where the newer is missing.
+std::vector<std::string> AccountsByLookup(const TNorrikConfig &config, int32_t count)
+{
+    const auto value = [&](const std::string &name) -> std::optional<std::string> {
+        const TConfigLine *line = config.FindLine(name);
+        return line != nullptr ? std::optional<std::string>(line->Value()) : std::nullopt;
+    };
+    std::vector<std::string> accounts;
+    for (int32_t n = 1; n <= count; ++n) {
+        const std::string k = std::to_string(n);
+        const auto provider = value("DYNDNS_PROVIDER_" + k);
+        if (!provider)
+            continue;
+        const std::string host = value("DYNDNS_HOST_" + k).value_or(value("DYNDNS_SUBDOMAIN_" + k).value_or("new"));
+        const std::string domain =
+            value("DYNDNS_DOMAIN_" + k).value_or(value("DYNDNS_DYNDOMAIN_" + k).value_or("duckdns.org"));
+        accounts.push_back(*provider + "|" + value("DYNDNS_USER_" + k).value_or("username") + "|"
+                           + value("DYNDNS_PASSWORD_" + k).value_or("mintcake") + "|" + host + "|" + domain);
+    }
+    return accounts;
+}
+
+TEST_F(DynDnsAccounts, ReadsWhatALookupOfEveryVariableFinds)
+{
+    const char *const names[] = {"PROVIDER", "USER", "PASSWORD", "HOST", "SUBDOMAIN", "DOMAIN", "DYNDOMAIN", "SECRET"};
+    const char *const numbers[] = {"1", "2", "3", "4", "02", "0", "x", ""};
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        const int32_t count = static_cast<int32_t>(random() % 5);
+        std::string text = "DYNDNS_N='" + std::to_string(count) + "'\n";
+        for (int line = 0, lines = static_cast<int>(random() % 60); line < lines; ++line)
+            text += std::string("DYNDNS_") + names[random() % std::size(names)] + "_"
+                    + numbers[random() % std::size(numbers)] + "='v" + std::to_string(line) + "'\n";
+        SCOPED_TRACE(text);
+        TNorrikConfig config;
+        config.LoadFile(Dir.Write("random.txt", text));
+        std::vector<std::string> read;
+        for (const auto &account : ReadAccounts(config, Providers).Accounts)
+            read.push_back(*account->ProviderId + "|" + account->Username + "|" + account->Password + "|"
+                           + account->Hostname + "|" + account->Domain);
+        ASSERT_EQ(read, AccountsByLookup(config, count));
+    }
 }
 
 TEST_F(DynDnsAccounts, WritesNewVariablesBehindThePackageInOrder)
