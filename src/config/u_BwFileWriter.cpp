@@ -266,7 +266,8 @@ void TBwFileWriter::OpenInPlace()
 
 int64_t TBwFileWriter::Write(std::string_view data)
 {
-    FWritten.Add(data);
+    if (FAccess == TAccess::KeepExisting)
+        FWritten.Add(data);
     // In place, everything waits for Commit, which must know the new size first.
     if (FReplacement && FBuffer.size() + data.size() > BufferSize)
         Flush();
@@ -307,7 +308,8 @@ void TBwFileWriter::CommitReplacement()
     if (fsync(fd) != 0)
         throw EWriteError(FFileName, errno);
     // A rename keeps the inode, its size and its time.
-    FIdentity = IdentityOf(fd, FWritten.Value(), FFileName);
+    if (FAccess == TAccess::KeepExisting)
+        FIdentity = IdentityOf(fd, FWritten.Value(), FFileName);
     if (!FReplacement->PutInPlace())
         throw EWriteError(FFileName, errno);
     FReplacement.reset();

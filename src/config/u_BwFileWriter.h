@@ -71,7 +71,9 @@ public:
     // put back. A folder that cannot be synced once the new file is in place
     // is no failure, but a note (see Notes).
     void Commit();
-    // The file as it was written; known once Commit has succeeded.
+    // The file as it was written; known once Commit has succeeded. None for
+    // the router's script, which nothing compares with the disk again: its
+    // bytes are not hashed.
     const TFileIdentity &Identity() const { return FIdentity; }
     // What the save, once Commit has succeeded, could not do as expected:
     // the access lists and labels of the original that the new file could
