@@ -85,25 +85,6 @@ std::string IntToStr(int64_t value)
     return std::to_string(value);
 }
 
-bool IsControlByte(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
-
-std::optional<size_t> FirstControlByte(std::string_view text)
-{
-    // Asked of every value of every account: the test is spelled out here
-    // so that it is inlined.
-    const auto found = std::find_if(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
-    if (found == text.end())
-        return std::nullopt;
-    return static_cast<size_t>(found - text.begin());
-}
-
 namespace {
 void AppendHex(std::string &text, char c)
 {

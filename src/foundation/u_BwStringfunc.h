@@ -26,10 +26,21 @@ std::string IntToStr(int64_t value);
 
 // The bytes 0x00 to 0x1F and 0x7F: a terminal or a shell acts on them instead
 // of showing them. Bytes from 0x80 up are letters of UTF-8 or Latin-1.
-bool IsControlByte(char c);
+// Inline: asked of every byte of every value on the way to the router's script.
+inline bool IsControlByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
 // The place of the first control byte, looked for in the whole text: a NUL
 // does not end it.
-std::optional<size_t> FirstControlByte(std::string_view text);
+inline std::optional<size_t> FirstControlByte(std::string_view text)
+{
+    for (size_t at = 0; at < text.size(); ++at)
+        if (IsControlByte(text[at]))
+            return at;
+    return std::nullopt;
+}
 // The byte as a person reads it in a message: "0x1b".
 std::string ByteText(char c);
 // The text with each control byte written as \xHH, to show it where its
