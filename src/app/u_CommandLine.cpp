@@ -160,6 +160,22 @@ std::string VersionText()
            + "\n";
 }
 
+// The exit status. WriteScript checks every account before the file exists
+// and stops at the first refusal; only then are all of them looked for and told.
+int WriteAccountsScript(const std::string &output, const TDynDnsCheck &check, const TDynDnsProviders &providers)
+{
+    try {
+        // Written, though not all went as expected: told, but no failure.
+        for (const std::string &warning : WriteScript(output, check.Accounts(), providers).Warnings(output))
+            TellProblem(warning);
+        return 0;
+    } catch (const EScriptRefused &) {
+        for (const std::string &problem : check.ScriptProblems())
+            TellProblem(problem);
+        return 1;
+    }
+}
+
 } // namespace
 
 TCommandLine::TCommandLine(const QStringList &arguments) : FGiven(arguments)
@@ -321,18 +337,10 @@ int TCommandLine::RunWriteScript() const
         const std::string providerFile = ProviderFile();
         const TDynDnsProviders providers(providerFile);
         const TDynDnsCheck check(FileNameBytes(FFile), providers);
-        const std::vector<std::string> problems = check.ScriptProblems();
-        for (const std::string &problem : problems)
-            TellProblem(problem);
-        if (!problems.empty())
-            return 1;
         const std::string output = FileNameBytes(FScriptFile);
         CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, FileNameBytes(FFile)},
                                    {TScriptInput::TKind::ProviderDefinitions, providerFile}});
-        // Written, though not all went as expected: told, but no failure.
-        for (const std::string &warning : WriteScript(output, check.Accounts(), providers).Warnings(output))
-            TellProblem(warning);
-        return 0;
+        return WriteAccountsScript(output, check, providers);
     } catch (const std::exception &error) {
         TellProblem(error.what());
     }

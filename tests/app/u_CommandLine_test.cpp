@@ -277,11 +277,14 @@ void TestCommandLine::WriteScriptWritesTheBytesOfTheWindowsCommand()
 void TestCommandLine::WriteScriptRefusesWithoutWritingAnything()
 {
     const TEditorFixture editor;
-    const std::string file = editor.Folder().Write("gone.txt", Replaced(TwoAccounts, "'DUCK'", "'GONE'"));
+    const std::string file = editor.Folder().Write(
+        "gone.txt", Replaced(Replaced(TwoAccounts, "'DUCK'", "'GONE'"), "HOST_1='home'", "HOST_1='my home'"));
     const std::string script = editor.Folder().Path("ip-up.dyndns");
     const TResult result = Run({"--write-script", script, file});
     ExpectExit(result, 1);
-    QCOMPARE(result.Err, std::string("kalmora: The account cabin.duckdns.org has no provider that the provider "
+    QCOMPARE(result.Err, std::string("kalmora: The hostname \"my home\" contains a space; a hostname holds letters, "
+                                     "digits, \"-\", \"_\" and \".\" only.\n"
+                                     "kalmora: The account cabin.duckdns.org has no provider that the provider "
                                      "definitions know. Choose a provider for it, then generate the script again.\n"));
     QVERIFY(!QFileInfo::exists(FileNameText(script)));
 }
