@@ -257,12 +257,24 @@ const TProviderCheck ProviderChecks[] = {
                                         "backslash, which the router's echo would take for a control sequence.")},
 };
 
-const TProviderData &CheckedProvider(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
+// ScriptRefusals of the account and the provider it means, none where the
+// definitions lack it.
+std::vector<std::string> RefusalsWith(const TDynDnsEntry &account, int32_t n, const TProviderData *provider)
 {
-    const std::vector<std::string> refusals = ScriptRefusals(account, n, providers);
-    if (!refusals.empty())
-        throw EScriptRefused(refusals.front());
-    return *ProviderOf(account, providers);
+    std::vector<std::string> refusals = AccountValueProblems(account, n);
+    for (std::string &problem : AccountNameProblems(account))
+        refusals.push_back(std::move(problem));
+    if (provider == nullptr) {
+        refusals.push_back(
+            Format(Translated("TDynDnsScript", "The account %s has no provider that the provider definitions know. "
+                                               "Choose a provider for it, then generate the script again."),
+                   {ShownText(account.FullName())}));
+        return refusals;
+    }
+    for (const TProviderCheck &check : ProviderChecks)
+        if (check.Refuses(*provider))
+            refusals.push_back(Format(Translated("TDynDnsScript", check.Message), {provider->Name()}));
+    return refusals;
 }
 
 // CalcSecret of the credentials, written straight behind the text.
@@ -393,17 +405,35 @@ private:
     std::string FTail;        // after the Authorization line
 };
 
+// The provider of each account, each account checked with it; raises
+// EScriptRefused for the first that cannot go into the script. Found once
+// here, so that writing the accounts' blocks looks up none.
+std::vector<const TProviderData *> CheckedProviders(std::span<const TDynDnsEntry *const> accounts,
+                                                    const TDynDnsProviders &providers)
+{
+    std::vector<const TProviderData *> found;
+    found.reserve(accounts.size());
+    for (size_t place = 0; place < accounts.size(); ++place) {
+        const TProviderData *provider = ProviderOf(*accounts[place], providers);
+        const std::vector<std::string> refusals = RefusalsWith(*accounts[place], NumberOf(place), provider);
+        if (!refusals.empty())
+            throw EScriptRefused(refusals.front());
+        found.push_back(provider);
+    }
+    return found;
+}
+
 // The script a piece at a time, each provider's share of a block made once,
 // so that a hundred thousand accounts cost little beyond their own bytes.
 class TScriptBuilder {
 public:
-    TScriptBuilder(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
-        : FAccounts(accounts), FProviders(providers)
+    // providers: what CheckedProviders found for the accounts.
+    TScriptBuilder(std::span<const TDynDnsEntry *const> accounts, std::vector<const TProviderData *> providers)
+        : FAccounts(accounts), FProviders(std::move(providers))
     {}
 
     // Appends the text to out, and hands out to take whenever it has grown by
-    // a megabyte and at the end; take may empty it. The accounts have passed
-    // CheckScriptAccounts.
+    // a megabyte and at the end; take may empty it.
     template <typename TTake>
     void Write(std::string &out, TTake take)
     {
@@ -413,8 +443,8 @@ public:
         AddLine(out, "MYIP=$local");
         std::string scratch;
         size_t taken = out.size();
-        for (const TDynDnsEntry *account : FAccounts) {
-            BlockOf(*ProviderOf(*account, FProviders)).Append(out, *account, scratch);
+        for (size_t place = 0; place < FAccounts.size(); ++place) {
+            BlockOf(*FProviders[place]).Append(out, *FAccounts[place], scratch);
             if (out.size() >= taken + PieceSize) {
                 take(out);
                 taken = out.size();
@@ -430,7 +460,7 @@ private:
     }
 
     std::span<const TDynDnsEntry *const> FAccounts;
-    const TDynDnsProviders &FProviders;
+    std::vector<const TProviderData *> FProviders;
     std::unordered_map<const TProviderData *, TProviderBlock> FBlocks;
 };
 
@@ -495,34 +525,18 @@ std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVaria
 
 std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
 {
-    std::vector<std::string> refusals = AccountValueProblems(account, n);
-    for (std::string &problem : AccountNameProblems(account))
-        refusals.push_back(std::move(problem));
-    const TProviderData *provider = ProviderOf(account, providers);
-    if (provider == nullptr) {
-        refusals.push_back(
-            Format(Translated("TDynDnsScript", "The account %s has no provider that the provider definitions know. "
-                                               "Choose a provider for it, then generate the script again."),
-                   {ShownText(account.FullName())}));
-        return refusals;
-    }
-    for (const TProviderCheck &check : ProviderChecks)
-        if (check.Refuses(*provider))
-            refusals.push_back(Format(Translated("TDynDnsScript", check.Message), {provider->Name()}));
-    return refusals;
+    return RefusalsWith(account, n, ProviderOf(account, providers));
 }
 
 void CheckScriptAccounts(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
 {
-    for (size_t place = 0; place < accounts.size(); ++place)
-        CheckedProvider(*accounts[place], NumberOf(place), providers);
+    CheckedProviders(accounts, providers);
 }
 
 std::string ScriptText(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
 {
-    CheckScriptAccounts(accounts, providers);
     std::string script;
-    TScriptBuilder(accounts, providers).Write(script, [](const std::string &) {});
+    TScriptBuilder(accounts, CheckedProviders(accounts, providers)).Write(script, [](const std::string &) {});
     return script;
 }
 
@@ -532,10 +546,10 @@ TSaveNotes WriteScript(const std::string &fileName, std::span<const TDynDnsEntry
     // Every account is checked before the file is created, so a refusal
     // leaves no trace. Its lines end with LF alone: every CR would end up
     // inside the router's commands.
-    CheckScriptAccounts(accounts, providers);
+    TScriptBuilder builder(accounts, CheckedProviders(accounts, providers));
     TBwFileWriter writer(fileName, TBwFileWriter::TAccess::OwnerOnlyExecutable);
     std::string piece;
-    TScriptBuilder(accounts, providers).Write(piece, [&](std::string &text) {
+    builder.Write(piece, [&](std::string &text) {
         WriteString(writer, text);
         text.clear();
     });
