@@ -12,7 +12,13 @@
 
 namespace {
 
-// execve wants mutable, null-terminated arrays; the strings outlive the call.
+int ExitStatusOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
 std::vector<char *> PointerArray(std::vector<std::string> &texts)
 {
     std::vector<char *> pointers;
@@ -21,13 +27,6 @@ std::vector<char *> PointerArray(std::vector<std::string> &texts)
     pointers.push_back(nullptr);
     return pointers;
 }
-
-int ExitStatusOf(int status)
-{
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-} // namespace
 
 TRunOutcome RunWithin(std::chrono::milliseconds limit, const std::string &program,
                       const std::vector<std::string> &arguments, const std::vector<std::string> &environment,

@@ -20,5 +20,9 @@ TRunOutcome RunWithin(std::chrono::milliseconds limit, const std::string &progra
                       const std::vector<std::string> &arguments, const std::vector<std::string> &environment,
                       const std::string &outputFile, const std::string &errorFile = {});
 
+// What execv and execve take: a mutable, null-terminated array of the texts,
+// which must outlive the call.
+std::vector<char *> PointerArray(std::vector<std::string> &texts);
+
 // The full path of a program found on PATH; empty when there is none.
 std::string FindOnPath(const std::string &program);

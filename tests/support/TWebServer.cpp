@@ -1,5 +1,7 @@
 #include "TWebServer.h"
 
+#include "BoundedRun.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -195,16 +197,6 @@ std::string TextOf(const std::string &path)
     } catch (const std::runtime_error &) {
         return {};
     }
-}
-
-// execv wants mutable, null-terminated arrays; the strings outlive the call.
-std::vector<char *> PointerArray(std::vector<std::string> &texts)
-{
-    std::vector<char *> pointers;
-    for (std::string &text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 pid_t Spawn(std::vector<std::string> command, const std::string &outputFile)
