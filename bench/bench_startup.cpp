@@ -1,7 +1,8 @@
 // Start-up until the window is idle, on xcb: Kalmora with a file argument
 // (its splash's wait set to 0 in its own process) beside a bare Qt program of
 // one main window, built the same way, in turns; the bare window also with a
-// line of text, which costs the setting up of the fonts. Each runs as a child; its
+// line of text, which costs the setting up of the fonts, and furnished with a
+// menu bar and a themed icon besides. Each runs as a child; its
 // time is from the fork to its "idle" on standard output. Run it under an X
 // server: xvfb-run -a build-rel/bench/bench_startup
 #include "GeneratedFiles.h"
@@ -82,6 +83,7 @@ void BM_StartUntilIdleBesideABareWindow(benchmark::State &state)
     const std::filesystem::path programs = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::vector<std::string> bare = {(programs / "startup_bare").string()};
     const std::vector<std::string> bareWithText = {(programs / "startup_bare").string(), "text"};
+    const std::vector<std::string> furnished = {(programs / "startup_bare").string(), "furnished"};
     const std::vector<std::string> kalmora = {(programs / "startup_kalmora").string(), "dyndns.txt"};
     // Once each before the rounds, so that both find the libraries in the page cache.
     UntilIdle(bare, dir.Path(""));
@@ -90,13 +92,17 @@ void BM_StartUntilIdleBesideABareWindow(benchmark::State &state)
     for (auto _ : state) {
         seconds["bare"].push_back(UntilIdle(bare, dir.Path("")));
         seconds["bare_text"].push_back(UntilIdle(bareWithText, dir.Path("")));
+        seconds["furnished"].push_back(UntilIdle(furnished, dir.Path("")));
         seconds["kalmora"].push_back(UntilIdle(kalmora, dir.Path("")));
     }
     state.counters["bare_ms"] = 1000 * Median(seconds["bare"]);
     state.counters["kalmora_ms"] = 1000 * Median(seconds["kalmora"]);
     state.counters["bare_text_ms"] = 1000 * Median(seconds["bare_text"]);
+    state.counters["furnished_ms"] = 1000 * Median(seconds["furnished"]);
     state.counters["kalmora_x_bare"] = Median(seconds["kalmora"]) / Median(seconds["bare"]);
     state.counters["kalmora_x_bare_text"] = Median(seconds["kalmora"]) / Median(seconds["bare_text"]);
+    state.counters["furnished_x_bare"] = Median(seconds["furnished"]) / Median(seconds["bare"]);
+    state.counters["kalmora_x_furnished"] = Median(seconds["kalmora"]) / Median(seconds["furnished"]);
 }
 BENCHMARK(BM_StartUntilIdleBesideABareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 
