@@ -377,20 +377,28 @@ Geben Sie eine mit --providers an.</translation>
         <translation>Der Hostname „%s“ enthält ein „*“, das weder allein noch als erster Teil steht („*.home“).</translation>
     </message>
     <message>
-        <source>The hostname &quot;%s&quot; contains a space; a hostname holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
-        <translation>Der Hostname „%s“ enthält ein Leerzeichen; ein Hostname besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
-    </message>
-    <message>
         <source>The domain &quot;%s&quot; contains a space; a domain holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
         <translation>Die Domain „%s“ enthält ein Leerzeichen; eine Domain besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
     </message>
     <message>
-        <source>The hostname &quot;%s&quot; contains &quot;%s&quot;; a hostname holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
-        <translation>Der Hostname „%s“ enthält „%s“; ein Hostname besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
-    </message>
-    <message>
         <source>The domain &quot;%s&quot; contains &quot;%s&quot;; a domain holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
         <translation>Die Domain „%s“ enthält „%s“; eine Domain besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; has a part that begins or ends with &quot;-&quot;; a part between dots begins and ends with a letter, a digit or &quot;_&quot;.</source>
+        <translation>Der Hostname „%s“ hat einen Teil, der mit „-“ beginnt oder endet; ein Teil zwischen Punkten beginnt und endet mit einem Buchstaben, einer Ziffer oder „_“.</translation>
+    </message>
+    <message>
+        <source>The domain &quot;%s&quot; has a part that begins or ends with &quot;-&quot;; a part between dots begins and ends with a letter, a digit or &quot;_&quot;.</source>
+        <translation>Die Domain „%s“ hat einen Teil, der mit „-“ beginnt oder endet; ein Teil zwischen Punkten beginnt und endet mit einem Buchstaben, einer Ziffer oder „_“.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; contains a space. A hostname holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot;; it may also be &quot;@&quot; (the domain itself) or &quot;*&quot;, begin with &quot;*.&quot; (a wildcard), or list such names separated by commas.</source>
+        <translation>Der Hostname „%s“ enthält ein Leerzeichen. Ein Hostname besteht aus Buchstaben, Ziffern, „-“, „_“ und „.“; er darf auch „@“ (die Domain selbst) oder „*“ sein, mit „*.“ beginnen (ein Platzhalter) oder mehrere solche Namen durch Kommas getrennt aufzählen.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; contains &quot;%s&quot;. A hostname holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot;; it may also be &quot;@&quot; (the domain itself) or &quot;*&quot;, begin with &quot;*.&quot; (a wildcard), or list such names separated by commas.</source>
+        <translation>Der Hostname „%s“ enthält „%s“. Ein Hostname besteht aus Buchstaben, Ziffern, „-“, „_“ und „.“; er darf auch „@“ (die Domain selbst) oder „*“ sein, mit „*.“ beginnen (ein Platzhalter) oder mehrere solche Namen durch Kommas getrennt aufzählen.</translation>
     </message>
 </context>
 <context>

@@ -282,8 +282,9 @@ void TestCommandLine::WriteScriptRefusesWithoutWritingAnything()
     const std::string script = editor.Folder().Path("ip-up.dyndns");
     const TResult result = Run({"--write-script", script, file});
     ExpectExit(result, 1);
-    QCOMPARE(result.Err, std::string("kalmora: The hostname \"my home\" contains a space; a hostname holds letters, "
-                                     "digits, \"-\", \"_\" and \".\" only.\n"
+    QCOMPARE(result.Err, std::string("kalmora: The hostname \"my home\" contains a space. A hostname holds letters, "
+                                     "digits, \"-\", \"_\" and \".\"; it may also be \"@\" (the domain itself) or "
+                                     "\"*\", begin with \"*.\" (a wildcard), or list such names separated by commas.\n"
                                      "kalmora: The account cabin.duckdns.org has no provider that the provider "
                                      "definitions know. Choose a provider for it, then generate the script again.\n"));
     QVERIFY(!QFileInfo::exists(FileNameText(script)));

@@ -81,11 +81,24 @@ TEST_F(DynDnsCheck, ANameNoProviderCanUpdateStopsTheScriptButNotTheSave)
 {
     const TDynDnsCheck check = Check("OPT_DYNDNS='yes'\nDYNDNS_N='1'\n" + AccountText(1, "EX", "bad host/!'x"));
     EXPECT_EQ(check.SaveProblems(), TLines{});
-    EXPECT_EQ(check.ScriptProblems(), TLines{"The hostname \"bad host/!'x\" contains a space; a hostname holds "
-                                             "letters, digits, \"-\", \"_\" and \".\" only."});
+    EXPECT_EQ(check.ScriptProblems(),
+              TLines{"The hostname \"bad host/!'x\" contains a space. A hostname holds letters, digits, \"-\", \"_\" "
+                     "and \".\"; it may also be \"@\" (the domain itself) or \"*\", begin with \"*.\" (a wildcard), or "
+                     "list such names separated by commas."});
     EXPECT_EQ(check.Warnings(), TLines{"The hostname of the account bad host/!'x.example.org (DYNDNS_HOST_1) contains "
                                        "a single quote ('). A router that reads its configuration with the shell "
                                        "cannot read this file then."});
+}
+
+// Providers such as Namecheap update the bare domain by the host "@", which
+// the request carries percent-encoded; a part may not begin with "-".
+TEST_F(DynDnsCheck, TheDomainItselfIsAHostAndAHyphenFirstIsNot)
+{
+    const TDynDnsCheck check =
+        Check("OPT_DYNDNS='yes'\nDYNDNS_N='2'\n" + AccountText(1, "EX", "@") + AccountText(2, "EX", "-home"));
+    EXPECT_EQ(check.RequestLines(0), TLines{"GET /u?h=%40 HTTP/1.1"});
+    EXPECT_EQ(check.ScriptProblems(), TLines{"The hostname \"-home\" has a part that begins or ends with \"-\"; a part "
+                                             "between dots begins and ends with a letter, a digit or \"_\"."});
 }
 
 TEST_F(DynDnsCheck, AnUnreadableCountIsToldBesideAMissingSwitch)

@@ -208,8 +208,10 @@ void TestSnapInDynDns::RefusesNamesNoProviderCanUpdate()
     editor.Start(TwoAccounts);
     editor.Type("ed_Hostname", QStringLiteral("bad host/!'x"));
     editor.Click("b_Update");
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("The hostname \"bad host/!'x\" contains a space; a hostname "
-                                                         "holds letters, digits, \"-\", \"_\" and \".\" only.")});
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral(
+                                  "The hostname \"bad host/!'x\" contains a space. A hostname holds letters, digits, "
+                                  "\"-\", \"_\" and \".\"; it may also be \"@\" (the domain itself) or \"*\", begin "
+                                  "with \"*.\" (a wildcard), or list such names separated by commas.")});
     QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyndns.org"));
     editor.Save(); // the pending edit is refused the same way, and nothing is written
     QCOMPARE(editor.Errors().size(), 2);
