@@ -80,6 +80,7 @@ private slots:
     void ChangesOfAnotherProgramAreNotOverwrittenUnasked();
     void ReloadTakesTheOtherProgramsVersion_data();
     void ReloadTakesTheOtherProgramsVersion();
+    void ReloadDuringACloseShowsTheReloadedFile();
     void SaveChecksBeforeAskingAboutOtherPrograms();
     void SaveWritesEveryLoadedFileWithItsBytes_data();
     void SaveWritesEveryLoadedFileWithItsBytes();
@@ -507,6 +508,29 @@ void TestKalmora::ReloadTakesTheOtherProgramsVersion()
     QVERIFY(!editor.Window().isWindowModified());
     QCOMPARE(editor.Saved(), theirs);
     QVERIFY(editor.Close());
+}
+
+// Save at the close question, then Reload: the close does not go on as if
+// the changes were saved, and the window shows the other program's file.
+void TestKalmora::ReloadDuringACloseShowsTheReloadedFile()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string theirs = Replaced(TwoAccounts, "'cabin'", "'theirs'");
+    WriteBytes(editor.ConfigPath(), theirs);
+    editor.Type("ed_Hostname", QStringLiteral("mine"));
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // Save
+    editor.Dialogs().AnswerConfirm(TAnswer::No);  // Reload
+    QVERIFY(!editor.Close());
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 2);
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).first().Text, CloseQuestionText);
+    QCOMPARE(editor.AccountNames(),
+             (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("theirs.duckdns.org")}));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
+    QVERIFY(!editor.Window().isWindowModified());
+    QCOMPARE(editor.Saved(), theirs);
+    QVERIFY(editor.Close()); // nothing left to ask about
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 2);
 }
 
 // A save that its own checks refuse asks nothing about other programs.
