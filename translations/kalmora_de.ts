@@ -246,10 +246,6 @@ Geben Sie eine mit --providers an.</translation>
         <translation>%s kann nicht gespeichert werden: Der Wert würde nicht unverändert aus der Datei zurückgelesen (ein Zeilenumbruch oder ein Anführungszeichen gefolgt von &quot;#&quot;).</translation>
     </message>
     <message>
-        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so the accounts cannot be saved without overwriting accounts that were not read. Correct DYNDNS_N in the file first.</source>
-        <translation>DYNDNS_N enthält &apos;%s&apos;, was keine Anzahl von Konten ist; die Konten können daher nicht gespeichert werden, ohne Konten zu überschreiben, die nicht gelesen wurden. Korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
-    </message>
-    <message>
         <source>The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
         <translation>Die Konfiguration enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
     </message>

@@ -63,10 +63,17 @@ struct TAccountSettings {
     bool OptEnabled = false;
     bool SaveOutput = true;
     std::vector<std::unique_ptr<TDynDnsEntry>> Accounts;
+    // The value of DYNDNS_N when it is no whole number, which reads as no accounts.
+    std::optional<std::string> UnreadableCount;
 };
 
 // The package switch, the save-output flag and the accounts of the set.
 TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProviders &providers);
+
+// The values of the account that a save as number n would refuse, each
+// named: those that would not read back unchanged from the file. Update asks
+// it, so that an edit it takes is not refused later by Save.
+std::vector<std::string> AccountSaveProblems(const TDynDnsEntry &account, int32_t n);
 
 // Receives a reason why a save is refused.
 using TSaveRefusal = std::function<void(const std::string &message)>;

@@ -65,12 +65,13 @@ TEST_F(DynDnsCheck, TellsEveryProblemOnceNotOnlyTheFirst)
                       "which the router's echo would take for a control sequence."}));
 }
 
-TEST_F(DynDnsCheck, AValueThatSaveAndScriptBothRefuseIsToldOnce)
+// The script is where a control byte would do harm; Save writes it back as read.
+TEST_F(DynDnsCheck, AControlByteStopsTheScriptButNotTheSave)
 {
     const TDynDnsCheck check = Check("OPT_DYNDNS='yes'\nDYNDNS_N='1'\n" + AccountText(1, "EX", "ho\tme"));
     const std::string tab = "The hostname of the account ho\\x09me.example.org (DYNDNS_HOST_1) holds the control "
                             "character 0x09, which the router's update script cannot carry. Remove it, then try again.";
-    EXPECT_EQ(check.SaveProblems(), TLines{tab});
+    EXPECT_EQ(check.SaveProblems(), TLines{});
     EXPECT_EQ(check.ScriptProblems(), TLines{tab});
     EXPECT_EQ(check.Problems(), TLines{tab});
 }
@@ -106,9 +107,7 @@ TEST_F(DynDnsCheck, AnUnreadableCountIsToldBesideAMissingSwitch)
     const TDynDnsCheck check = Check("DYNDNS_N='two'\n" + AccountText(1, "EX", "home"));
     EXPECT_EQ(check.AccountLines(), TLines{});
     EXPECT_EQ(check.SaveProblems(),
-              (TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.",
-                      "DYNDNS_N holds 'two', which is no number of accounts, so the accounts cannot be saved without "
-                      "overwriting accounts that were not read. Correct DYNDNS_N in the file first."}));
+              TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."});
 }
 
 TEST_F(DynDnsCheck, AFileThatCannotBeReadRaisesTheStreamsError)

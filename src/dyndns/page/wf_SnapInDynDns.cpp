@@ -751,7 +751,11 @@ TDynDnsEntry Tfr_SnapInDynDns::CheckedFields() const
     taken.Domain = BytesOf(cmb_Domain->currentText(), tr("domain"));
     taken.Username = BytesOf(ed_Username->text(), tr("user name"));
     taken.Password = BytesOf(ed_Password->text(), tr("password"));
-    for (const auto &problems : {AccountValueProblems(taken, CurrentEntry->ListIndex + 1), AccountNameProblems(taken)})
+    // A control byte read from the file stays, as Save writes it back; one
+    // typed is refused, and so is whatever Save would refuse later.
+    const int32_t n = CurrentEntry->ListIndex + 1;
+    for (const auto &problems :
+         {TypedValueProblems(taken, *CurrentEntry, n), AccountSaveProblems(taken, n), AccountNameProblems(taken)})
         if (!problems.empty())
             throw std::runtime_error(problems.front());
     return taken;

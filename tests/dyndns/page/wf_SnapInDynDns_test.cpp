@@ -40,6 +40,8 @@ private slots:
     void ValidationMessagesInTheirOrder();
     void RefusesCharactersTheFileCannotStore();
     void RefusesNamesNoProviderCanUpdate();
+    void AControlByteFromTheFileIsKeptAndStopsOnlyTheScript();
+    void UpdateRefusesWhatSaveWouldRefuse();
     void AQuoteIsAskedAboutOnce_data();
     void AQuoteIsAskedAboutOnce();
     void SecretFollowsUserAndPassword();
@@ -220,6 +222,52 @@ void TestSnapInDynDns::RefusesNamesNoProviderCanUpdate()
     editor.Click("b_Update");
     QCOMPARE(editor.Errors().size(), 2);
     QCOMPARE(editor.AccountNames().first(), QStringLiteral("*.home,office.dyndns.org"));
+}
+
+// The script is where a control byte read from the file does harm: Save
+// writes it back, so that the package can still be switched off, and Update
+// of another field keeps it.
+void TestSnapInDynDns::AControlByteFromTheFileIsKeptAndStopsOnlyTheScript()
+{
+    TEditorFixture editor;
+    const std::string file = Replaced(TwoAccounts, "'secret1'", "'sec\tret1'");
+    editor.Start(file);
+    editor.Toggle("chk_EnableOpt");
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().starts_with("# DynDNS package\nOPT_DYNDNS='no'\n"));
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='sec\tret1'\n") != std::string::npos);
+
+    editor.Toggle("chk_EnableOpt");
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    editor.Click("b_Update");
+    QVERIFY(editor.Errors().isEmpty());
+    editor.Save();
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='sec\tret1'\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_SECRET_1='" + CalcSecret("alice:sec\tret1") + "'\n") != std::string::npos);
+
+    editor.Click("b_GenerateScript");
+    QCOMPARE(editor.Errors(),
+             QStringList{QStringLiteral("The password of the account house.dyndns.org (DYNDNS_PASSWORD_1) holds the "
+                                        "control character 0x09, which the router's update script cannot carry. "
+                                        "Remove it, then try again.")});
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).isEmpty());
+}
+
+// An edit that Update takes is never refused by the next Save: Update asks
+// the same question in the same words, before it asks about the quote.
+void TestSnapInDynDns::UpdateRefusesWhatSaveWouldRefuse()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Password", QStringLiteral("a' #b"));
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors(),
+             QStringList{QStringLiteral("The account home.dyndns.org cannot be saved: DYNDNS_PASSWORD_1 would not read "
+                                        "back unchanged from the file (a line break, or a quote followed by \"#\").")});
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+    editor.Click("b_Reset");
+    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("secret1"));
 }
 
 void TestSnapInDynDns::AQuoteIsAskedAboutOnce_data()
