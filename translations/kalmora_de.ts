@@ -215,10 +215,6 @@ jedem Qt-Programm.</translation>
         <translation>„kalmora --help“ zeigt weitere Informationen.</translation>
     </message>
     <message>
-        <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, the request the router will send, with *** for the password and the secret; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status.</source>
-        <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, die Anfrage, die der Router senden wird, mit *** für Passwort und Geheimnis; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern.</translation>
-    </message>
-    <message>
         <source>could not load provider data: there is no dyndns.conf in any of these places:
   %1
 Name one with --providers.</source>
@@ -229,6 +225,10 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>warning: </source>
         <translation>Warnung: </translation>
+    </message>
+    <message>
+        <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, the request the router will send, with *** for the password and the secret; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status: what the window warns of on opening FILE, and single quotes in values.</source>
+        <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, die Anfrage, die der Router senden wird, mit *** für Passwort und Geheimnis; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern: wovor das Fenster beim Öffnen von FILE warnt, und einfache Anführungszeichen in Werten.</translation>
     </message>
 </context>
 <context>
@@ -312,6 +312,47 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>The account %s has no provider that the provider definitions know. Choose a provider for it, then generate the script again.</source>
         <translation>Das Konto %s hat keinen Anbieter, den die Anbieterdefinitionen kennen. Wählen Sie einen Anbieter dafür und erzeugen Sie das Skript dann erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>TLoadProblems</name>
+    <message>
+        <source>... and %d more.</source>
+        <translation>… und %d weitere.</translation>
+    </message>
+    <message>
+        <source>%s and %d more</source>
+        <translation>%s und %d weitere</translation>
+    </message>
+    <message>
+        <source>%s (lines %s)</source>
+        <translation>%s (Zeilen %s)</translation>
+    </message>
+    <message>
+        <source>The file %s sets these DynDNS variables more than once:
+%s
+Kalmora shows and changes the first line of each, but the router uses the last, so a change made here may have no effect there.</source>
+        <translation>Die Datei %s setzt diese DynDNS-Variablen mehr als einmal:
+%s
+Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die letzte; eine Änderung hier wirkt dort deshalb womöglich nicht.</translation>
+    </message>
+    <message>
+        <source>%s at %s (accounts %s)</source>
+        <translation>%s bei %s (Konten %s)</translation>
+    </message>
+    <message>
+        <source>These accounts update the same name at the same provider, so the router sends each of their updates more than once:
+%s</source>
+        <translation>Diese Konten aktualisieren denselben Namen beim selben Anbieter; der Router sendet jede ihrer Aktualisierungen daher mehr als einmal:
+%s</translation>
+    </message>
+    <message>
+        <source>The file %s holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
+        <translation>Die Datei %s enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read. Save writes the number of the accounts shown; if the file holds accounts, correct DYNDNS_N in it first.</source>
+        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen. Speichern schreibt die Anzahl der angezeigten Konten; enthält die Datei Konten, korrigieren Sie zuerst DYNDNS_N in ihr.</translation>
     </message>
 </context>
 <context>
@@ -747,22 +788,6 @@ Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwer
     <message>
         <source>Se&amp;cret</source>
         <translation>&amp;Geheimnis</translation>
-    </message>
-    <message>
-        <source>%1 (lines %2)</source>
-        <translation>%1 (Zeilen %2)</translation>
-    </message>
-    <message>
-        <source>The file %1 sets these DynDNS variables more than once:
-%2
-Kalmora shows and changes the first line of each, but the router uses the last, so a change made here may have no effect there.</source>
-        <translation>Die Datei %1 setzt diese DynDNS-Variablen mehr als einmal:
-%2
-Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die letzte; eine Änderung hier wirkt dort deshalb womöglich nicht.</translation>
-    </message>
-    <message>
-        <source>The file %1 holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.</source>
-        <translation>Die Datei %1 enthält keinen Schalter OPT_DYNDNS, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
     </message>
     <message>
         <source>You must select a provider.</source>

@@ -431,10 +431,7 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
         settings.OptEnabled = line->Value() == "yes";
     if (const TConfigLine *line = config.FindLine(SaveOutputVariable.Name))
         settings.SaveOutput = line->Value() == "yes";
-    const TStoredCount count(config);
-    if (count.Unreadable())
-        settings.UnreadableCount = std::string(count.Line->Value());
-    const std::vector<TAccountLine> lines = AccountLines(config, count.Count());
+    const std::vector<TAccountLine> lines = AccountLines(config, TStoredCount(config).Count());
     for (size_t i = 0; i < lines.size();) {
         const TConfigLine *first[std::size(ReadVariables)] = {};
         const int32_t n = lines[i].N;
@@ -462,6 +459,12 @@ std::vector<std::string> AccountSaveProblems(const TDynDnsEntry &account, int32_
             RefuseValue(name, &account, [&](const std::string &problem) { problems.push_back(problem); });
     }
     return problems;
+}
+
+std::optional<std::string> UnreadableAccountCount(const TNorrikConfig &config)
+{
+    const TStoredCount count(config);
+    return count.Unreadable() ? std::optional<std::string>(count.Line->Value()) : std::nullopt;
 }
 
 void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,

@@ -63,12 +63,13 @@ struct TAccountSettings {
     bool OptEnabled = false;
     bool SaveOutput = true;
     std::vector<std::unique_ptr<TDynDnsEntry>> Accounts;
-    // The value of DYNDNS_N when it is no whole number, which reads as no accounts.
-    std::optional<std::string> UnreadableCount;
 };
 
 // The package switch, the save-output flag and the accounts of the set.
 TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProviders &providers);
+// The value of DYNDNS_N when it is there but no whole number, which reads as
+// no accounts.
+std::optional<std::string> UnreadableAccountCount(const TNorrikConfig &config);
 
 // The values of the account that a save as number n would refuse, each
 // named: those that would not read back unchanged from the file. Update asks

@@ -29,7 +29,9 @@ public:
     // Those of Save, then those of Generate Script: each once, though both
     // refuse an account's value alike.
     std::vector<std::string> Problems() const;
-    // What Save and Generate Script take as it is, but a router may not.
+    // What the window warns of on opening the file (a missing switch is a
+    // problem of Save already), then what Save and Generate Script take as
+    // it is, but a router may not.
     std::vector<std::string> Warnings() const;
 
 private:

@@ -378,14 +378,15 @@ TEST_F(DynDnsAccounts, AnUnreadableCountReadsNoAccountsAndSavesASoundOne)
         config.LoadFile(path);
         const TAccountSettings read = ReadAccounts(config, Providers);
         EXPECT_TRUE(read.Accounts.empty());
-        EXPECT_EQ(read.UnreadableCount, count);
+        EXPECT_EQ(UnreadableAccountCount(config), count);
         WriteAccounts(config, "DYNDNS", true, true, {}, Providers, true);
         config.SaveFile("");
         EXPECT_EQ(ReadBytes(path), "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n" + account
                                        + "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"
                                          "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n");
     }
-    EXPECT_EQ(Load("DYNDNS_N='3'\n").UnreadableCount, std::nullopt);
+    Load("DYNDNS_N='3'\n");
+    EXPECT_EQ(UnreadableAccountCount(Config), std::nullopt);
 }
 
 TEST_F(DynDnsAccounts, TheCheckAloneTellsEveryRefusalAndChangesNothing)

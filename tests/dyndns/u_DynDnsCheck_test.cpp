@@ -108,6 +108,10 @@ TEST_F(DynDnsCheck, AnUnreadableCountIsToldBesideAMissingSwitch)
     EXPECT_EQ(check.AccountLines(), TLines{});
     EXPECT_EQ(check.SaveProblems(),
               TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."});
+    // What the window tells on opening; the switch is Save's problem already.
+    EXPECT_EQ(check.Warnings(), TLines{"DYNDNS_N holds 'two', which is no number of accounts, so no account was read. "
+                                       "Save writes the number of the accounts shown; if the file holds accounts, "
+                                       "correct DYNDNS_N in it first."});
 }
 
 TEST_F(DynDnsCheck, AFileThatCannotBeReadRaisesTheStreamsError)

@@ -6,11 +6,11 @@
 #include "u_AppInfo.h"
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
-#include "u_DuplicateVariables.h"
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsScript.h"
 #include "u_HandlerGuard.h"
 #include "u_Kalmora.h"
+#include "u_LoadProblems.h"
 #include "u_NorrikConfig.h"
 #include "u_ProviderSearch.h"
 #include "u_QtText.h"
@@ -482,45 +482,16 @@ void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
     Modified = false;
 }
 
-namespace {
-QString FileNamesOf(const TNorrikConfig &config)
-{
-    QStringList names;
-    for (int32_t place = 0; place < config.Files().Count(); ++place)
-        names << FileNameText(config.Files().At(place)->FileName);
-    return names.join(QStringLiteral(", "));
-}
-
-QString RepeatsText(const TConfigFile &file, const std::vector<TDuplicateVariable> &repeated)
-{
-    QStringList lines;
-    for (const TDuplicateVariable &variable : repeated) {
-        QStringList numbers;
-        for (const int32_t number : variable.Lines)
-            numbers << QString::number(number);
-        lines
-            << Tfr_SnapInDynDns::tr("%1 (lines %2)").arg(FieldText(variable.Name), numbers.join(QStringLiteral(", ")));
-    }
-    return Tfr_SnapInDynDns::tr("The file %1 sets these DynDNS variables more than once:\n%2\n"
-                                "Kalmora shows and changes the first line of each, but the router uses the last, "
-                                "so a change made here may have no effect there.")
-        .arg(FileNameText(file.FileName), lines.join(QLatin1Char('\n')));
-}
-} // namespace
-
+// Told once the window shows the file; a missing switch is information, as
+// the accounts are still shown, the rest are warnings.
 void Tfr_SnapInDynDns::TellLoadProblems(const TNorrikConfig &config)
 {
     const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
-    if (config.Files().Count() > 0 && config.PackageFile(PackageName) == nullptr)
-        TUserDialogs::Current().Inform(
-            this, title,
-            tr("The file %1 holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.")
-                .arg(FileNamesOf(config)));
-    for (int32_t place = 0; place < config.Files().Count(); ++place) {
-        const TConfigFile &file = *config.Files().At(place);
-        const std::vector<TDuplicateVariable> repeated = FindDuplicateVariables(config, file, PackageName);
-        if (!repeated.empty())
-            TUserDialogs::Current().Warn(this, title, RepeatsText(file, repeated));
+    for (const TLoadProblem &problem : LoadProblems(config, PackageName, AccountsInOrder(), *Providers)) {
+        if (problem.Kind == TLoadProblem::TKind::NoSwitch)
+            TUserDialogs::Current().Inform(this, title, MessageText(problem.Message));
+        else
+            TUserDialogs::Current().Warn(this, title, MessageText(problem.Message));
     }
 }
 
@@ -574,7 +545,7 @@ bool Tfr_SnapInDynDns::FieldsDiffer() const
         return false;
     const TDynDnsEntry &entry = *CurrentEntry;
     return cmb_Provider->currentIndex() != ProviderRowOf(entry) || ed_Hostname->text() != FieldText(entry.Hostname)
-           || cmb_Domain->currentText() != FieldText(entry.Domain) || ed_Username->text() != FieldText(entry.Username)
+           || cmb_Domain->currentText() != DomainText(entry) || ed_Username->text() != FieldText(entry.Username)
            || ed_Password->text() != FieldText(entry.Password);
 }
 
@@ -718,6 +689,13 @@ void Tfr_SnapInDynDns::ShowEntry()
     SetEntryChanged(false);
 }
 
+// The provider's list shows a domain it holds in its own spelling.
+QString Tfr_SnapInDynDns::DomainText(const TDynDnsEntry &entry) const
+{
+    const int row = DomainRowOf(entry.Domain);
+    return row >= 0 ? cmb_Domain->itemText(row) : FieldText(entry.Domain);
+}
+
 int Tfr_SnapInDynDns::DomainRowOf(const std::string &domain) const
 {
     const TProviderData *provider = SelectedProvider();
@@ -744,18 +722,24 @@ TDynDnsEntry Tfr_SnapInDynDns::CheckedFields() const
     for (const auto &[edit, message] : required)
         if (edit->text().isEmpty())
             throw Error(tr(message));
-    TDynDnsEntry taken(*CurrentEntry);
+    const TDynDnsEntry &stored = *CurrentEntry;
+    // A field that still shows the stored value keeps its bytes: what Update
+    // did not change is written back as it was read.
+    const auto value = [](const QString &text, const QString &shown, const std::string &bytes, const QString &label) {
+        return text == shown ? bytes : BytesOf(text, label);
+    };
+    TDynDnsEntry taken(stored);
     taken.Provider = provider->Name();
     taken.ProviderId = provider->Id();
-    taken.Hostname = BytesOf(ed_Hostname->text(), tr("host name"));
-    taken.Domain = BytesOf(cmb_Domain->currentText(), tr("domain"));
-    taken.Username = BytesOf(ed_Username->text(), tr("user name"));
-    taken.Password = BytesOf(ed_Password->text(), tr("password"));
+    taken.Hostname = value(ed_Hostname->text(), FieldText(stored.Hostname), stored.Hostname, tr("host name"));
+    taken.Domain = value(cmb_Domain->currentText(), DomainText(stored), stored.Domain, tr("domain"));
+    taken.Username = value(ed_Username->text(), FieldText(stored.Username), stored.Username, tr("user name"));
+    taken.Password = value(ed_Password->text(), FieldText(stored.Password), stored.Password, tr("password"));
     // A control byte read from the file stays, as Save writes it back; one
     // typed is refused, and so is whatever Save would refuse later.
-    const int32_t n = CurrentEntry->ListIndex + 1;
+    const int32_t n = stored.ListIndex + 1;
     for (const auto &problems :
-         {TypedValueProblems(taken, *CurrentEntry, n), AccountSaveProblems(taken, n), AccountNameProblems(taken)})
+         {TypedValueProblems(taken, stored, n), AccountSaveProblems(taken, n), AccountNameProblems(taken)})
         if (!problems.empty())
             throw std::runtime_error(problems.front());
     return taken;
@@ -800,6 +784,8 @@ void Tfr_SnapInDynDns::TakeOverEntry(TQuoteQuestion quotes)
     if (quotes == TQuoteQuestion::Ask)
         AskAboutQuotes(taken);
     TDynDnsEntry &entry = *CurrentEntry;
+    const bool renamed =
+        taken.ProviderId != entry.ProviderId || taken.Hostname != entry.Hostname || taken.Domain != entry.Domain;
     entry.Provider = std::move(taken.Provider);
     entry.ProviderId = std::move(taken.ProviderId);
     entry.Hostname = std::move(taken.Hostname);
@@ -810,6 +796,13 @@ void Tfr_SnapInDynDns::TakeOverEntry(TQuoteQuestion quotes)
     SetEntryChanged(false);
     Modified = true;
     EntriesChanged();
+    // Told when the Update made the name the same as another's, not at every
+    // later edit of such an account; a save asks nothing in between.
+    if (renamed && quotes == TQuoteQuestion::Ask)
+        if (const std::string warning =
+                SameNameWarning(AccountsInOrder(), static_cast<size_t>(entry.ListIndex), *Providers);
+            !warning.empty())
+            TUserDialogs::Current().Warn(this, QString::fromUtf8(AppInfo::ApplicationTitle), MessageText(warning));
 }
 
 void Tfr_SnapInDynDns::AskSaveEntry()

@@ -99,6 +99,8 @@ private:
     bool DomainSelected() const;
     int ProviderRowOf(const TDynDnsEntry &entry) const;
     int DomainRowOf(const std::string &domain) const;
+    // The domain's text as ShowEntry shows it.
+    QString DomainText(const TDynDnsEntry &entry) const;
     void SelectListRow(int row);
     std::vector<const TDynDnsEntry *> AccountsInOrder() const;
     // What was loaded or saved last, which the user's changes are measured against.

@@ -42,6 +42,8 @@ private slots:
     void RefusesNamesNoProviderCanUpdate();
     void AControlByteFromTheFileIsKeptAndStopsOnlyTheScript();
     void UpdateRefusesWhatSaveWouldRefuse();
+    void UpdateWarnsOfAnAccountThatUpdatesTheSameName();
+    void ADomainIsComparedAsTheListShowsIt();
     void AQuoteIsAskedAboutOnce_data();
     void AQuoteIsAskedAboutOnce();
     void SecretFollowsUserAndPassword();
@@ -268,6 +270,50 @@ void TestSnapInDynDns::UpdateRefusesWhatSaveWouldRefuse()
     QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
     editor.Click("b_Reset");
     QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("secret1"));
+}
+
+// The router would send the same update twice: told when an Update makes
+// the account the same as another, not at every edit of it afterwards.
+void TestSnapInDynDns::UpdateWarnsOfAnAccountThatUpdatesTheSameName()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.SelectAccount(1);
+    editor.ChooseProvider(1); // Dyn
+    editor.Type("ed_Hostname", QStringLiteral("HOME"));
+    editor.Click("b_Update");
+    QVERIFY(editor.Errors().isEmpty());
+    const auto warnings = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Warning);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().Text,
+             QStringLiteral("These accounts update the same name at the same provider, so the router sends each of "
+                            "their updates more than once:\nhome.dyndns.org at Dyn (accounts 1, 2)"));
+    editor.Type("ed_Password", QStringLiteral("changed"));
+    editor.Click("b_Update");
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Warning).size(), 1);
+}
+
+// A domain that the list holds in another case shows in the list's spelling;
+// that is no edit, and an Update of another field keeps the file's bytes.
+void TestSnapInDynDns::ADomainIsComparedAsTheListShowsIt()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'dyndns.org'", "'DynDNS.org'"));
+    QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->currentText(), QStringLiteral("dyndns.org"));
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    QVERIFY(editor.Window().isWindowModified());
+    editor.Type("ed_Hostname", QStringLiteral("home"));
+    QVERIFY(!editor.Window().isWindowModified());
+    QVERIFY(editor.Close());
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+
+    TEditorFixture again;
+    again.Start(Replaced(TwoAccounts, "'dyndns.org'", "'DynDNS.org'"));
+    again.Type("ed_Username", QStringLiteral("carol"));
+    again.Click("b_Update");
+    again.Save();
+    QVERIFY(again.Saved().find("DYNDNS_DOMAIN_1='DynDNS.org'\n") != std::string::npos);
+    QVERIFY(again.Saved().find("DYNDNS_USER_1='carol'\n") != std::string::npos);
 }
 
 void TestSnapInDynDns::AQuoteIsAskedAboutOnce_data()
