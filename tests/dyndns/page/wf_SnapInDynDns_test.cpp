@@ -40,6 +40,7 @@ private slots:
     void ValidationMessagesInTheirOrder();
     void RefusesCharactersTheFileCannotStore();
     void RefusesNamesNoProviderCanUpdate();
+    void AControlByteFromTheFileIsKeptAndStopsOnlyTheScript_data();
     void AControlByteFromTheFileIsKeptAndStopsOnlyTheScript();
     void UpdateRefusesWhatSaveWouldRefuse();
     void UpdateWarnsOfAnAccountThatUpdatesTheSameName();
@@ -229,30 +230,41 @@ void TestSnapInDynDns::RefusesNamesNoProviderCanUpdate()
 // The script is where a control byte read from the file does harm: Save
 // writes it back, so that the package can still be switched off, and Update
 // of another field keeps it.
+void TestSnapInDynDns::AControlByteFromTheFileIsKeptAndStopsOnlyTheScript_data()
+{
+    QTest::addColumn<QByteArray>("control");
+    QTest::newRow("tab") << QByteArray("\t");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
 void TestSnapInDynDns::AControlByteFromTheFileIsKeptAndStopsOnlyTheScript()
 {
+    QFETCH(QByteArray, control);
+    const std::string c = control.toStdString();
     TEditorFixture editor;
-    const std::string file = Replaced(TwoAccounts, "'secret1'", "'sec\tret1'");
+    const std::string file = Replaced(TwoAccounts, "'secret1'", "'sec" + c + "ret1'");
     editor.Start(file);
     editor.Toggle("chk_EnableOpt");
     editor.Save();
     QVERIFY(editor.Errors().isEmpty());
     QVERIFY(editor.Saved().starts_with("# DynDNS package\nOPT_DYNDNS='no'\n"));
-    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='sec\tret1'\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='sec" + c + "ret1'\n") != std::string::npos);
 
     editor.Toggle("chk_EnableOpt");
     editor.Type("ed_Hostname", QStringLiteral("house"));
     editor.Click("b_Update");
     QVERIFY(editor.Errors().isEmpty());
     editor.Save();
-    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='sec\tret1'\n") != std::string::npos);
-    QVERIFY(editor.Saved().find("DYNDNS_SECRET_1='" + CalcSecret("alice:sec\tret1") + "'\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='sec" + c + "ret1'\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_SECRET_1='" + CalcSecret("alice:sec" + c + "ret1") + "'\n")
+            != std::string::npos);
 
     editor.Click("b_GenerateScript");
     QCOMPARE(editor.Errors(),
              QStringList{QStringLiteral("The password of the account house.dyndns.org (DYNDNS_PASSWORD_1) holds the "
-                                        "control character 0x09, which the router's update script cannot carry. "
-                                        "Remove it, then try again.")});
+                                        "control character %1, which the router's update script cannot carry. "
+                                        "Remove it, then try again.")
+                             .arg(c == "\t" ? QStringLiteral("0x09") : QStringLiteral("0x0d"))});
     QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).isEmpty());
 }
 
