@@ -665,10 +665,6 @@ Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwer
         <translation>Verbergen</translation>
     </message>
     <message>
-        <source>The %1 holds a character that the configuration file cannot store.</source>
-        <translation>Das Feld „%1“ enthält ein Zeichen, das die Konfigurationsdatei nicht speichern kann.</translation>
-    </message>
-    <message>
         <source>OPT DynDNS configuration</source>
         <translation>Konfiguration von OPT DynDNS</translation>
     </message>
@@ -886,6 +882,10 @@ und eine neue Bootdiskette erstellen.</translation>
     <message>
         <source>C&amp;hange</source>
         <translation>Ä&amp;ndern</translation>
+    </message>
+    <message>
+        <source>The %1 holds a character that the file&apos;s encoding, %2, cannot store.</source>
+        <translation>Das Feld „%1“ enthält ein Zeichen, das die Kodierung der Datei, %2, nicht speichern kann.</translation>
     </message>
 </context>
 </TS>

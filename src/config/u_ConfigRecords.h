@@ -4,6 +4,7 @@
 #include "u_BwFileReader.h"
 #include "u_FileIdentity.h"
 #include "u_SaveNotes.h"
+#include "u_TextEncoding.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,9 @@ public:
     // What the file's lines are written with: the line end of its first line
     // as read, CR LF for a file without any LF.
     const std::string &LineEnd() const { return FLineEnd; }
+    // What its texts are read and written in: UTF-8 when the bytes as read
+    // are UTF-8 (or ASCII), Latin-1 otherwise.
+    TTextEncoding Encoding() const { return FEncoding; }
     // Whether the file on disk still holds what the set last read from it or
     // wrote into it.
     bool UnchangedOnDisk() const;
@@ -34,6 +38,7 @@ private:
     friend class TNorrikConfig;
 
     std::string FLineEnd = "\r\n";
+    TTextEncoding FEncoding = TTextEncoding::Utf8;
     TFileIdentity FOnDisk;
     TSaveNotes FSaveNotes;
     // The bytes as read, which the lines read from them look into.

@@ -211,6 +211,7 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     TBwFileReader reader(fileName);
     TConfigFile *file = FFiles.Add(fileName);
     file->FLineEnd = reader.FirstLineEnd();
+    file->FEncoding = EncodingOf(reader.Remaining());
     file->FOnDisk = reader.Identity();
     const std::vector<TConfigLine *> switches = FLines.AddRead(file, reader);
     // The lines look into the bytes as read, which the file keeps from now on.

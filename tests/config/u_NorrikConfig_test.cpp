@@ -142,6 +142,38 @@ TEST_F(NorrikConfig, ACarriageReturnInsideALineIsPartOfIt)
     EXPECT_EQ(again.FindLine("DYNDNS_HOST_1")->Value(), "a\rb");
 }
 
+// The encoding is the file's, decided by its bytes when it is read: an ASCII
+// file that an edit gives UTF-8 reads as UTF-8 afterwards, a Latin-1 file
+// stays Latin-1.
+TEST_F(NorrikConfig, EachFileHasTheEncodingOfItsBytes)
+{
+    const struct {
+        const char *Name;
+        std::string Read;
+        TTextEncoding Encoding;
+        std::string Value; // set, then the file read again
+        TTextEncoding Again;
+    } cases[] = {
+        {"ASCII", "A='x'\n", TTextEncoding::Utf8, "j\xC3\xBCrgen", TTextEncoding::Utf8},
+        {"UTF-8", "A='\xC3\xBC'\n", TTextEncoding::Utf8, "\xE2\x82\xAC", TTextEncoding::Utf8},
+        {"Latin-1", "# caf\xE9\nA='x'\n", TTextEncoding::Latin1, "j\xFCrgen", TTextEncoding::Latin1},
+        {"mixed", "# caf\xE9\nA='\xC3\xBC'\n", TTextEncoding::Latin1, "x", TTextEncoding::Latin1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TNorrikConfig config;
+        const std::string path = Dir.Write(std::string(c.Name) + ".txt", c.Read);
+        config.LoadFile(path);
+        EXPECT_EQ(config.Files().At(0)->Encoding(), c.Encoding);
+        config.SetValue(config.Files().At(0), "A", c.Value, "");
+        config.SaveFile("");
+        TNorrikConfig again;
+        again.LoadFile(path);
+        EXPECT_EQ(again.Files().At(0)->Encoding(), c.Again);
+        EXPECT_EQ(again.FindLine("A")->Value(), c.Value);
+    }
+}
+
 TEST_F(NorrikConfig, FindsVariablesByExactName)
 {
     Load("dyndns_n='1'\n  DYNDNS_N='2'\nDYNDNS_X='first'\nDYNDNS_X='second'\n");

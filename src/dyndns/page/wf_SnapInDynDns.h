@@ -1,5 +1,6 @@
 #pragma once
 
+#include "u_TextEncoding.h"
 #include "wf_SnapIn.h"
 
 #include <memory>
@@ -139,6 +140,9 @@ private:
     bool FSavedSaveOutput = true;
     // Whether FEntries differ from FSavedEntries.
     bool FEntriesDiffer = false;
+    // What the fields' texts are read and written in: that of the file the
+    // accounts are written into.
+    TTextEncoding FEncoding = TTextEncoding::Utf8;
     // The files of the configuration shown, which the script must not replace.
     std::vector<std::string> FConfigFiles;
 };

@@ -70,7 +70,8 @@ private slots:
     void SaveTakesPendingEditsOver();
     void SaveWithAnEmptyPasswordWritesNothing();
     void UnknownProviderIsKeptAndMustBeChosenToUpdate();
-    void EightBitTextsRoundTrip();
+    void FieldsUseTheFilesEncoding_data();
+    void FieldsUseTheFilesEncoding();
     void OverlongAndEmptyValuesSurvive();
     void SaveOutputAndSwitchAreWritten();
     void SecretsAreMasked();
@@ -182,11 +183,11 @@ void TestSnapInDynDns::ValidationMessagesInTheirOrder()
 void TestSnapInDynDns::RefusesCharactersTheFileCannotStore()
 {
     TEditorFixture editor;
-    editor.Start(TwoAccounts);
+    editor.Start("# caf\xE9 latin\n" + TwoAccounts); // no UTF-8: a Latin-1 file
     editor.Type("ed_Password", QStringLiteral("pay \u20AC5"));
     editor.Click("b_Update");
-    QCOMPARE(editor.Errors(),
-             QStringList{QStringLiteral("The password holds a character that the configuration file cannot store.")});
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("The password holds a character that the file's encoding, "
+                                                         "Latin-1 (ISO 8859-1), cannot store.")});
     editor.Type("ed_Password", QStringLiteral("pay 5"));
     editor.Click("b_Update");
     QCOMPARE(editor.Errors().size(), 1);
@@ -738,29 +739,59 @@ void TestSnapInDynDns::UnknownProviderIsKeptAndMustBeChosenToUpdate()
     QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must select a provider.")});
 }
 
-void TestSnapInDynDns::EightBitTextsRoundTrip()
+void TestSnapInDynDns::FieldsUseTheFilesEncoding_data()
 {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("typedUser"); // empty: the host name is edited instead
+    QTest::addColumn<QString>("shownUser");
+    QTest::addColumn<QByteArray>("storedUser");
+    const QByteArray latin1 = QByteArray("# caf\xE9\n") + TwoAccounts.c_str();
+    const auto withUser = [](const QByteArray &file, const char *user) {
+        return QByteArray(file).replace("'alice'", QByteArray("'") + user + "'");
+    };
+    QTest::newRow("ASCII, typed") << QByteArray(TwoAccounts.c_str()) << QStringLiteral("j\u00FCrgen")
+                                  << QStringLiteral("alice") << QByteArray("j\xC3\xBCrgen");
+    QTest::newRow("UTF-8, shown decoded and kept") << withUser(TwoAccounts.c_str(), "j\xC3\xBCrgen") << QString()
+                                                   << QStringLiteral("j\u00FCrgen") << QByteArray("j\xC3\xBCrgen");
+    QTest::newRow("UTF-8, any character typed")
+        << withUser(TwoAccounts.c_str(), "j\xC3\xBCrgen")
+        << QStringLiteral("\u20AC \u043C\u043E\u0441\u043A\u0432\u0430") << QStringLiteral("j\u00FCrgen")
+        << QByteArray("\xE2\x82\xAC \xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0");
+    QTest::newRow("Latin-1, shown decoded and kept")
+        << withUser(latin1, "j\xFCrgen") << QString() << QStringLiteral("j\u00FCrgen") << QByteArray("j\xFCrgen");
+    QTest::newRow("Latin-1, typed") << latin1 << QStringLiteral("j\u00FCrgen") << QStringLiteral("alice")
+                                    << QByteArray("j\xFCrgen");
+    // Not valid UTF-8 as a whole: a byte a character, written back as read.
+    QTest::newRow("mixed, kept as read") << withUser(latin1, "b\xC3\xB6"
+                                                             "b")
+                                         << QString() << QStringLiteral("b\u00C3\u00B6b")
+                                         << QByteArray("b\xC3\xB6"
+                                                       "b");
+}
+
+// A file is read and written in one encoding: UTF-8 where its bytes are
+// that, Latin-1 otherwise. The secret is made of the bytes that are stored.
+void TestSnapInDynDns::FieldsUseTheFilesEncoding()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typedUser);
+    QFETCH(QString, shownUser);
+    QFETCH(QByteArray, storedUser);
     TEditorFixture editor;
-    // Latin-1 bytes and UTF-8 bytes alike show one character a byte and write back as read.
-    editor.Start(Replaced(Replaced(TwoAccounts, "'alice'",
-                                   "'al\xE9"
-                                   "ce'"),
-                          "'bob'",
-                          "'b\xC3\xB6"
-                          "b'"));
-    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("al\u00E9ce"));
-    editor.Type("ed_Password", QStringLiteral("\u00E4"));
-    QCOMPARE(editor.Find<QLineEdit>("ed_Secret")->text(), FieldText(CalcSecret("al\xE9"
-                                                                               "ce:\xE4")));
+    editor.Start(file.toStdString());
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), shownUser);
+    if (typedUser.isEmpty())
+        editor.Type("ed_Hostname", QStringLiteral("house"));
+    else
+        editor.Type("ed_Username", typedUser);
+    const std::string user = storedUser.toStdString();
+    QCOMPARE(editor.Find<QLineEdit>("ed_Secret")->text(), QString::fromStdString(CalcSecret(user + ":secret1")));
+    editor.Click("b_Update");
     editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
     const std::string saved = editor.Saved();
-    QVERIFY(saved.find("DYNDNS_USER_1='al\xE9"
-                       "ce'")
-            != std::string::npos);
-    QVERIFY(saved.find("DYNDNS_PASSWORD_1='\xE4'") != std::string::npos);
-    QVERIFY(saved.find("DYNDNS_USER_2='b\xC3\xB6"
-                       "b'")
-            != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_USER_1='" + user + "'\n") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_SECRET_1='" + CalcSecret(user + ":secret1") + "'\n") != std::string::npos);
 }
 
 void TestSnapInDynDns::OverlongAndEmptyValuesSurvive()
