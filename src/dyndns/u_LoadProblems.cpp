@@ -62,14 +62,17 @@ std::string RepeatsMessage(const TConfigFile &file, const std::vector<TDuplicate
 }
 
 // What makes two accounts update the same name: the provider they mean, and
-// host and domain without regard to case.
+// host and domain without regard to case. Each part goes in behind its
+// length, so that no byte of a value (a NUL, say) can make two keys alike.
 std::string NameKey(const TDynDnsEntry &account, const TDynDnsProviders &providers)
 {
     const TProviderData *provider = ProviderOf(account, providers);
-    std::string key = provider != nullptr  ? "id:" + provider->Id()
-                      : account.ProviderId ? "id:" + *account.ProviderId
-                                           : "name:" + LowerCase(account.Provider);
-    key.append(1, '\0').append(LowerCase(account.Hostname)).append(1, '\0').append(LowerCase(account.Domain));
+    const std::string providerKey = provider != nullptr  ? "id:" + provider->Id()
+                                    : account.ProviderId ? "id:" + *account.ProviderId
+                                                         : "name:" + LowerCase(account.Provider);
+    std::string key;
+    for (const std::string &part : {providerKey, LowerCase(account.Hostname), LowerCase(account.Domain)})
+        key.append(IntToStr(static_cast<int64_t>(part.size()))).append(":").append(part);
     return key;
 }
 
@@ -136,10 +139,14 @@ std::vector<std::vector<size_t>> SameNameGroups(std::span<const TDynDnsEntry *co
 std::string SameNameWarning(std::span<const TDynDnsEntry *const> accounts, size_t place,
                             const TDynDnsProviders &providers)
 {
-    const std::string key = NameKey(*accounts[place], providers);
+    const TDynDnsEntry &account = *accounts[place];
+    const std::string key = NameKey(account, providers);
     std::vector<size_t> group;
+    // The names first, which tell most accounts apart without a key made.
     for (size_t at = 0; at < accounts.size(); ++at)
-        if (at == place || NameKey(*accounts[at], providers) == key)
+        if (at == place
+            || (SameText(accounts[at]->Hostname, account.Hostname) && SameText(accounts[at]->Domain, account.Domain)
+                && NameKey(*accounts[at], providers) == key))
             group.push_back(at);
     return group.size() > 1 ? SameNamesMessage(accounts, {group}, providers) : std::string();
 }

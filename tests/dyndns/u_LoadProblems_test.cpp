@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace {
+using namespace std::string_literals;
 
 std::string ProviderText(const std::string &id, const std::string &name)
 {
@@ -169,7 +170,14 @@ TEST(SameNames, AreToldForTheAccountThatUpdateMadeOne)
     b.Hostname = "NEW";
     TDynDnsEntry c(b);
     c.Hostname = "other";
-    const std::vector<const TDynDnsEntry *> accounts = {&a, &c, &b};
+    // Two values that a separator between them would make one key.
+    TDynDnsEntry d(b);
+    d.Hostname = "x\0y"s;
+    d.Domain = "z";
+    TDynDnsEntry e(b);
+    e.Hostname = "x";
+    e.Domain = "y\0z"s;
+    const std::vector<const TDynDnsEntry *> accounts = {&a, &c, &b, &d, &e};
     EXPECT_EQ(SameNameGroups(accounts, providers), (std::vector<std::vector<size_t>>{{0, 2}}));
     EXPECT_EQ(SameNameWarning(accounts, 2, providers), SameNamesStart + "new.duckdns.org at Ex (accounts 1, 3)");
     EXPECT_EQ(SameNameWarning(accounts, 1, providers), "");
