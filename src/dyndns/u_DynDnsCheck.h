@@ -26,8 +26,7 @@ public:
     std::vector<std::string> SaveProblems() const;
     // Every refusal of Generate Script, each once, in the order checked.
     std::vector<std::string> ScriptProblems() const;
-    // Those of Save, then those of Generate Script: each once, though both
-    // refuse an account's value alike.
+    // Those of Save, then those of Generate Script, each told once.
     std::vector<std::string> Problems() const;
     // What the window warns of on opening the file (a missing switch is a
     // problem of Save already), then what Save and Generate Script take as
