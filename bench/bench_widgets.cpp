@@ -2,19 +2,23 @@
 // the DynDNS page as the main window does (how long the window would not
 // answer); the main window's Open of 10^4 and 10^5 accounts until shown,
 // beside the floor of the core's load and ReadAccounts of the same file, and
-// the share of it that finding repeated variables takes; and the splash wait,
-// whose processor time must stay near zero.
+// the share of it that finding repeated variables takes; the Open of a file
+// of a million repeated variables, and of twenty million at the line limit,
+// until its warning has been laid out and shown; and the splash wait, whose
+// processor time must stay near zero.
 #include "GeneratedFiles.h"
 #include "u_DuplicateVariables.h"
 #include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
+#include "u_UserDialogs.h"
 #include "w_About.h"
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 
 #include <benchmark/benchmark.h>
 
@@ -136,6 +140,92 @@ void BM_WindowOpensAccountsBesideTheFloor(benchmark::State &state)
     state.counters["growth_x"] = Median(open[counts.back()]) / Median(open[counts.front()]);
 }
 BENCHMARK(BM_WindowOpensAccountsBesideTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+// The window's boxes laid out and shown as the real ones are, but not waited
+// on: the figure holds what a box costs to lay out, not a user's reading.
+class TShownDialogs : public TUserDialogs {
+public:
+    TAnswer Confirm(QWidget * /*parent*/, const TQuestion &question) override { return question.EscapeAnswer; }
+    void Inform(QWidget *parent, const QString &title, const QString &text) override
+    {
+        Show(QMessageBox::Information, parent, title, text);
+    }
+    void Warn(QWidget *parent, const QString &title, const QString &text) override
+    {
+        Show(QMessageBox::Warning, parent, title, text);
+    }
+    void ShowError(QWidget *parent, const QString &text) override { Show(QMessageBox::Critical, parent, {}, text); }
+    QStringList OpenFiles(QWidget * /*parent*/, const TFileDialogRequest & /*request*/, bool /*several*/) override
+    {
+        return {};
+    }
+    QString SaveFile(QWidget * /*parent*/, const TFileDialogRequest & /*request*/) override { return {}; }
+
+    // The longest text shown so far.
+    qsizetype Longest = 0;
+
+private:
+    void Show(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text)
+    {
+        QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+        box.show();
+        QApplication::processEvents();
+        Longest = std::max(Longest, text.size());
+    }
+};
+
+// Lines of a package file in which each of the names stands repeats times,
+// the names one after another.
+std::string RepeatedVariables(int64_t names, int64_t repeats)
+{
+    std::string text = "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n";
+    text.reserve(text.size() + static_cast<size_t>(names * repeats) * 26);
+    for (int64_t repeat = 0; repeat < repeats; ++repeat)
+        for (int64_t name = 1; name <= names; ++name)
+            text += "DYNDNS_HOST_" + std::to_string(name) + "='repeated'\n";
+    return text;
+}
+
+// From Open to the window at rest, the warning about the repeats shown: a
+// million lines of one name, and of half a million names that stand twice.
+void BM_WindowOpensRepeatedVariables(benchmark::State &state)
+{
+    const int64_t names = state.range(0);
+    const int64_t repeats = state.range(1);
+    const TAccountsFolder folder(0);
+    const std::string path = folder.Dir.Write("repeats.txt", RepeatedVariables(names, repeats));
+    const std::string empty = folder.Dir.Write("empty.txt", "OPT_DYNDNS='yes'\n");
+    auto *dialogs = new TShownDialogs;
+    std::unique_ptr<TUserDialogs> previous = TUserDialogs::Install(std::unique_ptr<TUserDialogs>(dialogs));
+    {
+        Tf_Kalmora window(QString::fromStdString(empty));
+        window.show();
+        QApplication::processEvents();
+        for (auto _ : state) {
+            window.LoadConfiguration(QString::fromStdString(path));
+            QApplication::processEvents();
+            state.PauseTiming();
+            window.LoadConfiguration(QString::fromStdString(empty));
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["lines"] = static_cast<double>(names * repeats);
+    state.counters["warning_chars"] = static_cast<double>(dialogs->Longest);
+    TUserDialogs::Install(std::move(previous));
+}
+BENCHMARK(BM_WindowOpensRepeatedVariables)
+    ->Args({1, 1'000'000})
+    ->Args({500'000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+// At the line limit of 20,000,000, once: it takes seconds and gigabytes.
+BENCHMARK(BM_WindowOpensRepeatedVariables)
+    ->Args({1, 19'900'000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Real time is the wait; CPU time is what the wait costs the machine.
 void BM_SplashWait(benchmark::State &state)

@@ -215,10 +215,6 @@ jedem Qt-Programm.</translation>
         <translation>„kalmora --help“ zeigt weitere Informationen.</translation>
     </message>
     <message>
-        <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, the request the router will send, with *** for the password and the secret; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status.</source>
-        <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, die Anfrage, die der Router senden wird, mit *** für Passwort und Geheimnis; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern.</translation>
-    </message>
-    <message>
         <source>could not load provider data: there is no dyndns.conf in any of these places:
   %1
 Name one with --providers.</source>
@@ -229,6 +225,10 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>warning: </source>
         <translation>Warnung: </translation>
+    </message>
+    <message>
+        <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, the request the router will send, with *** for the password and the secret; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status: what the window warns of on opening FILE, and single quotes in values.</source>
+        <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, die Anfrage, die der Router senden wird, mit *** für Passwort und Geheimnis; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern: wovor das Fenster beim Öffnen von FILE warnt, und einfache Anführungszeichen in Werten.</translation>
     </message>
 </context>
 <context>
@@ -244,10 +244,6 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>%s cannot be saved: it would not read back unchanged from the file (a line break, or a quote followed by &quot;#&quot;).</source>
         <translation>%s kann nicht gespeichert werden: Der Wert würde nicht unverändert aus der Datei zurückgelesen (ein Zeilenumbruch oder ein Anführungszeichen gefolgt von &quot;#&quot;).</translation>
-    </message>
-    <message>
-        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so the accounts cannot be saved without overwriting accounts that were not read. Correct DYNDNS_N in the file first.</source>
-        <translation>DYNDNS_N enthält &apos;%s&apos;, was keine Anzahl von Konten ist; die Konten können daher nicht gespeichert werden, ohne Konten zu überschreiben, die nicht gelesen wurden. Korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
     </message>
     <message>
         <source>The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
@@ -319,6 +315,47 @@ Geben Sie eine mit --providers an.</translation>
     </message>
 </context>
 <context>
+    <name>TLoadProblems</name>
+    <message>
+        <source>... and %d more.</source>
+        <translation>… und %d weitere.</translation>
+    </message>
+    <message>
+        <source>%s and %d more</source>
+        <translation>%s und %d weitere</translation>
+    </message>
+    <message>
+        <source>%s (lines %s)</source>
+        <translation>%s (Zeilen %s)</translation>
+    </message>
+    <message>
+        <source>The file %s sets these DynDNS variables more than once:
+%s
+Kalmora shows and changes the first line of each, but the router uses the last, so a change made here may have no effect there.</source>
+        <translation>Die Datei %s setzt diese DynDNS-Variablen mehr als einmal:
+%s
+Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die letzte; eine Änderung hier wirkt dort deshalb womöglich nicht.</translation>
+    </message>
+    <message>
+        <source>%s at %s (accounts %s)</source>
+        <translation>%s bei %s (Konten %s)</translation>
+    </message>
+    <message>
+        <source>These accounts update the same name at the same provider, so the router sends each of their updates more than once:
+%s</source>
+        <translation>Diese Konten aktualisieren denselben Namen beim selben Anbieter; der Router sendet jede ihrer Aktualisierungen daher mehr als einmal:
+%s</translation>
+    </message>
+    <message>
+        <source>The file %s holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
+        <translation>Die Datei %s enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read. Save writes the number of the accounts shown; if the file holds accounts, correct DYNDNS_N in it first.</source>
+        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen. Speichern schreibt die Anzahl der angezeigten Konten; enthält die Datei Konten, korrigieren Sie zuerst DYNDNS_N in ihr.</translation>
+    </message>
+</context>
+<context>
     <name>TNameCheck</name>
     <message>
         <source>The hostname is empty.</source>
@@ -377,20 +414,28 @@ Geben Sie eine mit --providers an.</translation>
         <translation>Der Hostname „%s“ enthält ein „*“, das weder allein noch als erster Teil steht („*.home“).</translation>
     </message>
     <message>
-        <source>The hostname &quot;%s&quot; contains a space; a hostname holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
-        <translation>Der Hostname „%s“ enthält ein Leerzeichen; ein Hostname besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
-    </message>
-    <message>
         <source>The domain &quot;%s&quot; contains a space; a domain holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
         <translation>Die Domain „%s“ enthält ein Leerzeichen; eine Domain besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
     </message>
     <message>
-        <source>The hostname &quot;%s&quot; contains &quot;%s&quot;; a hostname holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
-        <translation>Der Hostname „%s“ enthält „%s“; ein Hostname besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
-    </message>
-    <message>
         <source>The domain &quot;%s&quot; contains &quot;%s&quot;; a domain holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; only.</source>
         <translation>Die Domain „%s“ enthält „%s“; eine Domain besteht nur aus Buchstaben, Ziffern, „-“, „_“ und „.“.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; has a part that begins or ends with &quot;-&quot;; a part between dots begins and ends with a letter, a digit or &quot;_&quot;.</source>
+        <translation>Der Hostname „%s“ hat einen Teil, der mit „-“ beginnt oder endet; ein Teil zwischen Punkten beginnt und endet mit einem Buchstaben, einer Ziffer oder „_“.</translation>
+    </message>
+    <message>
+        <source>The domain &quot;%s&quot; has a part that begins or ends with &quot;-&quot;; a part between dots begins and ends with a letter, a digit or &quot;_&quot;.</source>
+        <translation>Die Domain „%s“ hat einen Teil, der mit „-“ beginnt oder endet; ein Teil zwischen Punkten beginnt und endet mit einem Buchstaben, einer Ziffer oder „_“.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; contains a space. A hostname holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot;; it may also be &quot;@&quot; (the domain itself) or &quot;*&quot;, begin with &quot;*.&quot; (a wildcard), or list such names separated by commas.</source>
+        <translation>Der Hostname „%s“ enthält ein Leerzeichen. Ein Hostname besteht aus Buchstaben, Ziffern, „-“, „_“ und „.“; er darf auch „@“ (die Domain selbst) oder „*“ sein, mit „*.“ beginnen (ein Platzhalter) oder mehrere solche Namen durch Kommas getrennt aufzählen.</translation>
+    </message>
+    <message>
+        <source>The hostname &quot;%s&quot; contains &quot;%s&quot;. A hostname holds letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot;; it may also be &quot;@&quot; (the domain itself) or &quot;*&quot;, begin with &quot;*.&quot; (a wildcard), or list such names separated by commas.</source>
+        <translation>Der Hostname „%s“ enthält „%s“. Ein Hostname besteht aus Buchstaben, Ziffern, „-“, „_“ und „.“; er darf auch „@“ (die Domain selbst) oder „*“ sein, mit „*.“ beginnen (ein Platzhalter) oder mehrere solche Namen durch Kommas getrennt aufzählen.</translation>
     </message>
 </context>
 <context>
@@ -620,10 +665,6 @@ Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwer
         <translation>Verbergen</translation>
     </message>
     <message>
-        <source>The %1 holds a character that the configuration file cannot store.</source>
-        <translation>Das Feld „%1“ enthält ein Zeichen, das die Konfigurationsdatei nicht speichern kann.</translation>
-    </message>
-    <message>
         <source>OPT DynDNS configuration</source>
         <translation>Konfiguration von OPT DynDNS</translation>
     </message>
@@ -745,22 +786,6 @@ Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwer
         <translation>&amp;Geheimnis</translation>
     </message>
     <message>
-        <source>%1 (lines %2)</source>
-        <translation>%1 (Zeilen %2)</translation>
-    </message>
-    <message>
-        <source>The file %1 sets these DynDNS variables more than once:
-%2
-Kalmora shows and changes the first line of each, but the router uses the last, so a change made here may have no effect there.</source>
-        <translation>Die Datei %1 setzt diese DynDNS-Variablen mehr als einmal:
-%2
-Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die letzte; eine Änderung hier wirkt dort deshalb womöglich nicht.</translation>
-    </message>
-    <message>
-        <source>The file %1 holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.</source>
-        <translation>Die Datei %1 enthält keinen Schalter OPT_DYNDNS, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
-    </message>
-    <message>
         <source>You must select a provider.</source>
         <translation>Sie müssen einen Anbieter wählen.</translation>
     </message>
@@ -857,6 +882,10 @@ und eine neue Bootdiskette erstellen.</translation>
     <message>
         <source>C&amp;hange</source>
         <translation>Ä&amp;ndern</translation>
+    </message>
+    <message>
+        <source>The %1 holds a character that the file&apos;s encoding, %2, cannot store.</source>
+        <translation>Das Feld „%1“ enthält ein Zeichen, das die Kodierung der Datei, %2, nicht speichern kann.</translation>
     </message>
 </context>
 </TS>

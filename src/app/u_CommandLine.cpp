@@ -73,7 +73,8 @@ QList<QCommandLineOption> Options()
                                                           "request the router will send, with *** for the password "
                                                           "and the secret; then every problem that would stop Save "
                                                           "or Generate Script, and warnings, which do not change "
-                                                          "the exit status.")},
+                                                          "the exit status: what the window warns of on opening "
+                                                          "FILE, and single quotes in values.")},
         {.Names = {Text(WriteScriptOption)},
          .Description = QT_TRANSLATE_NOOP("TCommandLine", "Write the update script for the accounts of FILE to OUT "
                                                           "without the window, as Generate Script does: with the "

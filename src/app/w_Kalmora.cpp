@@ -189,7 +189,7 @@ void Tf_Kalmora::UpdateModified()
     setWindowModified(HasUnsavedChanges());
 }
 
-void Tf_Kalmora::SaveConfiguration()
+bool Tf_Kalmora::SaveConfiguration()
 {
     // Every check comes before the question about other programs' changes,
     // and a cancelled save changes nothing, in the set or on disk.
@@ -199,7 +199,7 @@ void Tf_Kalmora::SaveConfiguration()
         break;
     case TUserDialogs::TAnswer::No:
         ReloadConfiguration();
-        return;
+        return false;
     case TUserDialogs::TAnswer::Cancel:
         throw EAbort();
     }
@@ -214,6 +214,7 @@ void Tf_Kalmora::SaveConfiguration()
     FSavedOptEnabled = chk_EnableOpt->isChecked();
     UpdateModified();
     WarnAboutSaves(this, *Config);
+    return true;
 }
 
 // Another program may have changed a file since it was opened, by hand in
@@ -269,8 +270,13 @@ bool Tf_Kalmora::MayDropChanges()
         .EscapeAnswer = TAnswer::Cancel,
     };
     switch (TUserDialogs::Current().Confirm(this, question)) {
-    case TUserDialogs::TAnswer::Yes:
-        return RunGuarded(this, [this] { SaveConfiguration(); });
+    case TUserDialogs::TAnswer::Yes: {
+        // A reload instead of the save shows the reloaded file: what asked
+        // (a close, an open) does not go on as if the changes were saved.
+        bool saved = false;
+        RunGuarded(this, [&] { saved = SaveConfiguration(); });
+        return saved;
+    }
     case TUserDialogs::TAnswer::No:
         return true;
     case TUserDialogs::TAnswer::Cancel:

@@ -34,8 +34,9 @@ public:
     // Loads the file into a new set and shows it; a failure changes nothing.
     void LoadConfiguration(const QString &fileName);
     // Checks, asks about other programs' changes, then writes every loaded
-    // file under its own name; there is no Save As.
-    void SaveConfiguration();
+    // file under its own name; there is no Save As. False when the user chose
+    // to reload the files instead, which drops the changes that were to be saved.
+    bool SaveConfiguration();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

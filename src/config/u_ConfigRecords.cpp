@@ -45,14 +45,11 @@ inline bool IsTail(std::string_view rest)
 }
 } // namespace
 
-std::string TConfigLine::WithoutCarriageReturns(std::string_view text)
+std::string_view TConfigLine::WithoutLineEnd(std::string_view text)
 {
-    std::string result;
-    result.reserve(text.size());
-    for (const char c : text)
-        if (c != '\r')
-            result += c;
-    return result;
+    while (text.ends_with('\r'))
+        text.remove_suffix(1);
+    return text;
 }
 
 const char *TConfigFile::ClassName() const
@@ -98,11 +95,10 @@ TLineParts TConfigLine::Parse(std::string_view text)
 
 bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std::string_view comment)
 {
-    // Two memchr scans; find_first_of would test every byte against the set.
-    const auto breaksLine = [](std::string_view part) {
-        return part.find('\n') != std::string_view::npos || part.find('\r') != std::string_view::npos;
-    };
-    if (!IsValidName(name) || value.size() >= NotAVariable || breaksLine(value) || breaksLine(comment))
+    // A CR inside a line is the line's own; one at its end would read as part
+    // of its line end. The value always has the closing quote behind it.
+    if (!IsValidName(name) || value.size() >= NotAVariable || value.find('\n') != std::string_view::npos
+        || comment.find('\n') != std::string_view::npos || comment.ends_with('\r'))
         return false;
     // Without a quote in the value, nothing but the closing quote can end it.
     if (value.find('\'') == std::string_view::npos)
@@ -117,8 +113,8 @@ bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std
 TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text)
     : FText(0), FValue(LooseBit | NotAVariable)
 {
-    // As when read: the CRs go, and a line holds no LF.
-    std::string read = WithoutCarriageReturns(text.substr(0, text.find('\n')));
+    // As when read: a line holds no LF, and the CRs of its line end go.
+    const std::string read(WithoutLineEnd(text.substr(0, text.find('\n'))));
     const TLineParts parts = Parse(read);
     TLineStore &store = TLineStore::Loose();
     uint32_t kept = 0;
@@ -187,13 +183,10 @@ std::string_view TConfigLine::Comment() const
 
 std::string_view TConfigLine::WrittenForm() const
 {
-    // Every text ends with an LF, or with a CR LF of the file's bytes; it holds no other CR.
+    // Every text ends with an LF, in the file's bytes behind the CRs of its line end.
     const char *text = Text();
     const char *lineFeed = static_cast<const char *>(rawmemchr(text, '\n'));
-    const auto length = static_cast<size_t>(lineFeed - text);
-    const void *carriageReturn = std::memchr(text, '\r', length);
-    return {text,
-            carriageReturn != nullptr ? static_cast<size_t>(static_cast<const char *>(carriageReturn) - text) : length};
+    return WithoutLineEnd({text, static_cast<size_t>(lineFeed - text)});
 }
 
 void TConfigLine::SetPackage(std::string_view package)

@@ -4,6 +4,7 @@
 #include "u_BwFileReader.h"
 #include "u_FileIdentity.h"
 #include "u_SaveNotes.h"
+#include "u_TextEncoding.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,9 @@ public:
     // What the file's lines are written with: the line end of its first line
     // as read, CR LF for a file without any LF.
     const std::string &LineEnd() const { return FLineEnd; }
+    // What its texts are read and written in: UTF-8 when the bytes as read
+    // are UTF-8 (or ASCII), Latin-1 otherwise.
+    TTextEncoding Encoding() const { return FEncoding; }
     // Whether the file on disk still holds what the set last read from it or
     // wrote into it.
     bool UnchangedOnDisk() const;
@@ -34,6 +38,7 @@ private:
     friend class TNorrikConfig;
 
     std::string FLineEnd = "\r\n";
+    TTextEncoding FEncoding = TTextEncoding::Utf8;
     TFileIdentity FOnDisk;
     TSaveNotes FSaveNotes;
     // The bytes as read, which the lines read from them look into.
@@ -51,7 +56,7 @@ struct TLineParts {
 
 // One line of a loaded file, or a variable added to the set. A record of 8
 // bytes: its text, in the written form "%s='%s'%s" for a variable, lies
-// elsewhere and ends at the first CR or LF after it. A line read from a file
+// elsewhere and ends at the CRs before the first LF after it. A line read from a file
 // looks into the file's bytes as read; only a line that was changed or added,
 // or whose text had to be brought into the written form, has a text of its
 // own. What the record cannot hold (its file, the places) it finds through
@@ -70,8 +75,9 @@ public:
     // Whether a variable with these parts reads back from its written form as
     // the same name, value and comment.
     static bool ReadsBackAs(std::string_view name, std::string_view value, std::string_view comment);
-    // The text without the CRs that reading drops wherever they stand.
-    static std::string WithoutCarriageReturns(std::string_view text);
+    // A line's text without the CRs at its end, which belong to its line end
+    // (a CR LF, and any CR before it). A CR inside the line is the line's own.
+    static std::string_view WithoutLineEnd(std::string_view text);
 
     // The line's place in the set.
     int32_t Index() const;

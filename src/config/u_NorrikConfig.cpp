@@ -84,28 +84,21 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
     const char terminator = reader.LineTerminator();
     // A file that ends its lines with CR alone has no LF to end a view with.
     const bool viewsEnd = terminator == '\n';
-    const bool holdsCarriageReturn = reader.HoldsCarriageReturn();
     std::vector<TConfigLine *> switches;
     uint32_t number = first;
     for (size_t start = 0; start < bytes.size(); ++number) {
         const char *end =
             static_cast<const char *>(std::memchr(bytes.data() + start, terminator, bytes.size() - start));
         const size_t length = (end != nullptr ? static_cast<size_t>(end - bytes.data()) : bytes.size()) - start;
-        std::string_view text = bytes.substr(start, length);
+        std::string_view text = TConfigLine::WithoutLineEnd(bytes.substr(start, length));
         start += length + 1;
-        if (viewsEnd && text.ends_with('\r'))
-            text.remove_suffix(1); // the CR of a CR LF
-        std::string cleaned;
-        const bool isCleaned = holdsCarriageReturn && std::memchr(text.data(), '\r', text.size()) != nullptr;
-        if (isCleaned)
-            text = cleaned = TConfigLine::WithoutCarriageReturns(text);
         const TLineParts parts = TConfigLine::Parse(text);
         const bool isVariable = !parts.Name.empty();
         const bool inWrittenForm = !isVariable || parts.Value.data() == text.data() + parts.Name.size() + 2;
         uint32_t stored = static_cast<uint32_t>(text.data() - bytes.data());
         // The index holds on to the name for a while: it must lie where the line's text stays.
         std::string_view name = parts.Name;
-        if (!viewsEnd || isCleaned || !inWrittenForm) {
+        if (!viewsEnd || !inWrittenForm) {
             const uint32_t kept =
                 isVariable ? FStore.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : FStore.Keep({text});
             stored = TConfigLine::KeptBit | kept;
@@ -218,6 +211,7 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     TBwFileReader reader(fileName);
     TConfigFile *file = FFiles.Add(fileName);
     file->FLineEnd = reader.FirstLineEnd();
+    file->FEncoding = EncodingOf(reader.Remaining());
     file->FOnDisk = reader.Identity();
     const std::vector<TConfigLine *> switches = FLines.AddRead(file, reader);
     // The lines look into the bytes as read, which the file keeps from now on.
@@ -281,16 +275,28 @@ std::vector<const TConfigFile *> TNorrikConfig::ChangedOnDisk(const std::string 
 }
 
 namespace {
-// Whether the text at nextText follows the one at prevText in the bytes as
-// read with the file's line end between them. Both are texts of lines as read
-// that follow one another, which hold no CR or LF, so the bytes right before
-// nextText end prevText's line.
+// Whether the bytes between the texts of two lines as read that follow one
+// another go out as they are. Between them lies the end of the first line:
+// its CRs and an LF. An LF file writes every such end as read, a CR LF file
+// gives a bare LF its CR.
 bool FollowsWithLineEnd(const char *prevText, const char *nextText, std::string_view lineEnd)
 {
     const auto gap = nextText - prevText;
     if (lineEnd == "\n")
-        return gap >= 1 && nextText[-1] == '\n' && (gap == 1 || nextText[-2] != '\r');
+        return gap >= 1 && nextText[-1] == '\n';
     return gap >= 2 && nextText[-2] == '\r' && nextText[-1] == '\n';
+}
+
+// The bytes of a line as read, up to its LF, that go out before the file's
+// line end: its text and the CRs behind it, less the CR that a CR LF line
+// end writes itself.
+const char *WrittenEnd(const TConfigLine &line, std::string_view lineEnd)
+{
+    const std::string_view written = line.WrittenForm();
+    const char *end = static_cast<const char *>(rawmemchr(written.data() + written.size(), '\n'));
+    if (lineEnd == "\r\n" && end > written.data() + written.size() && end[-1] == '\r')
+        --end;
+    return end;
 }
 } // namespace
 
@@ -307,8 +313,8 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
     const auto writePiece = [&] {
         if (pieceLast == nullptr)
             return;
-        const std::string_view last = pieceLast->WrittenForm();
-        WriteLine(writer, std::string_view(pieceStart, static_cast<size_t>(last.data() + last.size() - pieceStart)));
+        WriteLine(writer,
+                  std::string_view(pieceStart, static_cast<size_t>(WrittenEnd(*pieceLast, lineEnd) - pieceStart)));
         pieceLast = nullptr;
     };
     FLines.ForEach([&](const TConfigLine &line) {

@@ -71,6 +71,16 @@ std::vector<std::string> AccountValueProblems(const TDynDnsEntry &account, int32
     return problems;
 }
 
+std::vector<std::string> TypedValueProblems(const TDynDnsEntry &typed, const TDynDnsEntry &stored, int32_t n)
+{
+    std::vector<std::string> problems;
+    for (const TAccountField &field : AccountFields)
+        if (typed.*field.Value != stored.*field.Value)
+            if (auto problem = ControlByteProblem(field, typed, n))
+                problems.push_back(std::move(*problem));
+    return problems;
+}
+
 std::vector<std::string> AccountNameProblems(const TDynDnsEntry &account)
 {
     std::vector<std::string> problems;

@@ -1,7 +1,6 @@
 #include "u_DynDnsAccounts.h"
 
 #include "base64.h"
-#include "u_AccountRules.h"
 #include "u_BwStringfunc.h"
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
@@ -282,21 +281,12 @@ public:
     {
         if (!FModified)
             return;
+        // A count that is no number read as none, which the load told of:
+        // the count written is that of the accounts shown.
         const TStoredCount stored(config);
-        // Accounts behind such a count were never read; writing a new count
-        // would bury them.
-        if (stored.Unreadable())
-            refuse(Format(Translated("TDynDnsAccounts",
-                                     "DYNDNS_N holds '%s', which is no number of accounts, so the accounts "
-                                     "cannot be saved without overwriting accounts that were not read. "
-                                     "Correct DYNDNS_N in the file first."),
-                          {stored.Line->Value()}));
         FScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
         for (const TDynDnsEntry *account : FAccounts)
             FProviderIds.push_back(ProviderIdOf(*account, providers, refuse));
-        for (int32_t n = 1; n <= NewCount(); ++n)
-            for (const std::string &problem : AccountValueProblems(*FAccounts[static_cast<size_t>(n - 1)], n))
-                refuse(problem);
         // A deleted account's credentials must not stay in the file: the
         // lines stay, their values are emptied. Variables above the old
         // count are left alone.
@@ -379,11 +369,7 @@ std::vector<TVariableValue> CheckedSave(const TNorrikConfig &config, std::string
             const TConfigLine *existing = lines[i];
             value.Comment = existing == nullptr ? comment.Made() : std::string();
             const bool plain = IsPlain(value.Value) && (existing != nullptr || comment.IsPlain());
-            // A line break comes from the account's own fields, which the
-            // comments quote; those were refused by name already.
-            const bool refusedByField =
-                comment.Account != nullptr && (BreaksLine(value.Value) || (existing == nullptr && !comment.IsPlain()));
-            if (!plain && !refusedByField
+            if (!plain
                 && !TConfigLine::ReadsBackAs(value.Name, value.Value,
                                              existing != nullptr ? existing->Comment() : value.Comment))
                 RefuseValue(value.Name, comment.Account, refuse);
@@ -456,6 +442,29 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
             settings.Accounts.push_back(std::move(account));
     }
     return settings;
+}
+
+std::vector<std::string> AccountSaveProblems(const TDynDnsEntry &account, int32_t n)
+{
+    std::vector<std::string> problems;
+    const std::string providerId = account.ProviderId.value_or("");
+    const TAccountValues values{account, providerId};
+    std::string name;
+    // A made comment is a "#" tail, which any other comment is too: whether
+    // the value reads back does not depend on the line it lands on.
+    for (const TAccountVariable &variable : AccountVariables) {
+        const std::string value = variable.Value(values);
+        if (!IsPlain(value)
+            && !TConfigLine::ReadsBackAs(Numbered(name, variable.Prefix, n), value, CommentFor(variable, n, account)))
+            RefuseValue(name, &account, [&](const std::string &problem) { problems.push_back(problem); });
+    }
+    return problems;
+}
+
+std::optional<std::string> UnreadableAccountCount(const TNorrikConfig &config)
+{
+    const TStoredCount count(config);
+    return count.Unreadable() ? std::optional<std::string>(count.Line->Value()) : std::nullopt;
 }
 
 void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,

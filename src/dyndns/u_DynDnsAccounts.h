@@ -67,6 +67,14 @@ struct TAccountSettings {
 
 // The package switch, the save-output flag and the accounts of the set.
 TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProviders &providers);
+// The value of DYNDNS_N when it is there but no whole number, which reads as
+// no accounts.
+std::optional<std::string> UnreadableAccountCount(const TNorrikConfig &config);
+
+// The values of the account that a save as number n would refuse, each
+// named: those that would not read back unchanged from the file. Update asks
+// it, so that an edit it takes is not refused later by Save.
+std::vector<std::string> AccountSaveProblems(const TDynDnsEntry &account, int32_t n);
 
 // Receives a reason why a save is refused.
 using TSaveRefusal = std::function<void(const std::string &message)>;

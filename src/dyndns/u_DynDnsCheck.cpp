@@ -3,6 +3,7 @@
 #include "u_AccountRules.h"
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
+#include "u_LoadProblems.h"
 
 #include <unordered_set>
 
@@ -85,6 +86,9 @@ std::vector<std::string> TDynDnsCheck::RequestLines(size_t place) const
 std::vector<std::string> TDynDnsCheck::Warnings() const
 {
     std::vector<std::string> warnings;
+    for (TLoadProblem &problem : LoadProblems(FConfig, PackageName, FAccountList, FProviders))
+        if (problem.Kind != TLoadProblem::TKind::NoSwitch)
+            warnings.push_back(std::move(problem.Message));
     for (size_t place = 0; place < FAccountList.size(); ++place)
         for (std::string &warning : AccountQuoteWarnings(*FAccountList[place], static_cast<int32_t>(place) + 1))
             warnings.push_back(std::move(warning));

@@ -26,10 +26,11 @@ public:
     std::vector<std::string> SaveProblems() const;
     // Every refusal of Generate Script, each once, in the order checked.
     std::vector<std::string> ScriptProblems() const;
-    // Those of Save, then those of Generate Script: each once, though both
-    // refuse an account's value alike.
+    // Those of Save, then those of Generate Script, each told once.
     std::vector<std::string> Problems() const;
-    // What Save and Generate Script take as it is, but a router may not.
+    // What the window warns of on opening the file (a missing switch is a
+    // problem of Save already), then what Save and Generate Script take as
+    // it is, but a router may not.
     std::vector<std::string> Warnings() const;
 
 private:

@@ -71,6 +71,7 @@ enum TReason {
     LongName,
     EmptyPart,
     LongLabel,
+    HyphenAtEdge,
     LetterOutsideAsciiWithForm,
     LetterOutsideAscii,
     MisplacedWildcard,
@@ -98,6 +99,10 @@ const TReasonText ReasonTexts[Reasons] = {
                                      "at most 63."),
      QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" has a part of %d characters between its dots; a part holds at "
                                      "most 63.")},
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" has a part that begins or ends with \"-\"; a part between "
+                                     "dots begins and ends with a letter, a digit or \"_\"."),
+     QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" has a part that begins or ends with \"-\"; a part between "
+                                     "dots begins and ends with a letter, a digit or \"_\".")},
     {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains \"%s\", a letter outside ASCII; providers take a "
                                      "name only in its ASCII form: write \"%s\"."),
      QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" contains \"%s\", a letter outside ASCII; providers take a "
@@ -109,12 +114,14 @@ const TReasonText ReasonTexts[Reasons] = {
     {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains a \"*\" that does not stand alone or as the "
                                      "first part (\"*.home\")."),
      nullptr},
-    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains a space; a hostname holds letters, digits, \"-\", "
-                                     "\"_\" and \".\" only."),
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains a space. A hostname holds letters, digits, "
+                                     "\"-\", \"_\" and \".\"; it may also be \"@\" (the domain itself) or \"*\", begin "
+                                     "with \"*.\" (a wildcard), or list such names separated by commas."),
      QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" contains a space; a domain holds letters, digits, \"-\", "
                                      "\"_\" and \".\" only.")},
-    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains \"%s\"; a hostname holds letters, digits, \"-\", "
-                                     "\"_\" and \".\" only."),
+    {QT_TRANSLATE_NOOP("TNameCheck", "The hostname \"%s\" contains \"%s\". A hostname holds letters, digits, \"-\", "
+                                     "\"_\" and \".\"; it may also be \"@\" (the domain itself) or \"*\", begin with "
+                                     "\"*.\" (a wildcard), or list such names separated by commas."),
      QT_TRANSLATE_NOOP("TNameCheck", "The domain \"%s\" contains \"%s\"; a domain holds letters, digits, \"-\", "
                                      "\"_\" and \".\" only.")},
 };
@@ -161,7 +168,7 @@ public:
             return Told(EmptyValue, {});
         if (FKind == TNameKind::Domain)
             return NameProblem(FValue, false);
-        // A list of names, each of which may start with a wildcard.
+        // A list of names, each of which may be a wildcard or "@".
         for (size_t start = 0;;) {
             const size_t comma = FValue.find(',', start);
             const std::string_view name = FValue.substr(start, comma == std::string_view::npos ? comma : comma - start);
@@ -182,13 +189,15 @@ private:
         return Format(Translated("TNameCheck", FKind == TNameKind::Hostname ? text.Hostname : text.Domain), args);
     }
 
-    std::optional<std::string> NameProblem(std::string_view name, bool wildcard) const
+    // A hostname's names may also be "*", "@" or begin with "*."; a domain's may not.
+    std::optional<std::string> NameProblem(std::string_view name, bool hostname) const
     {
         if (name.size() > LongestName)
             return Told(LongName, {ShownText(FValue), static_cast<int64_t>(name.size())});
-        if (wildcard && name == "*")
+        // "@" stands for the domain itself at providers that update it by a host name.
+        if (hostname && (name == "*" || name == "@"))
             return std::nullopt;
-        const std::string_view labels = wildcard && name.starts_with("*.") ? name.substr(2) : name;
+        const std::string_view labels = hostname && name.starts_with("*.") ? name.substr(2) : name;
         for (size_t start = 0;;) {
             const size_t dot = labels.find('.', start);
             const std::string_view label = labels.substr(start, dot == std::string_view::npos ? dot : dot - start);
@@ -210,6 +219,8 @@ private:
             return CharacterProblem(name, static_cast<size_t>(&*bad - name.data()));
         if (label.size() > LongestLabel)
             return Told(LongLabel, {ShownText(FValue), static_cast<int64_t>(label.size())});
+        if (label.front() == '-' || label.back() == '-')
+            return Told(HyphenAtEdge, {ShownText(FValue)});
         return std::nullopt;
     }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 // The length of the UTF-8 sequence that starts the bytes, by its first byte;
@@ -49,13 +50,21 @@ QString MessageText(std::string_view bytes)
     return text;
 }
 
-QString FieldText(std::string_view bytes)
+QString FieldText(std::string_view bytes, TTextEncoding encoding)
 {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return encoding == TTextEncoding::Utf8 ? QString::fromUtf8(view) : QString::fromLatin1(view);
 }
 
-std::optional<std::string> FieldBytes(const QString &text)
+std::optional<std::string> FieldBytes(const QString &text, TTextEncoding encoding)
 {
+    if (encoding == TTextEncoding::Utf8) {
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        const QByteArray bytes = utf8.encode(text);
+        if (utf8.hasError())
+            return std::nullopt;
+        return bytes.toStdString();
+    }
     std::string bytes;
     bytes.reserve(static_cast<size_t>(text.size()));
     for (const QChar c : text) {

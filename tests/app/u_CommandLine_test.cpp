@@ -93,6 +93,7 @@ private slots:
     void CheckFindsTheProvidersAsTheWindowDoes();
     void CheckShowsTheFilesControlBytesEscaped();
     void CheckHidesThePasswordWhereItStandsAndWarnsOfQuotes();
+    void CheckWarnsOfWhatTheWindowTellsOnOpening();
     void WriteScriptWritesTheBytesOfTheWindowsCommand();
     void WriteScriptRefusesWithoutWritingAnything();
     void WriteScriptRefusesAProviderValueWithANul();
@@ -254,6 +255,30 @@ void TestCommandLine::CheckHidesThePasswordWhereItStandsAndWarnsOfQuotes()
                                      "configuration with the shell cannot read this file then.\n"));
 }
 
+// The router uses the last of a repeated variable while --check reads the
+// first, as the window does: told as the window tells it on opening.
+void TestCommandLine::CheckWarnsOfWhatTheWindowTellsOnOpening()
+{
+    const TEditorFixture editor;
+    const std::string file =
+        editor.Folder().Write("twice.txt", Replaced(TwoAccounts, "'cabin'", "'home'") + "DYNDNS_HOST_1='router'\n");
+    const TResult result = Run({"--check", file});
+    ExpectExit(result, 0);
+    QCOMPARE(result.Err, "kalmora: warning: The file " + file
+                             + " sets these DynDNS variables more than once:\n"
+                               "DYNDNS_HOST_1 (lines 8, 16)\n"
+                               "Kalmora shows and changes the first line of each, but the router uses the last, so a "
+                               "change made here may have no effect there.\n");
+
+    const std::string count = editor.Folder().Write("count.txt", Replaced(TwoAccounts, "N='2'", "N=' 2'"));
+    const TResult counted = Run({"--check", count});
+    ExpectExit(counted, 0);
+    QCOMPARE(counted.Out, std::string());
+    QCOMPARE(counted.Err, std::string("kalmora: warning: DYNDNS_N holds ' 2', which is no number of accounts, so no "
+                                      "account was read. Save writes the number of the accounts shown; if the file "
+                                      "holds accounts, correct DYNDNS_N in it first.\n"));
+}
+
 void TestCommandLine::WriteScriptWritesTheBytesOfTheWindowsCommand()
 {
     TEditorFixture editor;
@@ -282,8 +307,9 @@ void TestCommandLine::WriteScriptRefusesWithoutWritingAnything()
     const std::string script = editor.Folder().Path("ip-up.dyndns");
     const TResult result = Run({"--write-script", script, file});
     ExpectExit(result, 1);
-    QCOMPARE(result.Err, std::string("kalmora: The hostname \"my home\" contains a space; a hostname holds letters, "
-                                     "digits, \"-\", \"_\" and \".\" only.\n"
+    QCOMPARE(result.Err, std::string("kalmora: The hostname \"my home\" contains a space. A hostname holds letters, "
+                                     "digits, \"-\", \"_\" and \".\"; it may also be \"@\" (the domain itself) or "
+                                     "\"*\", begin with \"*.\" (a wildcard), or list such names separated by commas.\n"
                                      "kalmora: The account cabin.duckdns.org has no provider that the provider "
                                      "definitions know. Choose a provider for it, then generate the script again.\n"));
     QVERIFY(!QFileInfo::exists(FileNameText(script)));

@@ -80,6 +80,7 @@ private slots:
     void ChangesOfAnotherProgramAreNotOverwrittenUnasked();
     void ReloadTakesTheOtherProgramsVersion_data();
     void ReloadTakesTheOtherProgramsVersion();
+    void ReloadDuringACloseShowsTheReloadedFile();
     void SaveChecksBeforeAskingAboutOtherPrograms();
     void SaveWritesEveryLoadedFileWithItsBytes_data();
     void SaveWritesEveryLoadedFileWithItsBytes();
@@ -94,6 +95,8 @@ private slots:
     void DroppedFileIsOpenedAfterTheQuestion();
     void OpenTellsOfAMissingSwitch();
     void OpenWarnsOfVariablesThatStandTwice();
+    void OpenWarnsOfACountThatIsNoNumberAndOfAccountsOfOneName();
+    void AMillionRepeatsAreToldInAShortWarning();
 };
 
 void TestKalmora::StartsWithTheOpenDialog()
@@ -509,6 +512,29 @@ void TestKalmora::ReloadTakesTheOtherProgramsVersion()
     QVERIFY(editor.Close());
 }
 
+// Save at the close question, then Reload: the close does not go on as if
+// the changes were saved, and the window shows the other program's file.
+void TestKalmora::ReloadDuringACloseShowsTheReloadedFile()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string theirs = Replaced(TwoAccounts, "'cabin'", "'theirs'");
+    WriteBytes(editor.ConfigPath(), theirs);
+    editor.Type("ed_Hostname", QStringLiteral("mine"));
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // Save
+    editor.Dialogs().AnswerConfirm(TAnswer::No);  // Reload
+    QVERIFY(!editor.Close());
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 2);
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).first().Text, CloseQuestionText);
+    QCOMPARE(editor.AccountNames(),
+             (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("theirs.duckdns.org")}));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
+    QVERIFY(!editor.Window().isWindowModified());
+    QCOMPARE(editor.Saved(), theirs);
+    QVERIFY(editor.Close()); // nothing left to ask about
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 2);
+}
+
 // A save that its own checks refuse asks nothing about other programs.
 void TestKalmora::SaveChecksBeforeAskingAboutOtherPrograms()
 {
@@ -870,6 +896,49 @@ void TestKalmora::OpenWarnsOfVariablesThatStandTwice()
                  .arg(FileNameText(editor.ConfigPath())));
     QVERIFY(editor.Dialogs().CallsOf(TKind::Inform).isEmpty());
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home")); // the first line
+}
+
+void TestKalmora::OpenWarnsOfACountThatIsNoNumberAndOfAccountsOfOneName()
+{
+    TEditorFixture editor;
+    editor.Start("OPT_DYNDNS='yes'\nDYNDNS_N='x'\nDYNDNS_PROVIDER_1='DYN'\n");
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Warning).size(), 1);
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Warning).first().Text,
+             QStringLiteral("DYNDNS_N holds 'x', which is no number of accounts, so no account was read. Save writes "
+                            "the number of the accounts shown; if the file holds accounts, correct DYNDNS_N in it "
+                            "first."));
+    QVERIFY(editor.AccountNames().isEmpty());
+
+    editor.Open(
+        editor.Folder().Write("twice.txt", Replaced(Replaced(TwoAccounts, "'cabin'", "'HOME'"), "N='2'", "N='3'")
+                                               + "DYNDNS_PROVIDER_3='DYN'\nDYNDNS_HOST_3='home'\n"
+                                                 "DYNDNS_DOMAIN_3='dyndns.org'\n"));
+    const auto warnings = editor.Dialogs().CallsOf(TKind::Warning);
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings.last().Text,
+             QStringLiteral("These accounts update the same name at the same provider, so the router sends each of "
+                            "their updates more than once:\nhome.dyndns.org at Dyn (accounts 1, 3)"));
+}
+
+// A box that listed every line of a million would never come to rest, and
+// at twenty million could not be laid out at all: the first ten, and a count.
+void TestKalmora::AMillionRepeatsAreToldInAShortWarning()
+{
+    std::string file = TwoAccounts;
+    file.reserve(file.size() + 25'000'000);
+    for (int repeat = 0; repeat < 1'000'000; ++repeat)
+        file += "DYNDNS_HOST_1='again'\n";
+    TEditorFixture editor;
+    editor.Start(file);
+    const auto warnings = editor.Dialogs().CallsOf(TKind::Warning);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().Text,
+             QStringLiteral("The file %1 sets these DynDNS variables more than once:\n"
+                            "DYNDNS_HOST_1 (lines 8, 16, 17, 18, 19, 20, 21, 22, 23, 24 and 999991 more)\n"
+                            "Kalmora shows and changes the first line of each, but the router uses the last, "
+                            "so a change made here may have no effect there.")
+                 .arg(FileNameText(editor.ConfigPath())));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
 }
 
 QTEST_MAIN(TestKalmora)

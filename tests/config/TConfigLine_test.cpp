@@ -112,8 +112,9 @@ TEST(TConfigLine, TellsWhichVariablesReadBack)
     EXPECT_TRUE(TConfigLine::ReadsBackAs("A", "x' ", ""));
     EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "x'\t\t#y", "\t# c"));
     EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "a\nb", ""));
-    EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "a\rb", ""));
-    EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "v", "x")); // a comment must start with white space or "#"
+    EXPECT_TRUE(TConfigLine::ReadsBackAs("A", "a\rb", "\r# c\rd"));
+    EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "v", " # c\r")); // read as the line end
+    EXPECT_FALSE(TConfigLine::ReadsBackAs("A", "v", "x"));      // a comment must start with white space or "#"
     EXPECT_FALSE(TConfigLine::ReadsBackAs("a", "v", ""));
     EXPECT_FALSE(TConfigLine::ReadsBackAs("", "v", ""));
     EXPECT_FALSE(TConfigLine::ReadsBackAs("A B", "v", ""));

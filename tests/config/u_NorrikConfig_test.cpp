@@ -53,7 +53,7 @@ TEST_F(NorrikConfig, WritesLinesBackAsTheyWereRead)
                              "dyndns_n='1'\n"
                              "A='x'  \n"
                              "\n"
-                             "midline\n"
+                             "mid\rline\n"
                              "last without end\n");
     EXPECT_EQ(Config.LineCount(), 8);
 }
@@ -84,14 +84,15 @@ const TLineEndCase LineEndCases[] = {
     {"LF", "A='1'\nB='2'\n", "A='1'\nB='2'\n"},
     {"CR LF", "A='1'\r\nB='2'\r\n", "A='1'\r\nB='2'\r\n"},
     {"CR LF first, then LF", "A='1'\r\nB='2'\n", "A='1'\r\nB='2'\r\n"},
-    {"LF first, then CR LF", "A='1'\nB='2'\r\n", "A='1'\nB='2'\n"},
+    {"LF first, then CR LF", "A='1'\nB='2'\r\n", "A='1'\nB='2'\r\n"},
     {"no line end", "A='1'", "A='1'\r\n"},
     {"CRs alone", "A='1'\rB='2'\r", "A='1'\r\nB='2'\r\n"},
     {"one empty line", "\n", "\n"},
     {"empty lines of both ends", "A='1'\r\n\r\nB='2'\r\n\n\nC = '3'\r\n", "A='1'\r\n\r\nB='2'\r\n\r\n\r\nC='3'\r\n"},
-    {"empty LF lines first", "\n\nA='1'\r\n\nB='2'", "\n\nA='1'\n\nB='2'\n"},
-    // Lines of nothing but CRs, which reading drops.
-    {"lines of nothing but CRs", "A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\n\nB='2'\n"},
+    {"empty LF lines first", "\n\nA='1'\r\n\nB='2'", "\n\nA='1'\r\n\nB='2'\n"},
+    // A line that is not changed keeps its CRs; a CR LF file gives a bare LF its CR.
+    {"lines of nothing but CRs", "A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\r\r\n\r\nB='2'\n"},
+    {"CRs before a CR LF", "A='1'\r\n# c\r\r\n\r\r\n", "A='1'\r\n# c\r\r\n\r\r\n"},
 };
 void PrintTo(const TLineEndCase &row, std::ostream *out)
 {
@@ -116,21 +117,61 @@ TEST_P(NorrikConfigLineEnds, EachFileKeepsTheLineEndOfItsFirstLine)
 
 INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigLineEnds, ::testing::ValuesIn(LineEndCases), TRowNames());
 
-// A line whose CRs reading drops gets a text of its own, and its name is
-// found by that text; the second of two such names is later than the first.
-TEST_F(NorrikConfig, FindsNamesThatCarriageReturnsSplit)
+// A CR inside a line is the line's own: in a value, a comment or a line that
+// is no variable it is read, and written back, as it stands; only the CRs at
+// a line's end belong to the line end.
+TEST_F(NorrikConfig, ACarriageReturnInsideALineIsPartOfIt)
 {
-    std::string text = "OPT_DYNDNS='yes'\nDYNDNS\r_N='1'\n";
-    for (int i = 0; i < 40; ++i)
-        text += "DYNDNS_X" + std::to_string(i) + "='x'\n";
-    text += "DYNDNS_\rN='2'\n";
-    for (int i = 0; i < 40; ++i)
-        text += "# note\n";
-    Load(text);
-    ASSERT_NE(Config.FindLine("DYNDNS_N"), nullptr);
-    EXPECT_EQ(Config.FindLine("DYNDNS_N")->Value(), "1");
-    ASSERT_EQ(Config.LaterLinesOfTheirNames().size(), 1u);
-    EXPECT_EQ(Config.LaterLinesOfTheirNames().front()->Value(), "2");
+    const std::string text = "OPT_DYNDNS='yes'\n"
+                             "# a lone\rCR\n"
+                             "DYNDNS_PASSWORD_1='pass\rword' # note\rhere\r\r\n"
+                             "DYNDNS_N='1'\n"
+                             "DYNDNS_HOST_1='h'\n";
+    const std::string path = Load(text);
+    EXPECT_EQ(Config.FindLine("DYNDNS_PASSWORD_1")->Value(), "pass\rword");
+    EXPECT_EQ(Config.FindLine("DYNDNS_PASSWORD_1")->Comment(), " # note\rhere");
+    Config.SetValue(FileOf("DYNDNS_N"), "DYNDNS_N", "2", "");
+    Config.SetValue(FileOf("DYNDNS_N"), "DYNDNS_HOST_1", "a\rb", "");
+    EXPECT_EQ(SavedAs(path), "OPT_DYNDNS='yes'\n"
+                             "# a lone\rCR\n"
+                             "DYNDNS_PASSWORD_1='pass\rword' # note\rhere\r\r\n"
+                             "DYNDNS_N='2'\n"
+                             "DYNDNS_HOST_1='a\rb'\n");
+    TNorrikConfig again;
+    again.LoadFile(path);
+    EXPECT_EQ(again.FindLine("DYNDNS_HOST_1")->Value(), "a\rb");
+}
+
+// The encoding is the file's, decided by its bytes when it is read: an ASCII
+// file that an edit gives UTF-8 reads as UTF-8 afterwards, a Latin-1 file
+// stays Latin-1.
+TEST_F(NorrikConfig, EachFileHasTheEncodingOfItsBytes)
+{
+    const struct {
+        const char *Name;
+        std::string Read;
+        TTextEncoding Encoding;
+        std::string Value; // set, then the file read again
+        TTextEncoding Again;
+    } cases[] = {
+        {"ASCII", "A='x'\n", TTextEncoding::Utf8, "j\xC3\xBCrgen", TTextEncoding::Utf8},
+        {"UTF-8", "A='\xC3\xBC'\n", TTextEncoding::Utf8, "\xE2\x82\xAC", TTextEncoding::Utf8},
+        {"Latin-1", "# caf\xE9\nA='x'\n", TTextEncoding::Latin1, "j\xFCrgen", TTextEncoding::Latin1},
+        {"mixed", "# caf\xE9\nA='\xC3\xBC'\n", TTextEncoding::Latin1, "x", TTextEncoding::Latin1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TNorrikConfig config;
+        const std::string path = Dir.Write(std::string(c.Name) + ".txt", c.Read);
+        config.LoadFile(path);
+        EXPECT_EQ(config.Files().At(0)->Encoding(), c.Encoding);
+        config.SetValue(config.Files().At(0), "A", c.Value, "");
+        config.SaveFile("");
+        TNorrikConfig again;
+        again.LoadFile(path);
+        EXPECT_EQ(again.Files().At(0)->Encoding(), c.Again);
+        EXPECT_EQ(again.FindLine("A")->Value(), c.Value);
+    }
 }
 
 TEST_F(NorrikConfig, FindsVariablesByExactName)
@@ -159,10 +200,13 @@ TEST_F(NorrikConfig, ValueWithQuoteAndHashIsRefusedAndChangesNothing)
     const struct {
         std::string name, value, comment;
     } refused[] = {
-        {"DYNDNS_PASSWORD_1", "pa' #ss", ""},                                              // existing variable
-        {"DYNDNS_PASSWORD_1", "two\nlines", ""}, {"DYNDNS_PASSWORD_2", "se'  # cret", ""}, // new variable
-        {"DYNDNS_PASSWORD_2", "car\rriage", ""}, {"DYNDNS_PASSWORD_2", "s3cr3t", "no hash"},
-        {"dyndns_lower", "s3cr3t", ""},          {"DYNDNS-DASH", "s3cr3t", ""},
+        {"DYNDNS_PASSWORD_1", "pa' #ss", ""}, // existing variable
+        {"DYNDNS_PASSWORD_1", "two\nlines", ""},
+        {"DYNDNS_PASSWORD_2", "se'  # cret", ""}, // new variable
+        {"DYNDNS_PASSWORD_2", "s3cr3t", " # ends in\r"},
+        {"DYNDNS_PASSWORD_2", "s3cr3t", "no hash"},
+        {"dyndns_lower", "s3cr3t", ""},
+        {"DYNDNS-DASH", "s3cr3t", ""},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(::testing::PrintToString(c.name + "='" + c.value + "'" + c.comment));

@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "base64.h"
 #include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
@@ -325,44 +326,35 @@ TEST_F(DynDnsAccounts, AValueThatCannotBeStoredIsRefusedByNameNotByValue)
                                            "back unchanged from the file (a line break, or a quote followed by "
                                            "\"#\").");
     read.Accounts[1]->Password = "two\nlines";
-    ExpectRefused(Pointers(read.Accounts), "The password of the account h.d (DYNDNS_PASSWORD_2) holds the control "
-                                           "character 0x0a, which the router's update script cannot carry. Remove "
-                                           "it, then try again.");
+    ExpectRefused(Pointers(read.Accounts), "The account h.d cannot be saved: DYNDNS_PASSWORD_2 would not read "
+                                           "back unchanged from the file (a line break, or a quote followed by "
+                                           "\"#\").");
+    // What Update asks of an account before it takes it, in the same words.
+    EXPECT_EQ(AccountSaveProblems(*read.Accounts[1], 2),
+              std::vector<std::string>{"The account h.d cannot be saved: DYNDNS_PASSWORD_2 would not read back "
+                                       "unchanged from the file (a line break, or a quote followed by \"#\")."});
+    read.Accounts[1]->Password = "it's, 'quoted', #1";
+    EXPECT_EQ(AccountSaveProblems(*read.Accounts[1], 2), std::vector<std::string>{});
 }
 
-// A control byte would reach the router's shell and terminal as it is; the
-// message names the field and its variable, shows the account's name
-// escaped and never the password.
-TEST_F(DynDnsAccounts, AControlByteInAnyValueIsRefusedByItsField)
+// The router's script is where a control byte does harm, and Generate Script
+// refuses it there; Save writes such values back as they were read, so that
+// the package can still be switched off.
+TEST_F(DynDnsAccounts, ControlBytesReadFromTheFileAreWrittenBackAsRead)
 {
-    Load("OPT_DYNDNS='yes'\n");
-    const struct {
-        std::string TDynDnsEntry::*Field;
-        std::string Value;
-        std::string Message;
-    } cases[] = {
-        {&TDynDnsEntry::Domain, "d\ne",
-         "The domain of the account new.d\\x0ae (DYNDNS_DOMAIN_1) holds the control "
-         "character 0x0a, which the router's update script cannot carry. Remove it, "
-         "then try again."},
-        {&TDynDnsEntry::Hostname, "\x1b[2J",
-         "The hostname of the account \\x1b[2J.duckdns.org (DYNDNS_HOST_1) holds "
-         "the control character 0x1b, which the router's update script cannot "
-         "carry. Remove it, then try again."},
-        {&TDynDnsEntry::Username, "u\0x"s,
-         "The username of the account new.duckdns.org (DYNDNS_USER_1) holds the control character 0x00, which the "
-         "router's update script cannot carry. Remove it, then try again."},
-        {&TDynDnsEntry::Password, "secret\tword",
-         "The password of the account new.duckdns.org (DYNDNS_PASSWORD_1) "
-         "holds the control character 0x09, which the router's update "
-         "script cannot carry. Remove it, then try again."},
-    };
-    for (const auto &c : cases) {
-        TDynDnsEntry account(Providers);
-        account.*c.Field = c.Value;
-        SCOPED_TRACE(c.Message);
-        ExpectRefused({&account}, c.Message);
-    }
+    const std::string account = "DYNDNS_PROVIDER_1='EX'\n"
+                                "DYNDNS_USER_1='u\0x'\n"s
+                                "DYNDNS_PASSWORD_1='secret\tword'\n"
+                                "DYNDNS_SECRET_1='"
+                                + CalcSecret("u\0x:secret\tword"s)
+                                + "'\n"
+                                  "DYNDNS_HOST_1='\x1b[2J'\n"
+                                  "DYNDNS_DOMAIN_1='ex.net'\n";
+    const std::string head = "DYNDNS_SAVE_OUTPUT='yes'\nDYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\nDYNDNS_N='1'\n";
+    const TAccountSettings read = Load("OPT_DYNDNS='yes'\n" + head + account);
+    ASSERT_EQ(read.Accounts.size(), 1u);
+    Write(Pointers(read.Accounts), true, false);
+    EXPECT_EQ(Saved(), "OPT_DYNDNS='no'\n" + head + account);
 }
 
 TEST_F(DynDnsAccounts, ASetWithoutTheSwitchIsRefused)
@@ -373,11 +365,28 @@ TEST_F(DynDnsAccounts, ASetWithoutTheSwitchIsRefused)
                   "The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.");
 }
 
-TEST_F(DynDnsAccounts, AnUnreadableCountRefusesAModifiedSave)
+// Read as no accounts, which the window tells on opening; a save writes the
+// count of the accounts it writes, and leaves the unread ones alone.
+TEST_F(DynDnsAccounts, AnUnreadableCountReadsNoAccountsAndSavesASoundOne)
 {
-    Load("OPT_DYNDNS='yes'\nDYNDNS_N='2 '\nDYNDNS_PROVIDER_1='EX'\nDYNDNS_PASSWORD_1='hidden'\n");
-    ExpectRefused({}, "DYNDNS_N holds '2 ', which is no number of accounts, so the accounts cannot be saved "
-                      "without overwriting accounts that were not read. Correct DYNDNS_N in the file first.");
+    for (const char *count : {"x", " 2", "2 "}) {
+        SCOPED_TRACE(count);
+        TNorrikConfig config;
+        const std::string account = "DYNDNS_PROVIDER_1='EX'\nDYNDNS_PASSWORD_1='p'\n";
+        const std::string path =
+            Dir.Write("count.txt", "OPT_DYNDNS='yes'\nDYNDNS_N='" + std::string(count) + "'\n" + account);
+        config.LoadFile(path);
+        const TAccountSettings read = ReadAccounts(config, Providers);
+        EXPECT_TRUE(read.Accounts.empty());
+        EXPECT_EQ(UnreadableAccountCount(config), count);
+        WriteAccounts(config, "DYNDNS", true, true, {}, Providers, true);
+        config.SaveFile("");
+        EXPECT_EQ(ReadBytes(path), "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n" + account
+                                       + "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"
+                                         "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n");
+    }
+    Load("DYNDNS_N='3'\n");
+    EXPECT_EQ(UnreadableAccountCount(Config), std::nullopt);
 }
 
 TEST_F(DynDnsAccounts, TheCheckAloneTellsEveryRefusalAndChangesNothing)
@@ -397,12 +406,9 @@ TEST_F(DynDnsAccounts, TheCheckAloneTellsEveryRefusalAndChangesNothing)
     EXPECT_EQ(refusals,
               (std::vector<std::string>{
                   "The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.",
-                  "DYNDNS_N holds 'x', which is no number of accounts, so the accounts cannot be saved without "
-                  "overwriting accounts that were not read. Correct DYNDNS_N in the file first.",
                   "The account new.duckdns.org has no provider that the provider definitions know. "
                   "Choose a provider for it, then save again.",
-                  "The username of the account new.duckdns.org (DYNDNS_USER_2) holds the control character 0x0a, "
-                  "which the router's update script cannot carry. Remove it, then try again.",
+                  "The account new.duckdns.org cannot be saved: DYNDNS_USER_2" + unreadable,
                   "The account new.duckdns.org cannot be saved: DYNDNS_PASSWORD_2" + unreadable}));
     EXPECT_EQ(Saved(), Original);
 }

@@ -65,12 +65,13 @@ TEST_F(DynDnsCheck, TellsEveryProblemOnceNotOnlyTheFirst)
                       "which the router's echo would take for a control sequence."}));
 }
 
-TEST_F(DynDnsCheck, AValueThatSaveAndScriptBothRefuseIsToldOnce)
+// The script is where a control byte would do harm; Save writes it back as read.
+TEST_F(DynDnsCheck, AControlByteStopsTheScriptButNotTheSave)
 {
     const TDynDnsCheck check = Check("OPT_DYNDNS='yes'\nDYNDNS_N='1'\n" + AccountText(1, "EX", "ho\tme"));
     const std::string tab = "The hostname of the account ho\\x09me.example.org (DYNDNS_HOST_1) holds the control "
                             "character 0x09, which the router's update script cannot carry. Remove it, then try again.";
-    EXPECT_EQ(check.SaveProblems(), TLines{tab});
+    EXPECT_EQ(check.SaveProblems(), TLines{});
     EXPECT_EQ(check.ScriptProblems(), TLines{tab});
     EXPECT_EQ(check.Problems(), TLines{tab});
 }
@@ -81,11 +82,24 @@ TEST_F(DynDnsCheck, ANameNoProviderCanUpdateStopsTheScriptButNotTheSave)
 {
     const TDynDnsCheck check = Check("OPT_DYNDNS='yes'\nDYNDNS_N='1'\n" + AccountText(1, "EX", "bad host/!'x"));
     EXPECT_EQ(check.SaveProblems(), TLines{});
-    EXPECT_EQ(check.ScriptProblems(), TLines{"The hostname \"bad host/!'x\" contains a space; a hostname holds "
-                                             "letters, digits, \"-\", \"_\" and \".\" only."});
+    EXPECT_EQ(check.ScriptProblems(),
+              TLines{"The hostname \"bad host/!'x\" contains a space. A hostname holds letters, digits, \"-\", \"_\" "
+                     "and \".\"; it may also be \"@\" (the domain itself) or \"*\", begin with \"*.\" (a wildcard), or "
+                     "list such names separated by commas."});
     EXPECT_EQ(check.Warnings(), TLines{"The hostname of the account bad host/!'x.example.org (DYNDNS_HOST_1) contains "
                                        "a single quote ('). A router that reads its configuration with the shell "
                                        "cannot read this file then."});
+}
+
+// Providers such as Namecheap update the bare domain by the host "@", which
+// the request carries percent-encoded; a part may not begin with "-".
+TEST_F(DynDnsCheck, TheDomainItselfIsAHostAndAHyphenFirstIsNot)
+{
+    const TDynDnsCheck check =
+        Check("OPT_DYNDNS='yes'\nDYNDNS_N='2'\n" + AccountText(1, "EX", "@") + AccountText(2, "EX", "-home"));
+    EXPECT_EQ(check.RequestLines(0), TLines{"GET /u?h=%40 HTTP/1.1"});
+    EXPECT_EQ(check.ScriptProblems(), TLines{"The hostname \"-home\" has a part that begins or ends with \"-\"; a part "
+                                             "between dots begins and ends with a letter, a digit or \"_\"."});
 }
 
 TEST_F(DynDnsCheck, AnUnreadableCountIsToldBesideAMissingSwitch)
@@ -93,9 +107,11 @@ TEST_F(DynDnsCheck, AnUnreadableCountIsToldBesideAMissingSwitch)
     const TDynDnsCheck check = Check("DYNDNS_N='two'\n" + AccountText(1, "EX", "home"));
     EXPECT_EQ(check.AccountLines(), TLines{});
     EXPECT_EQ(check.SaveProblems(),
-              (TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.",
-                      "DYNDNS_N holds 'two', which is no number of accounts, so the accounts cannot be saved without "
-                      "overwriting accounts that were not read. Correct DYNDNS_N in the file first."}));
+              TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."});
+    // What the window tells on opening; the switch is Save's problem already.
+    EXPECT_EQ(check.Warnings(), TLines{"DYNDNS_N holds 'two', which is no number of accounts, so no account was read. "
+                                       "Save writes the number of the accounts shown; if the file holds accounts, "
+                                       "correct DYNDNS_N in it first."});
 }
 
 TEST_F(DynDnsCheck, AFileThatCannotBeReadRaisesTheStreamsError)

@@ -15,7 +15,12 @@ struct TNameCase {
     std::string Problem; // "" when the value is a name
 };
 
-const std::string Space = "; a hostname holds letters, digits, \"-\", \"_\" and \".\" only.";
+// Every form a hostname may take is named where a character is wrong.
+const std::string Forms = ". A hostname holds letters, digits, \"-\", \"_\" and \".\"; it may also be \"@\" (the "
+                          "domain itself) or \"*\", begin with \"*.\" (a wildcard), or list such names separated by "
+                          "commas.";
+const std::string Hyphen = "\" has a part that begins or ends with \"-\"; a part between dots begins and ends with a "
+                           "letter, a digit or \"_\".";
 
 const TNameCase NameCases[] = {
     {"plain", TNameKind::Hostname, "home", ""},
@@ -23,13 +28,23 @@ const TNameCase NameCases[] = {
     {"wildcard alone", TNameKind::Hostname, "*", ""},
     {"wildcard first", TNameKind::Hostname, "*.home", ""},
     {"list for token providers", TNameKind::Hostname, "home,office,*.lab", ""},
+    {"the domain itself", TNameKind::Hostname, "@", ""},
+    {"the domain itself in a list", TNameKind::Hostname, "@,www", ""},
+    {"hyphen inside a part", TNameKind::Hostname, "my-home.a-b", ""},
     {"domain", TNameKind::Domain, "duckdns.org", ""},
     {"xn-- form", TNameKind::Domain, "xn--bcher-kva.example", ""},
     {"label of 63", TNameKind::Domain, std::string(63, 'a') + ".example", ""},
     {"name of 253", TNameKind::Domain,
      std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(61, 'd'), ""},
-    {"space first", TNameKind::Hostname, "bad host/!'x", "The hostname \"bad host/!'x\" contains a space" + Space},
-    {"slash", TNameKind::Hostname, "a/b", "The hostname \"a/b\" contains \"/\"" + Space},
+    {"space first", TNameKind::Hostname, "bad host/!'x", "The hostname \"bad host/!'x\" contains a space" + Forms},
+    {"slash", TNameKind::Hostname, "a/b", "The hostname \"a/b\" contains \"/\"" + Forms},
+    {"at sign inside a name", TNameKind::Hostname, "me@home", "The hostname \"me@home\" contains \"@\"" + Forms},
+    {"at sign before a dot", TNameKind::Hostname, "@.home", "The hostname \"@.home\" contains \"@\"" + Forms},
+    {"no at sign for a domain", TNameKind::Domain, "@",
+     "The domain \"@\" contains \"@\"; a domain holds letters, digits, \"-\", \"_\" and \".\" only."},
+    {"hyphen first", TNameKind::Hostname, "-home", "The hostname \"-home" + Hyphen},
+    {"hyphen last in a later part", TNameKind::Hostname, "*.home.lab-", "The hostname \"*.home.lab-" + Hyphen},
+    {"hyphen first in a domain", TNameKind::Domain, "ex.-net", "The domain \"ex.-net" + Hyphen},
     {"quote in a domain", TNameKind::Domain, "o'neil.example",
      "The domain \"o'neil.example\" contains \"'\"; a domain holds letters, digits, \"-\", \"_\" and \".\" only."},
     {"empty", TNameKind::Domain, "", "The domain is empty."},
@@ -49,7 +64,7 @@ const TNameCase NameCases[] = {
      "The hostname \"a,,b\" has an empty name in its list; the names are separated by single commas."},
     {"list ending in a comma", TNameKind::Hostname, "a,",
      "The hostname \"a,\" has an empty name in its list; the names are separated by single commas."},
-    {"bad second name of a list", TNameKind::Hostname, "a,b c", "The hostname \"a,b c\" contains a space" + Space},
+    {"bad second name of a list", TNameKind::Hostname, "a,b c", "The hostname \"a,b c\" contains a space" + Forms},
     {"label of 64", TNameKind::Domain, std::string(64, 'a') + ".example",
      "The domain \"" + std::string(64, 'a')
          + ".example\" has a part of 64 characters between its dots; a part holds "

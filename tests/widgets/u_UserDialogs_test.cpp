@@ -235,16 +235,22 @@ void TestUserDialogs::MessagesAreUtf8AndLatin1()
     QCOMPARE(MessageText("\xC3\xB6\xC3 \xC0\xAF \x80"), QStringLiteral("\u00F6\u00C3 \u00C0\u00AF \u0080"));
 }
 
+// A field shows the text in the file's encoding and gives back its bytes.
 void TestUserDialogs::FieldTextsKeepEveryByte()
 {
     std::string every;
     for (int byte = 0; byte < 256; ++byte)
         every += static_cast<char>(byte);
-    const QString shown = FieldText(every);
+    const QString shown = FieldText(every, TTextEncoding::Latin1);
     QCOMPARE(shown.size(), 256);
-    QCOMPARE(FieldBytes(shown), std::optional<std::string>(every));
-    QCOMPARE(FieldBytes(QStringLiteral("\u00E4")), std::optional<std::string>("\xE4"));
-    QCOMPARE(FieldBytes(QStringLiteral("\u20AC")), std::optional<std::string>());
+    QCOMPARE(FieldBytes(shown, TTextEncoding::Latin1), std::optional<std::string>(every));
+    QCOMPARE(FieldBytes(QStringLiteral("\u00E4"), TTextEncoding::Latin1), std::optional<std::string>("\xE4"));
+    QCOMPARE(FieldBytes(QStringLiteral("\u20AC"), TTextEncoding::Latin1), std::optional<std::string>());
+
+    const std::string utf8 = "j\xC3\xBCrgen \xE2\x82\xAC \xD0\xBC\xF0\x9F\x98\x80";
+    QCOMPARE(FieldText(utf8, TTextEncoding::Utf8), QStringLiteral("j\u00FCrgen \u20AC \u043C\U0001F600"));
+    QCOMPARE(FieldBytes(FieldText(utf8, TTextEncoding::Utf8), TTextEncoding::Utf8), std::optional<std::string>(utf8));
+    QCOMPARE(FieldBytes(QString(QChar(0xD800)), TTextEncoding::Utf8), std::optional<std::string>());
 }
 
 QTEST_MAIN(TestUserDialogs)

@@ -6,11 +6,11 @@
 #include "u_AppInfo.h"
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
-#include "u_DuplicateVariables.h"
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsScript.h"
 #include "u_HandlerGuard.h"
 #include "u_Kalmora.h"
+#include "u_LoadProblems.h"
 #include "u_NorrikConfig.h"
 #include "u_ProviderSearch.h"
 #include "u_QtText.h"
@@ -156,14 +156,22 @@ QHBoxLayout *Beside(QWidget *wide, QWidget *small)
     return row;
 }
 
-// A field's text as the file's bytes, or the message that names the field.
-std::string BytesOf(const QString &text, const QString &label)
+// A field's text as bytes of the file's encoding, or the message that names
+// the field and the encoding.
+std::string BytesOf(const QString &text, const QString &label, TTextEncoding encoding)
 {
-    std::optional<std::string> bytes = FieldBytes(text);
+    std::optional<std::string> bytes = FieldBytes(text, encoding);
     if (!bytes)
-        throw Error(
-            Tfr_SnapInDynDns::tr("The %1 holds a character that the configuration file cannot store.").arg(label));
+        throw Error(Tfr_SnapInDynDns::tr("The %1 holds a character that the file's encoding, %2, cannot store.")
+                        .arg(label, QString::fromUtf8(EncodingName(encoding))));
     return std::move(*bytes);
+}
+
+// A text of the provider definitions, a file of their own, decoded as its
+// own bytes read: UTF-8 where they are that, else Latin-1.
+QString ProviderText(std::string_view bytes)
+{
+    return FieldText(bytes, EncodingOf(bytes));
 }
 
 } // namespace
@@ -175,7 +183,7 @@ Tfr_SnapInDynDns::Tfr_SnapInDynDns(QWidget *parent) : Tfr_SnapIn(parent)
     ConnectHandlers();
     LoadProviders();
     for (int32_t place = 0; place < Providers->Count(); ++place)
-        cmb_Provider->addItem(FieldText(Providers->Providers(place).Name()));
+        cmb_Provider->addItem(ProviderText(Providers->Providers(place).Name()));
     cmb_Provider->setCurrentIndex(cmb_Provider->count() > 0 ? 0 : -1);
     FillDomains();
     UpdateButtons();
@@ -443,6 +451,11 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
 {
     ClearEntries();
     TAccountSettings read = ReadAccounts(config, *Providers);
+    // The accounts are written into the file of the package's switch.
+    const TConfigFile *file = config.PackageFile(PackageName);
+    if (file == nullptr && config.Files().Count() > 0)
+        file = config.Files().At(0);
+    FEncoding = file != nullptr ? file->Encoding() : TTextEncoding::Utf8;
     FConfigFiles.clear();
     for (int32_t place = 0; place < config.Files().Count(); ++place)
         FConfigFiles.push_back(config.Files().At(place)->FileName);
@@ -482,45 +495,16 @@ void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
     Modified = false;
 }
 
-namespace {
-QString FileNamesOf(const TNorrikConfig &config)
-{
-    QStringList names;
-    for (int32_t place = 0; place < config.Files().Count(); ++place)
-        names << FileNameText(config.Files().At(place)->FileName);
-    return names.join(QStringLiteral(", "));
-}
-
-QString RepeatsText(const TConfigFile &file, const std::vector<TDuplicateVariable> &repeated)
-{
-    QStringList lines;
-    for (const TDuplicateVariable &variable : repeated) {
-        QStringList numbers;
-        for (const int32_t number : variable.Lines)
-            numbers << QString::number(number);
-        lines
-            << Tfr_SnapInDynDns::tr("%1 (lines %2)").arg(FieldText(variable.Name), numbers.join(QStringLiteral(", ")));
-    }
-    return Tfr_SnapInDynDns::tr("The file %1 sets these DynDNS variables more than once:\n%2\n"
-                                "Kalmora shows and changes the first line of each, but the router uses the last, "
-                                "so a change made here may have no effect there.")
-        .arg(FileNameText(file.FileName), lines.join(QLatin1Char('\n')));
-}
-} // namespace
-
+// Told once the window shows the file; a missing switch is information, as
+// the accounts are still shown, the rest are warnings.
 void Tfr_SnapInDynDns::TellLoadProblems(const TNorrikConfig &config)
 {
     const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
-    if (config.Files().Count() > 0 && config.PackageFile(PackageName) == nullptr)
-        TUserDialogs::Current().Inform(
-            this, title,
-            tr("The file %1 holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.")
-                .arg(FileNamesOf(config)));
-    for (int32_t place = 0; place < config.Files().Count(); ++place) {
-        const TConfigFile &file = *config.Files().At(place);
-        const std::vector<TDuplicateVariable> repeated = FindDuplicateVariables(config, file, PackageName);
-        if (!repeated.empty())
-            TUserDialogs::Current().Warn(this, title, RepeatsText(file, repeated));
+    for (const TLoadProblem &problem : LoadProblems(config, PackageName, AccountsInOrder(), *Providers)) {
+        if (problem.Kind == TLoadProblem::TKind::NoSwitch)
+            TUserDialogs::Current().Inform(this, title, MessageText(problem.Message));
+        else
+            TUserDialogs::Current().Warn(this, title, MessageText(problem.Message));
     }
 }
 
@@ -573,9 +557,11 @@ bool Tfr_SnapInDynDns::FieldsDiffer() const
     if (CurrentEntry == nullptr || !EntryChanged)
         return false;
     const TDynDnsEntry &entry = *CurrentEntry;
-    return cmb_Provider->currentIndex() != ProviderRowOf(entry) || ed_Hostname->text() != FieldText(entry.Hostname)
-           || cmb_Domain->currentText() != FieldText(entry.Domain) || ed_Username->text() != FieldText(entry.Username)
-           || ed_Password->text() != FieldText(entry.Password);
+    return cmb_Provider->currentIndex() != ProviderRowOf(entry)
+           || ed_Hostname->text() != FieldText(entry.Hostname, FEncoding)
+           || cmb_Domain->currentText() != DomainText(entry)
+           || ed_Username->text() != FieldText(entry.Username, FEncoding)
+           || ed_Password->text() != FieldText(entry.Password, FEncoding);
 }
 
 std::vector<const TDynDnsEntry *> Tfr_SnapInDynDns::AccountsInOrder() const
@@ -612,7 +598,7 @@ int Tfr_SnapInDynDns::AddEntry(std::unique_ptr<TDynDnsEntry> entry)
     const int row = EntryCount();
     entry->ListIndex = row;
     const QSignalBlocker blocker(lb_Entries);
-    lb_Entries->addItem(FieldText(entry->FullName()));
+    lb_Entries->addItem(FieldText(entry->FullName(), FEncoding));
     FEntries.push_back(std::move(entry));
     return row;
 }
@@ -662,7 +648,7 @@ void Tfr_SnapInDynDns::FillDomains()
         return;
     ClearDomains();
     for (int32_t place = 0; place < provider->DomainCount(); ++place)
-        cmb_Domain->addItem(FieldText(provider->Domain(place)));
+        cmb_Domain->addItem(ProviderText(provider->Domain(place)));
     if (cmb_Domain->count() > 0)
         cmb_Domain->setCurrentIndex(0);
 }
@@ -706,16 +692,23 @@ void Tfr_SnapInDynDns::ShowEntry()
         FillDomains();
     else
         ClearDomains();
-    ed_Hostname->setText(FieldText(entry.Hostname));
+    ed_Hostname->setText(FieldText(entry.Hostname, FEncoding));
     cmb_Domain->setCurrentIndex(-1);
     const int domainRow = DomainRowOf(entry.Domain);
     if (domainRow >= 0)
         cmb_Domain->setCurrentIndex(domainRow);
     else
-        cmb_Domain->setEditText(FieldText(entry.Domain));
-    ed_Username->setText(FieldText(entry.Username));
-    ed_Password->setText(FieldText(entry.Password));
+        cmb_Domain->setEditText(FieldText(entry.Domain, FEncoding));
+    ed_Username->setText(FieldText(entry.Username, FEncoding));
+    ed_Password->setText(FieldText(entry.Password, FEncoding));
     SetEntryChanged(false);
+}
+
+// The provider's list shows a domain it holds in its own spelling.
+QString Tfr_SnapInDynDns::DomainText(const TDynDnsEntry &entry) const
+{
+    const int row = DomainRowOf(entry.Domain);
+    return row >= 0 ? cmb_Domain->itemText(row) : FieldText(entry.Domain, FEncoding);
 }
 
 int Tfr_SnapInDynDns::DomainRowOf(const std::string &domain) const
@@ -744,14 +737,25 @@ TDynDnsEntry Tfr_SnapInDynDns::CheckedFields() const
     for (const auto &[edit, message] : required)
         if (edit->text().isEmpty())
             throw Error(tr(message));
-    TDynDnsEntry taken(*CurrentEntry);
+    const TDynDnsEntry &stored = *CurrentEntry;
+    // A field that still shows the stored value keeps its bytes: what Update
+    // did not change is written back as it was read.
+    const auto value = [this](const QString &text, const QString &shown, const std::string &bytes,
+                              const QString &label) { return text == shown ? bytes : BytesOf(text, label, FEncoding); };
+    TDynDnsEntry taken(stored);
     taken.Provider = provider->Name();
     taken.ProviderId = provider->Id();
-    taken.Hostname = BytesOf(ed_Hostname->text(), tr("host name"));
-    taken.Domain = BytesOf(cmb_Domain->currentText(), tr("domain"));
-    taken.Username = BytesOf(ed_Username->text(), tr("user name"));
-    taken.Password = BytesOf(ed_Password->text(), tr("password"));
-    for (const auto &problems : {AccountValueProblems(taken, CurrentEntry->ListIndex + 1), AccountNameProblems(taken)})
+    taken.Hostname =
+        value(ed_Hostname->text(), FieldText(stored.Hostname, FEncoding), stored.Hostname, tr("host name"));
+    taken.Domain = value(cmb_Domain->currentText(), DomainText(stored), stored.Domain, tr("domain"));
+    taken.Username =
+        value(ed_Username->text(), FieldText(stored.Username, FEncoding), stored.Username, tr("user name"));
+    taken.Password = value(ed_Password->text(), FieldText(stored.Password, FEncoding), stored.Password, tr("password"));
+    // A control byte read from the file stays, as Save writes it back; one
+    // typed is refused, and so is whatever Save would refuse later.
+    const int32_t n = stored.ListIndex + 1;
+    for (const auto &problems :
+         {TypedValueProblems(taken, stored, n), AccountSaveProblems(taken, n), AccountNameProblems(taken)})
         if (!problems.empty())
             throw std::runtime_error(problems.front());
     return taken;
@@ -796,16 +800,25 @@ void Tfr_SnapInDynDns::TakeOverEntry(TQuoteQuestion quotes)
     if (quotes == TQuoteQuestion::Ask)
         AskAboutQuotes(taken);
     TDynDnsEntry &entry = *CurrentEntry;
+    const bool renamed =
+        taken.ProviderId != entry.ProviderId || taken.Hostname != entry.Hostname || taken.Domain != entry.Domain;
     entry.Provider = std::move(taken.Provider);
     entry.ProviderId = std::move(taken.ProviderId);
     entry.Hostname = std::move(taken.Hostname);
     entry.Domain = std::move(taken.Domain);
     entry.Username = std::move(taken.Username);
     entry.Password = std::move(taken.Password);
-    lb_Entries->item(entry.ListIndex)->setText(FieldText(entry.FullName()));
+    lb_Entries->item(entry.ListIndex)->setText(FieldText(entry.FullName(), FEncoding));
     SetEntryChanged(false);
     Modified = true;
     EntriesChanged();
+    // Told when the Update made the name the same as another's, not at every
+    // later edit of such an account; a save asks nothing in between.
+    if (renamed && quotes == TQuoteQuestion::Ask)
+        if (const std::string warning =
+                SameNameWarning(AccountsInOrder(), static_cast<size_t>(entry.ListIndex), *Providers);
+            !warning.empty())
+            TUserDialogs::Current().Warn(this, QString::fromUtf8(AppInfo::ApplicationTitle), MessageText(warning));
 }
 
 void Tfr_SnapInDynDns::AskSaveEntry()
@@ -816,7 +829,7 @@ void Tfr_SnapInDynDns::AskSaveEntry()
     // Keep takes the edits into the account; only File, Save writes them.
     const TUserDialogs::TQuestion question{
         .Text = tr("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
-                    .arg(FieldText(CurrentEntry->FullName())),
+                    .arg(FieldText(CurrentEntry->FullName(), FEncoding)),
         .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}},
         .EscapeAnswer = TAnswer::No,
     };
@@ -877,7 +890,8 @@ void Tfr_SnapInDynDns::b_DeleteClick()
         return;
     using TAnswer = TUserDialogs::TAnswer;
     const TUserDialogs::TQuestion question{
-        .Text = tr("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName())),
+        .Text =
+            tr("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName(), FEncoding)),
         .Choices = {{tr("&Delete"), TAnswer::Yes}, {tr("Cancel"), TAnswer::No}},
         .EscapeAnswer = TAnswer::No,
     };
@@ -938,9 +952,10 @@ void Tfr_SnapInDynDns::SetEntryDataChanged()
 void Tfr_SnapInDynDns::UpdateSecret()
 {
     SetEntryChanged(true);
-    const std::optional<std::string> credentials = FieldBytes(ed_Username->text() + u':' + ed_Password->text());
+    const std::optional<std::string> credentials =
+        FieldBytes(ed_Username->text() + u':' + ed_Password->text(), FEncoding);
     // A character the file cannot store has no secret; Update refuses it.
-    ed_Secret->setText(credentials ? FieldText(CalcSecret(*credentials)) : QString());
+    ed_Secret->setText(credentials ? QString::fromStdString(CalcSecret(*credentials)) : QString());
 }
 
 void Tfr_SnapInDynDns::b_GenerateScriptClick()

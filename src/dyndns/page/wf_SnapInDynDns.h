@@ -1,5 +1,6 @@
 #pragma once
 
+#include "u_TextEncoding.h"
 #include "wf_SnapIn.h"
 
 #include <memory>
@@ -99,6 +100,8 @@ private:
     bool DomainSelected() const;
     int ProviderRowOf(const TDynDnsEntry &entry) const;
     int DomainRowOf(const std::string &domain) const;
+    // The domain's text as ShowEntry shows it.
+    QString DomainText(const TDynDnsEntry &entry) const;
     void SelectListRow(int row);
     std::vector<const TDynDnsEntry *> AccountsInOrder() const;
     // What was loaded or saved last, which the user's changes are measured against.
@@ -137,6 +140,9 @@ private:
     bool FSavedSaveOutput = true;
     // Whether FEntries differ from FSavedEntries.
     bool FEntriesDiffer = false;
+    // What the fields' texts are read and written in: that of the file the
+    // accounts are written into.
+    TTextEncoding FEncoding = TTextEncoding::Utf8;
     // The files of the configuration shown, which the script must not replace.
     std::vector<std::string> FConfigFiles;
 };

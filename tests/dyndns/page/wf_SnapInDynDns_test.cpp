@@ -40,6 +40,11 @@ private slots:
     void ValidationMessagesInTheirOrder();
     void RefusesCharactersTheFileCannotStore();
     void RefusesNamesNoProviderCanUpdate();
+    void AControlByteFromTheFileIsKeptAndStopsOnlyTheScript_data();
+    void AControlByteFromTheFileIsKeptAndStopsOnlyTheScript();
+    void UpdateRefusesWhatSaveWouldRefuse();
+    void UpdateWarnsOfAnAccountThatUpdatesTheSameName();
+    void ADomainIsComparedAsTheListShowsIt();
     void AQuoteIsAskedAboutOnce_data();
     void AQuoteIsAskedAboutOnce();
     void SecretFollowsUserAndPassword();
@@ -65,7 +70,8 @@ private slots:
     void SaveTakesPendingEditsOver();
     void SaveWithAnEmptyPasswordWritesNothing();
     void UnknownProviderIsKeptAndMustBeChosenToUpdate();
-    void EightBitTextsRoundTrip();
+    void FieldsUseTheFilesEncoding_data();
+    void FieldsUseTheFilesEncoding();
     void OverlongAndEmptyValuesSurvive();
     void SaveOutputAndSwitchAreWritten();
     void SecretsAreMasked();
@@ -177,11 +183,11 @@ void TestSnapInDynDns::ValidationMessagesInTheirOrder()
 void TestSnapInDynDns::RefusesCharactersTheFileCannotStore()
 {
     TEditorFixture editor;
-    editor.Start(TwoAccounts);
+    editor.Start("# caf\xE9 latin\n" + TwoAccounts); // no UTF-8: a Latin-1 file
     editor.Type("ed_Password", QStringLiteral("pay \u20AC5"));
     editor.Click("b_Update");
-    QCOMPARE(editor.Errors(),
-             QStringList{QStringLiteral("The password holds a character that the configuration file cannot store.")});
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("The password holds a character that the file's encoding, "
+                                                         "Latin-1 (ISO 8859-1), cannot store.")});
     editor.Type("ed_Password", QStringLiteral("pay 5"));
     editor.Click("b_Update");
     QCOMPARE(editor.Errors().size(), 1);
@@ -208,8 +214,10 @@ void TestSnapInDynDns::RefusesNamesNoProviderCanUpdate()
     editor.Start(TwoAccounts);
     editor.Type("ed_Hostname", QStringLiteral("bad host/!'x"));
     editor.Click("b_Update");
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("The hostname \"bad host/!'x\" contains a space; a hostname "
-                                                         "holds letters, digits, \"-\", \"_\" and \".\" only.")});
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral(
+                                  "The hostname \"bad host/!'x\" contains a space. A hostname holds letters, digits, "
+                                  "\"-\", \"_\" and \".\"; it may also be \"@\" (the domain itself) or \"*\", begin "
+                                  "with \"*.\" (a wildcard), or list such names separated by commas.")});
     QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyndns.org"));
     editor.Save(); // the pending edit is refused the same way, and nothing is written
     QCOMPARE(editor.Errors().size(), 2);
@@ -218,6 +226,107 @@ void TestSnapInDynDns::RefusesNamesNoProviderCanUpdate()
     editor.Click("b_Update");
     QCOMPARE(editor.Errors().size(), 2);
     QCOMPARE(editor.AccountNames().first(), QStringLiteral("*.home,office.dyndns.org"));
+}
+
+// The script is where a control byte read from the file does harm: Save
+// writes it back, so that the package can still be switched off, and Update
+// of another field keeps it.
+void TestSnapInDynDns::AControlByteFromTheFileIsKeptAndStopsOnlyTheScript_data()
+{
+    QTest::addColumn<QByteArray>("control");
+    QTest::newRow("tab") << QByteArray("\t");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+void TestSnapInDynDns::AControlByteFromTheFileIsKeptAndStopsOnlyTheScript()
+{
+    QFETCH(QByteArray, control);
+    const std::string c = control.toStdString();
+    TEditorFixture editor;
+    const std::string file = Replaced(TwoAccounts, "'secret1'", "'sec" + c + "ret1'");
+    editor.Start(file);
+    editor.Toggle("chk_EnableOpt");
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().starts_with("# DynDNS package\nOPT_DYNDNS='no'\n"));
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='sec" + c + "ret1'\n") != std::string::npos);
+
+    editor.Toggle("chk_EnableOpt");
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    editor.Click("b_Update");
+    QVERIFY(editor.Errors().isEmpty());
+    editor.Save();
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='sec" + c + "ret1'\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_SECRET_1='" + CalcSecret("alice:sec" + c + "ret1") + "'\n")
+            != std::string::npos);
+
+    editor.Click("b_GenerateScript");
+    QCOMPARE(editor.Errors(),
+             QStringList{QStringLiteral("The password of the account house.dyndns.org (DYNDNS_PASSWORD_1) holds the "
+                                        "control character %1, which the router's update script cannot carry. "
+                                        "Remove it, then try again.")
+                             .arg(c == "\t" ? QStringLiteral("0x09") : QStringLiteral("0x0d"))});
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).isEmpty());
+}
+
+// An edit that Update takes is never refused by the next Save: Update asks
+// the same question in the same words, before it asks about the quote.
+void TestSnapInDynDns::UpdateRefusesWhatSaveWouldRefuse()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Password", QStringLiteral("a' #b"));
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors(),
+             QStringList{QStringLiteral("The account home.dyndns.org cannot be saved: DYNDNS_PASSWORD_1 would not read "
+                                        "back unchanged from the file (a line break, or a quote followed by \"#\").")});
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+    editor.Click("b_Reset");
+    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("secret1"));
+}
+
+// The router would send the same update twice: told when an Update makes
+// the account the same as another, not at every edit of it afterwards.
+void TestSnapInDynDns::UpdateWarnsOfAnAccountThatUpdatesTheSameName()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.SelectAccount(1);
+    editor.ChooseProvider(1); // Dyn
+    editor.Type("ed_Hostname", QStringLiteral("HOME"));
+    editor.Click("b_Update");
+    QVERIFY(editor.Errors().isEmpty());
+    const auto warnings = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Warning);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().Text,
+             QStringLiteral("These accounts update the same name at the same provider, so the router sends each of "
+                            "their updates more than once:\nhome.dyndns.org at Dyn (accounts 1, 2)"));
+    editor.Type("ed_Password", QStringLiteral("changed"));
+    editor.Click("b_Update");
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Warning).size(), 1);
+}
+
+// A domain that the list holds in another case shows in the list's spelling;
+// that is no edit, and an Update of another field keeps the file's bytes.
+void TestSnapInDynDns::ADomainIsComparedAsTheListShowsIt()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'dyndns.org'", "'DynDNS.org'"));
+    QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->currentText(), QStringLiteral("dyndns.org"));
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    QVERIFY(editor.Window().isWindowModified());
+    editor.Type("ed_Hostname", QStringLiteral("home"));
+    QVERIFY(!editor.Window().isWindowModified());
+    QVERIFY(editor.Close());
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+
+    TEditorFixture again;
+    again.Start(Replaced(TwoAccounts, "'dyndns.org'", "'DynDNS.org'"));
+    again.Type("ed_Username", QStringLiteral("carol"));
+    again.Click("b_Update");
+    again.Save();
+    QVERIFY(again.Saved().find("DYNDNS_DOMAIN_1='DynDNS.org'\n") != std::string::npos);
+    QVERIFY(again.Saved().find("DYNDNS_USER_1='carol'\n") != std::string::npos);
 }
 
 void TestSnapInDynDns::AQuoteIsAskedAboutOnce_data()
@@ -630,29 +739,59 @@ void TestSnapInDynDns::UnknownProviderIsKeptAndMustBeChosenToUpdate()
     QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must select a provider.")});
 }
 
-void TestSnapInDynDns::EightBitTextsRoundTrip()
+void TestSnapInDynDns::FieldsUseTheFilesEncoding_data()
 {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("typedUser"); // empty: the host name is edited instead
+    QTest::addColumn<QString>("shownUser");
+    QTest::addColumn<QByteArray>("storedUser");
+    const QByteArray latin1 = QByteArray("# caf\xE9\n") + TwoAccounts.c_str();
+    const auto withUser = [](const QByteArray &file, const char *user) {
+        return QByteArray(file).replace("'alice'", QByteArray("'") + user + "'");
+    };
+    QTest::newRow("ASCII, typed") << QByteArray(TwoAccounts.c_str()) << QStringLiteral("j\u00FCrgen")
+                                  << QStringLiteral("alice") << QByteArray("j\xC3\xBCrgen");
+    QTest::newRow("UTF-8, shown decoded and kept") << withUser(TwoAccounts.c_str(), "j\xC3\xBCrgen") << QString()
+                                                   << QStringLiteral("j\u00FCrgen") << QByteArray("j\xC3\xBCrgen");
+    QTest::newRow("UTF-8, any character typed")
+        << withUser(TwoAccounts.c_str(), "j\xC3\xBCrgen")
+        << QStringLiteral("\u20AC \u043C\u043E\u0441\u043A\u0432\u0430") << QStringLiteral("j\u00FCrgen")
+        << QByteArray("\xE2\x82\xAC \xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0");
+    QTest::newRow("Latin-1, shown decoded and kept")
+        << withUser(latin1, "j\xFCrgen") << QString() << QStringLiteral("j\u00FCrgen") << QByteArray("j\xFCrgen");
+    QTest::newRow("Latin-1, typed") << latin1 << QStringLiteral("j\u00FCrgen") << QStringLiteral("alice")
+                                    << QByteArray("j\xFCrgen");
+    // Not valid UTF-8 as a whole: a byte a character, written back as read.
+    QTest::newRow("mixed, kept as read") << withUser(latin1, "b\xC3\xB6"
+                                                             "b")
+                                         << QString() << QStringLiteral("b\u00C3\u00B6b")
+                                         << QByteArray("b\xC3\xB6"
+                                                       "b");
+}
+
+// A file is read and written in one encoding: UTF-8 where its bytes are
+// that, Latin-1 otherwise. The secret is made of the bytes that are stored.
+void TestSnapInDynDns::FieldsUseTheFilesEncoding()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typedUser);
+    QFETCH(QString, shownUser);
+    QFETCH(QByteArray, storedUser);
     TEditorFixture editor;
-    // Latin-1 bytes and UTF-8 bytes alike show one character a byte and write back as read.
-    editor.Start(Replaced(Replaced(TwoAccounts, "'alice'",
-                                   "'al\xE9"
-                                   "ce'"),
-                          "'bob'",
-                          "'b\xC3\xB6"
-                          "b'"));
-    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("al\u00E9ce"));
-    editor.Type("ed_Password", QStringLiteral("\u00E4"));
-    QCOMPARE(editor.Find<QLineEdit>("ed_Secret")->text(), FieldText(CalcSecret("al\xE9"
-                                                                               "ce:\xE4")));
+    editor.Start(file.toStdString());
+    QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), shownUser);
+    if (typedUser.isEmpty())
+        editor.Type("ed_Hostname", QStringLiteral("house"));
+    else
+        editor.Type("ed_Username", typedUser);
+    const std::string user = storedUser.toStdString();
+    QCOMPARE(editor.Find<QLineEdit>("ed_Secret")->text(), QString::fromStdString(CalcSecret(user + ":secret1")));
+    editor.Click("b_Update");
     editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
     const std::string saved = editor.Saved();
-    QVERIFY(saved.find("DYNDNS_USER_1='al\xE9"
-                       "ce'")
-            != std::string::npos);
-    QVERIFY(saved.find("DYNDNS_PASSWORD_1='\xE4'") != std::string::npos);
-    QVERIFY(saved.find("DYNDNS_USER_2='b\xC3\xB6"
-                       "b'")
-            != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_USER_1='" + user + "'\n") != std::string::npos);
+    QVERIFY(saved.find("DYNDNS_SECRET_1='" + CalcSecret(user + ":secret1") + "'\n") != std::string::npos);
 }
 
 void TestSnapInDynDns::OverlongAndEmptyValuesSurvive()

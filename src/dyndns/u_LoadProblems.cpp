@@ -1,0 +1,183 @@
+#include "u_LoadProblems.h"
+
+#include "u_BwStringfunc.h"
+#include "u_DuplicateVariables.h"
+#include "u_DynDnsAccounts.h"
+#include "u_Kalmora.h"
+#include "u_NorrikConfig.h"
+#include "u_Translated.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// The most that a message lists of anything: a box that lists more would
+// not fit on the screen, and a million repeats would not fit in memory.
+constexpr size_t Shown = 10;
+
+// The first lines of all those there are, and a last one that says how many more.
+std::string BoundedLines(const std::vector<std::string> &first, size_t all)
+{
+    std::string text;
+    for (size_t at = 0; at < first.size(); ++at)
+        text.append(at > 0 ? "\n" : "").append(first[at]);
+    if (all > first.size())
+        text +=
+            "\n" + Format(Translated("TLoadProblems", "... and %d more."), {static_cast<int64_t>(all - first.size())});
+    return text;
+}
+
+// "4, 17", or the first numbers and how many more there are.
+std::string BoundedNumbers(std::span<const int32_t> numbers)
+{
+    std::string text;
+    for (size_t at = 0; at < std::min(numbers.size(), Shown); ++at)
+        text.append(at > 0 ? ", " : "").append(IntToStr(numbers[at]));
+    if (numbers.size() <= Shown)
+        return text;
+    return Format(Translated("TLoadProblems", "%s and %d more"), {text, static_cast<int64_t>(numbers.size() - Shown)});
+}
+
+std::string FileNames(const TNorrikConfig &config)
+{
+    std::string names;
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        names.append(place > 0 ? ", " : "").append(config.Files().At(place)->FileName);
+    return names;
+}
+
+std::string RepeatsMessage(const TConfigFile &file, const std::vector<TDuplicateVariable> &repeated)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < std::min(repeated.size(), Shown); ++at)
+        lines.push_back(Format(Translated("TLoadProblems", "%s (lines %s)"),
+                               {repeated[at].Name, BoundedNumbers(repeated[at].Lines)}));
+    return Format(Translated("TLoadProblems", "The file %s sets these DynDNS variables more than once:\n%s\n"
+                                              "Kalmora shows and changes the first line of each, but the router "
+                                              "uses the last, so a change made here may have no effect there."),
+                  {file.FileName, BoundedLines(lines, repeated.size())});
+}
+
+// What makes two accounts update the same name: the provider they mean, and
+// host and domain without regard to case. Each part goes in behind its
+// length, so that no byte of a value (a NUL, say) can make two keys alike.
+std::string NameKey(const TDynDnsEntry &account, const TDynDnsProviders &providers)
+{
+    const TProviderData *provider = ProviderOf(account, providers);
+    const std::string providerKey = provider != nullptr  ? "id:" + provider->Id()
+                                    : account.ProviderId ? "id:" + *account.ProviderId
+                                                         : "name:" + LowerCase(account.Provider);
+    std::string key;
+    for (const std::string &part : {providerKey, LowerCase(account.Hostname), LowerCase(account.Domain)})
+        key.append(IntToStr(static_cast<int64_t>(part.size()))).append(":").append(part);
+    return key;
+}
+
+std::string SameNamesMessage(std::span<const TDynDnsEntry *const> accounts,
+                             const std::vector<std::vector<size_t>> &groups, const TDynDnsProviders &providers)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < std::min(groups.size(), Shown); ++at) {
+        const TDynDnsEntry &first = *accounts[groups[at].front()];
+        const TProviderData *provider = ProviderOf(first, providers);
+        const std::string &providerName = provider != nullptr ? provider->Name()
+                                          : first.ProviderId  ? *first.ProviderId
+                                                              : first.Provider;
+        std::vector<int32_t> numbers;
+        for (const size_t place : groups[at])
+            numbers.push_back(static_cast<int32_t>(place) + 1);
+        lines.push_back(Format(Translated("TLoadProblems", "%s at %s (accounts %s)"),
+                               {ShownText(first.FullName()), ShownText(providerName), BoundedNumbers(numbers)}));
+    }
+    return Format(Translated("TLoadProblems", "These accounts update the same name at the same provider, so the "
+                                              "router sends each of their updates more than once:\n%s"),
+                  {BoundedLines(lines, groups.size())});
+}
+
+} // namespace
+
+std::vector<std::vector<size_t>> SameNameGroups(std::span<const TDynDnsEntry *const> accounts,
+                                                const TDynDnsProviders &providers)
+{
+    // Sorted by a hash of the key, not by the key: a file of millions of
+    // accounts needs no copy of every name. Equal hashes are compared whole.
+    std::vector<std::pair<size_t, size_t>> hashed;
+    hashed.reserve(accounts.size());
+    for (size_t place = 0; place < accounts.size(); ++place)
+        hashed.emplace_back(std::hash<std::string>{}(NameKey(*accounts[place], providers)), place);
+    std::sort(hashed.begin(), hashed.end());
+    std::vector<std::vector<size_t>> groups;
+    for (size_t start = 0; start < hashed.size();) {
+        size_t end = start + 1;
+        while (end < hashed.size() && hashed[end].first == hashed[start].first)
+            ++end;
+        // Mostly a single account; a run of several is split by the whole key.
+        std::vector<std::pair<std::string, size_t>> run;
+        for (size_t at = start; end - start > 1 && at < end; ++at)
+            run.emplace_back(NameKey(*accounts[hashed[at].second], providers), hashed[at].second);
+        std::sort(run.begin(), run.end());
+        for (size_t first = 0; first < run.size();) {
+            size_t last = first + 1;
+            while (last < run.size() && run[last].first == run[first].first)
+                ++last;
+            if (last - first > 1) {
+                std::vector<size_t> &group = groups.emplace_back();
+                for (size_t at = first; at < last; ++at)
+                    group.push_back(run[at].second);
+            }
+            first = last;
+        }
+        start = end;
+    }
+    std::sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) { return a.front() < b.front(); });
+    return groups;
+}
+
+std::string SameNameWarning(std::span<const TDynDnsEntry *const> accounts, size_t place,
+                            const TDynDnsProviders &providers)
+{
+    const TDynDnsEntry &account = *accounts[place];
+    const std::string key = NameKey(account, providers);
+    std::vector<size_t> group;
+    // The names first, which tell most accounts apart without a key made.
+    for (size_t at = 0; at < accounts.size(); ++at)
+        if (at == place
+            || (SameText(accounts[at]->Hostname, account.Hostname) && SameText(accounts[at]->Domain, account.Domain)
+                && NameKey(*accounts[at], providers) == key))
+            group.push_back(at);
+    return group.size() > 1 ? SameNamesMessage(accounts, {group}, providers) : std::string();
+}
+
+std::vector<TLoadProblem> LoadProblems(const TNorrikConfig &config, std::string_view package,
+                                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)
+{
+    std::vector<TLoadProblem> problems;
+    if (config.Files().Count() > 0 && config.PackageFile(package) == nullptr)
+        problems.push_back({.Kind = TLoadProblem::TKind::NoSwitch,
+                            .Message = Format(Translated("TLoadProblems", "The file %s holds no OPT_%s switch, so the "
+                                                                          "DynDNS settings cannot be saved into it."),
+                                              {FileNames(config), package})});
+    if (const auto count = UnreadableAccountCount(config))
+        problems.push_back(
+            {.Kind = TLoadProblem::TKind::UnreadableCount,
+             .Message = Format(Translated("TLoadProblems",
+                                          "DYNDNS_N holds '%s', which is no number of accounts, so no account was "
+                                          "read. Save writes the number of the accounts shown; if the file holds "
+                                          "accounts, correct DYNDNS_N in it first."),
+                               {ShownText(*count)})});
+    for (int32_t place = 0; place < config.Files().Count(); ++place) {
+        const TConfigFile &file = *config.Files().At(place);
+        const std::vector<TDuplicateVariable> repeated = FindDuplicateVariables(config, file, package);
+        if (!repeated.empty())
+            problems.push_back(
+                {.Kind = TLoadProblem::TKind::RepeatedVariables, .Message = RepeatsMessage(file, repeated)});
+    }
+    const std::vector<std::vector<size_t>> groups = SameNameGroups(accounts, providers);
+    if (!groups.empty())
+        problems.push_back(
+            {.Kind = TLoadProblem::TKind::SameNames, .Message = SameNamesMessage(accounts, groups, providers)});
+    return problems;
+}
