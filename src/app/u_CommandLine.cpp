@@ -124,22 +124,8 @@ void Print(FILE *stream, const std::string &bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
-// Texts from files reach the terminal with their control bytes escaped,
-// so that a value cannot set the title or clear the screen; the line
-// breaks are the messages' own.
-std::string TerminalText(std::string_view bytes)
-{
-    std::string shown;
-    for (size_t start = 0; start <= bytes.size();) {
-        const size_t end = std::min(bytes.find('\n', start), bytes.size());
-        shown += ShownText(bytes.substr(start, end - start));
-        if (end < bytes.size())
-            shown += '\n';
-        start = end + 1;
-    }
-    return shown;
-}
-
+// Texts from files reach the terminal escaped, so that a value cannot set
+// the title or clear the screen; the line breaks are the messages' own.
 void PrintLine(FILE *stream, const std::string &bytes)
 {
     Print(stream, TerminalText(bytes) + "\n");

@@ -222,17 +222,19 @@ void TestCommandLine::CheckFindsTheProvidersAsTheWindowDoes()
     QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
 }
 
-// A terminal acts on escape sequences: values from the file reach it escaped,
-// data lines and messages alike, and nothing else of them changes.
+// A terminal acts on escape sequences, C1 controls and bidi overrides:
+// values from the file reach it escaped, data lines and messages alike, and
+// nothing else of them changes.
 void TestCommandLine::CheckShowsTheFilesControlBytesEscaped()
 {
     const TEditorFixture editor;
-    const std::string file =
-        editor.Folder().Write("hostile.txt", Replaced(TwoAccounts, "'home'", "'\x1b]0;PWNED\a\x1b[2J\xC3\xA9'"));
+    const std::string file = editor.Folder().Write(
+        "hostile.txt", Replaced(TwoAccounts, "'home'", "'\x1b]0;PWNED\a\x1b[2J\xC3\xA9\x9d\xE2\x80\xAE'"));
     const TResult result = Run({"--check", file});
     ExpectExit(result, 1);
-    const std::string shown = "\\x1b]0;PWNED\\x07\\x1b[2J\xC3\xA9.dyndns.org";
-    QCOMPARE(result.Out, shown + " Dyn\n" + Replaced(HomeRequest, "home", "%1B%5D0%3BPWNED%07%1B%5B2J%C3%A9")
+    const std::string shown = "\\x1b]0;PWNED\\x07\\x1b[2J\xC3\xA9\\x9d\\xe2\\x80\\xae.dyndns.org";
+    QCOMPARE(result.Out, shown + " Dyn\n"
+                             + Replaced(HomeRequest, "home", "%1B%5D0%3BPWNED%07%1B%5B2J%C3%A9%9D%E2%80%AE")
                              + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
     QCOMPARE(result.Err, "kalmora: The hostname of the account " + shown
                              + " (DYNDNS_HOST_1) holds the control character 0x1b, which the router's update script "
