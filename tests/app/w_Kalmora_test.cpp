@@ -377,11 +377,13 @@ void TestKalmora::FailedSaveIsNoSave()
     editor.Dialogs().AnswerConfirm(TAnswer::Yes); // the file is gone: overwrite it all the same
     editor.Save();
     QVERIFY(!editor.Errors().isEmpty());
-    QCOMPARE(editor.Errors().last(), QStringLiteral("Cannot create file ") + FileNameText(path));
+    QCOMPARE(editor.Errors().last(), QStringLiteral("Cannot create file ") + FileNameText(path)
+                                         + QStringLiteral(": No such file or directory"));
     auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
     QVERIFY(page->IsModified());
     QVERIFY(page->HasUserChanges());
-    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // Save, and overwrite: it fails again, the window stays
+    // Save: it fails again, the window stays. That the file is gone was
+    // answered already, and is not asked again.
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
     QVERIFY(!editor.Close());
     editor.Dialogs().AnswerConfirm(TAnswer::No);

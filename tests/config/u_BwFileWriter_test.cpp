@@ -345,7 +345,7 @@ TEST(FileWriter, NamesTheFileItCannotCreate)
         TBwFileWriter writer(path);
         FAIL();
     } catch (const EFCreateError &e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path + ": No such file or directory");
     }
 }
 
@@ -432,8 +432,11 @@ TEST(FileWriter, ARefusedFileStaysAsItWas)
     EXPECT_EQ(ReadBytes(path), "old\n");
 }
 
-// What the file is stays as it was: owner, group, every mode bit, extended
-// attributes and the access list; the save is still a replacement.
+// What the file is stays as it was: owner, group, mode, extended attributes
+// and the access list; the save is still a replacement. Only set-user-ID and
+// set-group-ID are never given to the new file: a configuration file is no
+// program, and another user could have made root copy them onto a file of
+// theirs.
 TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
 {
     if (!RunningAsRoot())
@@ -452,7 +455,7 @@ TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
     EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, 65534u);
     EXPECT_EQ(after.st_gid, 100u);
-    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(after.st_mode & 07777, 01640u);
     if (labelled) {
         EXPECT_EQ(Attribute(path, "user.origin"), "router");
     }
@@ -540,7 +543,7 @@ TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
     const struct stat after = StatOf(path);
     EXPECT_EQ(ReadBytes(path), "new\n");
     EXPECT_EQ(after.st_gid, before.st_gid);
-    EXPECT_EQ(after.st_mode & 07777, 02640u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u); // set-group-ID is never given
     if (labelled) {
         EXPECT_EQ(Attribute(path, "user.origin"), "router");
     }
@@ -686,7 +689,12 @@ TEST(FileWriter, AFullDiskKeepsTheOriginalAlsoInPlace)
     ASSERT_EQ(chmod(path.c_str(), 0666) | chown(path.c_str(), 65534, 65534) | chown(folder.c_str(), 65534, 65534), 0);
     disk.FillLeaving(4096);
     TUnprivileged nobody;
-    EXPECT_THROW(Save(path, std::string(40000, 'n')), EWriteError);
+    try {
+        Save(path, std::string(40000, 'n'));
+        ADD_FAILURE() << "written";
+    } catch (const EWriteError &e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file " + path + ": No space left on device");
+    }
     EXPECT_EQ(ReadBytes(path), original);
     Save(path, "shorter\n"); // needs no new space
     EXPECT_EQ(ReadBytes(path), "shorter\n");
@@ -710,13 +718,14 @@ struct TInPlaceFailureCase {
     size_t NewSize;
     std::string Call;
     std::string Injection;
+    std::string Reason;
 };
 const TInPlaceFailureCase InPlaceFailureCases[] = {
-    {"growing, the first write fails", 300000, 400000, "pwrite64", "error=EIO:when=1"},
-    {"growing, a later write fails", 300000, 400000, "pwrite64", "error=ENOSPC:when=4"},
-    {"shrinking, a later write fails", 300000, 200000, "pwrite64", "error=EIO:when=2"},
-    {"shrinking, the cut fails", 300000, 200000, "ftruncate", "error=EIO:when=1"},
-    {"the sync fails", 300000, 400000, "fsync", "error=EIO:when=1"},
+    {"growing, the first write fails", 300000, 400000, "pwrite64", "error=EIO:when=1", "Input/output error"},
+    {"growing, a later write fails", 300000, 400000, "pwrite64", "error=ENOSPC:when=4", "No space left on device"},
+    {"shrinking, a later write fails", 300000, 200000, "pwrite64", "error=EIO:when=2", "Input/output error"},
+    {"shrinking, the cut fails", 300000, 200000, "ftruncate", "error=EIO:when=1", "Input/output error"},
+    {"the sync fails", 300000, 400000, "fsync", "error=EIO:when=1", "Input/output error"},
 };
 void PrintTo(const TInPlaceFailureCase &row, std::ostream *out)
 {
@@ -737,7 +746,7 @@ TEST_P(FileWriterInPlaceFailures, AFailureInPlacePutsTheOldContentBack)
     const TProbeRun run =
         RunProbe(dir, {"keep", path, dir.Write("new", Content(c.NewSize, 'n'))}, {}, Failing(c.Call, c.Injection));
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "Cannot write file " + path + "\n");
+    EXPECT_EQ(run.Err, "Cannot write file " + path + ": " + c.Reason + "\n");
     EXPECT_TRUE(ReadBytes(path) == original) << "size now " << ReadBytes(path).size();
 }
 
@@ -756,7 +765,7 @@ TEST(FileWriter, AFailureInPlaceThatCannotBeMendedSaysSo)
                                    Failing("pwrite64", "error=EIO:when=3+"));
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "Cannot write file " + path
-                           + ", and its old content could not be put back either: the file "
+                           + " (Input/output error), and its old content could not be put back either: the file "
                              "may be damaged. Check the disk, then save again.\n");
 }
 
@@ -786,7 +795,7 @@ TEST(FileWriter, GrowsInPlaceWhereTheFileSystemLacksFallocate)
     disk.FillLeaving(8192);
     run = RunProbe(dir, {"keep", full, dir.Write("new", grown)}, {}, Failing("fallocate", "error=EOPNOTSUPP"));
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "Cannot write file " + full + "\n");
+    EXPECT_EQ(run.Err, "Cannot write file " + full + ": No space left on device\n");
     EXPECT_TRUE(ReadBytes(full) == original) << "size now " << ReadBytes(full).size();
 }
 

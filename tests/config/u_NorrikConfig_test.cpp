@@ -463,7 +463,9 @@ TEST_F(NorrikConfig, AFailedSaveLeavesTheFileAsItWas)
 }
 
 // Before a save the caller learns which files another program changed since
-// they were read; a file whose bytes are still those read counts as unchanged.
+// they were read; a file whose bytes are still those read counts as unchanged,
+// but not another file under its name, even with the same bytes: its owner
+// and mode are its own, and a save replaces only the file that was read.
 const std::string OnDiskOriginal = "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n";
 struct TChangeCase {
     const char *Name;
@@ -481,7 +483,7 @@ const TChangeCase ChangeCases[] = {
      [](const std::string &path, const TScratchDir &dir) {
          rename(dir.Write("copy.txt", OnDiskOriginal).c_str(), path.c_str());
      },
-     false},
+     true},
     {"removed", [](const std::string &path, const TScratchDir &) { unlink(path.c_str()); }, true},
 };
 void PrintTo(const TChangeCase &row, std::ostream *out)
@@ -514,8 +516,20 @@ TEST_P(NorrikConfigOnDisk, TellsWhichFilesAnotherProgramChanged)
         EXPECT_EQ(changed.front()->FileName, path);
         EXPECT_TRUE(config.ChangedOnDisk(other).empty());
     }
+    // A changed file is not overwritten until that is allowed.
+    if (c.Changed) {
+        const bool existed = access(path.c_str(), F_OK) == 0;
+        const std::string meanwhile = existed ? ReadBytes(path) : "";
+        EXPECT_THROW(config.SaveFile(""), EChangedOnDisk);
+        ASSERT_EQ(access(path.c_str(), F_OK) == 0, existed);
+        if (existed) {
+            EXPECT_EQ(ReadBytes(path), meanwhile);
+        }
+        config.AllowOverwrite(*changed.front());
+    }
     // What a save wrote is what later saves compare with.
     config.SaveFile("");
+    EXPECT_EQ(ReadBytes(path), OnDiskOriginal);
     EXPECT_TRUE(config.ChangedOnDisk("").empty());
     c.Meanwhile(path, dir);
     EXPECT_EQ(config.ChangedOnDisk("").size(), c.Changed ? 1u : 0u) << "after a save";
