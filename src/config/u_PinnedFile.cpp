@@ -207,7 +207,7 @@ void TPinnedFile::OpenName(TUse use)
                               use == TUse::Read ? ENotRegularFile::TUse::Read : ENotRegularFile::TUse::Write);
     // Without O_NONBLOCK a pipe that took the file's place meanwhile would block the open.
     TFileDescriptor file = OpenAt(FFolder.Get(), FName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    if (!file && use != TUse::Read) {
+    if (!file && errno == EACCES && use != TUse::Read) {
         // A file that may be written but not read: its status and name are enough.
         FFile = std::move(entry);
         return;
