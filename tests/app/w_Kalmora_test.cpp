@@ -23,12 +23,15 @@
 #include <QTest>
 #include <QUrl>
 
+#include <array>
 #include <functional>
 #include <optional>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -78,6 +81,7 @@ private slots:
     void FullDiskIsReportedAndKeepsTheFile();
     void ChangesOfAnotherProgramAreNotOverwrittenUnasked_data();
     void ChangesOfAnotherProgramAreNotOverwrittenUnasked();
+    void AnotherSaveMeanwhileIsAskedAboutToo();
     void ReloadTakesTheOtherProgramsVersion_data();
     void ReloadTakesTheOtherProgramsVersion();
     void SaveChecksBeforeAskingAboutOtherPrograms();
@@ -467,6 +471,49 @@ void TestKalmora::ChangesOfAnotherProgramAreNotOverwrittenUnasked()
     editor.Save(); // what was written is what the next save compares with
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 2);
     QVERIFY(editor.Saved().find("again") != std::string::npos);
+}
+
+// Another program that holds the file locked while the window saves, and
+// changes it: the save waits for it, then finds the file changed and asks,
+// though nothing had changed when Save began. The other program, in a
+// process of its own, changes the file once the save opens it to lock it.
+void TestKalmora::AnotherSaveMeanwhileIsAskedAboutToo()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string path = editor.ConfigPath();
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Click("b_Update");
+    const std::string theirs = Replaced(TwoAccounts, "'cabin'", "'hut'");
+    const int watch = inotify_init1(IN_CLOEXEC);
+    const int locked = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    QVERIFY(watch >= 0 && locked >= 0 && inotify_add_watch(watch, path.c_str(), IN_OPEN) >= 0
+            && fcntl(locked, F_OFD_SETLK, &whole) == 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        std::array<char, 4096> events{};
+        const bool written = read(watch, events.data(), events.size()) > 0
+                             && pwrite(locked, theirs.data(), theirs.size(), 0) == static_cast<ssize_t>(theirs.size())
+                             && ftruncate(locked, static_cast<off_t>(theirs.size())) == 0;
+        _exit(written ? 0 : 1);
+    }
+    // The lock is the other program's alone now.
+    close(locked);
+    close(watch);
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
+    editor.Save();
+    int status = -1;
+    QCOMPARE(waitpid(other, &status, 0), other);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto questions = editor.Dialogs().CallsOf(TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text, ChangedOnDiskQuestion(path));
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().find("edited") != std::string::npos);
+    QVERIFY(!editor.Window().isWindowModified());
 }
 
 void TestKalmora::ReloadTakesTheOtherProgramsVersion_data()
