@@ -424,6 +424,13 @@ Geben Sie eine mit --providers an.</translation>
     </message>
 </context>
 <context>
+    <name>TQtText</name>
+    <message>
+        <source>The file name %1 cannot be used: where it shows \ufffd, a character stands for bytes that were lost when the name was read, so it could name another file. Rename the file, or give its name on the command line.</source>
+        <translation>Der Dateiname %1 kann nicht verwendet werden: Wo er \ufffd zeigt, steht ein Zeichen für Bytes, die beim Lesen des Namens verloren gingen; er könnte daher eine andere Datei bezeichnen. Benennen Sie die Datei um, oder geben Sie ihren Namen auf der Befehlszeile an.</translation>
+    </message>
+</context>
+<context>
     <name>TQtUserDialogs</name>
     <message>
         <source>Confirm</source>

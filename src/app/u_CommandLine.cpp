@@ -18,10 +18,13 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -188,8 +191,9 @@ TCommandLine::TCommandLine(const QStringList &arguments) : FGiven(arguments)
 QStringList TCommandLine::Arguments(int argc, char **argv)
 {
     QStringList arguments;
+    // File names among them keep their bytes, UTF-8 or not.
     for (int i = 0; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(FileNameText(argv[i]));
     return arguments;
 }
 
@@ -226,7 +230,14 @@ TCommandLine::TAction TCommandLine::Decide()
 
 QString TCommandLine::WindowFile() const
 {
-    return FFile.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(FFile).absoluteFilePath());
+    if (FFile.isEmpty() || FFile.startsWith(u'/'))
+        return FFile.isEmpty() ? QString() : QDir::cleanPath(FFile);
+    // The current folder as its bytes: Qt's own would lose those that are not UTF-8.
+    std::string current(PATH_MAX, '\0');
+    if (getcwd(current.data(), current.size()) == nullptr)
+        return QDir::cleanPath(QDir::current().absoluteFilePath(FFile));
+    current.resize(std::strlen(current.c_str()));
+    return QDir::cleanPath(FileNameText(current) + u'/' + FFile);
 }
 
 int TCommandLine::RunWithoutWindow(int argc, char **argv) const

@@ -180,8 +180,10 @@ void Tf_Kalmora::ShowFileInTitle(const QString &fileName)
 {
     setWindowFilePath(fileName);
     // The file first, as desktops show it in the task bar; [*] is Qt's marker of unsaved changes.
-    setWindowTitle(fileName.isEmpty() ? tr("DynDNS Configuration[*]")
-                                      : tr("%1[*] \u2014 DynDNS Configuration").arg(QFileInfo(fileName).fileName()));
+    setWindowTitle(
+        fileName.isEmpty()
+            ? tr("DynDNS Configuration[*]")
+            : tr("%1[*] \u2014 DynDNS Configuration").arg(FileNameShown(CarriedBytes(QFileInfo(fileName).fileName()))));
 }
 
 void Tf_Kalmora::UpdateModified()
@@ -234,7 +236,7 @@ bool Tf_Kalmora::MayOverwrite(const std::vector<const TConfigFile *> &changed)
         const TUserDialogs::TQuestion question{
             .Text = tr("The file %1 was changed by another program after Kalmora opened it.\n"
                        "Overwrite it with your changes, or reload it and drop your changes?")
-                        .arg(FileNameText(file->FileName)),
+                        .arg(FileNameShown(file->FileName)),
             .Choices = {{tr("&Overwrite"), TAnswer::Yes},
                         {tr("&Reload"), TAnswer::No},
                         {tr("Cancel"), TAnswer::Cancel}},

@@ -99,6 +99,7 @@ private slots:
     void WriteScriptRefusesAFileItReads_data();
     void WriteScriptRefusesAFileItReads();
     void AScriptWrittenButNotYetDurableIsToldWithSuccess();
+    void FileNamesAreTheirBytes();
     void TheWindowsFileIsMadeFull();
     void QtsOwnOptionsGoToQt_data();
     void QtsOwnOptionsGoToQt();
@@ -369,6 +370,27 @@ void TestCommandLine::AScriptWrittenButNotYetDurableIsToldWithSuccess()
                                "yet: its folder could not be synced (Input/output error). Until the system has written "
                                "it out, a power cut could bring back the old content.\n");
     QVERIFY(ReadBytes(script).starts_with("#!/bin/sh\n"));
+}
+
+// A name that is not UTF-8 names that file and no other: not the file whose
+// name holds U+FFFD where the byte was, which stays as it was.
+void TestCommandLine::FileNamesAreTheirBytes()
+{
+    const TEditorFixture editor;
+    const std::string package = editor.Folder().Write("in\xFF.txt", TwoAccounts);
+    const std::string unrelated = editor.Folder().Write("out\xEF\xBF\xBD.sh", "unrelated\n");
+    const std::string script = editor.Folder().Path("out\xFF.sh");
+    TResult result = Run({"--write-script", script, package});
+    ExpectExit(result, 0);
+    QCOMPARE(result.Err, std::string());
+    QVERIFY(ReadBytes(script).starts_with("#!/bin/sh\n"));
+    QCOMPARE(ReadBytes(unrelated), std::string("unrelated\n"));
+    result = Run({"--check", package});
+    ExpectExit(result, 0);
+    QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
+
+    const TCommandLine window({QStringLiteral("kalmora"), FileNameText("in\xFF.txt")});
+    QCOMPARE(FileNameBytes(window.WindowFile()), editor.Folder().Path("in\xFF.txt"));
 }
 
 void TestCommandLine::TheWindowsFileIsMadeFull()

@@ -69,6 +69,7 @@ private slots:
     void SeveralFilesLoadOnlyTheFirst();
     void FailedOpenChangesNothing();
     void FailedFirstOpenStillOpensTheWindow();
+    void ANameWhoseBytesWereLostIsRefused();
     void AFileGivenIsOpenedWithoutTheDialog();
     void AFileGivenThatCannotLoadFailsAsTheFirstOpen();
     void SwitchFollowsTheFile();
@@ -255,6 +256,24 @@ void TestKalmora::FailedFirstOpenStillOpensTheWindow()
     QCOMPARE(editor.Errors().size(), 1);
     QVERIFY(editor.Window().isVisible());
     QVERIFY(editor.AccountNames().isEmpty());
+}
+
+// The file dialog decodes names itself, a byte that is not UTF-8 as U+FFFD:
+// such a name could be another file's, and is refused, saying so.
+void TestKalmora::ANameWhoseBytesWereLostIsRefused()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string lost = editor.Folder().Write("in\xEF\xBF\xBD.txt", SwitchOff);
+    editor.Folder().Write("in\xFF.txt", SwitchOff);
+    editor.Dialogs().AnswerOpenFiles({FileNameText(lost)});
+    editor.Find<QAction>("mi_Open")->trigger();
+    QCOMPARE(editor.Errors(),
+             QStringList{QStringLiteral("The file name ") + FileNameText(editor.Folder().Path("in"))
+                         + QStringLiteral("\\ufffd.txt cannot be used: where it shows \\ufffd, a character stands "
+                                          "for bytes that were lost when the name was read, so it could name another "
+                                          "file. Rename the file, or give its name on the command line.")});
+    QCOMPARE(editor.Window().windowFilePath(), FileNameText(editor.ConfigPath()));
 }
 
 void TestKalmora::AFileGivenIsOpenedWithoutTheDialog()

@@ -26,6 +26,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -435,6 +436,13 @@ private:
 
 constexpr int RaceRounds = 300;
 
+// A moment of a random length between the rounds of a race, so that they do
+// not fall into step with the other side's loop and always find the same.
+void Jitter(std::mt19937 &random)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200)(random)));
+}
+
 // Root saves a package file in a folder of nobody's, who keeps exchanging the
 // file with a link to a set-user-ID program of root's. The program stays as
 // it is, and nothing in nobody's folder becomes root's or set-user-ID: the
@@ -462,7 +470,8 @@ TEST(FileWriterRaces, AFileExchangedForALinkToAProgramGetsNoCopyOfIt)
     {
         const TExchangeLoop other(path, link);
         ASSERT_TRUE(other.Running());
-        for (int round = 0; round < RaceRounds; ++round) {
+        std::mt19937 random(1);
+        for (int round = 0; round < RaceRounds; ++round, Jitter(random)) {
             config.SetValue(&file, "DYNDNS_N", std::to_string(round), "");
             try {
                 config.SaveFile("");
@@ -538,7 +547,8 @@ TEST_P(FileWriterFolderRaces, AFolderExchangedForALinkToRootsFolderGetsNothing)
     {
         const TExchangeLoop other(folder, link);
         ASSERT_TRUE(other.Running());
-        for (int round = 0; round < RaceRounds; ++round) {
+        std::mt19937 random(1);
+        for (int round = 0; round < RaceRounds; ++round, Jitter(random)) {
             try {
                 if (c.Script) {
                     Save(path, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
