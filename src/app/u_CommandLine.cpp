@@ -290,7 +290,7 @@ int TCommandLine::TellMistake() const
 std::string TCommandLine::ProviderFile() const
 {
     if (!FProvidersFile.isEmpty())
-        return FileNameBytes(FProvidersFile);
+        return CarriedBytes(FProvidersFile);
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString found = FindProviderFile(programFolder, QDir::currentPath());
     if (found.isEmpty())
@@ -299,6 +299,7 @@ std::string TCommandLine::ProviderFile() const
                "with --providers.")
                 .arg(ProviderFileCandidates(programFolder, QDir::currentPath()).join(QStringLiteral("\n  ")))
                 .toStdString());
+    // Found by Qt, whose names may have lost bytes.
     return FileNameBytes(found);
 }
 
@@ -306,7 +307,7 @@ int TCommandLine::RunCheck() const
 {
     try {
         const TDynDnsProviders providers(ProviderFile());
-        const TDynDnsCheck check(FileNameBytes(FFile), providers);
+        const TDynDnsCheck check(CarriedBytes(FFile), providers);
         const std::vector<std::string> accounts = check.AccountLines();
         for (size_t place = 0; place < accounts.size(); ++place) {
             PrintLine(stdout, accounts[place]);
@@ -333,9 +334,9 @@ int TCommandLine::RunWriteScript() const
     try {
         const std::string providerFile = ProviderFile();
         const TDynDnsProviders providers(providerFile);
-        const TDynDnsCheck check(FileNameBytes(FFile), providers);
-        const std::string output = FileNameBytes(FScriptFile);
-        CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, FileNameBytes(FFile)},
+        const TDynDnsCheck check(CarriedBytes(FFile), providers);
+        const std::string output = CarriedBytes(FScriptFile);
+        CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, CarriedBytes(FFile)},
                                    {TScriptInput::TKind::ProviderDefinitions, providerFile}});
         return WriteAccountsScript(output, check, providers);
     } catch (const std::exception &error) {

@@ -30,5 +30,5 @@ std::string FileNameBytes(const QString &fileName);
 // The name for a person to read: bytes that are not UTF-8 as \xHH.
 QString FileNameShown(const std::string &fileName);
 // The bytes of a text that FileNameText gave, a U+FFFD as its UTF-8: for
-// arguments handed on and for names shown, where nothing is opened.
+// the program's arguments, which lose nothing, and for names shown.
 std::string CarriedBytes(const QString &text);

@@ -373,7 +373,8 @@ void TestCommandLine::AScriptWrittenButNotYetDurableIsToldWithSuccess()
 }
 
 // A name that is not UTF-8 names that file and no other: not the file whose
-// name holds U+FFFD where the byte was, which stays as it was.
+// name holds U+FFFD where the byte was, which stays as it was; and that file
+// is named by its own name.
 void TestCommandLine::FileNamesAreTheirBytes()
 {
     const TEditorFixture editor;
@@ -385,9 +386,11 @@ void TestCommandLine::FileNamesAreTheirBytes()
     QCOMPARE(result.Err, std::string());
     QVERIFY(ReadBytes(script).starts_with("#!/bin/sh\n"));
     QCOMPARE(ReadBytes(unrelated), std::string("unrelated\n"));
-    result = Run({"--check", package});
-    ExpectExit(result, 0);
-    QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
+    for (const std::string &file : {package, editor.Folder().Write("in\xEF\xBF\xBD.txt", TwoAccounts)}) {
+        result = Run({"--check", file});
+        ExpectExit(result, 0);
+        QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
+    }
 
     const TCommandLine window({QStringLiteral("kalmora"), FileNameText("in\xFF.txt")});
     QCOMPARE(FileNameBytes(window.WindowFile()), editor.Folder().Path("in\xFF.txt"));
