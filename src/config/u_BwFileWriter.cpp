@@ -28,15 +28,6 @@ bool OthersMayChange(const struct stat &folder)
     return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (folder.st_uid != geteuid() && folder.st_uid != 0);
 }
 
-// The folder of path as a message names it.
-std::string FolderOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool IsMemberOf(gid_t group)
 {
     if (getegid() == group)
@@ -128,7 +119,7 @@ std::string TBwFileWriter::NameInMessages() const
 
 void TBwFileWriter::OpenScript()
 {
-    const std::string folder = FolderOf(FPin.FinalPath());
+    const std::string &folder = FPin.FolderPath();
     struct stat place {};
     if (FExists && fstat(FPin.Folder(), &place) == 0 && OthersMayChange(place)) {
         // Someone else may have put it there to catch the script, or to have

@@ -132,8 +132,7 @@ void TPinnedFile::Walk(TUse use)
         TFileDescriptor entry = OpenAt(FFolder.Get(), part, O_PATH | O_NOFOLLOW);
         struct stat status {};
         if (!entry && errno == ENOENT && parts.empty() && use != TUse::Read) {
-            FName = part;
-            FFinalPath = path;
+            Found(part, walked, links > 0);
             return;
         }
         if (!entry || fstat(entry.Get(), &status) != 0)
@@ -179,8 +178,7 @@ void TPinnedFile::Walk(TUse use)
             continue;
         }
         if (parts.empty()) {
-            FName = part;
-            FFinalPath = path;
+            Found(part, walked, links > 0);
             OpenName(use);
             return;
         }
@@ -189,6 +187,13 @@ void TPinnedFile::Walk(TUse use)
         FFolder = std::move(entry);
         walked = path;
     }
+}
+
+void TPinnedFile::Found(const std::string &name, const std::string &walked, bool throughLinks)
+{
+    FName = name;
+    FFolderPath = FolderText(walked);
+    FFinalPath = throughLinks ? Joined(walked, name) : FFileName;
 }
 
 void TPinnedFile::OpenName(TUse use)

@@ -34,8 +34,11 @@ public:
     TPinnedFile(const std::string &fileName, TUse use);
 
     const std::string &FileName() const { return FFileName; }
-    // The path of the file at the end of the links, for messages.
+    // The path of the file at the end of the links, for messages: the name
+    // as given where no link was followed.
     const std::string &FinalPath() const { return FFinalPath; }
+    // The folder's path in full, for messages.
+    const std::string &FolderPath() const { return FFolderPath; }
     // The folder, open for reading where it may be, else as a path only.
     int Folder() const { return FFolder.Get(); }
     // The file's name in the folder.
@@ -60,11 +63,13 @@ public:
 
 private:
     void Walk(TUse use);
+    void Found(const std::string &name, const std::string &walked, bool throughLinks);
     // Opens the name in the folder as the file, or as nothing when it names nothing.
     void OpenName(TUse use);
 
     std::string FFileName;
     std::string FFinalPath;
+    std::string FFolderPath;
     TFileDescriptor FFolder;
     std::string FName;
     TFileDescriptor FFile;
