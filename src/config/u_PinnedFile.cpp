@@ -138,32 +138,7 @@ void TPinnedFile::Walk(TUse use)
         if (!entry || fstat(entry.Get(), &status) != 0)
             Fail(FFileName, use, errno);
         if (S_ISLNK(status.st_mode)) {
-            struct stat folder {};
-            if (fstat(FFolder.Get(), &folder) != 0)
-                Fail(FFileName, use, errno);
-            if (!KernelWouldFollow(status, folder)) {
-                const std::string message = Format(
-                    use == TUse::Read
-                        ? Translated("TPinnedFile",
-                                     "Cannot open file %s: the symbolic link %s belongs to %s and lies in %s, a "
-                                     "folder that everyone may write to, so it is not followed. Give the name of the "
-                                     "file it points to, or remove the link.")
-                        : Translated("TPinnedFile",
-                                     "Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, a "
-                                     "folder that everyone may write to, so it is not followed. Give the name of the "
-                                     "file it points to, or remove the link."),
-                    {FFileName, path, UserText(status.st_uid), FolderText(walked)});
-                if (use == TUse::Read)
-                    throw EStreamError(message);
-                throw EWriteRefused(message);
-            }
-            if (use == TUse::Script && OthersMayChange(folder))
-                throw EWriteRefused(Format(
-                    Translated("TPinnedFile", "Cannot write file %s: the symbolic link %s lies in %s, a folder that "
-                                              "other users may change, so the script is not written through it. Give "
-                                              "the name of the file it points to, or write the script into a folder "
-                                              "that only you can change."),
-                    {FFileName, path, FolderText(walked)}));
+            CheckLink(status, path, walked, use);
             const std::string target = LinkTarget(entry.Get());
             if (++links > MaxLinks)
                 errno = ELOOP;
@@ -187,6 +162,34 @@ void TPinnedFile::Walk(TUse use)
         FFolder = std::move(entry);
         walked = path;
     }
+}
+
+void TPinnedFile::CheckLink(const struct stat &link, const std::string &path, const std::string &walked, TUse use) const
+{
+    struct stat folder {};
+    if (fstat(FFolder.Get(), &folder) != 0)
+        Fail(FFileName, use, errno);
+    if (!KernelWouldFollow(link, folder)) {
+        const std::string message = Format(
+            use == TUse::Read
+                ? Translated("TPinnedFile", "Cannot open file %s: the symbolic link %s belongs to %s and lies in %s, a "
+                                            "folder that everyone may write to, so it is not followed. Give the name "
+                                            "of the file it points to, or remove the link.")
+                : Translated("TPinnedFile", "Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, "
+                                            "a folder that everyone may write to, so it is not followed. Give the "
+                                            "name of the file it points to, or remove the link."),
+            {FFileName, path, UserText(link.st_uid), FolderText(walked)});
+        if (use == TUse::Read)
+            throw EStreamError(message);
+        throw EWriteRefused(message);
+    }
+    if (use == TUse::Script && OthersMayChange(folder))
+        throw EWriteRefused(Format(
+            Translated("TPinnedFile", "Cannot write file %s: the symbolic link %s lies in %s, a folder that other "
+                                      "users may change, so the script is not written through it. Give the name of "
+                                      "the file it points to, or write the script into a folder that only you can "
+                                      "change."),
+            {FFileName, path, FolderText(walked)}));
 }
 
 void TPinnedFile::Found(const std::string &name, const std::string &walked, bool throughLinks)

@@ -63,6 +63,9 @@ public:
 
 private:
     void Walk(TUse use);
+    // Raises the refusal of a link that the rule does not follow; walked is
+    // the path of the folder it lies in.
+    void CheckLink(const struct stat &link, const std::string &path, const std::string &walked, TUse use) const;
     void Found(const std::string &name, const std::string &walked, bool throughLinks);
     // Opens the name in the folder as the file, or as nothing when it names nothing.
     void OpenName(TUse use);
