@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -513,6 +514,8 @@ void TestKalmora::AnotherSaveMeanwhileIsAskedAboutToo()
             && fcntl(locked, F_OFD_SETLK, &whole) == 0);
     const pid_t other = fork();
     if (other == 0) {
+        // Ends with the test, should the save never open the file.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         std::array<char, 4096> events{};
         const bool written = read(watch, events.data(), events.size()) > 0
                              && pwrite(locked, theirs.data(), theirs.size(), 0) == static_cast<ssize_t>(theirs.size())

@@ -22,6 +22,7 @@
 #include <ostream>
 #include <poll.h>
 #include <random>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -399,11 +400,14 @@ public:
         int told[2];
         if (pipe(told) != 0)
             return;
+        const pid_t parent = getpid();
         FChild = fork();
         if (FChild == 0) {
             close(told[0]);
+            // Set after the new ids, which clear it: a test run that is killed ends the loop too.
             if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0
-                || setresuid(Nobody, Nobody, Nobody) != 0)
+                || setresuid(Nobody, Nobody, Nobody) != 0 || prctl(PR_SET_PDEATHSIG, SIGKILL) != 0
+                || getppid() != parent)
                 _exit(2);
             for (bool swapped = false;;) {
                 if (renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0 && !swapped)
