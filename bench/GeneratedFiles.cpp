@@ -9,6 +9,8 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 std::string PackageFileText(int64_t lines)
@@ -91,4 +93,20 @@ void WriteSameBytes(const std::string &path, const std::string &bytes)
     if (out < 0 || write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(out) != 0
         || close(out) != 0 || rename(temporary.c_str(), path.c_str()) != 0)
         std::abort();
+}
+
+TChildRun InChild(const std::function<int()> &work)
+{
+    sync();
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(work());
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::abort();
+    return {took.count(), static_cast<int64_t>(usage.ru_maxrss) * 1024};
 }

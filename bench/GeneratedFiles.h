@@ -26,6 +26,15 @@ private:
 // What the benchmarks that run their floor beside them time with.
 double Median(std::vector<double> values);
 double SecondsOf(const std::function<void()> &work);
+struct TChildRun {
+    double Seconds;
+    int64_t PeakBytes;
+};
+// Runs the work in a child; its wall time and peak resident memory, which
+// counts what the child shares with this process as far as it touches it.
+// Each starts with the disk idle, so that no one's save waits behind the
+// write-back of what another left unsynced. Aborts where the work fails.
+TChildRun InChild(const std::function<int()> &work);
 // The least a save of these bytes costs: write them to a new file, sync it,
 // rename it over the old one.
 void WriteSameBytes(const std::string &path, const std::string &bytes);

@@ -2,7 +2,8 @@
 // and saving, for growing numbers of accounts: into a file that holds their
 // variables already and into one that holds only the switch. Writing all
 // accounts back beside the floor of the same save. Reading provider
-// definitions of growing size. Each must grow linearly.
+// definitions of growing size. Each must grow linearly. And the peak memory
+// that account lines cost kalmora --check and the window.
 #include "GeneratedFiles.h"
 #include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
@@ -12,12 +13,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -229,6 +234,94 @@ void BM_WriteAllAccountsBesideTheFloor(benchmark::State &state)
 }
 BENCHMARK(BM_WriteAllAccountsBesideTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
+// Run as "bench_accounts --peak-of FOLDER PROGRAM ARGUMENTS...": runs the
+// program in the folder, its output thrown away, on the offscreen platform
+// where it opens a window, and prints its peak resident bytes. It runs as the
+// child of a process of its own: a child of the benchmark would count the
+// benchmark's memory from before its exec.
+int PrintPeakOf(char **command)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nothing = open("/dev/null", O_WRONLY);
+        if (nothing < 0 || dup2(nothing, STDOUT_FILENO) < 0 || dup2(nothing, STDERR_FILENO) < 0
+            || chdir(command[0]) != 0)
+            _exit(126);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(command[1], command + 1);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(usage.ru_maxrss) * 1024);
+    return 0;
+}
+
+int64_t PeakOf(std::vector<std::string> command, const std::string &folder)
+{
+    std::string self(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    if (length <= 0)
+        std::abort();
+    self.resize(static_cast<size_t>(length));
+    command.insert(command.begin(), {self, "--peak-of", folder});
+    std::string line;
+    for (std::string &argument : command)
+        line += "'" + argument + "' ";
+    FILE *peak = popen(line.c_str(), "r");
+    long long bytes = 0;
+    if (peak == nullptr || std::fscanf(peak, "%lld", &bytes) != 1 || pclose(peak) != 0)
+        std::abort();
+    return bytes;
+}
+
+// What account lines cost in memory: the peak of kalmora --check, and of the
+// window from its start until it is idle with the file shown, above the peak
+// of each for a file without accounts; per line of the file. At 10^5 and
+// 3 x 10^5 accounts of six lines each, in turns.
+void BM_AccountLinesPeak(benchmark::State &state)
+{
+    TAccountFiles &files = Files();
+    const std::string folder = files.Dir.Path("");
+    const std::vector<int64_t> counts = {100'000, 300'000};
+    std::map<int64_t, std::pair<std::string, double>> written; // the name and its lines
+    std::map<int64_t, double> sizes;
+    for (const int64_t count : counts) {
+        const std::string text = files.FilledText(count);
+        const std::string name = "peak" + std::to_string(count) + ".txt";
+        files.Dir.Write(name, text);
+        written[count] = {name, static_cast<double>(std::count(text.begin(), text.end(), '\n'))};
+        sizes[count] = static_cast<double>(text.size());
+    }
+    files.Dir.Write("none.txt", SwitchOnly);
+    const auto check = [&](const std::string &name) {
+        return static_cast<double>(PeakOf({KALMORA_PROGRAM, "--check", name, "--providers", "dyndns.conf"}, folder));
+    };
+    const auto window = [&](const std::string &name) {
+        return static_cast<double>(PeakOf({KALMORA_WINDOW_PROBE, name}, folder));
+    };
+    std::map<int64_t, std::vector<double>> checked, shown;
+    for (auto _ : state) {
+        const double checkedNone = check("none.txt");
+        const double shownNone = window("none.txt");
+        for (const int64_t count : counts) {
+            const auto &[name, lines] = written[count];
+            checked[count].push_back((check(name) - checkedNone) / lines);
+            shown[count].push_back((window(name) - shownNone) / lines);
+        }
+    }
+    for (const int64_t count : counts) {
+        const std::string n = count == counts.front() ? "1e5" : "3e5";
+        state.counters["lines_" + n] = written[count].second;
+        state.counters["file_bytes_per_line_" + n] = sizes[count] / written[count].second;
+        state.counters["check_bytes_per_line_" + n] = Median(checked[count]);
+        state.counters["window_bytes_per_line_" + n] = Median(shown[count]);
+    }
+}
+BENCHMARK(BM_AccountLinesPeak)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_ReadProviders(benchmark::State &state)
 {
     TBenchDir dir;
@@ -251,4 +344,14 @@ BENCHMARK(BM_ReadProviders)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (argc > 3 && std::string_view(argv[1]) == "--peak-of")
+        return PrintPeakOf(argv + 2);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,7 +7,8 @@
 // child process, so that its peak memory can be reported as a multiple of the
 // file's size. The counters are the medians over the rounds.
 //
-// Also the edit at 10^6 and 10^7 lines in turn, to show how time and memory grow.
+// Also the edit at 10^6 and 10^7 lines in turn, to show how time and memory
+// grow, and the edit of a file of two names, written in place.
 #include "GeneratedFiles.h"
 #include "u_NorrikConfig.h"
 
@@ -20,10 +21,8 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -51,31 +50,6 @@ TBigFile &BigFile(int64_t lines = Lines)
     if (!file)
         file = std::make_unique<TBigFile>(lines);
     return *file;
-}
-
-struct TChildRun {
-    double Seconds;
-    int64_t PeakBytes;
-};
-
-// Runs the work in a child; its wall time and peak resident memory. Each
-// starts with the disk idle, so that no one's save waits behind the
-// write-back of what another left unsynced.
-template <typename TWork>
-TChildRun InChild(TWork work)
-{
-    sync();
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(work());
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::abort();
-    return {took.count(), static_cast<int64_t>(usage.ru_maxrss) * 1024};
 }
 
 int Kalmora(const std::string &path, int round)
@@ -185,6 +159,35 @@ void BM_OneChangeSideBySide(benchmark::State &state)
     state.counters["floor_peak_x_file"] = Median(peaks["floor"]);
 }
 BENCHMARK(BM_OneChangeSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The same change to a file of two names, which is written in place: the
+// whole new content is held until the first byte is overwritten, and with it
+// the old bytes of every piece it overwrites, to put them back on a failure.
+// The replacement of a file of one name beside it, in turns.
+void BM_OneChangeInPlace(benchmark::State &state)
+{
+    const TBigFile linked(Lines);
+    const TBigFile single(Lines);
+    if (link(linked.Path.c_str(), (linked.Path + ".other-name").c_str()) != 0)
+        std::abort();
+    std::vector<double> inPlace, replaced, inPlacePeak, replacedPeak;
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        const TChildRun written = InChild([&] { return Kalmora(linked.Path, round); });
+        const TChildRun renamed = InChild([&] { return Kalmora(single.Path, round); });
+        inPlace.push_back(written.Seconds);
+        replaced.push_back(renamed.Seconds);
+        inPlacePeak.push_back(static_cast<double>(written.PeakBytes) / static_cast<double>(linked.Size));
+        replacedPeak.push_back(static_cast<double>(renamed.PeakBytes) / static_cast<double>(single.Size));
+    }
+    state.counters["MB"] = static_cast<double>(linked.Size) / 1e6;
+    state.counters["in_place_ms"] = 1000 * Median(inPlace);
+    state.counters["replaced_ms"] = 1000 * Median(replaced);
+    state.counters["in_place_peak_x_file"] = Median(inPlacePeak);
+    state.counters["replaced_peak_x_file"] = Median(replacedPeak);
+}
+BENCHMARK(BM_OneChangeInPlace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 // Time and peak against the number of lines: both should grow with the file
 // alone. The two sizes take turns, so that both see the same machine.

@@ -38,6 +38,10 @@
         <source>Cannot write file %s: it is not a regular file.</source>
         <translation>Die Datei %s kann nicht geschrieben werden: Sie ist keine gewöhnliche Datei.</translation>
     </message>
+    <message>
+        <source>Cannot write file %s: another program changed, replaced or removed it meanwhile, so it was left as it is. Try again.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Ein anderes Programm hat sie inzwischen geändert, ersetzt oder entfernt; sie bleibt daher, wie sie ist. Versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>TAccessAttributes</name>
@@ -72,6 +76,10 @@
     <message>
         <source>The file %s was saved, but the new file could not be given %s of the old one. So that no one gains access by mistake, it is now open to its owner alone: %s. Give access back with setfacl or chmod where it is needed.</source>
         <translation>Die Datei %s wurde gespeichert, aber die neue Datei konnte nicht %s der alten erhalten. Damit niemand versehentlich Zugriff bekommt, ist sie jetzt nur ihrem Besitzer zugänglich: %s. Geben Sie den Zugriff mit setfacl oder chmod zurück, wo er nötig ist.</translation>
+    </message>
+    <message>
+        <source>The file %s was saved, but the extended attributes of the old one could not be read (%s), so the new file could not be given its access list or security label. So that no one gains access by mistake, it is now open to its owner alone: %s. Give access back with setfacl or chmod where it is needed.</source>
+        <translation>Die Datei %s wurde gespeichert, aber die erweiterten Attribute der alten Datei konnten nicht gelesen werden (%s); die neue Datei konnte daher ihre Zugriffsliste oder Sicherheitskennzeichnung nicht erhalten. Damit niemand versehentlich Zugriff erhält, ist sie jetzt nur ihrem Eigentümer zugänglich: %s. Geben Sie den Zugriff mit setfacl oder chmod zurück, wo er gebraucht wird.</translation>
     </message>
 </context>
 <context>
@@ -112,14 +120,6 @@
 <context>
     <name>TBwFileWriter</name>
     <message>
-        <source>Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, a folder that everyone may write to, so it is not followed. Give the name of the file it points to, or remove the link.</source>
-        <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s gehört %s und liegt in %s, einem Ordner, in den jeder schreiben darf; ihr wird daher nicht gefolgt. Geben Sie den Namen der Datei an, auf die sie zeigt, oder entfernen Sie die Verknüpfung.</translation>
-    </message>
-    <message>
-        <source>Cannot write file %s: the symbolic link %s lies in %s, a folder that other users may change, so the script is not written through it. Give the name of the file it points to, or write the script into a folder that only you can change.</source>
-        <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s liegt in %s, einem Ordner, den andere Benutzer ändern dürfen; das Skript wird daher nicht über sie geschrieben. Geben Sie den Namen der Datei an, auf die sie zeigt, oder schreiben Sie das Skript in einen Ordner, den nur Sie ändern können.</translation>
-    </message>
-    <message>
         <source>Cannot write file %s: it belongs to %s, and other users may change its folder %s, so it may have been put there to catch the script. Remove it, or write the script into a folder that only you can change.</source>
         <translation>Die Datei %s kann nicht geschrieben werden: Sie gehört %s, und andere Benutzer dürfen ihren Ordner %s ändern; sie könnte also dort abgelegt worden sein, um das Skript abzufangen. Entfernen Sie sie, oder schreiben Sie das Skript in einen Ordner, den nur Sie ändern können.</translation>
     </message>
@@ -132,8 +132,8 @@
         <translation>Die Datei %s kann nicht geschrieben werden: Im Ordner %s kann keine neue Datei angelegt werden (%s). Das Skript wird immer als neue Datei geschrieben: Wählen Sie einen Ordner, in dem Sie Dateien anlegen dürfen.</translation>
     </message>
     <message>
-        <source>Cannot write file %s, and its old content could not be put back either: the file may be damaged. Check the disk, then save again.</source>
-        <translation>Die Datei %s kann nicht geschrieben werden, und auch ihr alter Inhalt konnte nicht wiederhergestellt werden: Die Datei ist womöglich beschädigt. Prüfen Sie den Datenträger und speichern Sie dann erneut.</translation>
+        <source>Cannot write file %s (%s), and its old content could not be put back either: the file may be damaged. Check the disk, then save again.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden (%s), und auch ihr alter Inhalt konnte nicht wiederhergestellt werden: Die Datei ist womöglich beschädigt. Prüfen Sie den Datenträger und speichern Sie dann erneut.</translation>
     </message>
 </context>
 <context>
@@ -454,6 +454,28 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
     </message>
 </context>
 <context>
+    <name>TPinnedFile</name>
+    <message>
+        <source>Cannot open file %s: the symbolic link %s belongs to %s and lies in %s, a folder that everyone may write to, so it is not followed. Give the name of the file it points to, or remove the link.</source>
+        <translation>Die Datei %s kann nicht geöffnet werden: Die symbolische Verknüpfung %s gehört %s und liegt in %s, einem Ordner, in den jeder schreiben darf; ihr wird daher nicht gefolgt. Geben Sie den Namen der Datei an, auf die sie zeigt, oder entfernen Sie die Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, a folder that everyone may write to, so it is not followed. Give the name of the file it points to, or remove the link.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s gehört %s und liegt in %s, einem Ordner, in den jeder schreiben darf; ihr wird daher nicht gefolgt. Geben Sie den Namen der Datei an, auf die sie zeigt, oder entfernen Sie die Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s: the symbolic link %s lies in %s, a folder that other users may change, so the script is not written through it. Give the name of the file it points to, or write the script into a folder that only you can change.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s liegt in %s, einem Ordner, den andere Benutzer ändern dürfen; das Skript wird daher nicht über sie geschrieben. Geben Sie den Namen der Datei an, auf die sie zeigt, oder schreiben Sie das Skript in einen Ordner, den nur Sie ändern können.</translation>
+    </message>
+</context>
+<context>
+    <name>TQtText</name>
+    <message>
+        <source>The file name %1 cannot be used: where it shows \ufffd, a character stands for bytes that were lost when the name was read, so it could name another file. Rename the file, or give its name on the command line.</source>
+        <translation>Der Dateiname %1 kann nicht verwendet werden: Wo er \ufffd zeigt, steht ein Zeichen für Bytes, die beim Lesen des Namens verloren gingen; er könnte daher eine andere Datei bezeichnen. Benennen Sie die Datei um, oder geben Sie ihren Namen auf der Befehlszeile an.</translation>
+    </message>
+</context>
+<context>
     <name>TQtUserDialogs</name>
     <message>
         <source>Confirm</source>
@@ -462,6 +484,13 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
     <message>
         <source>The folder %1 does not exist.</source>
         <translation>Den Ordner %1 gibt es nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>TSaveLock</name>
+    <message>
+        <source>Cannot save file %s: another program is saving it right now. Save again in a moment; Kalmora then asks before it overwrites what that program saved.</source>
+        <translation>Die Datei %s kann nicht gespeichert werden: Ein anderes Programm speichert sie gerade. Speichern Sie gleich noch einmal; Kalmora fragt dann, bevor es überschreibt, was jenes Programm gespeichert hat.</translation>
     </message>
 </context>
 <context>

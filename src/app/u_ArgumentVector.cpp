@@ -1,11 +1,11 @@
 #include "u_ArgumentVector.h"
 
-#include <QFile>
+#include "u_QtText.h"
 
 TArgumentVector::TArgumentVector(const QStringList &arguments)
 {
     for (const QString &argument : arguments)
-        FBytes.append(QFile::encodeName(argument));
+        FBytes.append(QByteArray::fromStdString(CarriedBytes(argument)));
     for (QByteArray &bytes : FBytes)
         FPointers.push_back(bytes.data());
     FSize = static_cast<int>(FPointers.size());

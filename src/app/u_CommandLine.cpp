@@ -18,10 +18,13 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -125,22 +128,8 @@ void Print(FILE *stream, const std::string &bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
-// Texts from files reach the terminal with their control bytes escaped,
-// so that a value cannot set the title or clear the screen; the line
-// breaks are the messages' own.
-std::string TerminalText(std::string_view bytes)
-{
-    std::string shown;
-    for (size_t start = 0; start <= bytes.size();) {
-        const size_t end = std::min(bytes.find('\n', start), bytes.size());
-        shown += ShownText(bytes.substr(start, end - start));
-        if (end < bytes.size())
-            shown += '\n';
-        start = end + 1;
-    }
-    return shown;
-}
-
+// Texts from files reach the terminal escaped, so that a value cannot set
+// the title or clear the screen; the line breaks are the messages' own.
 void PrintLine(FILE *stream, const std::string &bytes)
 {
     Print(stream, TerminalText(bytes) + "\n");
@@ -203,8 +192,9 @@ TCommandLine::TCommandLine(const QStringList &arguments) : FGiven(arguments)
 QStringList TCommandLine::Arguments(int argc, char **argv)
 {
     QStringList arguments;
+    // File names among them keep their bytes, UTF-8 or not.
     for (int i = 0; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(FileNameText(argv[i]));
     return arguments;
 }
 
@@ -241,7 +231,14 @@ TCommandLine::TAction TCommandLine::Decide()
 
 QString TCommandLine::WindowFile() const
 {
-    return FFile.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(FFile).absoluteFilePath());
+    if (FFile.isEmpty() || FFile.startsWith(u'/'))
+        return FFile.isEmpty() ? QString() : QDir::cleanPath(FFile);
+    // The current folder as its bytes: Qt's own would lose those that are not UTF-8.
+    std::string current(PATH_MAX, '\0');
+    if (getcwd(current.data(), current.size()) == nullptr)
+        return QDir::cleanPath(QDir::current().absoluteFilePath(FFile));
+    current.resize(std::strlen(current.c_str()));
+    return QDir::cleanPath(FileNameText(current) + u'/' + FFile);
 }
 
 int TCommandLine::RunWithoutWindow(int argc, char **argv) const
@@ -294,7 +291,7 @@ int TCommandLine::TellMistake() const
 std::string TCommandLine::ProviderFile() const
 {
     if (!FProvidersFile.isEmpty())
-        return FileNameBytes(FProvidersFile);
+        return CarriedBytes(FProvidersFile);
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString found = FindProviderFile(programFolder, QDir::currentPath());
     if (found.isEmpty())
@@ -303,6 +300,7 @@ std::string TCommandLine::ProviderFile() const
                "with --providers.")
                 .arg(ProviderFileCandidates(programFolder, QDir::currentPath()).join(QStringLiteral("\n  ")))
                 .toStdString());
+    // Found by Qt, whose names may have lost bytes.
     return FileNameBytes(found);
 }
 
@@ -310,7 +308,7 @@ int TCommandLine::RunCheck() const
 {
     try {
         const TDynDnsProviders providers(ProviderFile());
-        const TDynDnsCheck check(FileNameBytes(FFile), providers);
+        const TDynDnsCheck check(CarriedBytes(FFile), providers);
         const std::vector<std::string> accounts = check.AccountLines();
         for (size_t place = 0; place < accounts.size(); ++place) {
             PrintLine(stdout, accounts[place]);
@@ -337,9 +335,9 @@ int TCommandLine::RunWriteScript() const
     try {
         const std::string providerFile = ProviderFile();
         const TDynDnsProviders providers(providerFile);
-        const TDynDnsCheck check(FileNameBytes(FFile), providers);
-        const std::string output = FileNameBytes(FScriptFile);
-        CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, FileNameBytes(FFile)},
+        const TDynDnsCheck check(CarriedBytes(FFile), providers);
+        const std::string output = CarriedBytes(FScriptFile);
+        CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, CarriedBytes(FFile)},
                                    {TScriptInput::TKind::ProviderDefinitions, providerFile}});
         return WriteAccountsScript(output, check, providers);
     } catch (const std::exception &error) {

@@ -180,8 +180,10 @@ void Tf_Kalmora::ShowFileInTitle(const QString &fileName)
 {
     setWindowFilePath(fileName);
     // The file first, as desktops show it in the task bar; [*] is Qt's marker of unsaved changes.
-    setWindowTitle(fileName.isEmpty() ? tr("DynDNS Configuration[*]")
-                                      : tr("%1[*] \u2014 DynDNS Configuration").arg(QFileInfo(fileName).fileName()));
+    setWindowTitle(
+        fileName.isEmpty()
+            ? tr("DynDNS Configuration[*]")
+            : tr("%1[*] \u2014 DynDNS Configuration").arg(FileNameShown(CarriedBytes(QFileInfo(fileName).fileName()))));
 }
 
 void Tf_Kalmora::UpdateModified()
@@ -194,18 +196,25 @@ bool Tf_Kalmora::SaveConfiguration()
     // Every check comes before the question about other programs' changes,
     // and a cancelled save changes nothing, in the set or on disk.
     OptFrame->PrepareSave(*Config);
-    switch (AskAboutChangedFiles()) {
-    case TUserDialogs::TAnswer::Yes:
-        break;
-    case TUserDialogs::TAnswer::No:
-        ReloadConfiguration();
+    if (!MayOverwrite(Config->ChangedOnDisk("")))
         return false;
-    case TUserDialogs::TAnswer::Cancel:
-        throw EAbort();
-    }
     OptFrame->SaveToConfig(*Config);
     try {
-        Config->SaveFile("");
+        // The save checks each file again, under its lock: a change that came
+        // after the question is asked about too.
+        for (;;) {
+            try {
+                Config->SaveFile("");
+                break;
+            } catch (const EChangedOnDisk &changed) {
+                const TConfigFile *file = Config->Files().Find(changed.FileName());
+                if (file == nullptr)
+                    throw;
+                // Reloaded, the window shows the other program's version.
+                if (!MayOverwrite({file}))
+                    return false;
+            }
+        }
     } catch (...) {
         OptFrame->SaveFailed();
         throw;
@@ -218,26 +227,34 @@ bool Tf_Kalmora::SaveConfiguration()
 }
 
 // Another program may have changed a file since it was opened, by hand in
-// an editor perhaps: its changes are not overwritten unasked. Yes
-// overwrites, No loads the other program's version.
-TUserDialogs::TAnswer Tf_Kalmora::AskAboutChangedFiles()
+// an editor perhaps: its changes are not overwritten unasked. Overwrite lets
+// the save replace them, Reload loads the other program's version, Cancel
+// ends the save. False where the save goes no further.
+bool Tf_Kalmora::MayOverwrite(const std::vector<const TConfigFile *> &changed)
 {
     using TAnswer = TUserDialogs::TAnswer;
-    for (const TConfigFile *file : Config->ChangedOnDisk("")) {
+    for (const TConfigFile *file : changed) {
         const TUserDialogs::TQuestion question{
             .Text = tr("The file %1 was changed by another program after Kalmora opened it.\n"
                        "Overwrite it with your changes, or reload it and drop your changes?")
-                        .arg(FileNameText(file->FileName)),
+                        .arg(FileNameShown(file->FileName)),
             .Choices = {{tr("&Overwrite"), TAnswer::Yes},
                         {tr("&Reload"), TAnswer::No},
                         {tr("Cancel"), TAnswer::Cancel}},
             .EscapeAnswer = TAnswer::Cancel,
         };
-        const TAnswer answer = TUserDialogs::Current().Confirm(this, question);
-        if (answer != TAnswer::Yes)
-            return answer;
+        switch (TUserDialogs::Current().Confirm(this, question)) {
+        case TAnswer::Yes:
+            Config->AllowOverwrite(*file);
+            break;
+        case TAnswer::No:
+            ReloadConfiguration();
+            return false;
+        case TAnswer::Cancel:
+            throw EAbort();
+        }
     }
-    return TAnswer::Yes;
+    return true;
 }
 
 // The window holds one file a set; a file that cannot be read again leaves

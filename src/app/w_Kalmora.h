@@ -5,12 +5,14 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class TConfigFile;
 class TNorrikConfig;
 class Tf_Handbook;
 class Tfr_SnapIn;
@@ -60,7 +62,7 @@ private:
     void ShowFileInTitle(const QString &fileName);
     // The title's marker follows the same rule as the question on closing.
     void UpdateModified();
-    TUserDialogs::TAnswer AskAboutChangedFiles();
+    bool MayOverwrite(const std::vector<const TConfigFile *> &changed);
     void ReloadConfiguration();
     void ShowWhetherAFileIsOpen();
     bool HasUnsavedChanges() const;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <sys/xattr.h>
 
@@ -36,24 +37,28 @@ const TAccessAttribute *AccessAttribute(std::string_view name)
 
 constexpr char PosixAccessList[] = "system.posix_acl_access";
 
-// The names of a file's extended attributes; list is listxattr or flistxattr bound to the file.
-template <typename TList>
-std::vector<std::string> AttributeNames(TList list)
+// The names of a file's extended attributes; none, with errno set, when they
+// cannot be listed. A file system without extended attributes has none.
+std::optional<std::vector<std::string>> AttributeNames(int file)
 {
     std::vector<char> names;
     for (;;) {
-        const ssize_t size = list(nullptr, 0);
-        if (size <= 0)
-            return {};
+        const ssize_t size = flistxattr(file, nullptr, 0);
+        if (size < 0 && errno == ENOTSUP)
+            return std::vector<std::string>();
+        if (size < 0)
+            return std::nullopt;
+        if (size == 0)
+            return std::vector<std::string>();
         names.resize(static_cast<size_t>(size));
-        const ssize_t got = list(names.data(), names.size());
+        const ssize_t got = flistxattr(file, names.data(), names.size());
         if (got >= 0) {
             names.resize(static_cast<size_t>(got));
             break;
         }
         // The list grew in between: ask again.
         if (errno != ERANGE)
-            return {};
+            return std::nullopt;
     }
     std::vector<std::string> result;
     for (size_t start = 0; start < names.size();) {
@@ -71,14 +76,14 @@ bool Holds(const std::vector<std::string> &names, const std::string &name)
 }
 
 // The value of the file's attribute; false when it cannot be read.
-bool ReadAttribute(const std::string &path, const std::string &name, std::string &value)
+bool ReadAttribute(int file, const std::string &name, std::string &value)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const ssize_t size = getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        const ssize_t size = fgetxattr(file, name.c_str(), nullptr, 0);
         if (size < 0)
             return false;
         value.resize(static_cast<size_t>(size));
-        const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        const ssize_t got = fgetxattr(file, name.c_str(), value.data(), value.size());
         if (got >= 0) {
             value.resize(static_cast<size_t>(got));
             return true;
@@ -88,6 +93,12 @@ bool ReadAttribute(const std::string &path, const std::string &name, std::string
             return false;
     }
     return false;
+}
+
+// Removes the attribute; false where it stays, not where there was none.
+bool Remove(int file, const std::string &name)
+{
+    return fremovexattr(file, name.c_str()) == 0 || errno == ENODATA || errno == ENOTSUP;
 }
 
 void AddOnce(std::vector<std::string> &list, std::string item)
@@ -153,18 +164,20 @@ std::string Listed(const std::vector<std::string> &items)
 
 } // namespace
 
-TAccessLoss CopyAttributes(const std::string &from, const struct stat &original, int to)
+TAccessLoss CopyAttributes(int from, const struct stat &original, int to)
 {
     TAccessLoss loss;
-    const std::vector<std::string> wanted =
-        AttributeNames([&](char *names, size_t size) { return listxattr(from.c_str(), names, size); });
-    for (const std::string &name :
-         AttributeNames([&](char *names, size_t size) { return flistxattr(to, names, size); }))
-        if (!Holds(wanted, name) && fremovexattr(to, name.c_str()) != 0 && AccessAttribute(name) != nullptr)
+    const std::optional<std::vector<std::string>> wanted = AttributeNames(from);
+    if (!wanted)
+        loss.Unreadable = std::strerror(errno);
+    // Unlisted, the new file may still hold an access list from its folder's default.
+    const std::vector<std::string> held = AttributeNames(to).value_or(std::vector<std::string>{PosixAccessList});
+    for (const std::string &name : held)
+        if (!(wanted && Holds(*wanted, name)) && !Remove(to, name) && AccessAttribute(name) != nullptr)
             loss.Attributes.push_back(name);
     std::string value;
     std::string accessList;
-    for (const std::string &name : wanted) {
+    for (const std::string &name : wanted.value_or(std::vector<std::string>())) {
         const bool read = ReadAttribute(from, name, value);
         if (read && name == PosixAccessList)
             accessList = value;
@@ -172,8 +185,11 @@ TAccessLoss CopyAttributes(const std::string &from, const struct stat &original,
             && AccessAttribute(name) != nullptr)
             loss.Attributes.push_back(name);
     }
-    if (loss.Attributes.empty())
+    if (!loss.Any())
         return loss;
+    // Who had access, for the message, as far as the list can still be read.
+    if (!wanted)
+        ReadAttribute(from, PosixAccessList, accessList);
     // What access lists the new file has would widen or narrow the owner's alone.
     fremovexattr(to, PosixAccessList);
     loss.Who = WhoHasAccess(original, accessList);
@@ -182,12 +198,19 @@ TAccessLoss CopyAttributes(const std::string &from, const struct stat &original,
 
 std::string AccessLossMessage(const std::string &fileName, const TAccessLoss &loss)
 {
-    std::vector<std::string> attributes;
-    for (const std::string &name : loss.Attributes)
-        attributes.push_back(Translated("TAccessAttributes", AccessAttribute(name)->Text) + " (" + name + ")");
     const std::string who = loss.Who.empty()
                                 ? Translated("TAccessAttributes", "no one else had access before")
                                 : Format(Translated("TAccessAttributes", "%s lost access"), {Listed(loss.Who)});
+    if (!loss.Unreadable.empty())
+        return Format(Translated("TAccessAttributes",
+                                 "The file %s was saved, but the extended attributes of the old one could not be "
+                                 "read (%s), so the new file could not be given its access list or security label. "
+                                 "So that no one gains access by mistake, it is now open to its owner alone: %s. "
+                                 "Give access back with setfacl or chmod where it is needed."),
+                      {fileName, loss.Unreadable, who});
+    std::vector<std::string> attributes;
+    for (const std::string &name : loss.Attributes)
+        attributes.push_back(Translated("TAccessAttributes", AccessAttribute(name)->Text) + " (" + name + ")");
     return Format(
         Translated("TAccessAttributes",
                    "The file %s was saved, but the new file could not be given %s of the old one. So that no one "

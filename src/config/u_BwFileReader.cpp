@@ -1,5 +1,6 @@
 #include "u_BwFileReader.h"
 
+#include "u_PinnedFile.h"
 #include "u_Translated.h"
 
 #include <algorithm>
@@ -12,16 +13,6 @@
 namespace {
 // Read a piece at a time, each counted while it is still in the cache.
 constexpr size_t PieceSize = 1 << 20;
-
-// Closes the descriptor however the constructor ends. A copy would close it twice.
-struct TDescriptor {
-    explicit TDescriptor(int fd) : Fd(fd) {}
-    TDescriptor(const TDescriptor &) = delete;
-    TDescriptor &operator=(const TDescriptor &) = delete;
-    ~TDescriptor() { close(Fd); }
-
-    int Fd;
-};
 
 ssize_t ReadSome(int fd, char *into, size_t size, const std::string &fileName)
 {
@@ -70,24 +61,20 @@ EFileTooLarge::EFileTooLarge(const std::string &fileName, TLimit limit)
     static_assert(MaxFileBytes == 1'073'741'824 && MaxFileLines == 20'000'000, "the messages name the limits");
 }
 
-TBwFileReader::TBwFileReader(const std::string &fileName) : FFileName(fileName)
+TBwFileReader::TBwFileReader(const std::string &fileName)
+    : FFileName(fileName), FPin(std::make_unique<TPinnedFile>(fileName, TPinnedFile::TUse::Read))
 {
-    // Without O_NONBLOCK a pipe would block the open until a writer comes.
-    const TDescriptor file{open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.Fd < 0)
-        throw EFOpenError(fileName, errno);
     struct stat info {};
-    if (fstat(file.Fd, &info) != 0)
+    if (fstat(FPin->File(), &info) != 0)
         throw EFOpenError(fileName, errno);
-    // A device such as /dev/zero never ends, a pipe may never deliver.
-    if (!S_ISREG(info.st_mode))
-        throw ENotRegularFile(fileName, ENotRegularFile::TUse::Read);
     if (static_cast<uint64_t>(info.st_size) > MaxFileBytes)
         throw EFileTooLarge(fileName, EFileTooLarge::TLimit::Bytes);
-    ReadAll(file.Fd, static_cast<size_t>(info.st_size));
+    ReadAll(FPin->File(), static_cast<size_t>(info.st_size));
     CountLines();
     FIdentity = TFileIdentity(info);
 }
+
+TBwFileReader::~TBwFileReader() = default;
 
 // Reads until the end of the file into a buffer of the size that fstat gave,
 // growing it only for a file that grew meanwhile. The buffer is not filled
@@ -176,4 +163,9 @@ TFileContent TBwFileReader::TakeContent()
     FCapacity = 0;
     FPosition = 0;
     return taken;
+}
+
+std::unique_ptr<TPinnedFile> TBwFileReader::TakePin()
+{
+    return std::move(FPin);
 }

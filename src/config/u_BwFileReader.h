@@ -31,15 +31,22 @@ public:
     EFileTooLarge(const std::string &fileName, TLimit limit);
 };
 
+class TPinnedFile;
+
 // A file opened for reading. The whole file is read when it is opened, so a
 // read error is raised there ("Cannot read file %s") and never ends the file
 // silently half way. A file beyond the limits is refused before it is read,
-// or, for its lines, as soon as they pass the limit.
+// or, for its lines, as soon as they pass the limit. The file and its folder
+// stay open, pinned, for a save of the file as it was read.
 class TBwFileReader {
 public:
     // fileName: bytes of the local file-name encoding. Raises EFOpenError, EReadError,
-    // EFileTooLarge, or ENotRegularFile for a device, pipe or folder.
+    // EFileTooLarge, ENotRegularFile for a device, pipe or folder, or
+    // EStreamError for a symbolic link that TPinnedFile does not follow.
     explicit TBwFileReader(const std::string &fileName);
+    ~TBwFileReader();
+    TBwFileReader(const TBwFileReader &) = delete;
+    TBwFileReader &operator=(const TBwFileReader &) = delete;
 
     std::string_view Remaining() const;
     void Skip(size_t count);
@@ -56,6 +63,8 @@ public:
     std::string_view FirstLineEnd() const;
     // Hands the bytes over; the reader holds nothing afterwards.
     TFileContent TakeContent();
+    // Hands the file as it was found over, for a save of it.
+    std::unique_ptr<TPinnedFile> TakePin();
 
 private:
     void ReadAll(int fd, size_t expected);
@@ -64,6 +73,7 @@ private:
     void CountLines();
 
     std::string FFileName;
+    std::unique_ptr<TPinnedFile> FPin;
     TFileContent FContent;
     size_t FCapacity = 0;
     size_t FPosition = 0;

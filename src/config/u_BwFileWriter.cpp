@@ -2,6 +2,7 @@
 
 #include "u_AccessAttributes.h"
 #include "u_InPlaceWrite.h"
+#include "u_PinnedFile.h"
 #include "u_ReplacementFile.h"
 #include "u_Translated.h"
 #include "u_UserNames.h"
@@ -11,57 +12,20 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 constexpr size_t BufferSize = 1 << 20;
 constexpr mode_t OwnerOnly = S_IRWXU;
-
-// As many as the kernel follows in one path.
-constexpr int MaxLinks = 40;
+// A configuration file is no program: the bits that run it as its owner or group stay off.
+constexpr mode_t KeptModeBits = 07777 & ~(S_ISUID | S_ISGID);
 
 // Whether someone other than the writer could put a file or link into the
 // folder; root could anyway.
 bool OthersMayChange(const struct stat &folder)
 {
     return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (folder.st_uid != geteuid() && folder.st_uid != 0);
-}
-
-// The kernel's protected_symlinks rule: in a sticky folder that everyone may
-// write to, a link is followed only by its owner, or when the folder's owner
-// owns it too. The kernel never sees the links that the writer resolves itself.
-bool KernelWouldFollow(const struct stat &link, const struct stat &folder)
-{
-    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
-    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
-}
-
-// Where the link points, relative to the link's folder; empty when it cannot be read.
-std::string LinkTarget(const std::string &link, const std::string &folder)
-{
-    std::string target(PATH_MAX, '\0');
-    const ssize_t size = readlink(link.c_str(), target.data(), target.size());
-    if (size <= 0 || static_cast<size_t>(size) >= target.size())
-        return {};
-    target.resize(static_cast<size_t>(size));
-    if (target.front() == '/')
-        return target;
-    return (folder == "/" ? "" : folder) + "/" + target;
-}
-
-// The folder of path as a message names it: in full, not as "." or relative.
-std::string FolderInMessages(const std::string &path)
-{
-    std::string folder = FolderOf(path);
-    if (folder.front() == '/')
-        return folder;
-    std::string current(PATH_MAX, '\0');
-    if (getcwd(current.data(), current.size()) == nullptr)
-        return folder;
-    current.resize(std::strlen(current.c_str()));
-    return folder == "." ? current : current + "/" + folder;
 }
 
 bool IsMemberOf(gid_t group)
@@ -79,26 +43,6 @@ bool IsMemberOf(gid_t group)
 bool CanKeepOwnership(const struct stat &original)
 {
     return geteuid() == 0 || (original.st_uid == geteuid() && IsMemberOf(original.st_gid));
-}
-
-// Why the folder of path could not be synced; empty when it was.
-std::string FolderSyncFailure(const std::string &path)
-{
-    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return std::strerror(errno);
-    const bool synced = fsync(fd) == 0;
-    const int error = errno;
-    close(fd);
-    return synced ? "" : std::strerror(error);
-}
-
-TFileIdentity IdentityOf(int fd, uint64_t contentHash, const std::string &fileName)
-{
-    struct stat info {};
-    if (fstat(fd, &info) != 0)
-        throw EWriteError(fileName, errno);
-    return TFileIdentity(info, contentHash);
 }
 
 // The mode of a file created the ordinary way: 0666 less the umask. The
@@ -128,86 +72,72 @@ bool WriteAll(int fd, std::string_view data)
 } // namespace
 
 TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
-    : FFileName(fileName), FAccess(access), FFinalPath(EndOfLinks())
+    : FOwnPin(std::make_unique<TPinnedFile>(
+        fileName, access == TAccess::OwnerOnlyExecutable ? TPinnedFile::TUse::Script : TPinnedFile::TUse::Write)),
+      FPin(*FOwnPin), FFileName(fileName), FAccess(access)
 {
-    struct stat original {};
-    const bool exists = stat(FFinalPath.c_str(), &original) == 0;
-    if (!exists && errno != ENOENT)
-        throw EFCreateError(fileName, errno);
-    if (exists && !S_ISREG(original.st_mode))
-        throw ENotRegularFile(fileName, ENotRegularFile::TUse::Write);
+    Open(-1);
+}
+
+TBwFileWriter::TBwFileWriter(TPinnedFile &pinned, int writable)
+    : FPin(pinned), FFileName(pinned.FileName()), FAccess(TAccess::KeepExisting)
+{
+    Open(writable);
+}
+
+TBwFileWriter::~TBwFileWriter()
+{
+    // An uncommitted replacement is discarded with it.
+    if (FOwnWritable >= 0)
+        close(FOwnWritable);
+}
+
+void TBwFileWriter::Open(int writable)
+{
+    // Taken from the file that was found, never from a later look at its name.
+    FExists = FPin.File() >= 0;
+    if (FExists && fstat(FPin.File(), &FOriginal) != 0)
+        throw EFCreateError(FFileName, errno);
     if (FAccess == TAccess::OwnerOnlyExecutable) {
-        OpenScript(exists ? &original : nullptr);
+        OpenScript();
         return;
     }
     // A new file would part the names of a file of several: the others would keep the old bytes.
-    const bool mayReplace = !exists || (CanKeepOwnership(original) && original.st_nlink == 1);
-    if (!mayReplace || !OpenReplacement(exists ? &original : nullptr)) {
-        // A folder that takes no new file still lets us write the file itself.
-        if (!exists)
-            throw EFCreateError(fileName);
-        OpenInPlace();
-    }
-}
-
-std::string TBwFileWriter::EndOfLinks() const
-{
-    std::string path = FFileName;
-    for (int depth = 0; depth < MaxLinks; ++depth) {
-        struct stat link {};
-        if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-            return path;
-        const std::string folder = FolderOf(path);
-        struct stat place {};
-        if (stat(folder.c_str(), &place) != 0)
-            throw EFCreateError(FFileName, errno);
-        if (!KernelWouldFollow(link, place))
-            throw EWriteRefused(Format(
-                Translated("TBwFileWriter", "Cannot write file %s: the symbolic link %s belongs to %s and lies in %s, "
-                                            "a folder that everyone may write to, so it is not followed. Give the "
-                                            "name of the file it points to, or remove the link."),
-                {FFileName, path, UserText(link.st_uid), FolderInMessages(path)}));
-        if (FAccess == TAccess::OwnerOnlyExecutable && OthersMayChange(place))
-            throw EWriteRefused(Format(
-                Translated("TBwFileWriter", "Cannot write file %s: the symbolic link %s lies in %s, a folder that "
-                                            "other users may change, so the script is not written through it. Give "
-                                            "the name of the file it points to, or write the script into a folder "
-                                            "that only you can change."),
-                {FFileName, path, FolderInMessages(path)}));
-        path = LinkTarget(path, folder);
-        if (path.empty())
-            throw EFCreateError(FFileName);
-    }
-    // Too many links: the kernel refuses the rest.
-    return path;
+    const bool mayReplace = !FExists || (CanKeepOwnership(FOriginal) && FOriginal.st_nlink == 1);
+    if (mayReplace && OpenReplacement())
+        return;
+    // A folder that takes no new file still lets us write the file itself.
+    if (!FExists)
+        throw EFCreateError(FFileName, errno);
+    OpenInPlace(writable);
 }
 
 std::string TBwFileWriter::NameInMessages() const
 {
-    return FFinalPath == FFileName ? FFileName : FFileName + " (" + FFinalPath + ")";
+    return FPin.FinalPath() == FFileName ? FFileName : FFileName + " (" + FPin.FinalPath() + ")";
 }
 
-void TBwFileWriter::OpenScript(const struct stat *existing)
+void TBwFileWriter::OpenScript()
 {
-    const std::string folder = FolderInMessages(FFinalPath);
+    const std::string &folder = FPin.FolderPath();
     struct stat place {};
-    if (existing != nullptr && stat(FolderOf(FFinalPath).c_str(), &place) == 0 && OthersMayChange(place)) {
+    if (FExists && fstat(FPin.Folder(), &place) == 0 && OthersMayChange(place)) {
         // Someone else may have put it there to catch the script, or to have
         // the script replace a file of theirs.
-        if (existing->st_uid != geteuid())
+        if (FOriginal.st_uid != geteuid())
             throw EWriteRefused(Format(
                 Translated("TBwFileWriter", "Cannot write file %s: it belongs to %s, and other users may change its "
                                             "folder %s, so it may have been put there to catch the script. Remove "
                                             "it, or write the script into a folder that only you can change."),
-                {NameInMessages(), UserText(existing->st_uid), folder}));
-        if (existing->st_nlink > 1)
+                {NameInMessages(), UserText(FOriginal.st_uid), folder}));
+        if (FOriginal.st_nlink > 1)
             throw EWriteRefused(Format(
                 Translated("TBwFileWriter", "Cannot write file %s: it has other names (hard links), and other users "
                                             "may change its folder %s. Remove it, or write the script into a folder "
                                             "that only you can change."),
                 {NameInMessages(), folder}));
     }
-    if (OpenReplacement(nullptr))
+    if (OpenReplacement())
         return;
     const std::string why = std::strerror(errno);
     throw EWriteRefused(Format(
@@ -216,32 +146,26 @@ void TBwFileWriter::OpenScript(const struct stat *existing)
         {NameInMessages(), folder, why}));
 }
 
-TBwFileWriter::~TBwFileWriter()
+bool TBwFileWriter::OpenReplacement()
 {
-    // An uncommitted replacement is discarded with it.
-    if (FInPlace >= 0)
-        close(FInPlace);
-}
-
-bool TBwFileWriter::OpenReplacement(const struct stat *original)
-{
-    auto file = std::make_unique<TReplacementFile>(FFinalPath);
+    auto file = std::make_unique<TReplacementFile>(FPin.Folder(), FPin.Name());
     const int fd = file->Handle();
     if (fd < 0)
         return false;
-    if (original != nullptr) {
+    const bool keeps = FAccess == TAccess::KeepExisting && FExists;
+    if (keeps) {
         // chown clears the set-id bits, so the mode comes last.
-        if (fchown(fd, original->st_uid, original->st_gid) != 0)
+        if (fchown(fd, FOriginal.st_uid, FOriginal.st_gid) != 0)
             return false;
-        FNotes.AccessLoss = CopyAttributes(FFinalPath, *original, fd);
+        FNotes.AccessLoss = CopyAttributes(FPin.File(), FOriginal, fd);
     }
     mode_t mode = OrdinaryNewFileMode();
     if (FAccess == TAccess::OwnerOnlyExecutable)
         mode = OwnerOnly;
-    else if (original != nullptr)
+    else if (keeps)
         // Without the access list or label of the original, its mode alone
         // could let others in whom the list or label kept out.
-        mode = original->st_mode & (FNotes.AccessLoss.Attributes.empty() ? 07777 : S_IRWXU);
+        mode = FOriginal.st_mode & (FNotes.AccessLoss.Any() ? S_IRWXU : KeptModeBits);
     if (fchmod(fd, mode) != 0)
         throw EFCreateError(FFileName, errno);
     FReplacement = std::move(file);
@@ -249,19 +173,17 @@ bool TBwFileWriter::OpenReplacement(const struct stat *original)
     return true;
 }
 
-void TBwFileWriter::OpenInPlace()
+void TBwFileWriter::OpenInPlace(int writable)
 {
-    // Without O_NONBLOCK a pipe that took the place of the file meanwhile
-    // would block the open. Reading lets the old bytes be kept, and glibc's
-    // fallocate stand-in needs it.
-    FInPlace = open(FFinalPath.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (FInPlace < 0)
-        throw EFCreateError(FFileName, errno);
-    struct stat info {};
-    if (fstat(FInPlace, &info) != 0)
-        throw EFCreateError(FFileName, errno);
-    if (!S_ISREG(info.st_mode))
-        throw ENotRegularFile(FFileName, ENotRegularFile::TUse::Write);
+    if (writable < 0) {
+        FOwnWritable = FPin.OpenWritable().Release();
+        if (FOwnWritable < 0 && errno == ESTALE)
+            throw EChangedOnDisk(FFileName);
+        if (FOwnWritable < 0)
+            throw EFCreateError(FFileName, errno);
+        writable = FOwnWritable;
+    }
+    FInPlace = writable;
 }
 
 int64_t TBwFileWriter::Write(std::string_view data)
@@ -308,14 +230,25 @@ void TBwFileWriter::CommitReplacement()
     if (fsync(fd) != 0)
         throw EWriteError(FFileName, errno);
     // A rename keeps the inode, its size and its time.
-    if (FAccess == TAccess::KeepExisting)
-        FIdentity = IdentityOf(fd, FWritten.Value(), FFileName);
-    if (!FReplacement->PutInPlace())
+    struct stat written {};
+    if (FAccess == TAccess::KeepExisting && fstat(fd, &written) != 0)
         throw EWriteError(FFileName, errno);
+    switch (FReplacement->PutInPlace(FExists ? &FOriginal : nullptr)) {
+    case TReplacementFile::TPut::Done:
+        break;
+    case TReplacementFile::TPut::Changed:
+        throw EChangedOnDisk(FFileName);
+    case TReplacementFile::TPut::Failed:
+        throw EWriteError(FFileName, errno);
+    }
+    if (FAccess == TAccess::KeepExisting)
+        FIdentity = TFileIdentity(written, FWritten.Value());
+    FPin.Replace(FReplacement->TakeHandle());
     FReplacement.reset();
     // Only a synced folder keeps the rename through a power cut; without it
     // the new content is in place all the same.
-    FNotes.FolderNotSynced = FolderSyncFailure(FFinalPath);
+    if (fsync(FPin.Folder()) != 0)
+        FNotes.FolderNotSynced = std::strerror(errno);
 }
 
 void TBwFileWriter::CommitInPlace()
@@ -324,16 +257,22 @@ void TBwFileWriter::CommitInPlace()
     case TInPlaceResult::Written:
         break;
     case TInPlaceResult::Failed:
-        throw EWriteError(FFileName);
-    case TInPlaceResult::Damaged:
-        throw EFileDamaged(Format(
-            Translated("TBwFileWriter", "Cannot write file %s, and its old content could not be put back either: the "
-                                        "file may be damaged. Check the disk, then save again."),
-            {FFileName}));
-    }
-    FIdentity = IdentityOf(FInPlace, FWritten.Value(), FFileName);
-    const int fd = FInPlace;
-    FInPlace = -1;
-    if (close(fd) != 0)
         throw EWriteError(FFileName, errno);
+    case TInPlaceResult::Damaged: {
+        const std::string why = std::strerror(errno);
+        throw EFileDamaged(Format(
+            Translated("TBwFileWriter", "Cannot write file %s (%s), and its old content could not be put back either: "
+                                        "the file may be damaged. Check the disk, then save again."),
+            {FFileName, why}));
+    }
+    }
+    // The bytes are on disk and synced: what fails from here on is no failure
+    // to write. A status that cannot be read leaves the time unknown, so that
+    // the next look at the file compares its bytes.
+    struct stat written = FOriginal;
+    if (fstat(FInPlace, &written) != 0) {
+        written.st_size = static_cast<off_t>(FBuffer.size());
+        written.st_mtim = {};
+    }
+    FIdentity = TFileIdentity(written, FWritten.Value());
 }

@@ -7,15 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
+class TPinnedFile;
 class TReplacementFile;
-
-// A save refused before anything was touched because it would not be safe;
-// the message names the file, says why and what to do.
-class EWriteRefused : public EStreamError {
-public:
-    using EStreamError::EStreamError;
-};
 
 // A write in place that failed and could not put the old content back.
 class EFileDamaged : public EStreamError {
@@ -24,22 +19,29 @@ public:
 };
 
 // A file opened for writing. Where it can, it writes a new file beside the
-// original and moves it over the original on Commit; the new file, its
-// owner's alone until then, gets the original's owner, group, mode and
+// original and puts it in the original's place on Commit; the new file, its
+// owner's alone until then, gets the original's owner, group, mode (without
+// set-user-ID and set-group-ID: a configuration file is no program) and
 // extended attributes first, and the folder is synced after the move. Without
 // Commit the original stays untouched.
 //
+// Everything is done to the folder and the file as they were found when the
+// writer was made (or the file was read, for a pinned file): the new file,
+// its name and the move are relative to the folder held open, what the new
+// file is given is taken from the original held open, and the original is
+// replaced only while its name still holds it. Otherwise nothing is replaced,
+// and Commit raises EChangedOnDisk.
+//
 // Where the original cannot be replaced so that it keeps its owner (another
 // user's file, saved by someone who is not root) or all its names (hard
-// links), or the folder takes no new file, it is written in place: the new
-// size is reserved before the first byte is overwritten, and any failure puts
-// the old content back. Where an access list or security label of the
-// original cannot be given to the new file, the new file is its owner's alone.
+// links), or the folder takes no new file, it is written in place, through
+// the original itself: the new size is reserved before the first byte is
+// overwritten, and any failure puts the old content back. Where an access
+// list or security label of the original cannot be given to the new file, or
+// its extended attributes cannot be read, the new file is its owner's alone.
 //
-// Anything that is not a regular file is refused before it is touched. A
-// symbolic link is followed only where the kernel's protected_symlinks rule
-// would follow it: unless it belongs to the writer or to the folder's owner,
-// a link in a sticky folder that everyone may write to is refused.
+// Anything that is not a regular file is refused before it is touched, and
+// symbolic links are followed as TPinnedFile follows them.
 class TBwFileWriter {
 public:
     enum class TAccess {
@@ -55,6 +57,10 @@ public:
     // fileName: bytes of the local file-name encoding. Raises EFCreateError,
     // ENotRegularFile for a device, pipe or folder, or EWriteRefused.
     explicit TBwFileWriter(const std::string &fileName, TAccess access = TAccess::KeepExisting);
+    // The file as it was read, kept: it becomes the new file on Commit.
+    // writable: the pinned file open for reading and writing, for a write in
+    // place, or -1 for the writer to open it.
+    TBwFileWriter(TPinnedFile &pinned, int writable);
     // Without Commit the original stays as it was.
     ~TBwFileWriter();
     TBwFileWriter(const TBwFileWriter &) = delete;
@@ -66,10 +72,11 @@ public:
     std::string_view LineEnd() const { return FLineEnd; }
     void SetLineEnd(std::string_view lineEnd) { FLineEnd = lineEnd; }
     // Writes out what is buffered, syncs it to disk and puts the file in
-    // place. Any failure raises EWriteError and leaves the original as it
-    // was; in place, EFileDamaged where even the old content could not be
-    // put back. A folder that cannot be synced once the new file is in place
-    // is no failure, but a note (see Notes).
+    // place. Any failure raises EWriteError with its reason and leaves the
+    // original as it was; in place, EFileDamaged where even the old content
+    // could not be put back. EChangedOnDisk where the name no longer holds
+    // the original. A folder that cannot be synced once the new file is in
+    // place is no failure, but a note (see Notes).
     void Commit();
     // The file as it was written; known once Commit has succeeded. None for
     // the router's script, which nothing compares with the disk again: its
@@ -82,21 +89,25 @@ public:
     const TSaveNotes &Notes() const { return FNotes; }
 
 private:
-    // The end of the chain of links, as far as they may be followed.
-    std::string EndOfLinks() const;
+    void Open(int writable);
     std::string NameInMessages() const;
-    void OpenScript(const struct stat *existing);
-    bool OpenReplacement(const struct stat *original);
-    void OpenInPlace();
+    void OpenScript();
+    bool OpenReplacement();
+    void OpenInPlace(int writable);
     void Flush();
     void CommitReplacement();
     void CommitInPlace();
 
+    std::unique_ptr<TPinnedFile> FOwnPin; // a file not read before, pinned by the writer
+    TPinnedFile &FPin;
     std::string FFileName;
     TAccess FAccess;
-    std::string FFinalPath; // the target of a symbolic link, which is what gets written
+    bool FExists = false;
+    // The original's status when the writer was made.
+    struct stat FOriginal {};
     std::unique_ptr<TReplacementFile> FReplacement;
-    int FInPlace = -1; // the descriptor of the original when it is written in place
+    int FOwnWritable = -1; // the original opened for writing by the writer itself
+    int FInPlace = -1;     // the original, open for writing, when it is written in place
     std::string FBuffer;
     std::string FLineEnd = "\r\n";
     TContentHash FWritten;

@@ -4,6 +4,7 @@
 #include "u_BwStringfunc.h"
 #include "u_LineOrder.h"
 #include "u_LineStore.h"
+#include "u_PinnedFile.h"
 
 #include <algorithm>
 #include <array>
@@ -57,9 +58,17 @@ const char *TConfigFile::ClassName() const
     return "TConfigFile";
 }
 
+TConfigFile::TConfigFile(std::string fileName) : FileName(std::move(fileName))
+{}
+
+TConfigFile::~TConfigFile() = default;
+
 bool TConfigFile::UnchangedOnDisk() const
 {
-    return FOnDisk.StillHolds(FileName, FContent.View());
+    // The name must still hold the file that was read or written, and the file the same bytes.
+    if (!FPin || !FPin->StillNamed())
+        return false;
+    return FPin->File() < 0 || FOnDisk.StillHolds(FPin->File(), FContent.View());
 }
 
 TLineParts TConfigLine::Parse(std::string_view text)

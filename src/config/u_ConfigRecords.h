@@ -7,17 +7,22 @@
 #include "u_TextEncoding.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 struct TLineBlock;
+class TPinnedFile;
 
 // What a variable's name begins with when it switches a package on or off.
 inline constexpr std::string_view SwitchPrefix = "OPT_";
 
 class TConfigFile : public TBwObject {
 public:
-    explicit TConfigFile(std::string fileName) : FileName(std::move(fileName)) {}
+    explicit TConfigFile(std::string fileName);
+    ~TConfigFile() override;
+    TConfigFile(const TConfigFile &) = delete;
+    TConfigFile &operator=(const TConfigFile &) = delete;
     const char *ClassName() const override;
 
     // The path exactly as it was loaded; the file is written back under it.
@@ -28,8 +33,8 @@ public:
     // What its texts are read and written in: UTF-8 when the bytes as read
     // are UTF-8 (or ASCII), Latin-1 otherwise.
     TTextEncoding Encoding() const { return FEncoding; }
-    // Whether the file on disk still holds what the set last read from it or
-    // wrote into it.
+    // Whether the file's name still holds the file that the set last read or
+    // wrote, and that file the same bytes.
     bool UnchangedOnDisk() const;
     // What its last save could not do as expected, for the user to be told.
     const TSaveNotes &LastSaveNotes() const { return FSaveNotes; }
@@ -39,6 +44,8 @@ private:
 
     std::string FLineEnd = "\r\n";
     TTextEncoding FEncoding = TTextEncoding::Utf8;
+    // The folder and the file as they were read or last written.
+    std::unique_ptr<TPinnedFile> FPin;
     TFileIdentity FOnDisk;
     TSaveNotes FSaveNotes;
     // The bytes as read, which the lines read from them look into.

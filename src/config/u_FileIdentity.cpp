@@ -1,8 +1,11 @@
 #include "u_FileIdentity.h"
 
+#include "u_BwException.h"
+
 #include <xxhash.h>
 
 #include <array>
+#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <new>
@@ -22,27 +25,22 @@ int64_t ModifiedNsOf(const struct stat &info)
     return static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
-// Hands the bytes of the file to take, piece by piece; false when it is no
-// regular file or cannot be read.
+// Hands the bytes of the open file to take, piece by piece, from its start;
+// false when it cannot be read or take says no.
 template <typename TTake>
-bool ReadPieces(const std::string &path, TTake take)
+bool ReadPieces(int fd, TTake take)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     std::array<char, 1 << 16> chunk{};
-    while (readable) {
-        const ssize_t got = read(fd, chunk.data(), chunk.size());
-        if (got <= 0) {
-            readable = got == 0;
-            break;
-        }
-        readable = take(std::string_view(chunk.data(), static_cast<size_t>(got)));
+    for (off_t offset = 0;;) {
+        const ssize_t got = pread(fd, chunk.data(), chunk.size(), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!take(std::string_view(chunk.data(), static_cast<size_t>(got))))
+            return false;
+        offset += got;
     }
-    close(fd);
-    return readable;
 }
 } // namespace
 
@@ -76,7 +74,7 @@ uint64_t TContentHash::Value() const
 }
 
 TFileIdentity::TFileIdentity(const struct stat &info)
-    : FDevice(info.st_dev), FInode(info.st_ino), FSize(info.st_size), FModifiedNs(ModifiedNsOf(info)), FSeenNs(NowNs())
+    : FSize(info.st_size), FModifiedNs(ModifiedNsOf(info)), FSeenNs(NowNs())
 {}
 
 TFileIdentity::TFileIdentity(const struct stat &info, uint64_t contentHash) : TFileIdentity(info)
@@ -84,19 +82,32 @@ TFileIdentity::TFileIdentity(const struct stat &info, uint64_t contentHash) : TF
     FHash = contentHash;
 }
 
-bool TFileIdentity::StillHolds(const std::string &path, std::string_view kept) const
+TFileIdentity TFileIdentity::Of(int fd, const std::string &fileName)
 {
     struct stat info {};
-    if (FSize < 0 || stat(path.c_str(), &info) != 0 || info.st_size != FSize)
+    if (fstat(fd, &info) != 0)
+        throw EReadError(fileName, errno);
+    TContentHash content;
+    if (!ReadPieces(fd, [&](std::string_view piece) {
+            content.Add(piece);
+            return true;
+        }))
+        throw EReadError(fileName, errno);
+    return {info, content.Value()};
+}
+
+bool TFileIdentity::StillHolds(int fd, std::string_view kept) const
+{
+    struct stat info {};
+    if (FSize < 0 || fstat(fd, &info) != 0 || info.st_size != FSize)
         return false;
     // Two seconds cover the coarsest clocks of common file systems.
     constexpr int64_t Settled = 2'000'000'000;
-    const bool statusUnchanged = info.st_dev == FDevice && info.st_ino == FInode && ModifiedNsOf(info) == FModifiedNs;
-    if (statusUnchanged && FModifiedNs < FSeenNs - Settled)
+    if (ModifiedNsOf(info) == FModifiedNs && FModifiedNs < FSeenNs - Settled)
         return true;
     if (FHash) {
         TContentHash content;
-        return ReadPieces(path,
+        return ReadPieces(fd,
                           [&](std::string_view piece) {
                               content.Add(piece);
                               return true;
@@ -104,7 +115,7 @@ bool TFileIdentity::StillHolds(const std::string &path, std::string_view kept) c
                && content.Value() == *FHash;
     }
     size_t compared = 0;
-    return ReadPieces(path,
+    return ReadPieces(fd,
                       [&](std::string_view piece) {
                           const bool same = kept.substr(compared, piece.size()) == piece;
                           compared += piece.size();

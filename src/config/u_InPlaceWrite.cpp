@@ -25,6 +25,9 @@ bool ReadAll(int fd, char *into, size_t size, off_t offset)
         const ssize_t got = pread(fd, into, size, offset);
         if (got < 0 && errno == EINTR)
             continue;
+        // The file ended sooner than its size said: shortened meanwhile.
+        if (got == 0)
+            errno = EIO;
         if (got <= 0)
             return false;
         into += got;
@@ -40,6 +43,8 @@ bool WriteAll(int fd, std::string_view data, off_t offset)
         const ssize_t written = pwrite(fd, data.data(), data.size(), offset);
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = EIO; // no progress, and so no reason of the system's
         if (written <= 0)
             return false;
         data.remove_prefix(static_cast<size_t>(written));
@@ -113,9 +118,13 @@ TInPlaceResult WriteInPlace(int fd, std::string_view content)
     if (!old)
         return TInPlaceResult::Failed;
     // Reserved from the start, so that holes in the old file are filled too.
-    const bool reserved = content.size() <= oldSize || posix_fallocate(fd, 0, static_cast<off_t>(content.size())) == 0;
+    const int reserveError = content.size() <= oldSize ? 0 : posix_fallocate(fd, 0, static_cast<off_t>(content.size()));
     size_t touched = 0;
-    if (reserved && WriteChanges(fd, *old, oldSize, content, touched))
+    if (reserveError == 0 && WriteChanges(fd, *old, oldSize, content, touched))
         return TInPlaceResult::Written;
-    return PutBack(fd, *old, oldSize, touched) ? TInPlaceResult::Failed : TInPlaceResult::Damaged;
+    // Why it failed, not why putting back may fail too.
+    const int error = reserveError != 0 ? reserveError : errno;
+    const bool putBack = PutBack(fd, *old, oldSize, touched);
+    errno = error;
+    return putBack ? TInPlaceResult::Failed : TInPlaceResult::Damaged;
 }

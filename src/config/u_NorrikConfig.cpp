@@ -5,6 +5,8 @@
 #include "u_BwFileWriter.h"
 #include "u_BwStreamUtils.h"
 #include "u_BwStringfunc.h"
+#include "u_PinnedFile.h"
+#include "u_SaveLock.h"
 #include "u_Translated.h"
 
 #include <algorithm>
@@ -213,6 +215,7 @@ void TNorrikConfig::LoadFile(const std::string &fileName)
     file->FLineEnd = reader.FirstLineEnd();
     file->FEncoding = EncodingOf(reader.Remaining());
     file->FOnDisk = reader.Identity();
+    file->FPin = reader.TakePin();
     const std::vector<TConfigLine *> switches = FLines.AddRead(file, reader);
     // The lines look into the bytes as read, which the file keeps from now on.
     file->FContent = reader.TakeContent();
@@ -265,6 +268,15 @@ void TNorrikConfig::SaveFile(const std::string &fileName)
         WriteFile(*file);
 }
 
+void TNorrikConfig::AllowOverwrite(const TConfigFile &file)
+{
+    TConfigFile *record = FFiles.Find(file.FileName);
+    BW_ASSERT(record == &file);
+    record->FPin->Repin();
+    if (record->FPin->File() >= 0)
+        record->FOnDisk = TFileIdentity::Of(record->FPin->File(), record->FileName);
+}
+
 std::vector<const TConfigFile *> TNorrikConfig::ChangedOnDisk(const std::string &fileName) const
 {
     std::vector<const TConfigFile *> changed;
@@ -302,7 +314,12 @@ const char *WrittenEnd(const TConfigLine &line, std::string_view lineEnd)
 
 void TNorrikConfig::WriteFile(TConfigFile &file)
 {
-    TBwFileWriter writer(file.FileName);
+    // Held from the check to the end of the replacement, so that another
+    // Kalmora's save of the file comes wholly before or after this one.
+    const TSaveLock lock(*file.FPin);
+    if (!file.UnchangedOnDisk())
+        throw EChangedOnDisk(file.FileName);
+    TBwFileWriter writer(*file.FPin, lock.Writable());
     writer.SetLineEnd(file.LineEnd());
     const std::string_view lineEnd = file.LineEnd();
     // Lines as read that follow one another in the bytes go out as one piece;

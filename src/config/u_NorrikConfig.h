@@ -136,11 +136,19 @@ public:
     void LoadFile(const std::string &fileName);
     // Writes the named loaded file, or every loaded file for an empty name.
     // What is written becomes what the files are compared with afterwards.
+    // Each file is written into the folder it was read from and replaces the
+    // file that was read, and only while no other program has changed it
+    // since: otherwise it raises EChangedOnDisk and leaves it. A file that
+    // another Kalmora is saving is waited for, a few seconds at most.
     void SaveFile(const std::string &fileName);
     // Of the files that SaveFile would write, those that another program has
-    // changed (or removed) since the set read or wrote them, so that the
-    // caller can ask before overwriting them.
+    // changed, replaced or removed since the set read or wrote them, so that
+    // the caller can ask before overwriting them.
     std::vector<const TConfigFile *> ChangedOnDisk(const std::string &fileName) const;
+    // What the file's name holds now is what a save may replace: another
+    // program's version, which the user chose to overwrite. No link is
+    // followed. Raises ENotRegularFile, EFCreateError or EReadError.
+    void AllowOverwrite(const TConfigFile &file);
 
     int32_t LineCount() const;
     TConfigLine *LineAt(int32_t place) const;

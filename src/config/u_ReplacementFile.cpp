@@ -1,6 +1,9 @@
 #include "u_ReplacementFile.h"
 
+#include "u_PinnedFile.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -12,46 +15,35 @@ constexpr mode_t OwnerReadWrite = S_IRUSR | S_IWUSR;
 // tries end the rare cases.
 constexpr int NamingTries = 100;
 
-std::string NameBeside(const std::string &path)
+std::string NameBeside(const std::string &name)
 {
     static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> letter(0, sizeof Letters - 2);
-    std::string name = path + ".";
+    std::string beside = name + ".";
     for (int i = 0; i < 6; ++i)
-        name += Letters[letter(random)];
-    return name;
+        beside += Letters[letter(random)];
+    return beside;
 }
 
-// An unnamed file gets a name through /proc; without /proc only a process
-// that may read any file can name it by its descriptor alone.
-bool Link(int fd, const std::string &name)
+// A file system that cannot swap two names, or a kernel without renameat2.
+bool Unsupported(int error)
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
-    return errno == ENOENT && linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+    return error == EINVAL || error == ENOSYS;
 }
 } // namespace
 
-std::string FolderOf(const std::string &path)
+TReplacementFile::TReplacementFile(int folder, std::string name) : FFolder(folder), FName(std::move(name))
 {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-TReplacementFile::TReplacementFile(std::string path) : FPath(std::move(path))
-{
-    FFd = open(FolderOf(FPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, OwnerReadWrite);
-    if (FFd >= 0)
+    FFile = TFileDescriptor(openat(FFolder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, OwnerReadWrite));
+    if (FFile)
         return;
     for (int attempt = 0; attempt < NamingTries; ++attempt) {
-        std::string name = NameBeside(FPath);
-        FFd = open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, OwnerReadWrite);
-        if (FFd >= 0) {
-            FNamed = std::move(name);
+        std::string beside = NameBeside(FName);
+        FFile = TFileDescriptor(
+            openat(FFolder, beside.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, OwnerReadWrite));
+        if (FFile) {
+            FNamed = std::move(beside);
             return;
         }
         if (errno != EEXIST)
@@ -61,18 +53,29 @@ TReplacementFile::TReplacementFile(std::string path) : FPath(std::move(path))
 
 TReplacementFile::~TReplacementFile()
 {
-    if (FFd >= 0)
-        close(FFd);
-    if (!FNamed.empty())
-        unlink(FNamed.c_str());
+    // Only while it is this file: after a race the name may hold another.
+    if (!FNamed.empty() && NamesThisFile(FNamed))
+        unlinkat(FFolder, FNamed.c_str(), 0);
 }
 
+bool TReplacementFile::NamesThisFile(const std::string &name) const
+{
+    struct stat named {};
+    struct stat own {};
+    return fstatat(FFolder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(FFile.Get(), &own) == 0
+           && SameFile(named, own);
+}
+
+// An unnamed file gets a name through /proc; without /proc only a process
+// that may read any file can name it by its descriptor alone.
 bool TReplacementFile::GiveName()
 {
+    const std::string self = "/proc/self/fd/" + std::to_string(FFile.Get());
     for (int attempt = 0; attempt < NamingTries; ++attempt) {
-        std::string name = NameBeside(FPath);
-        if (Link(FFd, name)) {
-            FNamed = std::move(name);
+        std::string beside = NameBeside(FName);
+        if (linkat(AT_FDCWD, self.c_str(), FFolder, beside.c_str(), AT_SYMLINK_FOLLOW) == 0
+            || (errno == ENOENT && linkat(FFile.Get(), "", FFolder, beside.c_str(), AT_EMPTY_PATH) == 0)) {
+            FNamed = std::move(beside);
             return true;
         }
         if (errno != EEXIST)
@@ -81,12 +84,57 @@ bool TReplacementFile::GiveName()
     return false;
 }
 
-bool TReplacementFile::PutInPlace()
+TReplacementFile::TPut TReplacementFile::PutInPlace(const struct stat *expected)
 {
     if (FNamed.empty() && !GiveName())
-        return false;
-    if (rename(FNamed.c_str(), FPath.c_str()) != 0)
-        return false;
+        return TPut::Failed;
+    if (expected != nullptr)
+        return Exchange(*expected);
+    if (renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_NOREPLACE) == 0) {
+        FNamed.clear();
+        return TPut::Done;
+    }
+    if (errno == EEXIST)
+        return TPut::Changed;
+    return Unsupported(errno) ? RenameIfUnchanged(nullptr) : TPut::Failed;
+}
+
+// After the swap the file's name beside holds what the name held: the old
+// file, which goes, or another, which gets its name back.
+TReplacementFile::TPut TReplacementFile::Exchange(const struct stat &expected)
+{
+    if (renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_EXCHANGE) != 0) {
+        if (errno == ENOENT)
+            return TPut::Changed;
+        return Unsupported(errno) ? RenameIfUnchanged(&expected) : TPut::Failed;
+    }
+    struct stat swapped {};
+    if (fstatat(FFolder, FNamed.c_str(), &swapped, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(swapped, expected)) {
+        // Should the old file's name stay, the new content is in place all the same.
+        unlinkat(FFolder, FNamed.c_str(), 0);
+        FNamed.clear();
+        return TPut::Done;
+    }
+    renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_EXCHANGE);
+    return TPut::Changed;
+}
+
+// The name is looked at right before the rename: a change in between goes unseen.
+TReplacementFile::TPut TReplacementFile::RenameIfUnchanged(const struct stat *expected)
+{
+    struct stat named {};
+    const bool exists = fstatat(FFolder, FName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT)
+        return TPut::Failed;
+    if (exists != (expected != nullptr) || (exists && !SameFile(named, *expected)))
+        return TPut::Changed;
+    if (renameat(FFolder, FNamed.c_str(), FFolder, FName.c_str()) != 0)
+        return TPut::Failed;
     FNamed.clear();
-    return true;
+    return TPut::Done;
+}
+
+TFileDescriptor TReplacementFile::TakeHandle()
+{
+    return std::move(FFile);
 }

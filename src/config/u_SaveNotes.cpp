@@ -6,7 +6,7 @@
 std::vector<std::string> TSaveNotes::Warnings(const std::string &fileName) const
 {
     std::vector<std::string> warnings;
-    if (!AccessLoss.Attributes.empty())
+    if (AccessLoss.Any())
         warnings.push_back(AccessLossMessage(fileName, AccessLoss));
     if (!FolderNotSynced.empty())
         warnings.push_back(Format(

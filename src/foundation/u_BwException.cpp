@@ -80,6 +80,13 @@ EWriteError::EWriteError(const std::string &fileName, int error)
     : EStreamError(WithReason(Format(Translated("EStreamError", "Cannot write file %s"), {fileName}), error))
 {}
 
+EChangedOnDisk::EChangedOnDisk(const std::string &fileName)
+    : EStreamError(Format(Translated("EStreamError", "Cannot write file %s: another program changed, replaced or "
+                                                     "removed it meanwhile, so it was left as it is. Try again."),
+                          {fileName})),
+      FFileName(fileName)
+{}
+
 ENotRegularFile::ENotRegularFile(const std::string &fileName, TUse use)
     : EStreamError(Format(use == TUse::Read
                               ? Translated("EStreamError", "Cannot open file %s: it is not a regular file.")

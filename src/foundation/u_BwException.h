@@ -86,6 +86,26 @@ public:
     explicit EWriteError(const std::string &fileName, int error = 0);
 };
 
+// A save refused before anything was touched because it would not be safe;
+// the message names the file, says why and what to do.
+class EWriteRefused : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// A save that found the file on disk no longer the one it was to replace:
+// another program changed, replaced or removed it, or put a file where there
+// was none. Nothing was replaced.
+class EChangedOnDisk : public EStreamError {
+public:
+    explicit EChangedOnDisk(const std::string &fileName);
+    // The name that the save was given.
+    const std::string &FileName() const { return FFileName; }
+
+private:
+    std::string FFileName;
+};
+
 // A device, pipe or folder where a file was expected: reading it could block
 // or never end, and replacing it would swap the node for a file.
 class ENotRegularFile : public EStreamError {

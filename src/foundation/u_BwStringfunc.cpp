@@ -117,6 +117,79 @@ std::string ShownText(std::string_view text)
     return shown;
 }
 
+namespace {
+// The length of the well-formed UTF-8 sequence at the start of text and its
+// code point; 0 when none starts there.
+size_t Utf8Sequence(std::string_view text, char32_t &codePoint)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    struct TForm {
+        unsigned char First, Last; // the lead bytes
+        size_t Length;
+        char32_t Least; // below it the sequence is overlong
+    };
+    static constexpr TForm Forms[] = {{0xC2, 0xDF, 2, 0x80}, {0xE0, 0xEF, 3, 0x800}, {0xF0, 0xF4, 4, 0x10000}};
+    for (const TForm &form : Forms) {
+        if (lead < form.First || lead > form.Last || text.size() < form.Length)
+            continue;
+        char32_t value = lead & (0x7F >> form.Length);
+        for (size_t at = 1; at < form.Length; ++at) {
+            const auto next = static_cast<unsigned char>(text[at]);
+            if ((next & 0xC0) != 0x80)
+                return 0;
+            value = (value << 6) | (next & 0x3F);
+        }
+        if (value < form.Least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return 0;
+        codePoint = value;
+        return form.Length;
+    }
+    return 0;
+}
+
+bool ActsOnTerminal(char32_t codePoint)
+{
+    return (codePoint >= 0x80 && codePoint <= 0x9F) || (codePoint >= 0x202A && codePoint <= 0x202E)
+           || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+void AppendEscaped(std::string &text, std::string_view bytes)
+{
+    for (const char c : bytes) {
+        text += "\\x";
+        AppendHex(text, c);
+    }
+}
+} // namespace
+
+std::string TerminalText(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (IsControlByte(c) && c != '\n')
+                AppendEscaped(shown, text.substr(at, 1));
+            else
+                shown += c;
+            ++at;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const size_t length = Utf8Sequence(text.substr(at), codePoint);
+        // A byte of no sequence is a letter of an 8-bit code, or a raw C1 control.
+        const std::string_view piece = text.substr(at, std::max<size_t>(length, 1));
+        const bool acts = length > 0 ? ActsOnTerminal(codePoint) : ActsOnTerminal(static_cast<unsigned char>(c));
+        if (acts)
+            AppendEscaped(shown, piece);
+        else
+            shown += piece;
+        at += piece.size();
+    }
+    return shown;
+}
+
 std::string Format(std::string_view format, std::initializer_list<TFormatArg> args)
 {
     const auto mismatch = [&] {

@@ -46,6 +46,12 @@ std::string ByteText(char c);
 // The text with each control byte written as \xHH, to show it where its
 // bytes would act ("\x1b[2J" instead of a cleared terminal).
 std::string ShownText(std::string_view text);
+// The text as a terminal may be given it: besides the control bytes (LF
+// stays), the C1 controls, raw or as UTF-8 (0x9b starts a sequence like
+// ESC [), and the bidirectional overrides and isolates, which reorder what
+// follows them, are written as \xHH of each of their bytes. Other UTF-8
+// and other 8-bit bytes stay as they are.
+std::string TerminalText(std::string_view text);
 
 // One argument of Format: a text for "%s" or a whole number for "%d".
 class TFormatArg {

@@ -21,6 +21,18 @@ QString FieldText(std::string_view bytes, TTextEncoding encoding);
 // form there (outside Latin-1, or a lone surrogate in UTF-8).
 std::optional<std::string> FieldBytes(const QString &text, TTextEncoding encoding);
 
-// File names as the core takes them: the local file-name encoding.
-std::string FileNameBytes(const QString &fileName);
+// File names are bytes. As text they are UTF-8 where they are, and each other
+// byte is carried as a character of its own, U+DC80 to U+DCFF (as Python's
+// surrogateescape does), so that the bytes come back unchanged.
 QString FileNameText(const std::string &fileName);
+// The bytes of a name that FileNameText gave, or of one typed (UTF-8). A name
+// that holds U+FFFD, which stands for bytes lost where Qt read a name (file
+// dialogs, dropped files), or a surrogate that FileNameText never gives, is
+// refused with a std::runtime_error that shows the name escaped: it could
+// name another file.
+std::string FileNameBytes(const QString &fileName);
+// The name for a person to read: bytes that are not UTF-8 as \xHH.
+QString FileNameShown(const std::string &fileName);
+// The bytes of a text that FileNameText gave, a U+FFFD as its UTF-8: for
+// the program's arguments, which lose nothing, and for names shown.
+std::string CarriedBytes(const QString &text);

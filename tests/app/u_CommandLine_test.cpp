@@ -100,6 +100,7 @@ private slots:
     void WriteScriptRefusesAFileItReads_data();
     void WriteScriptRefusesAFileItReads();
     void AScriptWrittenButNotYetDurableIsToldWithSuccess();
+    void FileNamesAreTheirBytes();
     void TheWindowsFileIsMadeFull();
     void QtsOwnOptionsGoToQt_data();
     void QtsOwnOptionsGoToQt();
@@ -223,17 +224,19 @@ void TestCommandLine::CheckFindsTheProvidersAsTheWindowDoes()
     QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
 }
 
-// A terminal acts on escape sequences: values from the file reach it escaped,
-// data lines and messages alike, and nothing else of them changes.
+// A terminal acts on escape sequences, C1 controls and bidi overrides:
+// values from the file reach it escaped, data lines and messages alike, and
+// nothing else of them changes.
 void TestCommandLine::CheckShowsTheFilesControlBytesEscaped()
 {
     const TEditorFixture editor;
-    const std::string file =
-        editor.Folder().Write("hostile.txt", Replaced(TwoAccounts, "'home'", "'\x1b]0;PWNED\a\x1b[2J\xC3\xA9'"));
+    const std::string file = editor.Folder().Write(
+        "hostile.txt", Replaced(TwoAccounts, "'home'", "'\x1b]0;PWNED\a\x1b[2J\xC3\xA9\x9d\xE2\x80\xAE'"));
     const TResult result = Run({"--check", file});
     ExpectExit(result, 1);
-    const std::string shown = "\\x1b]0;PWNED\\x07\\x1b[2J\xC3\xA9.dyndns.org";
-    QCOMPARE(result.Out, shown + " Dyn\n" + Replaced(HomeRequest, "home", "%1B%5D0%3BPWNED%07%1B%5B2J%C3%A9")
+    const std::string shown = "\\x1b]0;PWNED\\x07\\x1b[2J\xC3\xA9\\x9d\\xe2\\x80\\xae.dyndns.org";
+    QCOMPARE(result.Out, shown + " Dyn\n"
+                             + Replaced(HomeRequest, "home", "%1B%5D0%3BPWNED%07%1B%5B2J%C3%A9%9D%E2%80%AE")
                              + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
     QCOMPARE(result.Err, "kalmora: The hostname of the account " + shown
                              + " (DYNDNS_HOST_1) holds the control character 0x1b, which the router's update script "
@@ -393,6 +396,30 @@ void TestCommandLine::AScriptWrittenButNotYetDurableIsToldWithSuccess()
                                "yet: its folder could not be synced (Input/output error). Until the system has written "
                                "it out, a power cut could bring back the old content.\n");
     QVERIFY(ReadBytes(script).starts_with("#!/bin/sh\n"));
+}
+
+// A name that is not UTF-8 names that file and no other: not the file whose
+// name holds U+FFFD where the byte was, which stays as it was; and that file
+// is named by its own name.
+void TestCommandLine::FileNamesAreTheirBytes()
+{
+    const TEditorFixture editor;
+    const std::string package = editor.Folder().Write("in\xFF.txt", TwoAccounts);
+    const std::string unrelated = editor.Folder().Write("out\xEF\xBF\xBD.sh", "unrelated\n");
+    const std::string script = editor.Folder().Path("out\xFF.sh");
+    TResult result = Run({"--write-script", script, package});
+    ExpectExit(result, 0);
+    QCOMPARE(result.Err, std::string());
+    QVERIFY(ReadBytes(script).starts_with("#!/bin/sh\n"));
+    QCOMPARE(ReadBytes(unrelated), std::string("unrelated\n"));
+    for (const std::string &file : {package, editor.Folder().Write("in\xEF\xBF\xBD.txt", TwoAccounts)}) {
+        result = Run({"--check", file});
+        ExpectExit(result, 0);
+        QCOMPARE(result.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
+    }
+
+    const TCommandLine window({QStringLiteral("kalmora"), FileNameText("in\xFF.txt")});
+    QCOMPARE(FileNameBytes(window.WindowFile()), editor.Folder().Path("in\xFF.txt"));
 }
 
 void TestCommandLine::TheWindowsFileIsMadeFull()

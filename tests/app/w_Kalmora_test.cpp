@@ -23,12 +23,16 @@
 #include <QTest>
 #include <QUrl>
 
+#include <array>
 #include <functional>
 #include <optional>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -66,6 +70,7 @@ private slots:
     void SeveralFilesLoadOnlyTheFirst();
     void FailedOpenChangesNothing();
     void FailedFirstOpenStillOpensTheWindow();
+    void ANameWhoseBytesWereLostIsRefused();
     void AFileGivenIsOpenedWithoutTheDialog();
     void AFileGivenThatCannotLoadFailsAsTheFirstOpen();
     void SwitchFollowsTheFile();
@@ -78,6 +83,7 @@ private slots:
     void FullDiskIsReportedAndKeepsTheFile();
     void ChangesOfAnotherProgramAreNotOverwrittenUnasked_data();
     void ChangesOfAnotherProgramAreNotOverwrittenUnasked();
+    void AnotherSaveMeanwhileIsAskedAboutToo();
     void ReloadTakesTheOtherProgramsVersion_data();
     void ReloadTakesTheOtherProgramsVersion();
     void ReloadDuringACloseShowsTheReloadedFile();
@@ -256,6 +262,24 @@ void TestKalmora::FailedFirstOpenStillOpensTheWindow()
     QVERIFY(editor.AccountNames().isEmpty());
 }
 
+// The file dialog decodes names itself, a byte that is not UTF-8 as U+FFFD:
+// such a name could be another file's, and is refused, saying so.
+void TestKalmora::ANameWhoseBytesWereLostIsRefused()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string lost = editor.Folder().Write("in\xEF\xBF\xBD.txt", SwitchOff);
+    editor.Folder().Write("in\xFF.txt", SwitchOff);
+    editor.Dialogs().AnswerOpenFiles({FileNameText(lost)});
+    editor.Find<QAction>("mi_Open")->trigger();
+    QCOMPARE(editor.Errors(),
+             QStringList{QStringLiteral("The file name ") + FileNameText(editor.Folder().Path("in"))
+                         + QStringLiteral("\\ufffd.txt cannot be used: where it shows \\ufffd, a character stands "
+                                          "for bytes that were lost when the name was read, so it could name another "
+                                          "file. Rename the file, or give its name on the command line.")});
+    QCOMPARE(editor.Window().windowFilePath(), FileNameText(editor.ConfigPath()));
+}
+
 void TestKalmora::AFileGivenIsOpenedWithoutTheDialog()
 {
     TEditorFixture editor;
@@ -380,11 +404,13 @@ void TestKalmora::FailedSaveIsNoSave()
     editor.Dialogs().AnswerConfirm(TAnswer::Yes); // the file is gone: overwrite it all the same
     editor.Save();
     QVERIFY(!editor.Errors().isEmpty());
-    QCOMPARE(editor.Errors().last(), QStringLiteral("Cannot create file ") + FileNameText(path));
+    QCOMPARE(editor.Errors().last(), QStringLiteral("Cannot create file ") + FileNameText(path)
+                                         + QStringLiteral(": No such file or directory"));
     auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
     QVERIFY(page->IsModified());
     QVERIFY(page->HasUserChanges());
-    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // Save, and overwrite: it fails again, the window stays
+    // Save: it fails again, the window stays. That the file is gone was
+    // answered already, and is not asked again.
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
     QVERIFY(!editor.Close());
     editor.Dialogs().AnswerConfirm(TAnswer::No);
@@ -468,6 +494,51 @@ void TestKalmora::ChangesOfAnotherProgramAreNotOverwrittenUnasked()
     editor.Save(); // what was written is what the next save compares with
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 2);
     QVERIFY(editor.Saved().find("again") != std::string::npos);
+}
+
+// Another program that holds the file locked while the window saves, and
+// changes it: the save waits for it, then finds the file changed and asks,
+// though nothing had changed when Save began. The other program, in a
+// process of its own, changes the file once the save opens it to lock it.
+void TestKalmora::AnotherSaveMeanwhileIsAskedAboutToo()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const std::string path = editor.ConfigPath();
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Click("b_Update");
+    const std::string theirs = Replaced(TwoAccounts, "'cabin'", "'hut'");
+    const int watch = inotify_init1(IN_CLOEXEC);
+    const int locked = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    QVERIFY(watch >= 0 && locked >= 0 && inotify_add_watch(watch, path.c_str(), IN_OPEN) >= 0
+            && fcntl(locked, F_OFD_SETLK, &whole) == 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        // Ends with the test, should the save never open the file.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        std::array<char, 4096> events{};
+        const bool written = read(watch, events.data(), events.size()) > 0
+                             && pwrite(locked, theirs.data(), theirs.size(), 0) == static_cast<ssize_t>(theirs.size())
+                             && ftruncate(locked, static_cast<off_t>(theirs.size())) == 0;
+        _exit(written ? 0 : 1);
+    }
+    // The lock is the other program's alone now.
+    close(locked);
+    close(watch);
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
+    editor.Save();
+    int status = -1;
+    QCOMPARE(waitpid(other, &status, 0), other);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto questions = editor.Dialogs().CallsOf(TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text, ChangedOnDiskQuestion(path));
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().find("edited") != std::string::npos);
+    QVERIFY(!editor.Window().isWindowModified());
 }
 
 void TestKalmora::ReloadTakesTheOtherProgramsVersion_data()

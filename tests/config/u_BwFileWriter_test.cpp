@@ -4,7 +4,9 @@
 #include "TTmpfsMount.h"
 #include "TestFiles.h"
 #include "u_BwException.h"
+#include "u_BwFileReader.h"
 #include "u_BwFileWriter.h"
+#include "u_NorrikConfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,12 +18,16 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <ostream>
+#include <poll.h>
 #include <random>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -165,21 +171,25 @@ TEST(FileWriter, FollowsSymbolicLinks)
 
 constexpr uid_t Nobody = 65534;
 
-// Saving through a link follows it only where the kernel's protected_symlinks
-// rule would: another user's link in a sticky folder that everyone may write
-// to is not followed, unless that user owns the folder as well.
+// Reading and saving through a link follow it only where the kernel's
+// protected_symlinks rule would: another user's link in a sticky folder that
+// everyone may write to is not followed, unless that user owns the folder as
+// well. The rule holds for a link to a folder on the way as for the file.
 struct TLinkCase {
     const char *Name;
     mode_t FolderMode;
     uid_t FolderOwner;
     bool LinkOfNobody;
+    bool ToFolder; // the link stands for the file's folder, not for the file
     bool Followed;
 };
 const TLinkCase LinkCases[] = {
-    {"nobody's link in root's sticky folder", 01777, 0, true, false},
-    {"nobody's link in nobody's sticky folder", 01777, Nobody, true, true},
-    {"nobody's link in a folder that is not sticky", 0777, 0, true, true},
-    {"root's own link in a sticky folder", 01777, 0, false, true},
+    {"nobody's link in root's sticky folder", 01777, 0, true, false, false},
+    {"nobody's link in nobody's sticky folder", 01777, Nobody, true, false, true},
+    {"nobody's link in a folder that is not sticky", 0777, 0, true, false, true},
+    {"root's own link in a sticky folder", 01777, 0, false, false, true},
+    {"nobody's link to a folder in root's sticky folder", 01777, 0, true, true, false},
+    {"nobody's link to a folder in a folder that is not sticky", 0777, 0, true, true, true},
 };
 void PrintTo(const TLinkCase &row, std::ostream *out)
 {
@@ -194,30 +204,40 @@ TEST_P(FileWriterLinks, FollowsALinkOnlyWhereTheKernelWould)
         GTEST_SKIP() << "needs root, to place links as the user nobody";
     const TLinkCase &c = GetParam();
     TScratchDir dir;
-    const std::string target = dir.Write("target.txt", "old\n");
+    const std::string real = dir.Path("real");
+    ASSERT_EQ(mkdir(real.c_str(), 0755), 0);
+    const std::string target = real + "/dyndns.txt";
+    WriteBytes(target, "old\n");
     const std::string shared = dir.Path("shared");
     ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
     ASSERT_EQ(chown(shared.c_str(), c.FolderOwner, 0) | chmod(shared.c_str(), c.FolderMode), 0);
-    const std::string link = shared + "/dyndns.txt";
+    const std::string link = shared + (c.ToFolder ? "/folder" : "/dyndns.txt");
+    const std::string path = c.ToFolder ? link + "/dyndns.txt" : link;
     const auto plant = [&] {
-        if (symlink(target.c_str(), link.c_str()) != 0)
+        if (symlink((c.ToFolder ? real : target).c_str(), link.c_str()) != 0)
             throw std::runtime_error("no link");
     };
     ASSERT_TRUE(c.LinkOfNobody ? RunAsNobody(plant) : (plant(), true));
     if (c.Followed) {
-        EXPECT_NO_THROW(Save(link, "new\n"));
+        EXPECT_EQ(TBwFileReader(path).Remaining(), "old\n");
+        EXPECT_NO_THROW(Save(path, "new\n"));
         EXPECT_EQ(ReadBytes(target), "new\n");
         return;
     }
+    const std::string why = ": the symbolic link " + link + " belongs to user nobody and lies in " + shared
+                            + ", a folder that everyone may write to, so it is not followed. Give the name of "
+                              "the file it points to, or remove the link.";
     try {
-        Save(link, "new\n");
-        ADD_FAILURE() << "followed";
+        TBwFileReader reader(path);
+        ADD_FAILURE() << "followed to read";
+    } catch (const EStreamError &e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path + why);
+    }
+    try {
+        Save(path, "new\n");
+        ADD_FAILURE() << "followed to write";
     } catch (const EWriteRefused &e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot write file " + link + ": the symbolic link " + link + " belongs to user nobody and lies in "
-                      + shared
-                      + ", a folder that everyone may write to, so it is not followed. Give the name of "
-                        "the file it points to, or remove the link.");
+        EXPECT_EQ(std::string(e.what()), "Cannot write file " + path + why);
     }
     EXPECT_EQ(ReadBytes(target), "old\n");
     EXPECT_TRUE(QFileInfo(QtPath(link)).isSymLink());
@@ -310,6 +330,274 @@ TEST_P(FileWriterPlanted, AScriptRefusesWhatAnotherUserMayHavePlanted)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileWriterPlanted, ::testing::ValuesIn(PlantCases), TRowNames());
 
+// What took the name while the new file was written is left as it is: the
+// writer replaces only what it found, and leaves nothing of its own behind.
+struct TMeanwhileCase {
+    const char *Name;
+    bool Existed;
+    std::function<void(const std::string &path, const TScratchDir &dir)> Meanwhile;
+};
+const TMeanwhileCase MeanwhileCases[] = {
+    {"another file took its name", true,
+     [](const std::string &path, const TScratchDir &dir) {
+         ASSERT_EQ(rename(dir.Write("theirs", "theirs\n").c_str(), path.c_str()), 0);
+     }},
+    {"it was removed", true, [](const std::string &path, const TScratchDir &) { ASSERT_EQ(unlink(path.c_str()), 0); }},
+    {"a link took its name", true,
+     [](const std::string &path, const TScratchDir &dir) {
+         ASSERT_EQ(unlink(path.c_str()), 0);
+         ASSERT_EQ(symlink(dir.Write("theirs", "theirs\n").c_str(), path.c_str()), 0);
+     }},
+    {"a file came where there was none", false,
+     [](const std::string &path, const TScratchDir &) { WriteBytes(path, "theirs\n"); }},
+};
+void PrintTo(const TMeanwhileCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+class FileWriterMeanwhile : public ::testing::TestWithParam<TMeanwhileCase> {};
+
+TEST_P(FileWriterMeanwhile, ReplacesOnlyWhatItFound)
+{
+    const TMeanwhileCase &c = GetParam();
+    for (const auto access : {TBwFileWriter::TAccess::KeepExisting, TBwFileWriter::TAccess::OwnerOnlyExecutable}) {
+        SCOPED_TRACE(AccessName(access));
+        TScratchDir dir;
+        const std::string folder = dir.Path("own");
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        const std::string path = folder + "/dyndns.txt";
+        if (c.Existed)
+            WriteBytes(path, "old\n");
+        struct stat before {};
+        bool named = false;
+        {
+            TBwFileWriter writer(path, access);
+            writer.Write("new\n");
+            c.Meanwhile(path, dir);
+            named = lstat(path.c_str(), &before) == 0;
+            EXPECT_THROW(writer.Commit(), EChangedOnDisk);
+        }
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after) == 0, named);
+        if (named) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(ReadBytes(path), "theirs\n");
+        }
+        EXPECT_EQ(FilesIn(folder).size(), named ? 1 : 0) << FilesIn(folder).join(u' ').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileWriterMeanwhile, ::testing::ValuesIn(MeanwhileCases), TRowNames());
+
+// The user nobody, swapping two names in a folder of theirs as fast as it can
+// (renameat2 with RENAME_EXCHANGE) from its making to its end, in a process
+// of its own.
+class TExchangeLoop {
+public:
+    TExchangeLoop(const std::string &one, const std::string &other)
+    {
+        int told[2];
+        if (pipe(told) != 0)
+            return;
+        const pid_t parent = getpid();
+        FChild = fork();
+        if (FChild == 0) {
+            close(told[0]);
+            // Set after the new ids, which clear it: a test run that is killed ends the loop too.
+            if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0
+                || setresuid(Nobody, Nobody, Nobody) != 0 || prctl(PR_SET_PDEATHSIG, SIGKILL) != 0
+                || getppid() != parent)
+                _exit(2);
+            for (bool swapped = false;;) {
+                if (renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0 && !swapped)
+                    swapped = write(told[1], "x", 1) == 1;
+            }
+        }
+        close(told[1]);
+        pollfd first{.fd = told[0], .events = POLLIN, .revents = 0};
+        char byte = 0;
+        FRunning = FChild > 0 && poll(&first, 1, 10000) == 1 && read(told[0], &byte, 1) == 1;
+        close(told[0]);
+    }
+    ~TExchangeLoop()
+    {
+        if (FChild <= 0)
+            return;
+        kill(FChild, SIGKILL);
+        waitpid(FChild, nullptr, 0);
+    }
+    TExchangeLoop(const TExchangeLoop &) = delete;
+    TExchangeLoop &operator=(const TExchangeLoop &) = delete;
+
+    // Whether it has swapped them at least once.
+    bool Running() const { return FRunning; }
+
+private:
+    pid_t FChild = -1;
+    bool FRunning = false;
+};
+
+constexpr int RaceRounds = 300;
+
+// A moment of a random length between the rounds of a race, so that they do
+// not fall into step with the other side's loop and always find the same.
+void Jitter(std::mt19937 &random)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200)(random)));
+}
+
+// Root saves a package file in a folder of nobody's, who keeps exchanging the
+// file with a link to a set-user-ID program of root's. The program stays as
+// it is, and nothing in nobody's folder becomes root's or set-user-ID: the
+// save takes what it gives the new file from the file it read, and replaces
+// only that file.
+TEST(FileWriterRaces, AFileExchangedForALinkToAProgramGetsNoCopyOfIt)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root, to save another user's file while that user races the save";
+    TScratchDir dir;
+    const std::string program = dir.Write("program", "#!/bin/sh\nid\n");
+    ASSERT_EQ(chmod(program.c_str(), 04755), 0);
+    const std::string theirs = dir.Path("theirs");
+    ASSERT_EQ(mkdir(theirs.c_str(), 0755) | chown(theirs.c_str(), Nobody, Nobody), 0);
+    const std::string path = theirs + "/dyndns.txt";
+    WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n");
+    const std::string link = theirs + "/link";
+    ASSERT_EQ(chown(path.c_str(), Nobody, Nobody) | symlink(program.c_str(), link.c_str())
+                  | lchown(link.c_str(), Nobody, Nobody),
+              0);
+    TNorrikConfig config;
+    config.LoadFile(path);
+    TConfigFile &file = *config.Files().At(0);
+    int saved = 0;
+    {
+        const TExchangeLoop other(path, link);
+        ASSERT_TRUE(other.Running());
+        std::mt19937 random(1);
+        for (int round = 0; round < RaceRounds; ++round, Jitter(random)) {
+            config.SetValue(&file, "DYNDNS_N", std::to_string(round), "");
+            try {
+                config.SaveFile("");
+                ++saved;
+            } catch (const EChangedOnDisk &) {
+                // As a user who chose Overwrite; a link in the file's place is refused.
+                try {
+                    config.AllowOverwrite(file);
+                } catch (const EStreamError &) {
+                }
+            }
+        }
+    }
+    EXPECT_GT(saved, 0);
+    EXPECT_EQ(ReadBytes(program), "#!/bin/sh\nid\n");
+    EXPECT_EQ(StatOf(program).st_mode & 07777, 04755u);
+    for (const QString &name : FilesIn(theirs)) {
+        SCOPED_TRACE(name.toStdString());
+        struct stat entry {};
+        ASSERT_EQ(lstat((theirs + "/" + name.toStdString()).c_str(), &entry), 0);
+        if (S_ISREG(entry.st_mode)) {
+            EXPECT_EQ(entry.st_uid, Nobody);
+            EXPECT_EQ(entry.st_mode & (S_ISUID | S_ISGID), 0u);
+        }
+    }
+}
+
+// Root saves into a folder of nobody's, who keeps exchanging the folder with
+// a link to a folder of root's alone: root's folder gets no file, and its
+// file of the same name stays root's. The save writes into the folder that
+// was found, whatever its name names by then.
+struct TFolderRaceCase {
+    const char *Name;
+    const char *FileName;
+    bool Script;
+};
+const TFolderRaceCase FolderRaceCases[] = {
+    {"the package file", "victim", false},
+    {"the script", "ip-up.dyndns", true},
+};
+void PrintTo(const TFolderRaceCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+class FileWriterFolderRaces : public ::testing::TestWithParam<TFolderRaceCase> {};
+
+TEST_P(FileWriterFolderRaces, AFolderExchangedForALinkToRootsFolderGetsNothing)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root, to save into another user's folder while that user races the save";
+    const TFolderRaceCase &c = GetParam();
+    TScratchDir dir;
+    const std::string rootsOwn = dir.Path("roots-own");
+    ASSERT_EQ(mkdir(rootsOwn.c_str(), 0700), 0);
+    const std::string victim = rootsOwn + "/victim";
+    WriteBytes(victim, "root's\n");
+    const std::string theirs = dir.Path("theirs");
+    const std::string folder = theirs + "/folder";
+    const std::string link = theirs + "/link";
+    ASSERT_EQ(mkdir(theirs.c_str(), 0755) | chown(theirs.c_str(), Nobody, Nobody) | mkdir(folder.c_str(), 0755)
+                  | chown(folder.c_str(), Nobody, Nobody) | symlink(rootsOwn.c_str(), link.c_str())
+                  | lchown(link.c_str(), Nobody, Nobody),
+              0);
+    const std::string path = folder + "/" + c.FileName;
+    TNorrikConfig config;
+    if (!c.Script) {
+        WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n");
+        ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
+        config.LoadFile(path);
+    }
+    int saved = 0;
+    {
+        const TExchangeLoop other(folder, link);
+        ASSERT_TRUE(other.Running());
+        std::mt19937 random(1);
+        for (int round = 0; round < RaceRounds; ++round, Jitter(random)) {
+            try {
+                if (c.Script) {
+                    Save(path, "#!/bin/sh\n", TBwFileWriter::TAccess::OwnerOnlyExecutable);
+                } else {
+                    config.SetValue(config.Files().At(0), "DYNDNS_N", std::to_string(round), "");
+                    config.SaveFile("");
+                }
+                ++saved;
+            } catch (const EStreamError &) {
+                // A link that is refused, or a script that would not be safe there.
+            }
+        }
+    }
+    EXPECT_GT(saved, 0);
+    EXPECT_EQ(FilesIn(rootsOwn), QStringList{QStringLiteral("victim")});
+    EXPECT_EQ(ReadBytes(victim), "root's\n");
+    EXPECT_EQ(StatOf(victim).st_uid, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileWriterFolderRaces, ::testing::ValuesIn(FolderRaceCases), TRowNames());
+
+// A folder that was moved while the file was written, and a link put in its
+// place, still takes the file: the writer holds the folder, not its path.
+TEST(FileWriter, AMovedFolderStillTakesTheFile)
+{
+    TScratchDir dir;
+    const std::string folder = dir.Path("folder");
+    const std::string elsewhere = dir.Path("elsewhere");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755) | mkdir(elsewhere.c_str(), 0755), 0);
+    WriteBytes(folder + "/dyndns.txt", "old\n");
+    for (const auto access : {TBwFileWriter::TAccess::KeepExisting, TBwFileWriter::TAccess::OwnerOnlyExecutable}) {
+        SCOPED_TRACE(AccessName(access));
+        TBwFileWriter writer(folder + "/dyndns.txt", access);
+        writer.Write("new\n");
+        const std::string moved = dir.Path(std::string("moved-") + AccessName(access));
+        ASSERT_EQ(rename(folder.c_str(), moved.c_str()), 0);
+        ASSERT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
+        writer.Commit();
+        EXPECT_EQ(ReadBytes(moved + "/dyndns.txt"), "new\n");
+        EXPECT_TRUE(FilesIn(elsewhere).isEmpty());
+        ASSERT_EQ(unlink(folder.c_str()) | rename(moved.c_str(), folder.c_str()), 0);
+        WriteBytes(folder + "/dyndns.txt", "old\n");
+    }
+}
+
 // The script is never written into the old file, which would keep its owner
 // and whatever else had it open; a folder that takes no new file refuses it.
 TEST(FileWriter, AScriptNeedsAFolderThatTakesANewFile)
@@ -345,7 +633,7 @@ TEST(FileWriter, NamesTheFileItCannotCreate)
         TBwFileWriter writer(path);
         FAIL();
     } catch (const EFCreateError &e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path + ": No such file or directory");
     }
 }
 
@@ -432,8 +720,11 @@ TEST(FileWriter, ARefusedFileStaysAsItWas)
     EXPECT_EQ(ReadBytes(path), "old\n");
 }
 
-// What the file is stays as it was: owner, group, every mode bit, extended
-// attributes and the access list; the save is still a replacement.
+// What the file is stays as it was: owner, group, mode, extended attributes
+// and the access list; the save is still a replacement. Only set-user-ID and
+// set-group-ID are never given to the new file: a configuration file is no
+// program, and another user could have made root copy them onto a file of
+// theirs.
 TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
 {
     if (!RunningAsRoot())
@@ -452,7 +743,7 @@ TEST(FileWriter, AnotherUsersFileKeepsWhatItIs)
     EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, 65534u);
     EXPECT_EQ(after.st_gid, 100u);
-    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(after.st_mode & 07777, 01640u);
     if (labelled) {
         EXPECT_EQ(Attribute(path, "user.origin"), "router");
     }
@@ -478,18 +769,28 @@ const std::string GroupKeptOut = AccessList({{TAclEntry::Owner, 6},
                                              {TAclEntry::Group, 0},
                                              {TAclEntry::Mask, 4},
                                              {TAclEntry::Other, 0}});
+// Attributes that cannot be listed at all count as attributes that cannot be
+// copied (XFS refuses to list many long names with E2BIG).
 struct TAttributeCase {
     const char *Name;
     const char *Attribute;
     std::string Value;
-    const char *Error;
+    std::string Call;
+    std::string Injection;
     mode_t Mode;
-    bool Told;
+    std::string Told; // what the warning says after the file's name; empty for none
 };
+const std::string NotGiven = " was saved, but the new file could not be given the access list "
+                             "(system.posix_acl_access) of the old one.";
+const std::string NotRead = " was saved, but the extended attributes of the old one could not be read (Argument "
+                            "list too long), so the new file could not be given its access list or security label.";
 const TAttributeCase AttributeCases[] = {
-    {"access list, no room", "system.posix_acl_access", GroupKeptOut, "ENOSPC", 0600, true},
-    {"access list, not supported", "system.posix_acl_access", GroupKeptOut, "EOPNOTSUPP", 0600, true},
-    {"user attribute", "user.origin", "router", "EOPNOTSUPP", 0640, false},
+    {"access list, no room", "system.posix_acl_access", GroupKeptOut, "fsetxattr", "error=ENOSPC", 0600, NotGiven},
+    {"access list, not supported", "system.posix_acl_access", GroupKeptOut, "fsetxattr", "error=EOPNOTSUPP", 0600,
+     NotGiven},
+    {"user attribute", "user.origin", "router", "fsetxattr", "error=EOPNOTSUPP", 0640, ""},
+    {"attributes that cannot be listed", "system.posix_acl_access", GroupKeptOut, "flistxattr", "error=E2BIG", 0600,
+     NotRead},
 };
 void PrintTo(const TAttributeCase &row, std::ostream *out)
 {
@@ -509,21 +810,51 @@ TEST_P(FileWriterAttributes, AnAccessListThatCannotBeCopiedLeavesTheFileToItsOwn
     if (setxattr(path.c_str(), c.Attribute, c.Value.data(), c.Value.size(), 0) != 0)
         GTEST_SKIP() << "the scratch folder's file system takes no " << c.Attribute;
     ASSERT_EQ(StatOf(path).st_mode & 07777, 0640u);
-    const TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", "new\n")}, {},
-                                   Failing("fsetxattr", std::string("error=") + c.Error));
+    const TProbeRun run = RunProbe(dir, {"keep", path, dir.Write("new", "new\n")}, {}, Failing(c.Call, c.Injection));
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(ReadBytes(path), "new\n");
     EXPECT_EQ(StatOf(path).st_mode & 07777, c.Mode);
     EXPECT_EQ(Attribute(path, "system.posix_acl_access"), "<none>");
-    EXPECT_EQ(run.Out, c.Told ? "The file " + path
-                                    + " was saved, but the new file could not be given the access "
-                                      "list (system.posix_acl_access) of the old one. So that no one gains access "
-                                      "by mistake, it is now open to its owner alone: user 4242 lost access. Give "
-                                      "access back with setfacl or chmod where it is needed.\n"
-                              : "");
+    EXPECT_EQ(run.Out, c.Told.empty() ? ""
+                                      : "The file " + path + c.Told
+                                            + " So that no one gains access by mistake, it is now open to its "
+                                              "owner alone: user 4242 lost access. Give access back with setfacl or "
+                                              "chmod where it is needed.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileWriterAttributes, ::testing::ValuesIn(AttributeCases), TRowNames());
+
+// The access list that a folder's default gives every new file is taken off
+// the new one also where its attributes cannot be listed: the old file had
+// none.
+TEST(FileWriter, TheFoldersDefaultAccessListNeverStays)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    TScratchDir dir;
+    const std::string folder = dir.Path("out");
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    const std::string inherited = AccessList({{TAclEntry::Owner, 6},
+                                              {TAclEntry::User, 6, 4242},
+                                              {TAclEntry::Group, 4},
+                                              {TAclEntry::Mask, 6},
+                                              {TAclEntry::Other, 0}});
+    if (setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) != 0)
+        GTEST_SKIP() << "the scratch folder's file system takes no access lists";
+    const std::string path = folder + "/dyndns.txt";
+    WriteBytes(path, "old\n");
+    ASSERT_EQ(removexattr(path.c_str(), "system.posix_acl_access") | chmod(path.c_str(), 0640), 0);
+    if (listxattr(path.c_str(), nullptr, 0) != 0)
+        GTEST_SKIP() << "the file has attributes of its own, so the new file's listing is not the second";
+    // The first listing is the old file's, which has none; the second the new file's.
+    const TProbeRun run =
+        RunProbe(dir, {"keep", path, dir.Write("new", "new\n")}, {}, Failing("flistxattr", "error=E2BIG:when=2"));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(ReadBytes(path), "new\n");
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access"), "<none>");
+    EXPECT_EQ(StatOf(path).st_mode & 07777, 0640u);
+}
 
 TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
 {
@@ -540,7 +871,7 @@ TEST(FileWriter, AUsersOwnFileKeepsGroupModeAndAttributes)
     const struct stat after = StatOf(path);
     EXPECT_EQ(ReadBytes(path), "new\n");
     EXPECT_EQ(after.st_gid, before.st_gid);
-    EXPECT_EQ(after.st_mode & 07777, 02640u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u); // set-group-ID is never given
     if (labelled) {
         EXPECT_EQ(Attribute(path, "user.origin"), "router");
     }
@@ -686,7 +1017,12 @@ TEST(FileWriter, AFullDiskKeepsTheOriginalAlsoInPlace)
     ASSERT_EQ(chmod(path.c_str(), 0666) | chown(path.c_str(), 65534, 65534) | chown(folder.c_str(), 65534, 65534), 0);
     disk.FillLeaving(4096);
     TUnprivileged nobody;
-    EXPECT_THROW(Save(path, std::string(40000, 'n')), EWriteError);
+    try {
+        Save(path, std::string(40000, 'n'));
+        ADD_FAILURE() << "written";
+    } catch (const EWriteError &e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file " + path + ": No space left on device");
+    }
     EXPECT_EQ(ReadBytes(path), original);
     Save(path, "shorter\n"); // needs no new space
     EXPECT_EQ(ReadBytes(path), "shorter\n");
@@ -710,13 +1046,14 @@ struct TInPlaceFailureCase {
     size_t NewSize;
     std::string Call;
     std::string Injection;
+    std::string Reason;
 };
 const TInPlaceFailureCase InPlaceFailureCases[] = {
-    {"growing, the first write fails", 300000, 400000, "pwrite64", "error=EIO:when=1"},
-    {"growing, a later write fails", 300000, 400000, "pwrite64", "error=ENOSPC:when=4"},
-    {"shrinking, a later write fails", 300000, 200000, "pwrite64", "error=EIO:when=2"},
-    {"shrinking, the cut fails", 300000, 200000, "ftruncate", "error=EIO:when=1"},
-    {"the sync fails", 300000, 400000, "fsync", "error=EIO:when=1"},
+    {"growing, the first write fails", 300000, 400000, "pwrite64", "error=EIO:when=1", "Input/output error"},
+    {"growing, a later write fails", 300000, 400000, "pwrite64", "error=ENOSPC:when=4", "No space left on device"},
+    {"shrinking, a later write fails", 300000, 200000, "pwrite64", "error=EIO:when=2", "Input/output error"},
+    {"shrinking, the cut fails", 300000, 200000, "ftruncate", "error=EIO:when=1", "Input/output error"},
+    {"the sync fails", 300000, 400000, "fsync", "error=EIO:when=1", "Input/output error"},
 };
 void PrintTo(const TInPlaceFailureCase &row, std::ostream *out)
 {
@@ -737,7 +1074,7 @@ TEST_P(FileWriterInPlaceFailures, AFailureInPlacePutsTheOldContentBack)
     const TProbeRun run =
         RunProbe(dir, {"keep", path, dir.Write("new", Content(c.NewSize, 'n'))}, {}, Failing(c.Call, c.Injection));
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "Cannot write file " + path + "\n");
+    EXPECT_EQ(run.Err, "Cannot write file " + path + ": " + c.Reason + "\n");
     EXPECT_TRUE(ReadBytes(path) == original) << "size now " << ReadBytes(path).size();
 }
 
@@ -756,8 +1093,44 @@ TEST(FileWriter, AFailureInPlaceThatCannotBeMendedSaysSo)
                                    Failing("pwrite64", "error=EIO:when=3+"));
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "Cannot write file " + path
-                           + ", and its old content could not be put back either: the file "
+                           + " (Input/output error), and its old content could not be put back either: the file "
                              "may be damaged. Check the disk, then save again.\n");
+}
+
+// How often the probe, run with the arguments, makes the system call on the
+// file at path.
+size_t CallsOn(const TScratchDir &scratch, const std::string &call, const std::string &path,
+               const std::vector<std::string> &arguments)
+{
+    const std::string log = scratch.Path("calls.log");
+    RunProbe(scratch, arguments, {},
+             {FindOnPath("strace"), "-f", "-qq", "-o", log, "-P", path, "-e", "trace=" + call, "--"});
+    return LinesOf(ReadBytes(log)).size();
+}
+
+// Once the bytes are written in place and synced, what fails is no failure
+// to write: the status read last, for what the file is now, or a close.
+TEST(FileWriter, WhatFailsAfterAWriteInPlaceIsNoFailureToWrite)
+{
+    if (const std::string why = WhyNoStrace(); !why.empty())
+        GTEST_SKIP() << why;
+    TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", "old\n");
+    ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0);
+    const std::vector<std::string> save = {"keep", path, dir.Write("new", "new content\n")};
+    const size_t statuses = CallsOn(dir, "newfstatat", path, save);
+    ASSERT_GT(statuses, 0u);
+    const std::pair<std::string, std::string> failures[] = {
+        {"newfstatat", "error=EIO:when=" + std::to_string(statuses)},
+        {"close", "error=EIO"},
+    };
+    for (const auto &[call, injection] : failures) {
+        SCOPED_TRACE(call);
+        WriteBytes(path, "old\n");
+        const TProbeRun run = RunProbe(dir, save, {}, Failing(call, injection, path));
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(ReadBytes(path), "new content\n");
+    }
 }
 
 // Without fallocate in the file system, glibc reserves the space by writing
@@ -786,7 +1159,7 @@ TEST(FileWriter, GrowsInPlaceWhereTheFileSystemLacksFallocate)
     disk.FillLeaving(8192);
     run = RunProbe(dir, {"keep", full, dir.Write("new", grown)}, {}, Failing("fallocate", "error=EOPNOTSUPP"));
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "Cannot write file " + full + "\n");
+    EXPECT_EQ(run.Err, "Cannot write file " + full + ": No space left on device\n");
     EXPECT_TRUE(ReadBytes(full) == original) << "size now " << ReadBytes(full).size();
 }
 

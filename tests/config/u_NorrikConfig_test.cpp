@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -507,7 +508,9 @@ TEST_F(NorrikConfig, AFailedSaveLeavesTheFileAsItWas)
 }
 
 // Before a save the caller learns which files another program changed since
-// they were read; a file whose bytes are still those read counts as unchanged.
+// they were read; a file whose bytes are still those read counts as unchanged,
+// but not another file under its name, even with the same bytes: its owner
+// and mode are its own, and a save replaces only the file that was read.
 const std::string OnDiskOriginal = "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n";
 struct TChangeCase {
     const char *Name;
@@ -525,7 +528,7 @@ const TChangeCase ChangeCases[] = {
      [](const std::string &path, const TScratchDir &dir) {
          rename(dir.Write("copy.txt", OnDiskOriginal).c_str(), path.c_str());
      },
-     false},
+     true},
     {"removed", [](const std::string &path, const TScratchDir &) { unlink(path.c_str()); }, true},
 };
 void PrintTo(const TChangeCase &row, std::ostream *out)
@@ -558,8 +561,20 @@ TEST_P(NorrikConfigOnDisk, TellsWhichFilesAnotherProgramChanged)
         EXPECT_EQ(changed.front()->FileName, path);
         EXPECT_TRUE(config.ChangedOnDisk(other).empty());
     }
+    // A changed file is not overwritten until that is allowed.
+    if (c.Changed) {
+        const bool existed = access(path.c_str(), F_OK) == 0;
+        const std::string meanwhile = existed ? ReadBytes(path) : "";
+        EXPECT_THROW(config.SaveFile(""), EChangedOnDisk);
+        ASSERT_EQ(access(path.c_str(), F_OK) == 0, existed);
+        if (existed) {
+            EXPECT_EQ(ReadBytes(path), meanwhile);
+        }
+        config.AllowOverwrite(*changed.front());
+    }
     // What a save wrote is what later saves compare with.
     config.SaveFile("");
+    EXPECT_EQ(ReadBytes(path), OnDiskOriginal);
     EXPECT_TRUE(config.ChangedOnDisk("").empty());
     c.Meanwhile(path, dir);
     EXPECT_EQ(config.ChangedOnDisk("").size(), c.Changed ? 1u : 0u) << "after a save";
@@ -571,6 +586,127 @@ INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigOnDisk,
                              return TestNameOf(std::string(std::get<1>(row.param).Name)
                                                + (std::get<0>(row.param) ? ", settled" : ""));
                          });
+
+// Two Kalmoras that save the same file at once, each having read it before
+// the other saved: one saves, the other waits for it and then finds the file
+// changed, never a mix of both, never both told that they saved. The same
+// for a file of two names, which is written in place.
+const std::string Filler = [] {
+    std::string lines;
+    while (lines.size() < (4 << 20))
+        lines += "# a comment line of the package file that the save rewrites in place\n";
+    return lines;
+}();
+
+std::string PackageWith(const std::string &count)
+{
+    return "OPT_DYNDNS='yes'\nDYNDNS_N='" + count + "'\n" + Filler;
+}
+
+// In a process of its own, as another Kalmora: reads the file, says so on
+// ready, waits for a byte on go, then saves count into it. Its exit status:
+// 0 saved, 3 changed on disk, 4 another failure of the file, 1 anything else.
+pid_t StartSaver(const std::string &path, const std::string &count, int ready, int go)
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    int status = 1;
+    TNorrikConfig config;
+    char byte = 'r';
+    try {
+        config.LoadFile(path);
+    } catch (...) {
+        byte = 'e'; // told all the same, so that the test does not wait for it
+    }
+    if (write(ready, &byte, 1) != 1 || byte == 'e' || read(go, &byte, 1) != 1)
+        _exit(1);
+    try {
+        config.SetValue(config.Files().At(0), "DYNDNS_N", count, "");
+        config.SaveFile("");
+        status = 0;
+    } catch (const EChangedOnDisk &) {
+        status = 3;
+    } catch (const EStreamError &) {
+        status = 4;
+    } catch (...) {
+    }
+    _exit(status);
+}
+
+class NorrikConfigTwoSaves : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NorrikConfigTwoSaves, OneSavesTheOtherFindsItChanged)
+{
+    const bool twoNames = GetParam();
+    TScratchDir dir;
+    const std::string path = dir.Write("dyndns.txt", PackageWith("0"));
+    if (twoNames) {
+        ASSERT_EQ(link(path.c_str(), dir.Path("other-name.txt").c_str()), 0);
+    }
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(pipe(ready) | pipe(go), 0);
+    const std::string counts[] = {"1", "22222"};
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        WriteBytes(path, PackageWith("0")); // in place: the names stay one file
+        const pid_t savers[] = {StartSaver(path, counts[0], ready[1], go[0]),
+                                StartSaver(path, counts[1], ready[1], go[0])};
+        char bytes[2];
+        for (ssize_t got = 0, more = 0; got < 2; got += more) {
+            more = read(ready[0], bytes + got, static_cast<size_t>(2 - got));
+            ASSERT_GT(more, 0);
+        }
+        ASSERT_EQ(write(go[1], "gg", 2), 2);
+        int statuses[2];
+        for (int saver = 0; saver < 2; ++saver) {
+            int status = 0;
+            ASSERT_EQ(waitpid(savers[saver], &status, 0), savers[saver]);
+            ASSERT_TRUE(WIFEXITED(status));
+            statuses[saver] = WEXITSTATUS(status);
+        }
+        const int winner = statuses[0] == 0 ? 0 : 1;
+        EXPECT_EQ(statuses[winner], 0);
+        EXPECT_TRUE(statuses[1 - winner] == 3 || statuses[1 - winner] == 4) << statuses[1 - winner];
+        EXPECT_TRUE(ReadBytes(path) == PackageWith(counts[winner]));
+    }
+    for (const int end : {ready[0], ready[1], go[0], go[1]})
+        close(end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigTwoSaves, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &row) {
+    return row.param ? "a_file_of_two_names" : "a_file_of_one_name";
+});
+
+// Another program's lock on the file is waited for a few seconds; then the
+// save says that the file is being saved, and leaves it. Once the lock is
+// gone, the save goes through.
+TEST_F(NorrikConfig, AFileLockedByAnotherProgramIsLeftAsItIs)
+{
+    const std::string path = Load("A='1'\n");
+    Config.SetValue(FileOf("A"), "A", "2", "");
+    {
+        const int other = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        ASSERT_EQ(fcntl(other, F_OFD_SETLK, &whole), 0);
+        try {
+            Config.SaveFile("");
+            ADD_FAILURE() << "saved";
+        } catch (const EStreamError &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot save file " + path
+                          + ": another program is saving it right now. Save again in a moment; Kalmora then asks "
+                            "before it overwrites what that program saved.");
+        }
+        EXPECT_EQ(ReadBytes(path), "A='1'\n");
+        close(other);
+    }
+    EXPECT_EQ(SavedAs(path), "A='2'\n");
+}
 
 TEST(YesNo, SpellsFlags)
 {

@@ -63,6 +63,46 @@ TEST(StringHelpers, WholeNumbers)
     }
 }
 
+// What a terminal would act on is escaped byte for byte; letters of UTF-8
+// and of 8-bit codes, among them those whose bytes lie in the C1 range
+// inside a sequence, stay as they are.
+TEST(StringHelpers, TerminalTextEscapesWhatActsOnATerminal)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char *Name;
+        std::string Text;
+        std::string Shown;
+    } cases[] = {
+        {"C0 controls, LF kept", "a\x1b[2J\tb\nc\x7f"s, "a\\x1b[2J\\x09b\nc\\x7f"},
+        {"a NUL in the middle", "a\0b"s, "a\\x00b"},
+        {"raw C1 bytes",
+         "a\x9b"
+         "2J\x9d"
+         "0;t\x80"s,
+         "a\\x9b2J\\x9d0;t\\x80"},
+        {"C1 controls as UTF-8",
+         "a\xc2\x9b"
+         "2J\xc2\x80\xc2\x9f"s,
+         "a\\xc2\\x9b2J\\xc2\\x80\\xc2\\x9f"},
+        {"bidi overrides and isolates",
+         "\xe2\x80\xae"
+         "cba\xe2\x80\xaa\xe2\x81\xa6\xe2\x81\xa9"s,
+         "\\xe2\\x80\\xaecba\\xe2\\x80\\xaa\\xe2\\x81\\xa6\\xe2\\x81\\xa9"},
+        {"letters whose second byte lies in 0x80 to 0x9f", "\xc3\x9b\xc4\x9f\xe2\x80\x94"s,
+         "\xc3\x9b\xc4\x9f\xe2\x80\x94"},
+        {"neighbours of the bidi controls", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"s,
+         "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
+        {"Latin-1 letters and U+00A0", "\xe9t\xe9 \xc2\xa0"s, "\xe9t\xe9 \xc2\xa0"},
+        {"a sequence cut short before a C1 byte", "\xe2\x80"s, "\xe2\\x80"},
+        {"an overlong form of ESC", "\xc0\x9b"s, "\xc0\\x9b"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(TerminalText(c.Text), c.Shown);
+    }
+}
+
 TEST(Format, FillsTextsAndNumbers)
 {
     EXPECT_EQ(Format("%s='%s'%s", {"A", "b", "  # c"}), "A='b'  # c");

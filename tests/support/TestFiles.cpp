@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -37,19 +38,35 @@ QString QtPath(const std::string &path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// By the path's bytes: Qt's own file names would lose those that are not UTF-8.
 std::string ReadBytes(const std::string &path)
 {
-    QFile file(QtPath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
         throw std::runtime_error("cannot read " + path);
-    return file.readAll().toStdString();
+    std::string bytes;
+    char piece[1 << 16];
+    ssize_t got = 0;
+    while ((got = read(file, piece, sizeof piece)) > 0)
+        bytes.append(piece, static_cast<size_t>(got));
+    close(file);
+    if (got < 0)
+        throw std::runtime_error("cannot read " + path);
+    return bytes;
 }
 
 void WriteBytes(const std::string &path, const std::string &bytes)
 {
-    QFile file(QtPath(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool written = file >= 0;
+    for (size_t at = 0; written && at < bytes.size();) {
+        const ssize_t put = write(file, bytes.data() + at, bytes.size() - at);
+        written = put > 0;
+        at += written ? static_cast<size_t>(put) : 0;
+    }
+    if (file >= 0 && close(file) != 0)
+        written = false;
+    if (!written)
         throw std::runtime_error("cannot write " + path);
 }
 

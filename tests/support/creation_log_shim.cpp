@@ -1,7 +1,8 @@
 // Preloaded into a program under test: it makes the system look like one
 // whose file systems make no unnamed files (O_TMPFILE fails), and it writes
 // the mode of every file the program creates, taken right after creation,
-// to the file that KALMORA_CREATION_LOG names: "0600 /path".
+// to the file that KALMORA_CREATION_LOG names: "0600 /path", the path in
+// full also for a file made relative to a folder.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -27,11 +29,15 @@ bool TakesMode(int flags)
     return (flags & O_CREAT) != 0 || WantsUnnamedFile(flags);
 }
 
-void Log(int fd, const char *path)
+void Log(int fd)
 {
     const char *log = std::getenv("KALMORA_CREATION_LOG");
     struct stat info {};
     if (log == nullptr || fstat(fd, &info) != 0)
+        return;
+    char path[4096] = {};
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (readlink(self.c_str(), path, sizeof path - 1) < 0)
         return;
     static const auto realOpen = reinterpret_cast<TOpen>(dlsym(RTLD_NEXT, "open"));
     const int out = realOpen(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
@@ -44,11 +50,11 @@ void Log(int fd, const char *path)
     close(out);
 }
 
-int Opened(int fd, int flags, const char *path)
+int Opened(int fd, int flags)
 {
     if (fd >= 0 && (flags & O_CREAT) != 0) {
         const int saved = errno;
-        Log(fd, path);
+        Log(fd);
         errno = saved;
     }
     return fd;
@@ -66,7 +72,7 @@ int ShimOpen(const char *name, const char *path, int flags, mode_t mode)
         return -1;
     }
     const auto real = reinterpret_cast<TOpen>(dlsym(RTLD_NEXT, name));
-    return Opened(real(path, flags, mode), flags, path);
+    return Opened(real(path, flags, mode), flags);
 }
 
 int ShimOpenAt(const char *name, int folder, const char *path, int flags, mode_t mode)
@@ -76,7 +82,7 @@ int ShimOpenAt(const char *name, int folder, const char *path, int flags, mode_t
         return -1;
     }
     const auto real = reinterpret_cast<TOpenAt>(dlsym(RTLD_NEXT, name));
-    return Opened(real(folder, path, flags, mode), flags, path);
+    return Opened(real(folder, path, flags, mode), flags);
 }
 
 } // namespace

@@ -56,6 +56,9 @@ private slots:
     void GuardShowsErrorsAndSwallowsTheSilentAbort();
     void MessagesAreUtf8AndLatin1();
     void FieldTextsKeepEveryByte();
+    void FileNamesKeepTheirBytes_data();
+    void FileNamesKeepTheirBytes();
+    void FileNamesThatLostBytesAreRefused();
 };
 
 namespace {
@@ -251,6 +254,52 @@ void TestUserDialogs::FieldTextsKeepEveryByte()
     QCOMPARE(FieldText(utf8, TTextEncoding::Utf8), QStringLiteral("j\u00FCrgen \u20AC \u043C\U0001F600"));
     QCOMPARE(FieldBytes(FieldText(utf8, TTextEncoding::Utf8), TTextEncoding::Utf8), std::optional<std::string>(utf8));
     QCOMPARE(FieldBytes(QString(QChar(0xD800)), TTextEncoding::Utf8), std::optional<std::string>());
+}
+
+void TestUserDialogs::FileNamesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ASCII") << QByteArray("/tmp/dyndns.txt") << QStringLiteral("/tmp/dyndns.txt");
+    QTest::newRow("UTF-8") << QByteArray("/tmp/\xC3\xA9t\xC3\xA9.txt") << QStringLiteral("/tmp/\u00E9t\u00E9.txt");
+    QTest::newRow("a Latin-1 byte") << QByteArray("out\xFF.sh") << QStringLiteral("out\\xff.sh");
+    QTest::newRow("a sequence cut short") << QByteArray("a\xC3") << QStringLiteral("a\\xc3");
+    QTest::newRow("an overlong slash") << QByteArray("a\xC0\xAF"
+                                                     "b")
+                                       << QStringLiteral("a\\xc0\\xafb");
+    QTest::newRow("an encoded surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("\\xed\\xa0\\x80");
+    QTest::newRow("a letter beyond the BMP") << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600");
+}
+
+// Any bytes come back from their text unchanged, and what is not UTF-8 is
+// shown escaped.
+void TestUserDialogs::FileNamesKeepTheirBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const std::string name = bytes.toStdString();
+    QCOMPARE(FileNameBytes(FileNameText(name)), name);
+    QCOMPARE(CarriedBytes(FileNameText(name)), name);
+    QCOMPARE(FileNameShown(name), shown);
+}
+
+// U+FFFD stands where Qt's own decoding lost bytes (a file dialog, a dropped
+// file): the name could be another file's, and is refused with it escaped.
+// Given back to Qt as an argument, it stays what it was.
+void TestUserDialogs::FileNamesThatLostBytesAreRefused()
+{
+    const QString lost = QStringLiteral("/tmp/out\uFFFD.sh");
+    try {
+        FileNameBytes(lost);
+        QFAIL("carried");
+    } catch (const std::runtime_error &error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("The file name /tmp/out\\ufffd.sh cannot be used: where it shows \\ufffd, a "
+                                "character stands for bytes that were lost when the name was read, so it could name "
+                                "another file. Rename the file, or give its name on the command line."));
+    }
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, FileNameBytes(QString(QChar(0xD800))));
+    QCOMPARE(CarriedBytes(lost), std::string("/tmp/out\xEF\xBF\xBD.sh"));
 }
 
 QTEST_MAIN(TestUserDialogs)
