@@ -797,14 +797,6 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <translation>Passwort</translation>
     </message>
     <message>
-        <source>You have changed the entry
-&quot;%1&quot;.
-Do you want to save these changes?</source>
-        <translation>Sie haben den Eintrag
-„%1“ geändert.
-Möchten Sie diese Änderungen speichern?</translation>
-    </message>
-    <message>
         <source>&amp;Keep</source>
         <translation>&amp;Behalten</translation>
     </message>
@@ -857,6 +849,14 @@ und eine neue Bootdiskette erstellen.</translation>
     <message>
         <source>C&amp;hange</source>
         <translation>Ä&amp;ndern</translation>
+    </message>
+    <message>
+        <source>You have changed the entry
+&quot;%1&quot;.
+Do you want to keep the edits in the account (written with the next Save)?</source>
+        <translation>Sie haben den Eintrag
+„%1“ geändert.
+Möchten Sie die Änderungen im Konto behalten (sie werden beim nächsten Speichern geschrieben)?</translation>
     </message>
 </context>
 </TS>

@@ -808,20 +808,32 @@ void Tfr_SnapInDynDns::TakeOverEntry(TQuoteQuestion quotes)
     EntriesChanged();
 }
 
+// Asked only where the fields differ from the stored account: New and
+// Duplicate leave an account offered for Update that nobody has typed in.
+// Keep takes the edits into the account, which only File, Save writes;
+// Discard shows the account as stored; Cancel ends the action that asked.
 void Tfr_SnapInDynDns::AskSaveEntry()
 {
-    if (CurrentEntry == nullptr || !EntryChanged)
+    if (!FieldsDiffer())
         return;
     using TAnswer = TUserDialogs::TAnswer;
-    // Keep takes the edits into the account; only File, Save writes them.
     const TUserDialogs::TQuestion question{
-        .Text = tr("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
+        .Text = tr("You have changed the entry\n\"%1\".\n"
+                   "Do you want to keep the edits in the account (written with the next Save)?")
                     .arg(FieldText(CurrentEntry->FullName())),
-        .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}},
-        .EscapeAnswer = TAnswer::No,
+        .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
+        .EscapeAnswer = TAnswer::Cancel,
     };
-    if (TUserDialogs::Current().Confirm(this, question) == TAnswer::Yes)
+    switch (TUserDialogs::Current().Confirm(this, question)) {
+    case TAnswer::Yes:
         TakeOverEntry();
+        break;
+    case TAnswer::No:
+        ShowEntry();
+        break;
+    case TAnswer::Cancel:
+        throw EAbort();
+    }
 }
 
 void Tfr_SnapInDynDns::SelectEntry(TDynDnsEntry *entry)

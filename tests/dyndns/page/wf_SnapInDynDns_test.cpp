@@ -47,6 +47,11 @@ private slots:
     void TypedDomainIsStoredAsTyped();
     void SwitchingAccountsAsksAboutEdits_data();
     void SwitchingAccountsAsksAboutEdits();
+    void CancelledQuestionEndsTheAction_data();
+    void CancelledQuestionEndsTheAction();
+    void DiscardShowsTheStoredAccount();
+    void NothingToAskWhereNothingDiffers_data();
+    void NothingToAskWhereNothingDiffers();
     void ArrowKeysSelectAccounts();
     void NewAndDuplicateLeaveTheUserTypingTheHostname_data();
     void NewAndDuplicateLeaveTheUserTypingTheHostname();
@@ -321,18 +326,20 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("shownHost");
     QTest::addColumn<int>("errors");
-    QTest::newRow("No drops the edits") << int(TAnswer::No) << QStringLiteral("pw")
-                                        << QStringList{QStringLiteral("home.dyndns.org"),
-                                                       QStringLiteral("cabin.duckdns.org")}
-                                        << 1 << 0;
-    QTest::newRow("Yes takes them over") << int(TAnswer::Yes) << QStringLiteral("pw")
-                                         << QStringList{QStringLiteral("edited.dyndns.org"),
-                                                        QStringLiteral("cabin.duckdns.org")}
-                                         << 1 << 0;
-    QTest::newRow("Yes that fails stays")
-        << int(TAnswer::Yes) << QString()
-        << QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 0 << 1;
+    const QStringList stored{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")};
+    QTest::newRow("Discard drops the edits")
+        << int(TAnswer::No) << QStringLiteral("pw") << stored << 1 << QStringLiteral("cabin") << 0;
+    QTest::newRow("Keep takes them over")
+        << int(TAnswer::Yes) << QStringLiteral("pw")
+        << QStringList{QStringLiteral("edited.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 1
+        << QStringLiteral("cabin") << 0;
+    QTest::newRow("Keep that fails stays")
+        << int(TAnswer::Yes) << QString() << stored << 0 << QStringLiteral("edited") << 1;
+    // Also what Escape answers: the typing stays, and so does the account.
+    QTest::newRow("Cancel stays") << int(TAnswer::Cancel) << QStringLiteral("pw") << stored << 0
+                                  << QStringLiteral("edited") << 0;
 }
 
 void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
@@ -341,6 +348,7 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
     QFETCH(QString, password);
     QFETCH(QStringList, names);
     QFETCH(int, current);
+    QFETCH(QString, shownHost);
     QFETCH(int, errors);
     TEditorFixture editor;
     editor.Start(TwoAccounts);
@@ -351,14 +359,81 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
     const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().Text,
-             QStringLiteral("You have changed the entry\n\"home.dyndns.org\".\nDo you want to save these changes?"));
-    QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Keep"), QStringLiteral("&Discard")}));
-    QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
+             QStringLiteral("You have changed the entry\n\"home.dyndns.org\".\n"
+                            "Do you want to keep the edits in the account (written with the next Save)?"));
+    QCOMPARE(questions.first().Buttons,
+             (QStringList{QStringLiteral("&Keep"), QStringLiteral("&Discard"), QStringLiteral("Cancel")}));
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::Cancel);
     QCOMPARE(editor.AccountNames(), names);
     QCOMPARE(editor.Errors().size(), errors);
     QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), current);
-    const QString shownHost = current == 0 ? QStringLiteral("edited") : QStringLiteral("cabin");
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), shownHost);
+    QCOMPARE(editor.Find<QPushButton>("b_Update")->isEnabled(), current == 0); // the typing is still pending
+}
+
+void TestSnapInDynDns::CancelledQuestionEndsTheAction_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("New") << QStringLiteral("b_New");
+    QTest::newRow("Duplicate") << QStringLiteral("b_Duplicate");
+    QTest::newRow("Generate Script") << QStringLiteral("b_GenerateScript");
+}
+
+void TestSnapInDynDns::CancelledQuestionEndsTheAction()
+{
+    QFETCH(QString, button);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Dialogs().AnswerConfirm(TAnswer::Cancel);
+    editor.Click(button.toUtf8().constData());
+    QCOMPARE(editor.Dialogs().Calls().size(), 2); // the open dialog and the question, no script dialog
+    QCOMPARE(editor.AccountNames().size(), 2);
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 0);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("edited"));
+    QVERIFY(editor.Errors().isEmpty());
+}
+
+// Discard means the typing is gone, also where the account stays shown.
+void TestSnapInDynDns::DiscardShowsTheStoredAccount()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    editor.Click("b_GenerateScript"); // and cancel its file dialog
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).size(), 1);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
+    QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
+    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
+}
+
+void TestSnapInDynDns::NothingToAskWhereNothingDiffers_data()
+{
+    QTest::addColumn<QString>("button"); // empty: type, then type the stored text again
+    QTest::newRow("Duplicate") << QStringLiteral("b_Duplicate");
+    QTest::newRow("New") << QStringLiteral("b_New");
+    QTest::newRow("typed back") << QString();
+}
+
+// New and Duplicate offer the account for Update, but leaving it untouched,
+// or with what it stores typed again, loses nothing: there is nothing to ask.
+void TestSnapInDynDns::NothingToAskWhereNothingDiffers()
+{
+    QFETCH(QString, button);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    if (button.isEmpty()) {
+        editor.Type("ed_Hostname", QStringLiteral("edited"));
+        editor.Type("ed_Hostname", QStringLiteral("home"));
+    } else {
+        editor.Click(button.toUtf8().constData());
+    }
+    QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
+    editor.SelectAccount(1);
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("cabin"));
+    QCOMPARE(editor.AccountNames().size(), button.isEmpty() ? 2 : 3);
 }
 
 void TestSnapInDynDns::ArrowKeysSelectAccounts()
