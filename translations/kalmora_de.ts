@@ -858,5 +858,21 @@ Do you want to keep the edits in the account (written with the next Save)?</sour
 „%1“ geändert.
 Möchten Sie die Änderungen im Konto behalten (sie werden beim nächsten Speichern geschrieben)?</translation>
     </message>
+    <message>
+        <source>The new account &quot;%1&quot; still has the user name that New filled in.</source>
+        <translation>Das neue Konto „%1“ hat noch den Benutzernamen, den Neu eingetragen hat.</translation>
+    </message>
+    <message>
+        <source>The new account &quot;%1&quot; still has the password that New filled in.</source>
+        <translation>Das neue Konto „%1“ hat noch das Passwort, das Neu eingetragen hat.</translation>
+    </message>
+    <message>
+        <source>The new account &quot;%1&quot; still has the user name and password that New filled in.</source>
+        <translation>Das neue Konto „%1“ hat noch den Benutzernamen und das Passwort, die Neu eingetragen hat.</translation>
+    </message>
+    <message>
+        <source>&amp;Save anyway</source>
+        <translation>&amp;Trotzdem speichern</translation>
+    </message>
 </context>
 </TS>

@@ -543,6 +543,7 @@ void TestKalmora::SaveWritesEveryLoadedFileWithItsBytes()
     TEditorFixture editor;
     editor.Start(lines({"# router", "OPT_DYNDNS = 'yes'  # on", "OPT_OTHER='yes'", "OTHER_X='1'"}));
     editor.Click("b_New");
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // New's placeholders, saved anyway
     editor.Save();
     QCOMPARE(
         editor.Saved(),

@@ -470,6 +470,7 @@ void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
     }
     CheckAccountsSave(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, *Providers, Modified,
                       [](const std::string &message) { throw EAccountsNotSaved(message); });
+    AskAboutPlaceholders(pending ? &*pending : nullptr);
 }
 
 void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
@@ -601,6 +602,7 @@ void Tfr_SnapInDynDns::ClearFields()
 void Tfr_SnapInDynDns::ClearEntries()
 {
     CurrentEntry = nullptr;
+    FNewAccounts.clear();
     const QSignalBlocker blocker(lb_Entries);
     lb_Entries->clear();
     while (!FEntries.empty())
@@ -788,6 +790,51 @@ void Tfr_SnapInDynDns::AskAboutQuotes(const TDynDnsEntry &taken)
     }
 }
 
+// New fills in a user name and a password that no provider knows. Saving or
+// scripting them unchanged is more likely an oversight than a wish: asked
+// once for each such account, in list order. Change shows the account with
+// the field to type in and ends the action.
+void Tfr_SnapInDynDns::AskAboutPlaceholders(const TDynDnsEntry *pending)
+{
+    const TDynDnsEntry placeholders;
+    for (const std::unique_ptr<TDynDnsEntry> &entry : FEntries) {
+        const auto mark = std::ranges::find(FNewAccounts, entry.get());
+        if (mark == FNewAccounts.end())
+            continue;
+        const TDynDnsEntry &values = entry.get() == CurrentEntry && pending != nullptr ? *pending : *entry;
+        const bool username = values.Username == placeholders.Username;
+        const bool password = values.Password == placeholders.Password;
+        if (!username && !password)
+            continue;
+        const QString name = FieldText(values.FullName());
+        const QString text =
+            !password ? tr("The new account \"%1\" still has the user name that New filled in.").arg(name)
+            : !username
+                ? tr("The new account \"%1\" still has the password that New filled in.").arg(name)
+                : tr("The new account \"%1\" still has the user name and password that New filled in.").arg(name);
+        using TAnswer = TUserDialogs::TAnswer;
+        const TUserDialogs::TQuestion question{
+            .Text = text,
+            .Choices = {{tr("&Save anyway"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}},
+            .EscapeAnswer = TAnswer::No,
+        };
+        if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes) {
+            ChangePlaceholder(entry.get(), username);
+            throw EAbort();
+        }
+        FNewAccounts.erase(mark);
+    }
+}
+
+void Tfr_SnapInDynDns::ChangePlaceholder(TDynDnsEntry *entry, bool username)
+{
+    if (entry != CurrentEntry)
+        SelectEntry(entry);
+    QLineEdit *field = username ? ed_Username : ed_Password;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
 void Tfr_SnapInDynDns::TakeOverEntry(TQuoteQuestion quotes)
 {
     if (CurrentEntry == nullptr)
@@ -873,6 +920,7 @@ void Tfr_SnapInDynDns::b_NewClick()
     auto entry = std::make_unique<TDynDnsEntry>(*Providers);
     TDynDnsEntry *added = entry.get();
     AddEntry(std::move(entry));
+    FNewAccounts.push_back(added);
     // Edits declined in the question are dropped without asking again.
     CurrentEntry = added;
     ShowEntry();
@@ -902,6 +950,7 @@ void Tfr_SnapInDynDns::b_DeleteClick()
         const QSignalBlocker blocker(lb_Entries);
         delete lb_Entries->takeItem(row);
     }
+    std::erase(FNewAccounts, EntryAt(row));
     FEntries.erase(FEntries.begin() + row);
     for (int later = row; later < EntryCount(); ++later)
         EntryAt(later)->ListIndex = later;
@@ -920,6 +969,9 @@ void Tfr_SnapInDynDns::b_DuplicateClick()
     auto copy = std::make_unique<TDynDnsEntry>(*source);
     TDynDnsEntry *added = copy.get();
     AddEntry(std::move(copy));
+    // A copy of New's placeholders is still New's.
+    if (std::ranges::find(FNewAccounts, source) != FNewAccounts.end())
+        FNewAccounts.push_back(added);
     SelectEntry(added);
     SetEntryChanged(true);
     EntriesChanged();
@@ -960,6 +1012,7 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
     AskSaveEntry();
     const std::vector<const TDynDnsEntry *> accounts = AccountsInOrder();
     CheckScriptAccounts(accounts, *Providers);
+    AskAboutPlaceholders(nullptr);
     const QString fileName = TUserDialogs::Current().SaveFile(this, ScriptRequest());
     if (fileName.isEmpty())
         return;

@@ -90,6 +90,9 @@ private:
     // The fields as an account, checked as Update checks them; raises the first refusal.
     TDynDnsEntry CheckedFields() const;
     void AskAboutQuotes(const TDynDnsEntry &taken);
+    // pending: the shown account's edits as they would be taken over, if any.
+    void AskAboutPlaceholders(const TDynDnsEntry *pending);
+    void ChangePlaceholder(TDynDnsEntry *entry, bool username);
     enum class TQuoteQuestion { Ask, Asked };
     void TakeOverEntry(TQuoteQuestion quotes = TQuoteQuestion::Ask);
     void AskSaveEntry();
@@ -137,6 +140,9 @@ private:
     bool FSavedSaveOutput = true;
     // Whether FEntries differ from FSavedEntries.
     bool FEntriesDiffer = false;
+    // Accounts added with New whose placeholders nobody has yet agreed to
+    // save or to put into a script.
+    std::vector<const TDynDnsEntry *> FNewAccounts;
     // The files of the configuration shown, which the script must not replace.
     std::vector<std::string> FConfigFiles;
 };

@@ -61,6 +61,11 @@ private slots:
     void DeleteKeyInTheListAsksThenDeletes_data();
     void DeleteKeyInTheListAsksThenDeletes();
     void NewAccountNeedsAFile();
+    void NewsPlaceholdersAreAskedAboutOnce_data();
+    void NewsPlaceholdersAreAskedAboutOnce();
+    void ChangeGoesToThePlaceholder_data();
+    void ChangeGoesToThePlaceholder();
+    void PlaceholdersReadFromAFileAreNotAskedAbout();
     void OpeningAFileWithoutAccountsClearsTheFields();
     void NewAsksOnceAboutEdits();
     void DuplicateCopiesTheStoredAccount();
@@ -558,6 +563,102 @@ void TestSnapInDynDns::NewAccountNeedsAFile()
     QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentText(), QStringLiteral("duckdns.org"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("username"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("mintcake"));
+}
+
+void TestSnapInDynDns::NewsPlaceholdersAreAskedAboutOnce_data()
+{
+    QTest::addColumn<QString>("username"); // typed over New's, unless empty
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("question"); // empty: none
+    QTest::newRow("both") << QString() << QString()
+                          << "The new account \"new.duckdns.org\" still has the user name and password that New "
+                             "filled in.";
+    QTest::newRow("the password") << QStringLiteral("alice") << QString()
+                                  << "The new account \"new.duckdns.org\" still has the password that New filled in.";
+    QTest::newRow("the user name") << QString() << QStringLiteral("pw")
+                                   << "The new account \"new.duckdns.org\" still has the user name that New filled in.";
+    QTest::newRow("neither") << QStringLiteral("alice") << QStringLiteral("pw") << QString();
+}
+
+// Save anyway saves the placeholders; nothing asks about them again.
+void TestSnapInDynDns::NewsPlaceholdersAreAskedAboutOnce()
+{
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(QString, question);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Click("b_New");
+    if (!username.isEmpty())
+        editor.Type("ed_Username", username);
+    if (!password.isEmpty())
+        editor.Type("ed_Password", password);
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
+    editor.Save();
+    editor.Save();
+    editor.Dialogs().AnswerSaveFile(FileNameText(editor.Folder().Path("ip-up.dyndns")));
+    editor.Click("b_GenerateScript");
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), question.isEmpty() ? 0 : 1);
+    QCOMPARE(editor.Dialogs().UnusedAnswers(), question.isEmpty() ? 1 : 0);
+    if (!question.isEmpty()) {
+        QCOMPARE(questions.first().Text, question);
+        QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Save anyway"), QStringLiteral("C&hange")}));
+        QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
+    }
+    QVERIFY(editor.Errors().isEmpty());
+    const std::string expected =
+        "DYNDNS_USER_3='" + (username.isEmpty() ? std::string("username") : username.toStdString()) + "'";
+    QVERIFY(editor.Saved().find(expected) != std::string::npos);
+    QVERIFY(QFileInfo::exists(FileNameText(editor.Folder().Path("ip-up.dyndns"))));
+}
+
+void TestSnapInDynDns::ChangeGoesToThePlaceholder_data()
+{
+    QTest::addColumn<bool>("script");    // Generate Script, else Save
+    QTest::addColumn<bool>("elsewhere"); // another account shown when asked
+    QTest::newRow("Save") << false << false;
+    QTest::newRow("Save, another account shown") << false << true;
+    QTest::newRow("Generate Script") << true << false;
+    QTest::newRow("Generate Script, another account shown") << true << true;
+}
+
+void TestSnapInDynDns::ChangeGoesToThePlaceholder()
+{
+    QFETCH(bool, script);
+    QFETCH(bool, elsewhere);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    editor.Click("b_New");
+    editor.Type("ed_Password", QStringLiteral("pw"));
+    editor.Click("b_Update");
+    if (elsewhere)
+        editor.SelectAccount(0);
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    if (script)
+        editor.Click("b_GenerateScript");
+    else
+        editor.Save();
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).size(), 1);
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).isEmpty());
+    QCOMPARE(editor.Saved(), TwoAccounts);
+    QVERIFY(editor.Errors().isEmpty());
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 2);
+    auto *field = editor.Find<QLineEdit>("ed_Username");
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->selectedText(), QStringLiteral("username"));
+}
+
+// Only New's own accounts: values read from a file are the user's.
+void TestSnapInDynDns::PlaceholdersReadFromAFileAreNotAskedAbout()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(Replaced(TwoAccounts, "'alice'", "'username'"), "'secret1'", "'mintcake'"));
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    editor.Save();
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+    QVERIFY(editor.Saved().find("DYNDNS_HOST_1='house'") != std::string::npos);
 }
 
 void TestSnapInDynDns::OpeningAFileWithoutAccountsClearsTheFields()
