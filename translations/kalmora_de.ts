@@ -581,6 +581,10 @@ Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwer
         <translation>Die Datei %1 konnte nicht erneut geladen werden; Ihre Änderungen bleiben daher erhalten.
 %2</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>Tfr_SnapIn</name>
@@ -815,16 +819,6 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>The script has been created successfully.
-You can now either transfer it directly to the &apos;/etc/ppp&apos; directory on the router
-or put it into the &apos;opt/etc/ppp&apos; directory of your Norrik installation
-and create a new boot floppy.</source>
-        <translation>Das Skript wurde erfolgreich erzeugt.
-Sie können es jetzt entweder direkt in das Verzeichnis &apos;/etc/ppp&apos; auf dem Router übertragen
-oder es in das Verzeichnis &apos;opt/etc/ppp&apos; Ihrer Norrik-Installation legen
-und eine neue Bootdiskette erstellen.</translation>
-    </message>
-    <message>
         <source>could not load provider data: there is no dyndns.conf in any of these places, and none was chosen:
 %1</source>
         <translation>Anbieterdaten konnten nicht geladen werden: An keinem dieser Orte gibt es eine dyndns.conf, und es wurde keine gewählt:
@@ -873,6 +867,20 @@ Möchten Sie die Änderungen im Konto behalten (sie werden beim nächsten Speich
     <message>
         <source>&amp;Save anyway</source>
         <translation>&amp;Trotzdem speichern</translation>
+    </message>
+    <message>
+        <source>Created the script %1</source>
+        <translation>Skript %1 erzeugt</translation>
+    </message>
+    <message>
+        <source>The script has been created successfully:
+%1
+
+You can now either transfer it directly to the &apos;/etc/ppp&apos; directory on the router or put it into the &apos;opt/etc/ppp&apos; directory of your Norrik installation and create a new boot floppy.</source>
+        <translation>Das Skript wurde erfolgreich erzeugt:
+%1
+
+Sie können es jetzt entweder direkt in das Verzeichnis &apos;/etc/ppp&apos; auf dem Router übertragen oder es in das Verzeichnis &apos;opt/etc/ppp&apos; Ihrer Norrik-Installation legen und eine neue Bootdiskette erstellen.</translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -36,14 +37,27 @@ TFileDialogRequest OpenConfigRequest()
     };
 }
 
-// A save that succeeded may still not have gone as the user would expect.
-void WarnAboutSaves(QWidget *window, const TNorrikConfig &config)
+// Long enough to be read, short enough not to be taken for news of later work.
+constexpr int StatusMilliseconds = 5000;
+
+// What a save that succeeded may still not have done as the user would expect.
+QStringList SaveWarnings(const TNorrikConfig &config)
 {
+    QStringList warnings;
     for (int32_t place = 0; place < config.Files().Count(); ++place) {
         const TConfigFile &file = *config.Files().At(place);
         for (const std::string &warning : file.LastSaveNotes().Warnings(file.FileName))
-            TUserDialogs::Current().Warn(window, QString::fromUtf8(AppInfo::ApplicationTitle), MessageText(warning));
+            warnings << MessageText(warning);
     }
+    return warnings;
+}
+
+QString SavedFileNames(const TNorrikConfig &config)
+{
+    QStringList names;
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        names << QFileInfo(FileNameText(config.Files().At(place)->FileName)).fileName();
+    return names.join(QStringLiteral(", "));
 }
 } // namespace
 
@@ -55,6 +69,7 @@ Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(p
     scr_OptConfig->setWidget(OptFrame);
     connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
     connect(OptFrame, &Tfr_SnapIn::UserChangesChanged, this, &Tf_Kalmora::UpdateModified);
+    connect(OptFrame, &Tfr_SnapIn::StatusMessage, this, &Tf_Kalmora::ShowStatus);
     PlaceOnScreen();
     ShowFileInTitle(QString());
     // A first file that cannot be loaded is shown, and the window opens empty.
@@ -104,6 +119,8 @@ void Tf_Kalmora::BuildForm()
     layout->addWidget(scr_OptConfig, 1);
 
     setCentralWidget(client);
+    // There from the start, so that a message does not move the page.
+    statusBar();
     chk_EnableOpt->setFocus();
 }
 
@@ -213,7 +230,18 @@ void Tf_Kalmora::SaveConfiguration()
     OptFrame->SaveSucceeded();
     FSavedOptEnabled = chk_EnableOpt->isChecked();
     UpdateModified();
-    WarnAboutSaves(this, *Config);
+    const QStringList warnings = SaveWarnings(*Config);
+    // The status bar has one line.
+    ShowStatus((QStringList{tr("Saved %1").arg(SavedFileNames(*Config))} + warnings)
+                   .join(QStringLiteral(" \u2014 "))
+                   .replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    for (const QString &warning : warnings)
+        TUserDialogs::Current().Warn(this, QString::fromUtf8(AppInfo::ApplicationTitle), warning);
+}
+
+void Tf_Kalmora::ShowStatus(const QString &text)
+{
+    statusBar()->showMessage(text, StatusMilliseconds);
 }
 
 // Another program may have changed a file since it was opened, by hand in

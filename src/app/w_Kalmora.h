@@ -49,6 +49,8 @@ private slots:
     void mi_HandbookClick();
     void mi_AboutClick();
     void chk_EnableOptClick(bool checked);
+    // For a few seconds in the status bar.
+    void ShowStatus(const QString &text);
     // Whether the window may close; asks about unsaved changes.
     bool FormCloseQuery();
 

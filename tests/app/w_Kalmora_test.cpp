@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 
@@ -109,7 +110,9 @@ void TestKalmora::StartsWithTheOpenDialog()
     QCOMPARE(request.Filters, (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}));
     QVERIFY(opens.first().Several);
     QCOMPARE(editor.Window().windowTitle(), QStringLiteral("dyndns.txt[*] \u2014 DynDNS Configuration"));
-    QCOMPARE(editor.Window().size(), QSize(585, 472));
+    // The classic 585 by 472, and the status bar's line where the page fills them.
+    QCOMPARE(editor.Window().width(), 585);
+    QVERIFY(editor.Window().height() >= 472);
     QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
 }
 
@@ -378,6 +381,7 @@ void TestKalmora::FailedSaveIsNoSave()
     editor.Save();
     QVERIFY(!editor.Errors().isEmpty());
     QCOMPARE(editor.Errors().last(), QStringLiteral("Cannot create file ") + FileNameText(path));
+    QVERIFY(editor.Window().statusBar()->currentMessage().isEmpty());
     auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
     QVERIFY(page->IsModified());
     QVERIFY(page->HasUserChanges());
@@ -595,6 +599,8 @@ void TestKalmora::ALabelThatCannotBeCopiedIsWarnedAbout()
                             "open to its owner alone: group %2 and all other users lost access. Give access back "
                             "with setfacl or chmod where it is needed.")
                  .arg(FileNameText(path), groupName));
+    QCOMPARE(editor.Window().statusBar()->currentMessage(),
+             QStringLiteral("Saved dyndns.txt \u2014 ") + warnings.first().Text);
     QVERIFY(editor.Close()); // saved: nothing to ask
 }
 
@@ -708,8 +714,10 @@ void TestKalmora::TitleNamesTheFileAndMarksUnsavedChanges()
     QVERIFY(!window.isWindowModified()); // showing the first account is no change
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     QVERIFY(window.isWindowModified());
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
     editor.Save();
     QVERIFY(!window.isWindowModified());
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Saved dyndns.txt"));
     editor.Toggle("chk_EnableOpt");
     QVERIFY(window.isWindowModified());
     editor.Toggle("chk_EnableOpt");

@@ -57,6 +57,8 @@ public:
 signals:
     // HasUserChanges may have changed.
     void UserChangesChanged();
+    // What an action has done, for the window to say for a few seconds.
+    void StatusMessage(const QString &text);
 
 protected:
     TBwGroupBox *grp_OptConfig;

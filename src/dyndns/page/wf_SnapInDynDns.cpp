@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1023,12 +1024,17 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
     CheckScriptOutput(FileNameBytes(fileName), inputs);
     const TSaveNotes notes = WriteScript(FileNameBytes(fileName), accounts, *Providers);
     const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
+    const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    emit StatusMessage(tr("Created the script %1").arg(path));
+    // Lines of their own for the path, which may be longer than the box is
+    // wide, and sentences that the box wraps itself.
     TUserDialogs::Current().Inform(
         this, title,
-        tr("The script has been created successfully.\n"
-           "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
-           "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
-           "and create a new boot floppy."));
+        tr("The script has been created successfully:\n%1\n\n"
+           "You can now either transfer it directly to the '/etc/ppp' directory on the router "
+           "or put it into the 'opt/etc/ppp' directory of your Norrik installation "
+           "and create a new boot floppy.")
+            .arg(path));
     for (const std::string &warning : notes.Warnings(FileNameBytes(fileName)))
         TUserDialogs::Current().Warn(this, title, MessageText(warning));
 }

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -883,7 +884,8 @@ void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     editor.Dialogs().AnswerConfirm(TAnswer::Yes); // the edits are taken over first
     const std::string script = editor.Folder().Path("ip-up.dyndns");
-    editor.Dialogs().AnswerSaveFile(FileNameText(script));
+    // A name in the current folder: the messages give the whole path all the same.
+    editor.Dialogs().AnswerSaveFile(QStringLiteral("ip-up.dyndns"));
     editor.Click("b_GenerateScript");
     QVERIFY(editor.Errors().isEmpty());
     const auto saves = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile);
@@ -906,10 +908,13 @@ void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
     QCOMPARE(informs.size(), 1);
     QCOMPARE(informs.first().Title, QStringLiteral("Kalmora for dyndns"));
     QCOMPARE(informs.first().Text,
-             QStringLiteral("The script has been created successfully.\n"
-                            "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
-                            "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
-                            "and create a new boot floppy."));
+             QStringLiteral("The script has been created successfully:\n%1\n\n"
+                            "You can now either transfer it directly to the '/etc/ppp' directory on the router or "
+                            "put it into the 'opt/etc/ppp' directory of your Norrik installation and create a new "
+                            "boot floppy.")
+                 .arg(FileNameText(script)));
+    QCOMPARE(editor.Window().statusBar()->currentMessage(),
+             QStringLiteral("Created the script %1").arg(FileNameText(script)));
 }
 
 void TestSnapInDynDns::ScriptOnAFullDiskIsReportedAndKeepsTheOldScript()
