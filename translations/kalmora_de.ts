@@ -882,5 +882,15 @@ You can now either transfer it directly to the &apos;/etc/ppp&apos; directory on
 
 Sie können es jetzt entweder direkt in das Verzeichnis &apos;/etc/ppp&apos; auf dem Router übertragen oder es in das Verzeichnis &apos;opt/etc/ppp&apos; Ihrer Norrik-Installation legen und eine neue Bootdiskette erstellen.</translation>
     </message>
+    <message>
+        <source>No provider definitions were found: there is no dyndns.conf in any of these places:
+%1
+
+Choose the file in the next dialog.</source>
+        <translation>Es wurden keine Anbieterdefinitionen gefunden: An keinem dieser Orte gibt es eine dyndns.conf:
+%1
+
+Wählen Sie die Datei im folgenden Dialog.</translation>
+    </message>
 </context>
 </TS>

@@ -620,6 +620,19 @@ void TestKalmora::ProviderSearchAsksAndMayBeCancelled()
                                              QCoreApplication::applicationDirPath() + QStringLiteral("/dyndns.conf"))),
                  qPrintable(message));
     }
+    // First a message that says why the dialog follows, and where Kalmora looked.
+    const auto calls = editor.Dialogs().Calls();
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.first().Kind, TKind::Inform);
+    QCOMPARE(calls.first().Title, QStringLiteral("Kalmora for dyndns"));
+    QVERIFY2(calls.first().Text.startsWith(
+                 QStringLiteral("No provider definitions were found: there is no dyndns.conf in any of these "
+                                "places:\n%1\n%2\n")
+                     .arg(FileNameText(editor.Folder().Path("dyndns.conf")),
+                          QCoreApplication::applicationDirPath() + QStringLiteral("/dyndns.conf"))),
+             qPrintable(calls.first().Text));
+    QVERIFY(calls.first().Text.endsWith(QStringLiteral("/share/kalmora/dyndns.conf\n\nChoose the file in the next "
+                                                       "dialog.")));
     const auto searches = editor.Dialogs().CallsOf(TKind::OpenFiles);
     QCOMPARE(searches.size(), 1);
     QCOMPARE(searches.first().Request.Title, QStringLiteral("Search file 'dyndns.conf'."));

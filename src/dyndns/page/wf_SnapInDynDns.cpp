@@ -413,11 +413,17 @@ void Tfr_SnapInDynDns::LoadProviders()
     const QString programFolder = QCoreApplication::applicationDirPath();
     QString path = FindProviderFile(programFolder, QDir::currentPath());
     if (path.isEmpty()) {
+        const QString places = ProviderFileCandidates(programFolder, QDir::currentPath()).join(u'\n');
+        // A bare file dialog would not say why it is shown.
+        TUserDialogs::Current().Inform(this, QString::fromUtf8(AppInfo::ApplicationTitle),
+                                       tr("No provider definitions were found: there is no dyndns.conf in any of "
+                                          "these places:\n%1\n\nChoose the file in the next dialog.")
+                                           .arg(places));
         const QStringList chosen = TUserDialogs::Current().OpenFiles(this, ProviderFileRequest(), false);
         if (chosen.isEmpty())
             throw Error(tr("could not load provider data: there is no dyndns.conf in any of these places, and "
                            "none was chosen:\n%1")
-                            .arg(ProviderFileCandidates(programFolder, QDir::currentPath()).join(u'\n')));
+                            .arg(places));
         path = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(chosen.constFirst()));
     }
     ed_dyndnsconf->setText(path);
