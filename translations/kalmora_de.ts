@@ -418,6 +418,10 @@ Geben Sie eine mit --providers an.</translation>
         <source>The folder %1 does not exist.</source>
         <translation>Den Ordner %1 gibt es nicht.</translation>
     </message>
+    <message>
+        <source>Kalmora for %1</source>
+        <translation>Kalmora für %1</translation>
+    </message>
 </context>
 <context>
     <name>TSaveNotes</name>
@@ -475,11 +479,11 @@ Geben Sie eine mit --providers an.</translation>
         <source>Kalmora %1
 %2
 Kalmora is free software under the MIT licence.
-It comes without any warranty; see the LICENSE file for details.</source>
+It comes without any warranty, as its licence says:</source>
         <translation>Kalmora %1
 %2
 Kalmora ist freie Software unter der MIT-Lizenz.
-Es kommt ohne jede Gewährleistung; Näheres steht in der Datei LICENSE.</translation>
+Es kommt ohne jede Gewährleistung, wie seine Lizenz sagt:</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,5 @@
 #include "w_Kalmora.h"
 
-#include "u_AppInfo.h"
 #include "u_BwException.h"
 
 #include "u_HandlerGuard.h"
@@ -236,7 +235,7 @@ void Tf_Kalmora::SaveConfiguration()
                    .join(QStringLiteral(" \u2014 "))
                    .replace(QLatin1Char('\n'), QLatin1Char(' ')));
     for (const QString &warning : warnings)
-        TUserDialogs::Current().Warn(this, QString::fromUtf8(AppInfo::ApplicationTitle), warning);
+        TUserDialogs::Current().Warn(this, ApplicationTitle(), warning);
 }
 
 void Tf_Kalmora::ShowStatus(const QString &text)

@@ -3,7 +3,6 @@
 #include "base64.h"
 #include "c_BwGroupBox.h"
 #include "u_AccountRules.h"
-#include "u_AppInfo.h"
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
 #include "u_DuplicateVariables.h"
@@ -415,7 +414,7 @@ void Tfr_SnapInDynDns::LoadProviders()
     if (path.isEmpty()) {
         const QString places = ProviderFileCandidates(programFolder, QDir::currentPath()).join(u'\n');
         // A bare file dialog would not say why it is shown.
-        TUserDialogs::Current().Inform(this, QString::fromUtf8(AppInfo::ApplicationTitle),
+        TUserDialogs::Current().Inform(this, ApplicationTitle(),
                                        tr("No provider definitions were found: there is no dyndns.conf in any of "
                                           "these places:\n%1\n\nChoose the file in the next dialog.")
                                            .arg(places));
@@ -518,7 +517,7 @@ QString RepeatsText(const TConfigFile &file, const std::vector<TDuplicateVariabl
 
 void Tfr_SnapInDynDns::TellLoadProblems(const TNorrikConfig &config)
 {
-    const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
+    const QString title = ApplicationTitle();
     if (config.Files().Count() > 0 && config.PackageFile(PackageName) == nullptr)
         TUserDialogs::Current().Inform(
             this, title,
@@ -1029,7 +1028,7 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
         inputs.push_back({TScriptInput::TKind::PackageFile, file});
     CheckScriptOutput(FileNameBytes(fileName), inputs);
     const TSaveNotes notes = WriteScript(FileNameBytes(fileName), accounts, *Providers);
-    const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
+    const QString title = ApplicationTitle();
     const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     emit StatusMessage(tr("Created the script %1").arg(path));
     // Lines of their own for the path, which may be longer than the box is
