@@ -2,6 +2,7 @@
 
 #include "base64.h"
 #include "c_BwGroupBox.h"
+#include "c_ReadOnlyEdit.h"
 #include "u_AccountRules.h"
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
@@ -75,9 +76,10 @@ void TakeAnyLength(QLineEdit *edit)
     edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
-QLineEdit *NewEdit(const char *name, QWidget *parent)
+template <typename TEdit = QLineEdit>
+TEdit *NewEdit(const char *name, QWidget *parent)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new TEdit(parent);
     edit->setObjectName(QString::fromUtf8(name));
     TakeAnyLength(edit);
     return edit;
@@ -229,11 +231,10 @@ QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
     layout->setContentsMargins(8, 4, 8, 8);
     chk_SaveOutput = new QCheckBox(tr("&Make replies available through webserver"), grp_General);
     chk_SaveOutput->setObjectName(QStringLiteral("chk_SaveOutput"));
-    ed_dyndnsconf = NewEdit("ed_dyndnsconf", grp_General);
+    ed_dyndnsconf = NewEdit<TReadOnlyEdit>("ed_dyndnsconf", grp_General);
     auto *Label2 = NewLabel(tr("dyndns.conf fi&le (information only)"), ed_dyndnsconf, grp_General);
     Label2->setObjectName(QStringLiteral("Label2"));
     ed_dyndnsconf->setAccessibleDescription(tr("The provider definitions that Kalmora read when it started"));
-    ed_dyndnsconf->setReadOnly(true);
     ed_dyndnsconf->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(chk_SaveOutput);
     layout->addWidget(Label2);
@@ -298,8 +299,7 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     cmb_Domain->setObjectName(QStringLiteral("cmb_Domain"));
     ed_Username = NewEdit("ed_Username", grp_DynDnsData);
     ed_Password = NewEdit("ed_Password", grp_DynDnsData);
-    ed_Secret = NewEdit("ed_Secret", grp_DynDnsData);
-    ed_Secret->setReadOnly(true);
+    ed_Secret = NewEdit<TReadOnlyEdit>("ed_Secret", grp_DynDnsData);
     ed_Secret->setToolTip(
         tr("The secret is automatically calculated and only displayed just in case you are curious."));
     ed_Secret->setAccessibleDescription(ed_Secret->toolTip());

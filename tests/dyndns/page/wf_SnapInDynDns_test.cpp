@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
 
@@ -79,6 +80,7 @@ private slots:
     void EightBitTextsRoundTrip();
     void OverlongAndEmptyValuesSurvive();
     void SaveOutputAndSwitchAreWritten();
+    void ReadOnlyFieldsLookSoAndCopy();
     void SecretsAreMasked();
     void GenerateScriptWritesTheScriptForTheRouter();
     void ScriptOnAFullDiskIsReportedAndKeepsTheOldScript();
@@ -861,6 +863,52 @@ void TestSnapInDynDns::SaveOutputAndSwitchAreWritten()
     const std::string saved = editor.Saved();
     QVERIFY(saved.find("OPT_DYNDNS='no'\n") != std::string::npos);
     QVERIFY(saved.find("DYNDNS_SAVE_OUTPUT='yes'\n") != std::string::npos);
+}
+
+namespace {
+bool LooksReadOnly(const QLineEdit *edit)
+{
+    const QPalette &colours = edit->palette();
+    return colours.color(QPalette::Base) == colours.color(QPalette::Window);
+}
+} // namespace
+
+// The fields for reading take the window's colour, also after the desktop's
+// colours change, and what they show can still be copied.
+void TestSnapInDynDns::ReadOnlyFieldsLookSoAndCopy()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    auto *secret = editor.Find<QLineEdit>("ed_Secret");
+    auto *definitions = editor.Find<QLineEdit>("ed_dyndnsconf");
+    auto *hostname = editor.Find<QLineEdit>("ed_Hostname");
+    QVERIFY(LooksReadOnly(secret) && LooksReadOnly(definitions));
+    QVERIFY(!LooksReadOnly(hostname));
+
+    const QPalette previous = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setPalette(previous);
+        QCoreApplication::processEvents();
+    });
+    QPalette dark = previous;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents(); // the new colours reach the widgets in posted events
+    for (const QLineEdit *edit : {secret, definitions}) {
+        QVERIFY2(LooksReadOnly(edit), qPrintable(edit->objectName()));
+        QCOMPARE(edit->palette().color(QPalette::Window), QColor(0x35, 0x35, 0x35));
+    }
+    QCOMPARE(hostname->palette().color(QPalette::Base), QColor(0x2a, 0x2a, 0x2a));
+
+    QTest::mouseClick(editor.Find<QWidget>("b_ShowSecret"), Qt::LeftButton);
+    for (QLineEdit *edit : {secret, definitions}) {
+        QApplication::clipboard()->clear();
+        edit->selectAll();
+        edit->copy();
+        QCOMPARE(QApplication::clipboard()->text(), edit->text());
+        QVERIFY(!edit->text().isEmpty());
+    }
 }
 
 void TestSnapInDynDns::SecretsAreMasked()
