@@ -3,6 +3,7 @@
 #include "base64.h"
 #include "c_BwGroupBox.h"
 #include "c_ReadOnlyEdit.h"
+#include "u_AccessibleKinds.h"
 #include "u_AccountRules.h"
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
@@ -285,17 +286,22 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     layout->setVerticalSpacing(2);
 
     cmb_Provider = new QComboBox(grp_DynDnsData);
+    SetAccessibleKind(cmb_Provider, TAccessibleKind::LabelledComboBox);
     cmb_Provider->setObjectName(QStringLiteral("cmb_Provider"));
     ed_Hostname = NewEdit("ed_Hostname", grp_DynDnsData);
     ed_Hostname->setAlignment(Qt::AlignRight);
     ed_Hostname->setFixedWidth(113);
-    auto *l_Dot = new QLabel(QStringLiteral("."), grp_DynDnsData);
+    auto *l_Dot = new QLabel(grp_DynDnsData);
+    // The fields' names say what they are; a reader that said "dot" between them would only add noise.
+    SetAccessibleKind(l_Dot, TAccessibleKind::Decoration);
+    l_Dot->setText(QStringLiteral("."));
     l_Dot->setObjectName(QStringLiteral("l_Dot"));
     QFont dotFont = l_Dot->font();
     dotFont.setPointSizeF(dotFont.pointSizeF() * 2);
     dotFont.setBold(true);
     l_Dot->setFont(dotFont);
     cmb_Domain = new QComboBox(grp_DynDnsData);
+    SetAccessibleKind(cmb_Domain, TAccessibleKind::LabelledComboBox);
     cmb_Domain->setObjectName(QStringLiteral("cmb_Domain"));
     ed_Username = NewEdit("ed_Username", grp_DynDnsData);
     ed_Password = NewEdit("ed_Password", grp_DynDnsData);
@@ -685,6 +691,8 @@ void Tfr_SnapInDynDns::ClearDomains()
     cmb_Domain->setInsertPolicy(QComboBox::NoInsert);
     cmb_Domain->setCompleter(nullptr);
     TakeAnyLength(cmb_Domain->lineEdit());
+    // The field inside the box, which takes the typing.
+    cmb_Domain->lineEdit()->setAccessibleName(cmb_Domain->accessibleName());
 }
 
 bool Tfr_SnapInDynDns::DomainSelected() const
