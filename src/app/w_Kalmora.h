@@ -39,6 +39,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -58,6 +60,11 @@ private:
     void BuildForm();
     void BuildMenu();
     void PlaceOnScreen();
+    QSize NeededSize() const;
+    // What the desktop's frame adds to the window's size, or an allowance
+    // for it while it is not known.
+    QSize FrameExtent() const;
+    void FitFrameOnScreen();
     void ShowFileInTitle(const QString &fileName);
     // The title's marker follows the same rule as the question on closing.
     void UpdateModified();
@@ -85,4 +92,5 @@ private:
     std::unique_ptr<TNorrikConfig> Config;
     // The switch as it was at the last load or save.
     bool FSavedOptEnabled = true;
+    bool FFrameFitted = false;
 };

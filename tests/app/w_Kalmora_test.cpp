@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include <fcntl.h>
@@ -63,6 +64,7 @@ private slots:
     void WithoutAFileNothingCanBeTypedOrSaved();
     void OpensWholeWithTheDesktopsFont_data();
     void OpensWholeWithTheDesktopsFont();
+    void AWiderWindowGoesToTheListAndTheFields();
     void TheIconIsTheThemesOrTheBuiltInOne();
     void SeveralFilesLoadOnlyTheFirst();
     void FailedOpenChangesNothing();
@@ -120,10 +122,14 @@ void TestKalmora::OpensWholeWithTheDesktopsFont_data()
 {
     QTest::addColumn<qreal>("points");
     QTest::addColumn<bool>("german");
+    QTest::addColumn<bool>("open"); // else the open dialog is cancelled
     for (const qreal points : {9.0, 11.0, 12.0, 14.0})
-        QTest::addRow("%g pt", points) << points << false;
-    QTest::addRow("9 pt, German") << 9.0 << true;
-    QTest::addRow("14 pt, German") << 14.0 << true;
+        QTest::addRow("%g pt", points) << points << false << true;
+    QTest::addRow("9 pt, German") << 9.0 << true << true;
+    QTest::addRow("14 pt, German") << 14.0 << true << true;
+    // The hint that no file is open takes lines of its own.
+    QTest::addRow("9 pt, no file") << 9.0 << false << false;
+    QTest::addRow("14 pt, German, no file") << 14.0 << true << false;
 }
 
 // The window opens large enough for the whole page, so that nothing is cut
@@ -132,6 +138,7 @@ void TestKalmora::OpensWholeWithTheDesktopsFont()
 {
     QFETCH(qreal, points);
     QFETCH(bool, german);
+    QFETCH(bool, open);
     std::optional<TTranslations> translations;
     if (german)
         translations.emplace(QLocale(QLocale::German, QLocale::Germany));
@@ -141,7 +148,10 @@ void TestKalmora::OpensWholeWithTheDesktopsFont()
     QApplication::setFont(font);
     const auto restore = qScopeGuard([&] { QApplication::setFont(previous); });
     TEditorFixture editor;
-    editor.Start(Replaced(TwoAccounts, "'cabin'", "'myrouter'"));
+    if (open)
+        editor.Start(Replaced(TwoAccounts, "'cabin'", "'myrouter'"));
+    else
+        editor.StartEmpty();
     QVERIFY(QTest::qWaitForWindowExposed(&editor.Window()));
 
     const QSize size = editor.Window().size();
@@ -159,10 +169,44 @@ void TestKalmora::OpensWholeWithTheDesktopsFont()
         QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(control->objectName()));
         QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
     }
+    const auto *hint = editor.Find<QLabel>("l_NoFile");
+    QVERIFY(hint->isHidden() || hint->height() >= hint->heightForWidth(hint->width()));
     const auto *list = editor.Find<QListWidget>("lb_Entries");
     for (int row = 0; row < list->count(); ++row) {
         const QString name = list->item(row)->text();
         QVERIFY2(list->viewport()->width() > list->fontMetrics().horizontalAdvance(name), qPrintable(name));
+    }
+}
+
+// A wider window widens the list, so that long names can be read whole,
+// and the fields; a taller one lengthens the list.
+void TestKalmora::AWiderWindowGoesToTheListAndTheFields()
+{
+    const QString longName = QStringLiteral("the-router-in-the-garden-shed.dyndns.org");
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'home'", "'the-router-in-the-garden-shed'"));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.Window()));
+    auto *list = editor.Find<QListWidget>("lb_Entries");
+    const auto fits = [list, &longName] {
+        return list->viewport()->width() > list->fontMetrics().horizontalAdvance(longName);
+    };
+    QVERIFY(!fits()); // cut at the classic size: this is what widening is for
+    const char *const wider[] = {"lb_Entries", "ed_Hostname", "cmb_Domain", "cmb_Provider", "ed_Username"};
+    std::map<QString, int> widths;
+    for (const char *control : wider)
+        widths[QString::fromUtf8(control)] = editor.Find<QWidget>(control)->width();
+    const int listHeight = list->height();
+
+    editor.Window().resize(editor.Window().size() + QSize(400, 200));
+    QTRY_VERIFY(list->height() >= listHeight + 150);
+    QVERIFY(fits());
+    for (const char *control : wider) {
+        const int before = widths[QString::fromUtf8(control)];
+        QVERIFY2(editor.Find<QWidget>(control)->width() >= before + 40,
+                 qPrintable(QStringLiteral("%1: %2 before, %3 after")
+                                .arg(QString::fromUtf8(control))
+                                .arg(before)
+                                .arg(editor.Find<QWidget>(control)->width())));
     }
 }
 

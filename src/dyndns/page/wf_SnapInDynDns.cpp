@@ -2,6 +2,7 @@
 
 #include "base64.h"
 #include "c_BwGroupBox.h"
+#include "c_EntryList.h"
 #include "c_ReadOnlyEdit.h"
 #include "u_AccessibleKinds.h"
 #include "u_AccountRules.h"
@@ -202,13 +203,14 @@ void Tfr_SnapInDynDns::BuildForm()
     page->setSpacing(7);
 
     page->addWidget(BuildGeneralGroup(), 0, 0, 1, 3);
-    lb_Entries = new QListWidget(grp_OptConfig);
+    lb_Entries = new TEntryList(grp_OptConfig);
     lb_Entries->setObjectName(QStringLiteral("lb_Entries"));
-    // The classic width, or room for an account name as long as the
-    // example's where the desktop's font is larger.
+    // At least the classic width, or room for an account name as long as
+    // the example's where the desktop's font is larger; more where the
+    // window is wider.
     const int nameWidth = lb_Entries->fontMetrics().horizontalAdvance(QStringLiteral("myrouter.duckdns.org"));
-    lb_Entries->setFixedWidth(std::max(153, nameWidth + 2 * lb_Entries->frameWidth() + 8
-                                                + lb_Entries->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+    lb_Entries->setMinimumWidth(std::max(153, nameWidth + 2 * lb_Entries->frameWidth() + 8
+                                                  + lb_Entries->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
     // Every item is one line of text: the first layout need not measure
     // thousands of them one by one.
     lb_Entries->setUniformItemSizes(true);
@@ -218,8 +220,10 @@ void Tfr_SnapInDynDns::BuildForm()
     page->addWidget(lb_Entries, 2, 0);
     page->addLayout(BuildButtonPanel(), 1, 1, 2, 1);
     page->addWidget(BuildEntryGroup(), 1, 2, 2, 1);
-    // The entry group takes the width, the list and the entry group the height.
-    page->setColumnStretch(2, 1);
+    // The list and the entry group share what width the window has beyond
+    // their needs, and take the height. Stretch factors would share all of
+    // it, below what the entry group needs.
+    grp_DynDnsData->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     page->setRowStretch(2, 1);
 }
 
@@ -290,7 +294,10 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     cmb_Provider->setObjectName(QStringLiteral("cmb_Provider"));
     ed_Hostname = NewEdit("ed_Hostname", grp_DynDnsData);
     ed_Hostname->setAlignment(Qt::AlignRight);
-    ed_Hostname->setFixedWidth(113);
+    // The classic width, and more where the window is wider: Qt's own wish
+    // of some seventeen characters would widen the window.
+    ed_Hostname->setMinimumWidth(113);
+    ed_Hostname->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *l_Dot = new QLabel(grp_DynDnsData);
     // The fields' names say what they are; a reader that said "dot" between them would only add noise.
     SetAccessibleKind(l_Dot, TAccessibleKind::Decoration);
@@ -333,6 +340,10 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     layout->addLayout(Beside(ed_Password, b_ShowPassword), 7, 0, 1, 3);
     layout->addWidget(label(tr("Se&cret"), ed_Secret), 8, 0, 1, 3);
     layout->addLayout(Beside(ed_Secret, b_ShowSecret), 9, 0, 1, 3);
+    // Host name and domain share the width beside the dot. Stretch factors
+    // share all of it, down to each one's minimum: the domain box needs no
+    // less than it wishes, the host name the classic width.
+    layout->setColumnStretch(0, 1);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(10, 1);
     for (int row : {2, 4, 6, 8})
