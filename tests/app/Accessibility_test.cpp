@@ -9,11 +9,13 @@
 #include "w_About.h"
 #include "w_Handbook.h"
 #include "w_Kalmora.h"
+#include "wf_SnapInDynDns.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -512,6 +514,8 @@ void TestAccessibility::ProgramsBoxes_data()
     QTest::newRow("close question") << QStringLiteral("close");
     QTest::newRow("delete question") << QStringLiteral("delete");
     QTest::newRow("edited account question") << QStringLiteral("leave");
+    QTest::newRow("placeholder question") << QStringLiteral("placeholders");
+    QTest::newRow("provider file message") << QStringLiteral("providers");
     QTest::newRow("error box") << QStringLiteral("error");
     QTest::newRow("information box") << QStringLiteral("inform");
     QTest::newRow("warning box") << QStringLiteral("warn");
@@ -541,6 +545,20 @@ void TestAccessibility::ProgramsBoxes()
          [&] {
              editor.Type("ed_Hostname", QStringLiteral("x"));
              editor.SelectAccount(1);
+         }},
+        {QStringLiteral("placeholders"),
+         [&] {
+             editor.Click("b_New");
+             editor.Find<QAction>("mi_Save")->trigger();
+         }},
+        {QStringLiteral("providers"),
+         [&] {
+             QFile::remove(QtPath(editor.Folder().Path("dyndns.conf")));
+             try {
+                 Tfr_SnapInDynDns page;
+             } catch (const std::exception &) {
+                 // The search, cancelled, ends the page.
+             }
          }},
         {QStringLiteral("error"),
          [&] {
