@@ -54,7 +54,7 @@ check_tree() {
   local item
   for item in '\-\-check' '\-\-write\-script' '\-\-providers' '\-\-help' '\-\-version' '.SH FILES' \
               '.B kalmora \-\-check' '.B kalmora \-\-write\-script' '.SH "EXIT STATUS"' '.SH EXAMPLES' \
-              '.SH "SEE ALSO"' '.SS "The window"'; do
+              '.SH "SEE ALSO"' '.SS "The window"' '  GET /update?domains=myrouter&token=***'; do
     zcat "$share/man/man1/kalmora.1.gz" | grep -qF -- "$item" || fail "the manual page lacks $item"
   done
   expect_kind "$share/doc/kalmora/copyright" 'text'
@@ -89,6 +89,10 @@ check_program() {
   elif [ "$(grep -v '^  ' <<<"$out")" != "$(printf 'myrouter.duckdns.org duckdns.org\noffice.ddns.net No-IP')" ]; then
     fail "the installed program checks the example as: $out"
   fi
+  # The manual page's example is what the program prints for it.
+  local example
+  example=$(sed -n '/^\$ kalmora \\-\\-check dyndns.txt$/,/^\.fi$/p' packaging/kalmora.h2m | sed '1d;$d;s/\\-/-/g')
+  [ "$example" = "$out" ] || fail "the manual page's --check example differs from the program's output: $out"
 }
 
 echo "-- building the package"
@@ -124,6 +128,7 @@ grep -Eq '^\./opt(/|$)' <<<"$listing" && fail "files under /opt: $(grep -E '^\./
 outside=$(grep -Ev '^\./$|^\./usr/' <<<"$listing" || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 check_tree "$root/usr"
+expect_same "$root/usr/share/lintian/overrides/kalmora" packaging/kalmora.lintian-overrides
 appstreamcli validate-tree --no-net --pedantic "$root" >"$scratch/tree.log" 2>&1 ||
   { cat "$scratch/tree.log"; fail "appstreamcli validate-tree"; }
 check_search "$root/usr/bin" "$root/usr/local/share:$root/usr/share" "$root/usr/share/kalmora/dyndns.conf"
@@ -134,6 +139,8 @@ plain="$scratch/plain"
 cmake --install "$build" --prefix "$plain" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; exit 1; }
 check_tree "$plain"
+# Lintian's overrides are the package's alone.
+[ ! -e "$plain/share/lintian" ] || fail "a plain install holds lintian's overrides: $(find "$plain/share/lintian")"
 # Below a prefix that no XDG folder names, the program finds its own copy.
 check_search "$plain/bin" "$scratch/empty" "$plain/share/kalmora/dyndns.conf"
 check_program "$plain"

@@ -4,7 +4,7 @@
 # The shipped dyndns.conf stands beside the program, where it is found.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/install-deps.sh"
+"$top/tools/install-deps.sh" build tools/run.sh
 cmake -S "$top" -B "$top/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DKALMORA_BUILD_BENCHMARKS=OFF
 cmake --build "$top/build/run" --target kalmora

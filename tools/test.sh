@@ -5,7 +5,7 @@
 # a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh test
+tools/install-deps.sh test tools/test.sh
 
 jobs=$(nproc)
 fuzz_seconds=${KALMORA_FUZZ_SECONDS:-20}
@@ -18,8 +18,14 @@ if grep -rnE '#include +"\.\./' src tests bench fuzz; then
 fi
 
 echo "== layout"
-# Every source as .clang-format lays it out; clang-format -i mends one.
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# Every source as .clang-format lays it out; clang-format -i mends one. The
+# sources are git's, or, in a tree without git (from git archive), those of
+# the folders that hold them.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h'
+else
+  find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0
+fi | xargs -0 clang-format --dry-run --Werror
 
 echo "== build and test"
 cmake --preset ci

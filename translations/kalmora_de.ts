@@ -485,6 +485,10 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <source>The folder %1 does not exist.</source>
         <translation>Den Ordner %1 gibt es nicht.</translation>
     </message>
+    <message>
+        <source>Kalmora for %1</source>
+        <translation>Kalmora für %1</translation>
+    </message>
 </context>
 <context>
     <name>TSaveLock</name>
@@ -549,11 +553,11 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <source>Kalmora %1
 %2
 Kalmora is free software under the MIT licence.
-It comes without any warranty; see the LICENSE file for details.</source>
+It comes without any warranty, as its licence says:</source>
         <translation>Kalmora %1
 %2
 Kalmora ist freie Software unter der MIT-Lizenz.
-Es kommt ohne jede Gewährleistung; Näheres steht in der Datei LICENSE.</translation>
+Es kommt ohne jede Gewährleistung, wie seine Lizenz sagt:</translation>
     </message>
 </context>
 <context>
@@ -654,6 +658,10 @@ Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwer
 %2</source>
         <translation>Die Datei %1 konnte nicht erneut geladen werden; Ihre Änderungen bleiben daher erhalten.
 %2</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
     </message>
 </context>
 <context>
@@ -851,14 +859,6 @@ Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwer
         <translation>Passwort</translation>
     </message>
     <message>
-        <source>You have changed the entry
-&quot;%1&quot;.
-Do you want to save these changes?</source>
-        <translation>Sie haben den Eintrag
-„%1“ geändert.
-Möchten Sie diese Änderungen speichern?</translation>
-    </message>
-    <message>
         <source>&amp;Keep</source>
         <translation>&amp;Behalten</translation>
     </message>
@@ -875,16 +875,6 @@ Möchten Sie diese Änderungen speichern?</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>The script has been created successfully.
-You can now either transfer it directly to the &apos;/etc/ppp&apos; directory on the router
-or put it into the &apos;opt/etc/ppp&apos; directory of your Norrik installation
-and create a new boot floppy.</source>
-        <translation>Das Skript wurde erfolgreich erzeugt.
-Sie können es jetzt entweder direkt in das Verzeichnis &apos;/etc/ppp&apos; auf dem Router übertragen
-oder es in das Verzeichnis &apos;opt/etc/ppp&apos; Ihrer Norrik-Installation legen
-und eine neue Bootdiskette erstellen.</translation>
     </message>
     <message>
         <source>could not load provider data: there is no dyndns.conf in any of these places, and none was chosen:
@@ -915,6 +905,54 @@ und eine neue Bootdiskette erstellen.</translation>
     <message>
         <source>The %1 holds a character that the file&apos;s encoding, %2, cannot store.</source>
         <translation>Das Feld „%1“ enthält ein Zeichen, das die Kodierung der Datei, %2, nicht speichern kann.</translation>
+    </message>
+    <message>
+        <source>You have changed the entry
+&quot;%1&quot;.
+Do you want to keep the edits in the account (written with the next Save)?</source>
+        <translation>Sie haben den Eintrag
+„%1“ geändert.
+Möchten Sie die Änderungen im Konto behalten (sie werden beim nächsten Speichern geschrieben)?</translation>
+    </message>
+    <message>
+        <source>The new account &quot;%1&quot; still has the user name that New filled in.</source>
+        <translation>Das neue Konto „%1“ hat noch den Benutzernamen, den Neu eingetragen hat.</translation>
+    </message>
+    <message>
+        <source>The new account &quot;%1&quot; still has the password that New filled in.</source>
+        <translation>Das neue Konto „%1“ hat noch das Passwort, das Neu eingetragen hat.</translation>
+    </message>
+    <message>
+        <source>The new account &quot;%1&quot; still has the user name and password that New filled in.</source>
+        <translation>Das neue Konto „%1“ hat noch den Benutzernamen und das Passwort, die Neu eingetragen hat.</translation>
+    </message>
+    <message>
+        <source>&amp;Save anyway</source>
+        <translation>&amp;Trotzdem speichern</translation>
+    </message>
+    <message>
+        <source>Created the script %1</source>
+        <translation>Skript %1 erzeugt</translation>
+    </message>
+    <message>
+        <source>The script has been created successfully:
+%1
+
+You can now either transfer it directly to the &apos;/etc/ppp&apos; directory on the router or put it into the &apos;opt/etc/ppp&apos; directory of your Norrik installation and create a new boot floppy.</source>
+        <translation>Das Skript wurde erfolgreich erzeugt:
+%1
+
+Sie können es jetzt entweder direkt in das Verzeichnis &apos;/etc/ppp&apos; auf dem Router übertragen oder es in das Verzeichnis &apos;opt/etc/ppp&apos; Ihrer Norrik-Installation legen und eine neue Bootdiskette erstellen.</translation>
+    </message>
+    <message>
+        <source>No provider definitions were found: there is no dyndns.conf in any of these places:
+%1
+
+Choose the file in the next dialog.</source>
+        <translation>Es wurden keine Anbieterdefinitionen gefunden: An keinem dieser Orte gibt es eine dyndns.conf:
+%1
+
+Wählen Sie die Datei im folgenden Dialog.</translation>
     </message>
 </context>
 </TS>

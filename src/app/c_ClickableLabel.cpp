@@ -1,5 +1,7 @@
 #include "c_ClickableLabel.h"
 
+#include "u_AccessibleKinds.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
@@ -7,7 +9,13 @@
 
 TClickableLabel::TClickableLabel(QWidget *parent) : QLabel(parent)
 {
+    SetAccessibleKind(this, TAccessibleKind::Link);
     setCursor(Qt::PointingHandCursor);
+}
+
+void TClickableLabel::click()
+{
+    emit Clicked();
 }
 
 void TClickableLabel::mousePressEvent(QMouseEvent *event)

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -82,6 +83,22 @@ QPushButton *NewButton(QWidget *form, const QString &name, const QString &captio
     button->setObjectName(name);
     button->setMinimumSize(75, 25);
     return button;
+}
+
+// The licence's own words, built in: the box need not point at a file that
+// an installation may lack. Its paragraphs as one line each, for the box to
+// wrap; the copyright line above it is the notice's.
+QString LicenceText()
+{
+    QFile file(QStringLiteral(":/about/LICENSE"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList paragraphs =
+        text.mid(text.indexOf(QStringLiteral("Permission is hereby granted"))).trimmed().split(QStringLiteral("\n\n"));
+    for (QString &paragraph : paragraphs)
+        paragraph.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 void OpenAddress(const char *address)
@@ -246,11 +263,12 @@ void Tf_About::l_AuthorLinkClick()
 void Tf_About::b_LicenseClick()
 {
     RunGuarded(this, [this] {
-        TUserDialogs::Current().Inform(this, Text(AppInfo::ApplicationTitle),
+        TUserDialogs::Current().Inform(this, ApplicationTitle(),
                                        tr("Kalmora %1\n%2\n"
                                           "Kalmora is free software under the MIT licence.\n"
-                                          "It comes without any warranty; see the LICENSE file for details.")
-                                           .arg(Text(AppInfo::Version), Text(AppInfo::CopyrightLine)));
+                                          "It comes without any warranty, as its licence says:")
+                                               .arg(Text(AppInfo::Version), Text(AppInfo::CopyrightLine))
+                                           + QStringLiteral("\n\n") + LicenceText());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "w_Handbook.h"
 
+#include "u_AccessibleKinds.h"
 #include "u_Handbook.h"
 #include "u_HandlerGuard.h"
 #include "u_UrlOpener.h"
@@ -12,18 +13,28 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-Tf_Handbook::Tf_Handbook(QWidget *owner) : QWidget(owner, Qt::Window), tb_Handbook(new QTextBrowser(this))
+Tf_Handbook::Tf_Handbook(QWidget *owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("f_Handbook"));
     setWindowTitle(tr("Kalmora Handbook"));
+    // Qt tells a screen reader of a text to edit, read-only; the pane around
+    // it says that this is a document to read.
+    auto *p_Document = new QWidget(this);
+    SetAccessibleKind(p_Document, TAccessibleKind::Document);
+    p_Document->setObjectName(QStringLiteral("p_Document"));
+    p_Document->setAccessibleName(windowTitle());
+    tb_Handbook = new QTextBrowser(p_Document);
     tb_Handbook->setObjectName(QStringLiteral("tb_Handbook"));
     tb_Handbook->setAccessibleName(windowTitle());
     // The guide's links are web addresses, for the user's browser.
     tb_Handbook->setOpenLinks(false);
     connect(tb_Handbook, &QTextBrowser::anchorClicked, this, &Tf_Handbook::tb_HandbookAnchorClicked);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tb_Handbook);
+    auto *window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(p_Document);
+    auto *document = new QVBoxLayout(p_Document);
+    document->setContentsMargins(0, 0, 0, 0);
+    document->addWidget(tb_Handbook);
 
     const THandbook handbook = FindHandbook(QCoreApplication::applicationDirPath(), QLocale().uiLanguages());
     // Pictures of an installed guide stand beside it.

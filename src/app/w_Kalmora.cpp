@@ -1,6 +1,5 @@
 #include "w_Kalmora.h"
 
-#include "u_AppInfo.h"
 #include "u_BwException.h"
 
 #include "u_HandlerGuard.h"
@@ -16,16 +15,23 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+constexpr QSize ClassicSize(585, 472);
+// A window's frame is not known until the desktop has framed it; Qt's own
+// dialogs allow this much for it until then.
+constexpr QSize FrameAllowance(10, 40);
+
 TFileDialogRequest OpenConfigRequest()
 {
     return {
@@ -36,14 +42,27 @@ TFileDialogRequest OpenConfigRequest()
     };
 }
 
-// A save that succeeded may still not have gone as the user would expect.
-void WarnAboutSaves(QWidget *window, const TNorrikConfig &config)
+// Long enough to be read, short enough not to be taken for news of later work.
+constexpr int StatusMilliseconds = 5000;
+
+// What a save that succeeded may still not have done as the user would expect.
+QStringList SaveWarnings(const TNorrikConfig &config)
 {
+    QStringList warnings;
     for (int32_t place = 0; place < config.Files().Count(); ++place) {
         const TConfigFile &file = *config.Files().At(place);
         for (const std::string &warning : file.LastSaveNotes().Warnings(file.FileName))
-            TUserDialogs::Current().Warn(window, QString::fromUtf8(AppInfo::ApplicationTitle), MessageText(warning));
+            warnings << MessageText(warning);
     }
+    return warnings;
+}
+
+QString SavedFileNames(const TNorrikConfig &config)
+{
+    QStringList names;
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        names << QFileInfo(FileNameText(config.Files().At(place)->FileName)).fileName();
+    return names.join(QStringLiteral(", "));
 }
 } // namespace
 
@@ -55,6 +74,7 @@ Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(p
     scr_OptConfig->setWidget(OptFrame);
     connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
     connect(OptFrame, &Tfr_SnapIn::UserChangesChanged, this, &Tf_Kalmora::UpdateModified);
+    connect(OptFrame, &Tfr_SnapIn::StatusMessage, this, &Tf_Kalmora::ShowStatus);
     PlaceOnScreen();
     ShowFileInTitle(QString());
     // A first file that cannot be loaded is shown, and the window opens empty.
@@ -67,6 +87,8 @@ Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(p
     if (!Config)
         Config = std::make_unique<TNorrikConfig>();
     ShowWhetherAFileIsOpen();
+    // Again, now that the hint below the switch shows or not.
+    PlaceOnScreen();
 }
 
 Tf_Kalmora::~Tf_Kalmora() = default;
@@ -104,22 +126,78 @@ void Tf_Kalmora::BuildForm()
     layout->addWidget(scr_OptConfig, 1);
 
     setCentralWidget(client);
+    // There from the start, so that a message does not move the page.
+    statusBar();
     chk_EnableOpt->setFocus();
 }
 
 // The classic 585 by 472, or what the page needs with the desktop's font,
-// within the screen, so that the page opens whole and scrolls only when
-// the user makes the window smaller. The scroll box's own hint would cut
-// the page to a few dozen lines of text.
+// so that the page opens whole and scrolls only when the user makes the
+// window smaller; but never more than the screen's free area, frame and
+// all, where what does not fit scrolls.
 void Tf_Kalmora::PlaceOnScreen()
 {
-    QSize size = (sizeHint() - scr_OptConfig->sizeHint() + OptFrame->sizeHint()).expandedTo(QSize(585, 472));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr)
-        size = size.boundedTo(screen->availableSize());
+    QSize size = NeededSize().expandedTo(ClassicSize);
+    const QScreen *screen = this->screen();
+    if (screen == nullptr) {
+        resize(size);
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    const QSize frame = FrameExtent();
+    size = size.boundedTo(free.size() - frame);
     resize(size);
-    if (screen != nullptr)
-        move(screen->availableGeometry().center() - rect().center());
+    // A window's position is its frame's.
+    move(free.x() + std::max(0, (free.width() - size.width() - frame.width()) / 2),
+         free.y() + std::max(0, (free.height() - size.height() - frame.height()) / 2));
+}
+
+// Counted up rather than asked of the window: the scroll box's own hint
+// would cut the page to a few dozen lines of text, and the hint below the
+// switch takes the lines it wraps into at the window's width.
+QSize Tf_Kalmora::NeededSize() const
+{
+    const auto *layout = static_cast<const QBoxLayout *>(centralWidget()->layout());
+    const QMargins margins = layout->contentsMargins();
+    const QSize page = OptFrame->sizeHint();
+    const int width = std::max(page.width(), chk_EnableOpt->sizeHint().width()) + margins.left() + margins.right();
+    int height = menuBar()->sizeHint().height() + margins.top() + chk_EnableOpt->sizeHint().height() + layout->spacing()
+                 + page.height() + margins.bottom() + statusBar()->sizeHint().height();
+    if (!l_NoFile->isHidden()) {
+        const int lineWidth = std::max(width, ClassicSize.width()) - margins.left() - margins.right();
+        height += l_NoFile->heightForWidth(lineWidth) + layout->spacing();
+    }
+    return {width, height};
+}
+
+QSize Tf_Kalmora::FrameExtent() const
+{
+    const QSize framed = frameGeometry().size() - size();
+    return framed == QSize(0, 0) ? FrameAllowance : framed;
+}
+
+// Once the desktop has framed the window, the frame that was only allowed
+// for is known: the window is placed again with it, once. Later sizes and
+// moves are the user's.
+void Tf_Kalmora::FitFrameOnScreen()
+{
+    if (FFrameFitted || !isVisible() || frameGeometry().size() == size())
+        return;
+    FFrameFitted = true;
+    PlaceOnScreen();
+}
+
+void Tf_Kalmora::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FitFrameOnScreen();
+}
+
+// The desktop's frame comes with a move of the window into it.
+void Tf_Kalmora::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    FitFrameOnScreen();
 }
 
 void Tf_Kalmora::BuildMenu()
@@ -222,8 +300,19 @@ bool Tf_Kalmora::SaveConfiguration()
     OptFrame->SaveSucceeded();
     FSavedOptEnabled = chk_EnableOpt->isChecked();
     UpdateModified();
-    WarnAboutSaves(this, *Config);
+    const QStringList warnings = SaveWarnings(*Config);
+    // The status bar has one line.
+    ShowStatus((QStringList{tr("Saved %1").arg(SavedFileNames(*Config))} + warnings)
+                   .join(QStringLiteral(" \u2014 "))
+                   .replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    for (const QString &warning : warnings)
+        TUserDialogs::Current().Warn(this, ApplicationTitle(), warning);
     return true;
+}
+
+void Tf_Kalmora::ShowStatus(const QString &text)
+{
+    statusBar()->showMessage(text, StatusMilliseconds);
 }
 
 // Another program may have changed a file since it was opened, by hand in

@@ -42,6 +42,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -52,6 +54,8 @@ private slots:
     void mi_HandbookClick();
     void mi_AboutClick();
     void chk_EnableOptClick(bool checked);
+    // For a few seconds in the status bar.
+    void ShowStatus(const QString &text);
     // Whether the window may close; asks about unsaved changes.
     bool FormCloseQuery();
 
@@ -59,6 +63,11 @@ private:
     void BuildForm();
     void BuildMenu();
     void PlaceOnScreen();
+    QSize NeededSize() const;
+    // What the desktop's frame adds to the window's size, or an allowance
+    // for it while it is not known.
+    QSize FrameExtent() const;
+    void FitFrameOnScreen();
     void ShowFileInTitle(const QString &fileName);
     // The title's marker follows the same rule as the question on closing.
     void UpdateModified();
@@ -86,4 +95,5 @@ private:
     std::unique_ptr<TNorrikConfig> Config;
     // The switch as it was at the last load or save.
     bool FSavedOptEnabled = true;
+    bool FFrameFitted = false;
 };

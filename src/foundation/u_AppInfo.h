@@ -12,9 +12,6 @@ namespace AppInfo {
 // The option package this build configures.
 inline constexpr char ProductToken[] = KALMORA_PRODUCT_TOKEN;
 inline constexpr char Version[] = KALMORA_VERSION;
-// The title of the message boxes and of the script's success message. It is
-// not Qt's application display name, which would change every window's caption.
-inline constexpr char ApplicationTitle[] = "Kalmora for " KALMORA_PRODUCT_TOKEN;
 inline constexpr char ContactAddress[] = "kalmora@example.org";
 
 inline constexpr char CopyrightLine[] = KALMORA_COPYRIGHT;

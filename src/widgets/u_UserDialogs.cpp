@@ -8,16 +8,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+QString ApplicationTitle()
+{
+    return TQtUserDialogs::tr("Kalmora for %1").arg(QString::fromUtf8(AppInfo::ProductToken));
+}
+
 namespace {
 std::unique_ptr<TUserDialogs> &Installed()
 {
     static std::unique_ptr<TUserDialogs> dialogs = std::make_unique<TQtUserDialogs>();
     return dialogs;
-}
-
-QString ApplicationTitle()
-{
-    return QString::fromUtf8(AppInfo::ApplicationTitle);
 }
 } // namespace
 

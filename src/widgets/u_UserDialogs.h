@@ -9,6 +9,11 @@
 
 class QWidget;
 
+// The program's title in the user's language, which its message boxes
+// carry. It is not Qt's application display name, which would change every
+// window's caption.
+QString ApplicationTitle();
+
 // What a file dialog shows. Filters are Qt filter texts, "Text files (*.txt)".
 struct TFileDialogRequest {
     QString Title;

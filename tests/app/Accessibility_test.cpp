@@ -3,22 +3,29 @@
 // mnemonic letter stands twice in one window, and Tab visits every control
 // once, in reading order where the order is fixed.
 #include "EditorFixture.h"
+#include "u_AppInfo.h"
 #include "u_Translations.h"
+#include "u_UrlOpener.h"
 #include "w_About.h"
+#include "w_Handbook.h"
 #include "w_Kalmora.h"
+#include "wf_SnapInDynDns.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <map>
@@ -288,6 +295,8 @@ private slots:
     void MainWindow_data();
     void MainWindow();
     void ControlsAreNamedForWhatTheyHold();
+    void ProviderAndDomainAreNamedByTheirLabels();
+    void LinksAreLinksAndTheHandbookADocument();
     void AboutDialogAndSplash_data();
     void AboutDialogAndSplash();
     void ProgramsBoxes_data();
@@ -368,12 +377,8 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
         {"grp_General", "General Options"},
         {"grp_DynDnsData", "DynDNS Entry Data"},
     };
-    for (const auto &[control, name] : names) {
-        QWidget *widget = editor.Find<QWidget>(control);
-        const QString said = qobject_cast<QComboBox *>(widget) != nullptr ? LabelledBy(widget)
-                                                                          : AccessibleText(widget, QAccessible::Name);
-        QCOMPARE(said, QString::fromUtf8(name));
-    }
+    for (const auto &[control, name] : names)
+        QCOMPARE(AccessibleText(editor.Find<QWidget>(control), QAccessible::Name), QString::fromUtf8(name));
     auto *secret = editor.Find<QLineEdit>("ed_Secret");
     QCOMPARE(AccessibleText(secret, QAccessible::Description), secret->toolTip());
     QVERIFY(!AccessibleText(editor.Find<QWidget>("ed_dyndnsconf"), QAccessible::Description).isEmpty());
@@ -400,6 +405,83 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
         editor.Press(key, Qt::AltModifier);
         QTRY_COMPARE(edit->echoMode(), QLineEdit::Password);
     }
+}
+
+// Qt on Linux names a combo box by its text: the second account's provider
+// and domain would both be "duckdns.org". They are named by their labels,
+// their texts are their values, and the dot between host and domain is no
+// text to be read.
+void TestAccessibility::ProviderAndDomainAreNamedByTheirLabels()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.SelectAccount(1);
+    const struct {
+        const char *Control;
+        const char *Name;
+        const char *Value;
+    } boxes[] = {{"cmb_Provider", "Provider", "duckdns.org"}, {"cmb_Domain", "Domain", "duckdns.org"}};
+    for (const auto &[control, name, value] : boxes) {
+        auto *box = editor.Find<QComboBox>(control);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
+        QCOMPARE(face->role(), QAccessible::ComboBox);
+        QCOMPARE(face->text(QAccessible::Name), QString::fromUtf8(name));
+        QCOMPARE(face->text(QAccessible::Value), QString::fromUtf8(value));
+        QCOMPARE(LabelledBy(box), QString::fromUtf8(name));
+        // Its list first, as in Qt's own account, then the field it may have.
+        QCOMPARE(face->child(0)->object(), box->view());
+        QCOMPARE(face->childCount(), box->isEditable() ? 2 : 1);
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(box->view()->isVisible());
+        QVERIFY(face->state().expanded);
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!box->view()->isVisible());
+    }
+    auto *domainText = editor.Find<QComboBox>("cmb_Domain")->lineEdit();
+    QCOMPARE(AccessibleText(domainText, QAccessible::Name), QStringLiteral("Domain"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(editor.Find<QComboBox>("cmb_Domain"))->child(1)->object(),
+             domainText);
+
+    QAccessibleInterface *dot = QAccessible::queryAccessibleInterface(editor.Find<QWidget>("l_Dot"));
+    QVERIFY(dot->state().invisible);
+    QCOMPARE(dot->text(QAccessible::Name), QString());
+}
+
+void TestAccessibility::LinksAreLinksAndTheHandbookADocument()
+{
+    QStringList opened;
+    const TUrlOpener previous = InstallUrlOpener([&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    const auto restore = qScopeGuard([&] { InstallUrlOpener(previous); });
+    QWidget owner;
+    Tf_About about(&owner);
+    const struct {
+        const char *Control;
+        const char *Name;
+    } links[] = {{"l_AuthorLink", AppInfo::AuthorAddress},
+                 {"im_Norrik", "Norrik web site"},
+                 {"im_Brimwell", "Brimwell web site"}};
+    for (const auto &[control, name] : links) {
+        QAccessibleInterface *face =
+            QAccessible::queryAccessibleInterface(about.findChild<QWidget *>(QString::fromUtf8(control)));
+        QCOMPARE(face->role(), QAccessible::Link);
+        QVERIFY(face->state().linked);
+        QCOMPARE(face->text(QAccessible::Name), QString::fromUtf8(name));
+        QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    QAccessible::queryAccessibleInterface(about.findChild<QWidget *>(QStringLiteral("l_AuthorLink")))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(opened, QStringList{QString::fromUtf8(AppInfo::AuthorAddress)});
+
+    Tf_Handbook handbook(&owner);
+    QAccessibleInterface *text =
+        QAccessible::queryAccessibleInterface(handbook.findChild<QWidget *>(QStringLiteral("tb_Handbook")));
+    QCOMPARE(text->parent()->role(), QAccessible::Document);
+    QCOMPARE(text->parent()->text(QAccessible::Name), QStringLiteral("Kalmora Handbook"));
+    QVERIFY(text->textInterface() != nullptr && text->textInterface()->characterCount() > 0);
 }
 
 void TestAccessibility::AboutDialogAndSplash_data()
@@ -432,6 +514,8 @@ void TestAccessibility::ProgramsBoxes_data()
     QTest::newRow("close question") << QStringLiteral("close");
     QTest::newRow("delete question") << QStringLiteral("delete");
     QTest::newRow("edited account question") << QStringLiteral("leave");
+    QTest::newRow("placeholder question") << QStringLiteral("placeholders");
+    QTest::newRow("provider file message") << QStringLiteral("providers");
     QTest::newRow("error box") << QStringLiteral("error");
     QTest::newRow("information box") << QStringLiteral("inform");
     QTest::newRow("warning box") << QStringLiteral("warn");
@@ -461,6 +545,20 @@ void TestAccessibility::ProgramsBoxes()
          [&] {
              editor.Type("ed_Hostname", QStringLiteral("x"));
              editor.SelectAccount(1);
+         }},
+        {QStringLiteral("placeholders"),
+         [&] {
+             editor.Click("b_New");
+             editor.Find<QAction>("mi_Save")->trigger();
+         }},
+        {QStringLiteral("providers"),
+         [&] {
+             QFile::remove(QtPath(editor.Folder().Path("dyndns.conf")));
+             try {
+                 Tfr_SnapInDynDns page;
+             } catch (const std::exception &) {
+                 // The search, cancelled, ends the page.
+             }
          }},
         {QStringLiteral("error"),
          [&] {

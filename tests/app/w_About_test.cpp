@@ -99,6 +99,7 @@ private slots:
     void dialogIsCentredAndTabGoesToTheButtonsThenTheLinks();
     void dialogCloses_data();
     void dialogCloses();
+    void licenseShowsTheNoticeAndReturnsToTheDialog_data();
     void licenseShowsTheNoticeAndReturnsToTheDialog();
     void linksOpenTheirAddress_data();
     void linksOpenTheirAddress();
@@ -296,8 +297,33 @@ void TAboutTest::dialogCloses()
     QVERIFY(!dialog.isVisible());
 }
 
+void TAboutTest::licenseShowsTheNoticeAndReturnsToTheDialog_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("English") << false << QStringLiteral("Kalmora for dyndns")
+                             << Text("Kalmora 0.3.1\n"
+                                     "Copyright \u00A9 2026 The Kalmora developers\n"
+                                     "Kalmora is free software under the MIT licence.\n"
+                                     "It comes without any warranty, as its licence says:");
+    QTest::newRow("German") << true << QStringLiteral("Kalmora f\u00FCr dyndns")
+                            << Text("Kalmora 0.3.1\n"
+                                    "Copyright \u00A9 2026 The Kalmora developers\n"
+                                    "Kalmora ist freie Software unter der MIT-Lizenz.\n"
+                                    "Es kommt ohne jede Gew\u00E4hrleistung, wie seine Lizenz sagt:");
+}
+
+// The box shows the licence itself: an installation need not ship a file
+// for it to point at. Its paragraphs are one line each, for the box to wrap.
 void TAboutTest::licenseShowsTheNoticeAndReturnsToTheDialog()
 {
+    QFETCH(bool, german);
+    QFETCH(QString, title);
+    QFETCH(QString, notice);
+    std::optional<TTranslations> translations;
+    if (german)
+        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
     Tf_About dialog(&Owner);
     bool modalWhileInformed = false;
     Scripted().OnCall(
@@ -317,12 +343,17 @@ void TAboutTest::licenseShowsTheNoticeAndReturnsToTheDialog()
     const TScriptedDialogs::TCall &inform = Scripted().Calls().constFirst();
     QCOMPARE(inform.Kind, TScriptedDialogs::TKind::Inform);
     QCOMPARE(inform.Parent.data(), &dialog);
-    QCOMPARE(inform.Title, Text(AppInfo::ApplicationTitle));
-    QCOMPARE(inform.Text, Text("Kalmora 0.3.1\n"
-                               "Copyright \u00A9 2026 The Kalmora developers\n"
-                               "Kalmora is free software under the MIT licence.\n"
-                               "It comes without any warranty; see the LICENSE file for details."));
-    QCOMPARE(inform.Text.split(QLatin1Char('\n')).size(), 4);
+    QCOMPARE(inform.Title, title);
+    const QStringList parts = inform.Text.split(QStringLiteral("\n\n"));
+    QCOMPARE(parts.size(), 4);
+    QCOMPARE(parts.at(0), notice);
+    QVERIFY2(parts.at(1).startsWith(QStringLiteral("Permission is hereby granted, free of charge, to any person "
+                                                   "obtaining a copy of this software and associated")),
+             qPrintable(parts.at(1)));
+    QVERIFY(parts.at(2).startsWith(QStringLiteral("The above copyright notice and this permission notice")));
+    QVERIFY(parts.at(3).endsWith(QStringLiteral("OTHER DEALINGS IN THE SOFTWARE.")));
+    for (const QString &paragraph : parts.mid(1))
+        QVERIFY2(!paragraph.contains(QLatin1Char('\n')), qPrintable(paragraph));
 }
 
 void TAboutTest::linksOpenTheirAddress_data()

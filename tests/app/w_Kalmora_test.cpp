@@ -20,11 +20,13 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include <fcntl.h>
@@ -66,6 +68,7 @@ private slots:
     void WithoutAFileNothingCanBeTypedOrSaved();
     void OpensWholeWithTheDesktopsFont_data();
     void OpensWholeWithTheDesktopsFont();
+    void AWiderWindowGoesToTheListAndTheFields();
     void TheIconIsTheThemesOrTheBuiltInOne();
     void SeveralFilesLoadOnlyTheFirst();
     void FailedOpenChangesNothing();
@@ -118,7 +121,9 @@ void TestKalmora::StartsWithTheOpenDialog()
     QCOMPARE(request.Filters, (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}));
     QVERIFY(opens.first().Several);
     QCOMPARE(editor.Window().windowTitle(), QStringLiteral("dyndns.txt[*] \u2014 DynDNS Configuration"));
-    QCOMPARE(editor.Window().size(), QSize(585, 472));
+    // The classic 585 by 472, and the status bar's line where the page fills them.
+    QCOMPARE(editor.Window().width(), 585);
+    QVERIFY(editor.Window().height() >= 472);
     QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
 }
 
@@ -126,10 +131,14 @@ void TestKalmora::OpensWholeWithTheDesktopsFont_data()
 {
     QTest::addColumn<qreal>("points");
     QTest::addColumn<bool>("german");
+    QTest::addColumn<bool>("open"); // else the open dialog is cancelled
     for (const qreal points : {9.0, 11.0, 12.0, 14.0})
-        QTest::addRow("%g pt", points) << points << false;
-    QTest::addRow("9 pt, German") << 9.0 << true;
-    QTest::addRow("14 pt, German") << 14.0 << true;
+        QTest::addRow("%g pt", points) << points << false << true;
+    QTest::addRow("9 pt, German") << 9.0 << true << true;
+    QTest::addRow("14 pt, German") << 14.0 << true << true;
+    // The hint that no file is open takes lines of its own.
+    QTest::addRow("9 pt, no file") << 9.0 << false << false;
+    QTest::addRow("14 pt, German, no file") << 14.0 << true << false;
 }
 
 // The window opens large enough for the whole page, so that nothing is cut
@@ -138,6 +147,7 @@ void TestKalmora::OpensWholeWithTheDesktopsFont()
 {
     QFETCH(qreal, points);
     QFETCH(bool, german);
+    QFETCH(bool, open);
     std::optional<TTranslations> translations;
     if (german)
         translations.emplace(QLocale(QLocale::German, QLocale::Germany));
@@ -147,7 +157,10 @@ void TestKalmora::OpensWholeWithTheDesktopsFont()
     QApplication::setFont(font);
     const auto restore = qScopeGuard([&] { QApplication::setFont(previous); });
     TEditorFixture editor;
-    editor.Start(Replaced(TwoAccounts, "'cabin'", "'myrouter'"));
+    if (open)
+        editor.Start(Replaced(TwoAccounts, "'cabin'", "'myrouter'"));
+    else
+        editor.StartEmpty();
     QVERIFY(QTest::qWaitForWindowExposed(&editor.Window()));
 
     const QSize size = editor.Window().size();
@@ -165,10 +178,44 @@ void TestKalmora::OpensWholeWithTheDesktopsFont()
         QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(control->objectName()));
         QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
     }
+    const auto *hint = editor.Find<QLabel>("l_NoFile");
+    QVERIFY(hint->isHidden() || hint->height() >= hint->heightForWidth(hint->width()));
     const auto *list = editor.Find<QListWidget>("lb_Entries");
     for (int row = 0; row < list->count(); ++row) {
         const QString name = list->item(row)->text();
         QVERIFY2(list->viewport()->width() > list->fontMetrics().horizontalAdvance(name), qPrintable(name));
+    }
+}
+
+// A wider window widens the list, so that long names can be read whole,
+// and the fields; a taller one lengthens the list.
+void TestKalmora::AWiderWindowGoesToTheListAndTheFields()
+{
+    const QString longName = QStringLiteral("the-router-in-the-garden-shed.dyndns.org");
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'home'", "'the-router-in-the-garden-shed'"));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.Window()));
+    auto *list = editor.Find<QListWidget>("lb_Entries");
+    const auto fits = [list, &longName] {
+        return list->viewport()->width() > list->fontMetrics().horizontalAdvance(longName);
+    };
+    QVERIFY(!fits()); // cut at the classic size: this is what widening is for
+    const char *const wider[] = {"lb_Entries", "ed_Hostname", "cmb_Domain", "cmb_Provider", "ed_Username"};
+    std::map<QString, int> widths;
+    for (const char *control : wider)
+        widths[QString::fromUtf8(control)] = editor.Find<QWidget>(control)->width();
+    const int listHeight = list->height();
+
+    editor.Window().resize(editor.Window().size() + QSize(400, 200));
+    QTRY_VERIFY(list->height() >= listHeight + 150);
+    QVERIFY(fits());
+    for (const char *control : wider) {
+        const int before = widths[QString::fromUtf8(control)];
+        QVERIFY2(editor.Find<QWidget>(control)->width() >= before + 40,
+                 qPrintable(QStringLiteral("%1: %2 before, %3 after")
+                                .arg(QString::fromUtf8(control))
+                                .arg(before)
+                                .arg(editor.Find<QWidget>(control)->width())));
     }
 }
 
@@ -406,6 +453,7 @@ void TestKalmora::FailedSaveIsNoSave()
     QVERIFY(!editor.Errors().isEmpty());
     QCOMPARE(editor.Errors().last(), QStringLiteral("Cannot create file ") + FileNameText(path)
                                          + QStringLiteral(": No such file or directory"));
+    QVERIFY(editor.Window().statusBar()->currentMessage().isEmpty());
     auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
     QVERIFY(page->IsModified());
     QVERIFY(page->HasUserChanges());
@@ -640,6 +688,7 @@ void TestKalmora::SaveWritesEveryLoadedFileWithItsBytes()
     TEditorFixture editor;
     editor.Start(lines({"# router", "OPT_DYNDNS = 'yes'  # on", "OPT_OTHER='yes'", "OTHER_X='1'"}));
     editor.Click("b_New");
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // New's placeholders, saved anyway
     editor.Save();
     QCOMPARE(
         editor.Saved(),
@@ -691,6 +740,8 @@ void TestKalmora::ALabelThatCannotBeCopiedIsWarnedAbout()
                             "open to its owner alone: group %2 and all other users lost access. Give access back "
                             "with setfacl or chmod where it is needed.")
                  .arg(FileNameText(path), groupName));
+    QCOMPARE(editor.Window().statusBar()->currentMessage(),
+             QStringLiteral("Saved dyndns.txt \u2014 ") + warnings.first().Text);
     QVERIFY(editor.Close()); // saved: nothing to ask
 }
 
@@ -710,6 +761,19 @@ void TestKalmora::ProviderSearchAsksAndMayBeCancelled()
                                              QCoreApplication::applicationDirPath() + QStringLiteral("/dyndns.conf"))),
                  qPrintable(message));
     }
+    // First a message that says why the dialog follows, and where Kalmora looked.
+    const auto calls = editor.Dialogs().Calls();
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.first().Kind, TKind::Inform);
+    QCOMPARE(calls.first().Title, QStringLiteral("Kalmora for dyndns"));
+    QVERIFY2(calls.first().Text.startsWith(
+                 QStringLiteral("No provider definitions were found: there is no dyndns.conf in any of these "
+                                "places:\n%1\n%2\n")
+                     .arg(FileNameText(editor.Folder().Path("dyndns.conf")),
+                          QCoreApplication::applicationDirPath() + QStringLiteral("/dyndns.conf"))),
+             qPrintable(calls.first().Text));
+    QVERIFY(calls.first().Text.endsWith(QStringLiteral("/share/kalmora/dyndns.conf\n\nChoose the file in the next "
+                                                       "dialog.")));
     const auto searches = editor.Dialogs().CallsOf(TKind::OpenFiles);
     QCOMPARE(searches.size(), 1);
     QCOMPARE(searches.first().Request.Title, QStringLiteral("Search file 'dyndns.conf'."));
@@ -804,8 +868,10 @@ void TestKalmora::TitleNamesTheFileAndMarksUnsavedChanges()
     QVERIFY(!window.isWindowModified()); // showing the first account is no change
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     QVERIFY(window.isWindowModified());
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
     editor.Save();
     QVERIFY(!window.isWindowModified());
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Saved dyndns.txt"));
     editor.Toggle("chk_EnableOpt");
     QVERIFY(window.isWindowModified());
     editor.Toggle("chk_EnableOpt");

@@ -36,8 +36,9 @@ public:
     virtual bool IsModified() const = 0;
 
     // Every check that SaveToConfig makes, without changing the set or the
-    // page; raises the first refusal. Questions about what is stored as typed
-    // are asked here, so that SaveToConfig asks nothing.
+    // page's data; raises the first refusal. Questions about what is stored
+    // as typed are asked here, so that SaveToConfig asks nothing; one whose
+    // answer is to change a value shows the field to change.
     virtual void PrepareSave(const TNorrikConfig &config) = 0;
     // Whether what the page holds, the fields' edits included, differs from
     // what was last loaded or saved, which is what decides the questions
@@ -57,6 +58,8 @@ public:
 signals:
     // HasUserChanges may have changed.
     void UserChangesChanged();
+    // What an action has done, for the window to say for a few seconds.
+    void StatusMessage(const QString &text);
 
 protected:
     TBwGroupBox *grp_OptConfig;

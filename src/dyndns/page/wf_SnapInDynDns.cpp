@@ -2,8 +2,10 @@
 
 #include "base64.h"
 #include "c_BwGroupBox.h"
+#include "c_EntryList.h"
+#include "c_ReadOnlyEdit.h"
+#include "u_AccessibleKinds.h"
 #include "u_AccountRules.h"
-#include "u_AppInfo.h"
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
 #include "u_DynDnsAccounts.h"
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,9 +78,10 @@ void TakeAnyLength(QLineEdit *edit)
     edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
-QLineEdit *NewEdit(const char *name, QWidget *parent)
+template <typename TEdit = QLineEdit>
+TEdit *NewEdit(const char *name, QWidget *parent)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new TEdit(parent);
     edit->setObjectName(QString::fromUtf8(name));
     TakeAnyLength(edit);
     return edit;
@@ -207,13 +211,14 @@ void Tfr_SnapInDynDns::BuildForm()
     page->setSpacing(7);
 
     page->addWidget(BuildGeneralGroup(), 0, 0, 1, 3);
-    lb_Entries = new QListWidget(grp_OptConfig);
+    lb_Entries = new TEntryList(grp_OptConfig);
     lb_Entries->setObjectName(QStringLiteral("lb_Entries"));
-    // The classic width, or room for an account name as long as the
-    // example's where the desktop's font is larger.
+    // At least the classic width, or room for an account name as long as
+    // the example's where the desktop's font is larger; more where the
+    // window is wider.
     const int nameWidth = lb_Entries->fontMetrics().horizontalAdvance(QStringLiteral("myrouter.duckdns.org"));
-    lb_Entries->setFixedWidth(std::max(153, nameWidth + 2 * lb_Entries->frameWidth() + 8
-                                                + lb_Entries->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+    lb_Entries->setMinimumWidth(std::max(153, nameWidth + 2 * lb_Entries->frameWidth() + 8
+                                                  + lb_Entries->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
     // Every item is one line of text: the first layout need not measure
     // thousands of them one by one.
     lb_Entries->setUniformItemSizes(true);
@@ -223,8 +228,10 @@ void Tfr_SnapInDynDns::BuildForm()
     page->addWidget(lb_Entries, 2, 0);
     page->addLayout(BuildButtonPanel(), 1, 1, 2, 1);
     page->addWidget(BuildEntryGroup(), 1, 2, 2, 1);
-    // The entry group takes the width, the list and the entry group the height.
-    page->setColumnStretch(2, 1);
+    // The list and the entry group share what width the window has beyond
+    // their needs, and take the height. Stretch factors would share all of
+    // it, below what the entry group needs.
+    grp_DynDnsData->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     page->setRowStretch(2, 1);
 }
 
@@ -237,11 +244,10 @@ QWidget *Tfr_SnapInDynDns::BuildGeneralGroup()
     layout->setContentsMargins(8, 4, 8, 8);
     chk_SaveOutput = new QCheckBox(tr("&Make replies available through webserver"), grp_General);
     chk_SaveOutput->setObjectName(QStringLiteral("chk_SaveOutput"));
-    ed_dyndnsconf = NewEdit("ed_dyndnsconf", grp_General);
+    ed_dyndnsconf = NewEdit<TReadOnlyEdit>("ed_dyndnsconf", grp_General);
     auto *Label2 = NewLabel(tr("dyndns.conf fi&le (information only)"), ed_dyndnsconf, grp_General);
     Label2->setObjectName(QStringLiteral("Label2"));
     ed_dyndnsconf->setAccessibleDescription(tr("The provider definitions that Kalmora read when it started"));
-    ed_dyndnsconf->setReadOnly(true);
     ed_dyndnsconf->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(chk_SaveOutput);
     layout->addWidget(Label2);
@@ -292,22 +298,29 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     layout->setVerticalSpacing(2);
 
     cmb_Provider = new QComboBox(grp_DynDnsData);
+    SetAccessibleKind(cmb_Provider, TAccessibleKind::LabelledComboBox);
     cmb_Provider->setObjectName(QStringLiteral("cmb_Provider"));
     ed_Hostname = NewEdit("ed_Hostname", grp_DynDnsData);
     ed_Hostname->setAlignment(Qt::AlignRight);
-    ed_Hostname->setFixedWidth(113);
-    auto *l_Dot = new QLabel(QStringLiteral("."), grp_DynDnsData);
+    // The classic width, and more where the window is wider: Qt's own wish
+    // of some seventeen characters would widen the window.
+    ed_Hostname->setMinimumWidth(113);
+    ed_Hostname->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *l_Dot = new QLabel(grp_DynDnsData);
+    // The fields' names say what they are; a reader that said "dot" between them would only add noise.
+    SetAccessibleKind(l_Dot, TAccessibleKind::Decoration);
+    l_Dot->setText(QStringLiteral("."));
     l_Dot->setObjectName(QStringLiteral("l_Dot"));
     QFont dotFont = l_Dot->font();
     dotFont.setPointSizeF(dotFont.pointSizeF() * 2);
     dotFont.setBold(true);
     l_Dot->setFont(dotFont);
     cmb_Domain = new QComboBox(grp_DynDnsData);
+    SetAccessibleKind(cmb_Domain, TAccessibleKind::LabelledComboBox);
     cmb_Domain->setObjectName(QStringLiteral("cmb_Domain"));
     ed_Username = NewEdit("ed_Username", grp_DynDnsData);
     ed_Password = NewEdit("ed_Password", grp_DynDnsData);
-    ed_Secret = NewEdit("ed_Secret", grp_DynDnsData);
-    ed_Secret->setReadOnly(true);
+    ed_Secret = NewEdit<TReadOnlyEdit>("ed_Secret", grp_DynDnsData);
     ed_Secret->setToolTip(
         tr("The secret is automatically calculated and only displayed just in case you are curious."));
     ed_Secret->setAccessibleDescription(ed_Secret->toolTip());
@@ -335,6 +348,10 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     layout->addLayout(Beside(ed_Password, b_ShowPassword), 7, 0, 1, 3);
     layout->addWidget(label(tr("Se&cret"), ed_Secret), 8, 0, 1, 3);
     layout->addLayout(Beside(ed_Secret, b_ShowSecret), 9, 0, 1, 3);
+    // Host name and domain share the width beside the dot. Stretch factors
+    // share all of it, down to each one's minimum: the domain box needs no
+    // less than it wishes, the host name the classic width.
+    layout->setColumnStretch(0, 1);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(10, 1);
     for (int row : {2, 4, 6, 8})
@@ -420,11 +437,17 @@ void Tfr_SnapInDynDns::LoadProviders()
     const QString programFolder = QCoreApplication::applicationDirPath();
     QString path = FindProviderFile(programFolder, QDir::currentPath());
     if (path.isEmpty()) {
+        const QString places = ProviderFileCandidates(programFolder, QDir::currentPath()).join(u'\n');
+        // A bare file dialog would not say why it is shown.
+        TUserDialogs::Current().Inform(this, ApplicationTitle(),
+                                       tr("No provider definitions were found: there is no dyndns.conf in any of "
+                                          "these places:\n%1\n\nChoose the file in the next dialog.")
+                                           .arg(places));
         const QStringList chosen = TUserDialogs::Current().OpenFiles(this, ProviderFileRequest(), false);
         if (chosen.isEmpty())
             throw Error(tr("could not load provider data: there is no dyndns.conf in any of these places, and "
                            "none was chosen:\n%1")
-                            .arg(ProviderFileCandidates(programFolder, QDir::currentPath()).join(u'\n')));
+                            .arg(places));
         path = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(chosen.constFirst()));
     }
     ed_dyndnsconf->setText(path);
@@ -483,6 +506,7 @@ void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
     }
     CheckAccountsSave(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, *Providers, Modified,
                       [](const std::string &message) { throw EAccountsNotSaved(message); });
+    AskAboutPlaceholders(pending ? &*pending : nullptr);
 }
 
 void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
@@ -499,7 +523,7 @@ void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
 // the accounts are still shown, the rest are warnings.
 void Tfr_SnapInDynDns::TellLoadProblems(const TNorrikConfig &config)
 {
-    const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
+    const QString title = ApplicationTitle();
     for (const TLoadProblem &problem : LoadProblems(config, PackageName, AccountsInOrder(), *Providers)) {
         if (problem.Kind == TLoadProblem::TKind::NoSwitch)
             TUserDialogs::Current().Inform(this, title, MessageText(problem.Message));
@@ -587,6 +611,7 @@ void Tfr_SnapInDynDns::ClearFields()
 void Tfr_SnapInDynDns::ClearEntries()
 {
     CurrentEntry = nullptr;
+    FNewAccounts.clear();
     const QSignalBlocker blocker(lb_Entries);
     lb_Entries->clear();
     while (!FEntries.empty())
@@ -663,6 +688,8 @@ void Tfr_SnapInDynDns::ClearDomains()
     cmb_Domain->setInsertPolicy(QComboBox::NoInsert);
     cmb_Domain->setCompleter(nullptr);
     TakeAnyLength(cmb_Domain->lineEdit());
+    // The field inside the box, which takes the typing.
+    cmb_Domain->lineEdit()->setAccessibleName(cmb_Domain->accessibleName());
 }
 
 bool Tfr_SnapInDynDns::DomainSelected() const
@@ -792,6 +819,51 @@ void Tfr_SnapInDynDns::AskAboutQuotes(const TDynDnsEntry &taken)
     }
 }
 
+// New fills in a user name and a password that no provider knows. Saving or
+// scripting them unchanged is more likely an oversight than a wish: asked
+// once for each such account, in list order. Change shows the account with
+// the field to type in and ends the action.
+void Tfr_SnapInDynDns::AskAboutPlaceholders(const TDynDnsEntry *pending)
+{
+    const TDynDnsEntry placeholders;
+    for (const std::unique_ptr<TDynDnsEntry> &entry : FEntries) {
+        const auto mark = std::ranges::find(FNewAccounts, entry.get());
+        if (mark == FNewAccounts.end())
+            continue;
+        const TDynDnsEntry &values = entry.get() == CurrentEntry && pending != nullptr ? *pending : *entry;
+        const bool username = values.Username == placeholders.Username;
+        const bool password = values.Password == placeholders.Password;
+        if (!username && !password)
+            continue;
+        const QString name = FieldText(values.FullName());
+        const QString text =
+            !password ? tr("The new account \"%1\" still has the user name that New filled in.").arg(name)
+            : !username
+                ? tr("The new account \"%1\" still has the password that New filled in.").arg(name)
+                : tr("The new account \"%1\" still has the user name and password that New filled in.").arg(name);
+        using TAnswer = TUserDialogs::TAnswer;
+        const TUserDialogs::TQuestion question{
+            .Text = text,
+            .Choices = {{tr("&Save anyway"), TAnswer::Yes}, {tr("C&hange"), TAnswer::No}},
+            .EscapeAnswer = TAnswer::No,
+        };
+        if (TUserDialogs::Current().Confirm(this, question) != TAnswer::Yes) {
+            ChangePlaceholder(entry.get(), username);
+            throw EAbort();
+        }
+        FNewAccounts.erase(mark);
+    }
+}
+
+void Tfr_SnapInDynDns::ChangePlaceholder(TDynDnsEntry *entry, bool username)
+{
+    if (entry != CurrentEntry)
+        SelectEntry(entry);
+    QLineEdit *field = username ? ed_Username : ed_Password;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
 void Tfr_SnapInDynDns::TakeOverEntry(TQuoteQuestion quotes)
 {
     if (CurrentEntry == nullptr)
@@ -821,20 +893,32 @@ void Tfr_SnapInDynDns::TakeOverEntry(TQuoteQuestion quotes)
             TUserDialogs::Current().Warn(this, QString::fromUtf8(AppInfo::ApplicationTitle), MessageText(warning));
 }
 
+// Asked only where the fields differ from the stored account: New and
+// Duplicate leave an account offered for Update that nobody has typed in.
+// Keep takes the edits into the account, which only File, Save writes;
+// Discard shows the account as stored; Cancel ends the action that asked.
 void Tfr_SnapInDynDns::AskSaveEntry()
 {
-    if (CurrentEntry == nullptr || !EntryChanged)
+    if (!FieldsDiffer())
         return;
     using TAnswer = TUserDialogs::TAnswer;
-    // Keep takes the edits into the account; only File, Save writes them.
     const TUserDialogs::TQuestion question{
-        .Text = tr("You have changed the entry\n\"%1\".\nDo you want to save these changes?")
+        .Text = tr("You have changed the entry\n\"%1\".\n"
+                   "Do you want to keep the edits in the account (written with the next Save)?")
                     .arg(FieldText(CurrentEntry->FullName(), FEncoding)),
-        .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}},
-        .EscapeAnswer = TAnswer::No,
+        .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
+        .EscapeAnswer = TAnswer::Cancel,
     };
-    if (TUserDialogs::Current().Confirm(this, question) == TAnswer::Yes)
+    switch (TUserDialogs::Current().Confirm(this, question)) {
+    case TAnswer::Yes:
         TakeOverEntry();
+        break;
+    case TAnswer::No:
+        ShowEntry();
+        break;
+    case TAnswer::Cancel:
+        throw EAbort();
+    }
 }
 
 void Tfr_SnapInDynDns::SelectEntry(TDynDnsEntry *entry)
@@ -874,6 +958,7 @@ void Tfr_SnapInDynDns::b_NewClick()
     auto entry = std::make_unique<TDynDnsEntry>(*Providers);
     TDynDnsEntry *added = entry.get();
     AddEntry(std::move(entry));
+    FNewAccounts.push_back(added);
     // Edits declined in the question are dropped without asking again.
     CurrentEntry = added;
     ShowEntry();
@@ -904,6 +989,7 @@ void Tfr_SnapInDynDns::b_DeleteClick()
         const QSignalBlocker blocker(lb_Entries);
         delete lb_Entries->takeItem(row);
     }
+    std::erase(FNewAccounts, EntryAt(row));
     FEntries.erase(FEntries.begin() + row);
     for (int later = row; later < EntryCount(); ++later)
         EntryAt(later)->ListIndex = later;
@@ -922,6 +1008,9 @@ void Tfr_SnapInDynDns::b_DuplicateClick()
     auto copy = std::make_unique<TDynDnsEntry>(*source);
     TDynDnsEntry *added = copy.get();
     AddEntry(std::move(copy));
+    // A copy of New's placeholders is still New's.
+    if (std::ranges::find(FNewAccounts, source) != FNewAccounts.end())
+        FNewAccounts.push_back(added);
     SelectEntry(added);
     SetEntryChanged(true);
     EntriesChanged();
@@ -963,6 +1052,7 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
     AskSaveEntry();
     const std::vector<const TDynDnsEntry *> accounts = AccountsInOrder();
     CheckScriptAccounts(accounts, *Providers);
+    AskAboutPlaceholders(nullptr);
     const QString fileName = TUserDialogs::Current().SaveFile(this, ScriptRequest());
     if (fileName.isEmpty())
         return;
@@ -972,13 +1062,18 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
         inputs.push_back({TScriptInput::TKind::PackageFile, file});
     CheckScriptOutput(FileNameBytes(fileName), inputs);
     const TSaveNotes notes = WriteScript(FileNameBytes(fileName), accounts, *Providers);
-    const QString title = QString::fromUtf8(AppInfo::ApplicationTitle);
+    const QString title = ApplicationTitle();
+    const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    emit StatusMessage(tr("Created the script %1").arg(path));
+    // Lines of their own for the path, which may be longer than the box is
+    // wide, and sentences that the box wraps itself.
     TUserDialogs::Current().Inform(
         this, title,
-        tr("The script has been created successfully.\n"
-           "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
-           "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
-           "and create a new boot floppy."));
+        tr("The script has been created successfully:\n%1\n\n"
+           "You can now either transfer it directly to the '/etc/ppp' directory on the router "
+           "or put it into the 'opt/etc/ppp' directory of your Norrik installation "
+           "and create a new boot floppy.")
+            .arg(path));
     for (const std::string &warning : notes.Warnings(FileNameBytes(fileName)))
         TUserDialogs::Current().Warn(this, title, MessageText(warning));
 }

@@ -91,6 +91,9 @@ private:
     // The fields as an account, checked as Update checks them; raises the first refusal.
     TDynDnsEntry CheckedFields() const;
     void AskAboutQuotes(const TDynDnsEntry &taken);
+    // pending: the shown account's edits as they would be taken over, if any.
+    void AskAboutPlaceholders(const TDynDnsEntry *pending);
+    void ChangePlaceholder(TDynDnsEntry *entry, bool username);
     enum class TQuoteQuestion { Ask, Asked };
     void TakeOverEntry(TQuoteQuestion quotes = TQuoteQuestion::Ask);
     void AskSaveEntry();
@@ -143,6 +146,9 @@ private:
     // What the fields' texts are read and written in: that of the file the
     // accounts are written into.
     TTextEncoding FEncoding = TTextEncoding::Utf8;
+    // Accounts added with New whose placeholders nobody has yet agreed to
+    // save or to put into a script.
+    std::vector<const TDynDnsEntry *> FNewAccounts;
     // The files of the configuration shown, which the script must not replace.
     std::vector<std::string> FConfigFiles;
 };

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -52,6 +54,11 @@ private slots:
     void TypedDomainIsStoredAsTyped();
     void SwitchingAccountsAsksAboutEdits_data();
     void SwitchingAccountsAsksAboutEdits();
+    void CancelledQuestionEndsTheAction_data();
+    void CancelledQuestionEndsTheAction();
+    void DiscardShowsTheStoredAccount();
+    void NothingToAskWhereNothingDiffers_data();
+    void NothingToAskWhereNothingDiffers();
     void ArrowKeysSelectAccounts();
     void NewAndDuplicateLeaveTheUserTypingTheHostname_data();
     void NewAndDuplicateLeaveTheUserTypingTheHostname();
@@ -61,6 +68,11 @@ private slots:
     void DeleteKeyInTheListAsksThenDeletes_data();
     void DeleteKeyInTheListAsksThenDeletes();
     void NewAccountNeedsAFile();
+    void NewsPlaceholdersAreAskedAboutOnce_data();
+    void NewsPlaceholdersAreAskedAboutOnce();
+    void ChangeGoesToThePlaceholder_data();
+    void ChangeGoesToThePlaceholder();
+    void PlaceholdersReadFromAFileAreNotAskedAbout();
     void OpeningAFileWithoutAccountsClearsTheFields();
     void NewAsksOnceAboutEdits();
     void DuplicateCopiesTheStoredAccount();
@@ -74,6 +86,7 @@ private slots:
     void FieldsUseTheFilesEncoding();
     void OverlongAndEmptyValuesSurvive();
     void SaveOutputAndSwitchAreWritten();
+    void ReadOnlyFieldsLookSoAndCopy();
     void SecretsAreMasked();
     void GenerateScriptWritesTheScriptForTheRouter();
     void ScriptOnAFullDiskIsReportedAndKeepsTheOldScript();
@@ -430,18 +443,20 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("shownHost");
     QTest::addColumn<int>("errors");
-    QTest::newRow("No drops the edits") << int(TAnswer::No) << QStringLiteral("pw")
-                                        << QStringList{QStringLiteral("home.dyndns.org"),
-                                                       QStringLiteral("cabin.duckdns.org")}
-                                        << 1 << 0;
-    QTest::newRow("Yes takes them over") << int(TAnswer::Yes) << QStringLiteral("pw")
-                                         << QStringList{QStringLiteral("edited.dyndns.org"),
-                                                        QStringLiteral("cabin.duckdns.org")}
-                                         << 1 << 0;
-    QTest::newRow("Yes that fails stays")
-        << int(TAnswer::Yes) << QString()
-        << QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 0 << 1;
+    const QStringList stored{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org")};
+    QTest::newRow("Discard drops the edits")
+        << int(TAnswer::No) << QStringLiteral("pw") << stored << 1 << QStringLiteral("cabin") << 0;
+    QTest::newRow("Keep takes them over")
+        << int(TAnswer::Yes) << QStringLiteral("pw")
+        << QStringList{QStringLiteral("edited.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 1
+        << QStringLiteral("cabin") << 0;
+    QTest::newRow("Keep that fails stays")
+        << int(TAnswer::Yes) << QString() << stored << 0 << QStringLiteral("edited") << 1;
+    // Also what Escape answers: the typing stays, and so does the account.
+    QTest::newRow("Cancel stays") << int(TAnswer::Cancel) << QStringLiteral("pw") << stored << 0
+                                  << QStringLiteral("edited") << 0;
 }
 
 void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
@@ -450,6 +465,7 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
     QFETCH(QString, password);
     QFETCH(QStringList, names);
     QFETCH(int, current);
+    QFETCH(QString, shownHost);
     QFETCH(int, errors);
     TEditorFixture editor;
     editor.Start(TwoAccounts);
@@ -460,14 +476,81 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
     const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().Text,
-             QStringLiteral("You have changed the entry\n\"home.dyndns.org\".\nDo you want to save these changes?"));
-    QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Keep"), QStringLiteral("&Discard")}));
-    QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
+             QStringLiteral("You have changed the entry\n\"home.dyndns.org\".\n"
+                            "Do you want to keep the edits in the account (written with the next Save)?"));
+    QCOMPARE(questions.first().Buttons,
+             (QStringList{QStringLiteral("&Keep"), QStringLiteral("&Discard"), QStringLiteral("Cancel")}));
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::Cancel);
     QCOMPARE(editor.AccountNames(), names);
     QCOMPARE(editor.Errors().size(), errors);
     QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), current);
-    const QString shownHost = current == 0 ? QStringLiteral("edited") : QStringLiteral("cabin");
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), shownHost);
+    QCOMPARE(editor.Find<QPushButton>("b_Update")->isEnabled(), current == 0); // the typing is still pending
+}
+
+void TestSnapInDynDns::CancelledQuestionEndsTheAction_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("New") << QStringLiteral("b_New");
+    QTest::newRow("Duplicate") << QStringLiteral("b_Duplicate");
+    QTest::newRow("Generate Script") << QStringLiteral("b_GenerateScript");
+}
+
+void TestSnapInDynDns::CancelledQuestionEndsTheAction()
+{
+    QFETCH(QString, button);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Dialogs().AnswerConfirm(TAnswer::Cancel);
+    editor.Click(button.toUtf8().constData());
+    QCOMPARE(editor.Dialogs().Calls().size(), 2); // the open dialog and the question, no script dialog
+    QCOMPARE(editor.AccountNames().size(), 2);
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 0);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("edited"));
+    QVERIFY(editor.Errors().isEmpty());
+}
+
+// Discard means the typing is gone, also where the account stays shown.
+void TestSnapInDynDns::DiscardShowsTheStoredAccount()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    editor.Click("b_GenerateScript"); // and cancel its file dialog
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).size(), 1);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
+    QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
+    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
+}
+
+void TestSnapInDynDns::NothingToAskWhereNothingDiffers_data()
+{
+    QTest::addColumn<QString>("button"); // empty: type, then type the stored text again
+    QTest::newRow("Duplicate") << QStringLiteral("b_Duplicate");
+    QTest::newRow("New") << QStringLiteral("b_New");
+    QTest::newRow("typed back") << QString();
+}
+
+// New and Duplicate offer the account for Update, but leaving it untouched,
+// or with what it stores typed again, loses nothing: there is nothing to ask.
+void TestSnapInDynDns::NothingToAskWhereNothingDiffers()
+{
+    QFETCH(QString, button);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    if (button.isEmpty()) {
+        editor.Type("ed_Hostname", QStringLiteral("edited"));
+        editor.Type("ed_Hostname", QStringLiteral("home"));
+    } else {
+        editor.Click(button.toUtf8().constData());
+    }
+    QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
+    editor.SelectAccount(1);
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("cabin"));
+    QCOMPARE(editor.AccountNames().size(), button.isEmpty() ? 2 : 3);
 }
 
 void TestSnapInDynDns::ArrowKeysSelectAccounts()
@@ -592,6 +675,102 @@ void TestSnapInDynDns::NewAccountNeedsAFile()
     QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentText(), QStringLiteral("duckdns.org"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("username"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("mintcake"));
+}
+
+void TestSnapInDynDns::NewsPlaceholdersAreAskedAboutOnce_data()
+{
+    QTest::addColumn<QString>("username"); // typed over New's, unless empty
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("question"); // empty: none
+    QTest::newRow("both") << QString() << QString()
+                          << "The new account \"new.duckdns.org\" still has the user name and password that New "
+                             "filled in.";
+    QTest::newRow("the password") << QStringLiteral("alice") << QString()
+                                  << "The new account \"new.duckdns.org\" still has the password that New filled in.";
+    QTest::newRow("the user name") << QString() << QStringLiteral("pw")
+                                   << "The new account \"new.duckdns.org\" still has the user name that New filled in.";
+    QTest::newRow("neither") << QStringLiteral("alice") << QStringLiteral("pw") << QString();
+}
+
+// Save anyway saves the placeholders; nothing asks about them again.
+void TestSnapInDynDns::NewsPlaceholdersAreAskedAboutOnce()
+{
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(QString, question);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Click("b_New");
+    if (!username.isEmpty())
+        editor.Type("ed_Username", username);
+    if (!password.isEmpty())
+        editor.Type("ed_Password", password);
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
+    editor.Save();
+    editor.Save();
+    editor.Dialogs().AnswerSaveFile(FileNameText(editor.Folder().Path("ip-up.dyndns")));
+    editor.Click("b_GenerateScript");
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), question.isEmpty() ? 0 : 1);
+    QCOMPARE(editor.Dialogs().UnusedAnswers(), question.isEmpty() ? 1 : 0);
+    if (!question.isEmpty()) {
+        QCOMPARE(questions.first().Text, question);
+        QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Save anyway"), QStringLiteral("C&hange")}));
+        QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
+    }
+    QVERIFY(editor.Errors().isEmpty());
+    const std::string expected =
+        "DYNDNS_USER_3='" + (username.isEmpty() ? std::string("username") : username.toStdString()) + "'";
+    QVERIFY(editor.Saved().find(expected) != std::string::npos);
+    QVERIFY(QFileInfo::exists(FileNameText(editor.Folder().Path("ip-up.dyndns"))));
+}
+
+void TestSnapInDynDns::ChangeGoesToThePlaceholder_data()
+{
+    QTest::addColumn<bool>("script");    // Generate Script, else Save
+    QTest::addColumn<bool>("elsewhere"); // another account shown when asked
+    QTest::newRow("Save") << false << false;
+    QTest::newRow("Save, another account shown") << false << true;
+    QTest::newRow("Generate Script") << true << false;
+    QTest::newRow("Generate Script, another account shown") << true << true;
+}
+
+void TestSnapInDynDns::ChangeGoesToThePlaceholder()
+{
+    QFETCH(bool, script);
+    QFETCH(bool, elsewhere);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    editor.Click("b_New");
+    editor.Type("ed_Password", QStringLiteral("pw"));
+    editor.Click("b_Update");
+    if (elsewhere)
+        editor.SelectAccount(0);
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    if (script)
+        editor.Click("b_GenerateScript");
+    else
+        editor.Save();
+    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).size(), 1);
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).isEmpty());
+    QCOMPARE(editor.Saved(), TwoAccounts);
+    QVERIFY(editor.Errors().isEmpty());
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 2);
+    auto *field = editor.Find<QLineEdit>("ed_Username");
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->selectedText(), QStringLiteral("username"));
+}
+
+// Only New's own accounts: values read from a file are the user's.
+void TestSnapInDynDns::PlaceholdersReadFromAFileAreNotAskedAbout()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(Replaced(TwoAccounts, "'alice'", "'username'"), "'secret1'", "'mintcake'"));
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    editor.Save();
+    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+    QVERIFY(editor.Saved().find("DYNDNS_HOST_1='house'") != std::string::npos);
 }
 
 void TestSnapInDynDns::OpeningAFileWithoutAccountsClearsTheFields()
@@ -825,6 +1004,52 @@ void TestSnapInDynDns::SaveOutputAndSwitchAreWritten()
     QVERIFY(saved.find("DYNDNS_SAVE_OUTPUT='yes'\n") != std::string::npos);
 }
 
+namespace {
+bool LooksReadOnly(const QLineEdit *edit)
+{
+    const QPalette &colours = edit->palette();
+    return colours.color(QPalette::Base) == colours.color(QPalette::Window);
+}
+} // namespace
+
+// The fields for reading take the window's colour, also after the desktop's
+// colours change, and what they show can still be copied.
+void TestSnapInDynDns::ReadOnlyFieldsLookSoAndCopy()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    auto *secret = editor.Find<QLineEdit>("ed_Secret");
+    auto *definitions = editor.Find<QLineEdit>("ed_dyndnsconf");
+    auto *hostname = editor.Find<QLineEdit>("ed_Hostname");
+    QVERIFY(LooksReadOnly(secret) && LooksReadOnly(definitions));
+    QVERIFY(!LooksReadOnly(hostname));
+
+    const QPalette previous = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setPalette(previous);
+        QCoreApplication::processEvents();
+    });
+    QPalette dark = previous;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents(); // the new colours reach the widgets in posted events
+    for (const QLineEdit *edit : {secret, definitions}) {
+        QVERIFY2(LooksReadOnly(edit), qPrintable(edit->objectName()));
+        QCOMPARE(edit->palette().color(QPalette::Window), QColor(0x35, 0x35, 0x35));
+    }
+    QCOMPARE(hostname->palette().color(QPalette::Base), QColor(0x2a, 0x2a, 0x2a));
+
+    QTest::mouseClick(editor.Find<QWidget>("b_ShowSecret"), Qt::LeftButton);
+    for (QLineEdit *edit : {secret, definitions}) {
+        QApplication::clipboard()->clear();
+        edit->selectAll();
+        edit->copy();
+        QCOMPARE(QApplication::clipboard()->text(), edit->text());
+        QVERIFY(!edit->text().isEmpty());
+    }
+}
+
 void TestSnapInDynDns::SecretsAreMasked()
 {
     TEditorFixture editor;
@@ -846,7 +1071,8 @@ void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     editor.Dialogs().AnswerConfirm(TAnswer::Yes); // the edits are taken over first
     const std::string script = editor.Folder().Path("ip-up.dyndns");
-    editor.Dialogs().AnswerSaveFile(FileNameText(script));
+    // A name in the current folder: the messages give the whole path all the same.
+    editor.Dialogs().AnswerSaveFile(QStringLiteral("ip-up.dyndns"));
     editor.Click("b_GenerateScript");
     QVERIFY(editor.Errors().isEmpty());
     const auto saves = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile);
@@ -869,10 +1095,13 @@ void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
     QCOMPARE(informs.size(), 1);
     QCOMPARE(informs.first().Title, QStringLiteral("Kalmora for dyndns"));
     QCOMPARE(informs.first().Text,
-             QStringLiteral("The script has been created successfully.\n"
-                            "You can now either transfer it directly to the '/etc/ppp' directory on the router\n"
-                            "or put it into the 'opt/etc/ppp' directory of your Norrik installation\n"
-                            "and create a new boot floppy."));
+             QStringLiteral("The script has been created successfully:\n%1\n\n"
+                            "You can now either transfer it directly to the '/etc/ppp' directory on the router or "
+                            "put it into the 'opt/etc/ppp' directory of your Norrik installation and create a new "
+                            "boot floppy.")
+                 .arg(FileNameText(script)));
+    QCOMPARE(editor.Window().statusBar()->currentMessage(),
+             QStringLiteral("Created the script %1").arg(FileNameText(script)));
 }
 
 void TestSnapInDynDns::ScriptOnAFullDiskIsReportedAndKeepsTheOldScript()

@@ -1,0 +1,84 @@
+// The main window on a netbook's screen of 1024 by 600 pixels, which the
+// offscreen platform is given for this test alone: the window never opens
+// larger than the screen's free area, and what does not fit scrolls.
+#include "EditorFixture.h"
+#include "u_Translations.h"
+#include "w_Kalmora.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
+} // namespace
+
+class TestSmallScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void OpensWithinTheScreen_data();
+    void OpensWithinTheScreen();
+};
+
+void TestSmallScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1024, 600));
+}
+
+void TestSmallScreen::OpensWithinTheScreen_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<bool>("open"); // else the open dialog is cancelled
+    QTest::addColumn<bool>("scrolls");
+    QTest::addRow("9 pt") << 9.0 << false << true << false;
+    QTest::addRow("14 pt, German") << 14.0 << true << true << true;
+    QTest::addRow("14 pt, German, no file") << 14.0 << true << false << true;
+}
+
+void TestSmallScreen::OpensWithinTheScreen()
+{
+    QFETCH(qreal, points);
+    QFETCH(bool, german);
+    QFETCH(bool, open);
+    QFETCH(bool, scrolls);
+    std::optional<TTranslations> translations;
+    if (german)
+        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
+    const QFont previous = QApplication::font();
+    QFont font = previous;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(previous); });
+    TEditorFixture editor;
+    if (open)
+        editor.Start(TwoAccounts);
+    else
+        editor.StartEmpty();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.Window()));
+
+    const QRect free = editor.Window().screen()->availableGeometry();
+    QVERIFY2(free.contains(editor.Window().frameGeometry()),
+             qPrintable(QStringLiteral("the window's frame is %1 by %2 at %3, %4")
+                            .arg(editor.Window().frameGeometry().width())
+                            .arg(editor.Window().frameGeometry().height())
+                            .arg(editor.Window().frameGeometry().x())
+                            .arg(editor.Window().frameGeometry().y())));
+    // The page keeps what it needs and scrolls, down to its last field.
+    const auto *box = editor.Find<QScrollArea>("scr_OptConfig");
+    const auto *page = editor.Find<QWidget>("fr_SnapInDynDns");
+    QVERIFY(page->height() >= page->minimumSizeHint().height());
+    QCOMPARE(box->verticalScrollBar()->isVisible(), scrolls);
+    QVERIFY(!box->horizontalScrollBar()->isVisible());
+    QCOMPARE(box->verticalScrollBar()->maximum(), std::max(0, page->height() - box->viewport()->height()));
+}
+
+QTEST_MAIN(TestSmallScreen)
+#include "SmallScreen_test.moc"
