@@ -4,9 +4,11 @@
 // it is meant to hold, each decoded word equal to the bytes expected, with
 // no expansion but $MYIP, $ANSWER and the $local of its first lines. Any
 // other "$", a backquote, an unquoted operator or line break, a control byte
-// in the script, a crash or a hang is a fault.
+// or a byte outside ASCII in the script, a crash or a hang is a fault. The
+// request is expanded here on its own, not by the script's code.
 //
-// Input: the fields below, each ended by the byte 0x1E.
+// Input: the fields below, each ended by the byte 0x1E: two providers and
+// three accounts, the first and third of the first provider.
 #include "FuzzFiles.h"
 #include "TShellWords.h"
 #include "base64.h"
@@ -30,11 +32,52 @@ void Require(bool condition)
         std::abort();
 }
 
-enum TField { Name, Url, Host, Port, AuthBasic, User, Password, Hostname, Domain, Fields };
+enum TProviderField : size_t { Name, Url, Host, Port, AuthBasic };
+enum TAccountField : size_t { User, Password, Hostname, Domain };
+constexpr size_t ProviderFields = 5;
+constexpr size_t AccountFields = 4;
+constexpr size_t ProviderCount = 2;
+constexpr size_t AccountCount = 3;
+// The first provider and account come first, so that older inputs keep their meaning.
+constexpr size_t FirstAccountAt = ProviderFields;
+constexpr size_t SecondProviderAt = ProviderFields + AccountFields;
+constexpr size_t MoreAccountsAt = SecondProviderAt + ProviderFields;
+constexpr size_t Fields = MoreAccountsAt + (AccountCount - 1) * AccountFields;
+
+size_t ProviderFieldAt(size_t provider, TProviderField field)
+{
+    return (provider == 0 ? 0 : SecondProviderAt) + field;
+}
+
+size_t AccountFieldAt(size_t account, TAccountField field)
+{
+    return (account == 0 ? FirstAccountAt : MoreAccountsAt + (account - 1) * AccountFields) + field;
+}
 
 std::vector<std::string> FieldsOf(const uint8_t *data, size_t size)
 {
-    std::vector<std::string> fields = {"P", "/u?ip=${MYIP}", "127.0.0.1", "80", "yes", "u", "p", "h", "d"};
+    std::vector<std::string> fields = {"P",
+                                       "/u?ip=${MYIP}",
+                                       "127.0.0.1",
+                                       "80",
+                                       "yes",
+                                       "u",
+                                       "p",
+                                       "h",
+                                       "d",
+                                       "Q",
+                                       "/q?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&a=$MYIP",
+                                       "q.example",
+                                       "8245",
+                                       "no",
+                                       "v",
+                                       "w",
+                                       "x,y",
+                                       "z",
+                                       "u3",
+                                       "p3",
+                                       "*.h3",
+                                       "d3"};
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     size_t start = 0;
     for (size_t field = 0; field < Fields && start <= input.size(); ++field) {
@@ -49,9 +92,15 @@ std::vector<std::string> FieldsOf(const uint8_t *data, size_t size)
 
 std::string ProviderFile(const std::vector<std::string> &fields)
 {
-    return "PROVIDER_F_NAME='" + fields[Name] + "'\nPROVIDER_F_REQUEST_URL='" + fields[Url]
-           + "'\nPROVIDER_F_REQUEST_HOST='" + fields[Host] + "'\nPROVIDER_F_REQUEST_PORT='" + fields[Port]
-           + "'\nPROVIDER_F_REQUEST_AUTHBASIC='" + fields[AuthBasic] + "'\nPROVIDER_F_DOMAIN_N='0'\n";
+    std::string text;
+    for (size_t provider = 0; provider < ProviderCount; ++provider) {
+        const std::string p = "PROVIDER_F" + std::to_string(provider) + "_";
+        const auto field = [&](TProviderField f) { return fields[ProviderFieldAt(provider, f)]; };
+        text += p + "NAME='" + field(Name) + "'\n" + p + "REQUEST_URL='" + field(Url) + "'\n" + p + "REQUEST_HOST='"
+                + field(Host) + "'\n" + p + "REQUEST_PORT='" + field(Port) + "'\n" + p + "REQUEST_AUTHBASIC='"
+                + field(AuthBasic) + "'\n" + p + "DOMAIN_N='0'\n";
+    }
+    return text;
 }
 
 // What the request's placeholders are meant to become: the values
@@ -75,28 +124,116 @@ std::string PercentEncoded(std::string_view text)
     return result;
 }
 
-// Control bytes cannot stand in the fields, so this marks where $MYIP goes.
-constexpr std::string_view AddressMark = "\x01MYIP\x01";
+using TTokens = std::vector<TShellToken>;
 
-std::vector<TWordPiece> RequestPieces(const TProviderData &provider, const TDynDnsEntry &account)
+bool IsUpper(char c)
 {
-    const TScriptVariables variables = {
-        "DYNDNS_USER=" + PercentEncoded(account.Username), "DYNDNS_PASSWORD=" + PercentEncoded(account.Password),
-        "DYNDNS_HOST=" + PercentEncoded(account.Hostname), "DYNDNS_DOMAIN=" + PercentEncoded(account.Domain),
-        "MYIP=" + std::string(AddressMark)};
-    const std::string line = "GET " + ExpandVars(provider.UpdateMethod().Url(), variables) + " HTTP/1.1";
-    std::vector<TWordPiece> pieces;
-    size_t start = 0;
-    for (size_t mark = line.find(AddressMark); mark != std::string::npos; mark = line.find(AddressMark, start)) {
-        pieces.push_back(Bytes(line.substr(start, mark - start)));
-        pieces.push_back(Parameter("MYIP", true));
-        start = mark + AddressMark.size();
-    }
-    pieces.push_back(Bytes(line.substr(start)));
-    return pieces;
+    return (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-using TTokens = std::vector<TShellToken>;
+bool IsShellName(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string Upper(std::string_view text)
+{
+    std::string result(text);
+    for (char &c : result)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+// What a placeholder's name is meant to become: an account's value
+// percent-encoded, the router's address, or nothing.
+void AddValue(std::vector<TWordPiece> &pieces, std::string_view name, const TDynDnsEntry &account)
+{
+    const std::string upper = Upper(name);
+    if (upper == "MYIP") {
+        pieces.push_back(Parameter("MYIP", true));
+        return;
+    }
+    const std::pair<const char *, const std::string *> values[] = {{"DYNDNS_USER", &account.Username},
+                                                                   {"DYNDNS_PASSWORD", &account.Password},
+                                                                   {"DYNDNS_HOST", &account.Hostname},
+                                                                   {"DYNDNS_DOMAIN", &account.Domain}};
+    for (const auto &[placeholder, value] : values)
+        if (upper == placeholder)
+            pieces.push_back(Bytes(PercentEncoded(*value)));
+}
+
+// The request line, read from the template here: ${NAME} of capital letters
+// and "_", and a bare $MYIP that no letter, digit or "_" follows.
+std::vector<TWordPiece> RequestPieces(const TProviderData &provider, const TDynDnsEntry &account)
+{
+    const std::string &url = provider.UpdateMethod().Url();
+    std::vector<TWordPiece> pieces = {Bytes("GET ")};
+    for (size_t at = 0; at < url.size();) {
+        size_t end = at + 2;
+        while (end < url.size() && IsUpper(url[end]))
+            ++end;
+        if (url.compare(at, 2, "${") == 0 && end > at + 2 && end < url.size() && url[end] == '}') {
+            AddValue(pieces, std::string_view(url).substr(at + 2, end - at - 2), account);
+            at = end + 1;
+        } else if (url.compare(at, 5, "$MYIP") == 0 && (at + 5 == url.size() || !IsShellName(url[at + 5]))) {
+            AddValue(pieces, "MYIP", account);
+            at += 5;
+        } else {
+            pieces.push_back(Bytes(url.substr(at, 1)));
+            ++at;
+        }
+    }
+    pieces.push_back(Bytes(" HTTP/1.1"));
+    return ShellWord(std::move(pieces)).Pieces;
+}
+
+// What printf writes for a format of octal escapes, "\\n" and "%%"; any
+// other escape or directive is a fault.
+std::string PrintfOutput(std::string_view format)
+{
+    std::string output;
+    for (size_t at = 0; at < format.size(); ++at) {
+        const char c = format[at];
+        if (c == '%') {
+            Require(at + 1 < format.size() && format[at + 1] == '%');
+            output += '%';
+            ++at;
+        } else if (c == '\\') {
+            Require(at + 1 < format.size());
+            if (format[at + 1] == 'n') {
+                output += '\n';
+                ++at;
+                continue;
+            }
+            Require(at + 3 < format.size());
+            int byte = 0;
+            for (size_t digit = at + 1; digit <= at + 3; ++digit) {
+                Require(format[digit] >= '0' && format[digit] <= '7');
+                byte = byte * 8 + (format[digit] - '0');
+            }
+            Require(byte < 256);
+            output += static_cast<char>(byte);
+            at += 3;
+        } else {
+            output += c;
+        }
+    }
+    return output;
+}
+
+// The line that tells the provider's name: echo where it is ASCII, printf
+// with escapes where it is not.
+bool TellsName(const TShellLine &line, const std::string &name)
+{
+    const std::string text = "Setting up dynamic hostname on " + name;
+    if (line.Tokens == TTokens{ShellWord("echo"), ShellWord(text)})
+        return true;
+    if (line.Tokens.size() != 2 || line.Tokens[0] != ShellWord("printf") || line.Tokens[1].Operator
+        || line.Tokens[1].Pieces.size() != 1 || line.Tokens[1].Pieces[0].Parameter)
+        return false;
+    return PrintfOutput(line.Tokens[1].Pieces[0].Text) == text + "\n";
+}
 
 TShellToken Answer()
 {
@@ -152,7 +289,8 @@ TTokens Words(std::initializer_list<std::string_view> words)
     return tokens;
 }
 
-// The lines of one account's block, the answer file's line left out.
+// The lines of one account's block after its name's line and the answer
+// file's.
 std::vector<TTokens> BlockLines(const TProviderData &provider, const TDynDnsEntry &account)
 {
     const TUpdateMethod &method = provider.UpdateMethod();
@@ -162,7 +300,6 @@ std::vector<TTokens> BlockLines(const TProviderData &provider, const TDynDnsEntr
     TTokens request = CrLfLine(RequestPieces(provider, account));
     request.insert(request.begin(), ShellOperator("("));
     std::vector<TTokens> lines = {
-        Echo("Setting up dynamic hostname on " + provider.Name()),
         {ShellWord("if"), ShellWord("["), ShellWord("-f"), Answer(), ShellWord("]"), ShellOperator(";"),
          ShellWord("then")},
         Appended({ShellWord("echo")}),
@@ -209,35 +346,54 @@ std::vector<std::string> LinesOf(const std::string &script)
     return lines;
 }
 
-void RequireScriptOf(const std::string &script, const TProviderData &provider, const TDynDnsEntry &account)
+struct TAccountOf {
+    const TProviderData *Provider;
+    const TDynDnsEntry *Account;
+};
+
+void RequireScriptOf(const std::string &script, const std::vector<TAccountOf> &accounts)
 {
+    // ASCII alone: in GBK or Shift_JIS a byte from 0x80 up would take the
+    // byte behind it, an escaping backslash say, into its character.
     for (const char c : script)
-        Require(c == '\n' || !IsControlByte(c));
+        Require(c == '\n' || (!IsControlByte(c) && static_cast<unsigned char>(c) < 0x80));
     const std::vector<std::string> lines = LinesOf(script);
-    const std::vector<TTokens> block = BlockLines(provider, account);
-    Require(lines.size() == 3 + 1 + block.size());
+    Require(lines.size() >= 4);
     Require(lines[0] == "#!/bin/sh" && lines[1] == "# created by Kalmora");
-    Require(SplitShellLine(lines[2]).Tokens == TTokens{ShellWord({Bytes("MYIP="), Parameter("local", false)})});
-    std::vector<TShellLine> split;
-    for (size_t line = 3; line < lines.size(); ++line) {
-        split.push_back(SplitShellLine(lines[line]));
-        Require(split.back().Fault.empty());
+    Require(SplitShellLine(lines[2]).Tokens == Words({"export", "LC_ALL=C"}));
+    Require(SplitShellLine(lines[3]).Tokens == TTokens{ShellWord({Bytes("MYIP="), Parameter("local", false)})});
+    size_t at = 4;
+    for (const TAccountOf &account : accounts) {
+        const std::vector<TTokens> block = BlockLines(*account.Provider, *account.Account);
+        Require(lines.size() >= at + 2 + block.size());
+        std::vector<TShellLine> split;
+        for (size_t line = at; line < at + 2 + block.size(); ++line) {
+            split.push_back(SplitShellLine(lines[line]));
+            Require(split.back().Fault.empty());
+        }
+        Require(TellsName(split[0], account.Provider->Name()));
+        Require(IsAnswerAssignment(split[1]));
+        for (size_t line = 0; line < block.size(); ++line)
+            Require(split[line + 2].Tokens == block[line]);
+        at += 2 + block.size();
     }
-    Require(split[0].Tokens == block[0]);
-    Require(IsAnswerAssignment(split[1]));
-    for (size_t line = 1; line < block.size(); ++line)
-        Require(split[line + 1].Tokens == block[line]);
+    Require(at == lines.size());
 }
 
 // What the script is refused for: a control byte in an account's value, a
 // hostname or domain that is no name, or a backslash in the provider's name,
-// which the router's echo reads.
-bool MayBeRefused(const TProviderData &provider, const TDynDnsEntry &account)
+// which the router's echo and printf read.
+bool MayBeRefused(const std::vector<TAccountOf> &accounts)
 {
-    for (const std::string *value : {&account.Username, &account.Password, &account.Hostname, &account.Domain})
-        if (FirstControlByte(*value))
+    for (const TAccountOf &a : accounts) {
+        for (const std::string *value :
+             {&a.Account->Username, &a.Account->Password, &a.Account->Hostname, &a.Account->Domain})
+            if (FirstControlByte(*value))
+                return true;
+        if (!AccountNameProblems(*a.Account).empty() || a.Provider->Name().find('\\') != std::string::npos)
             return true;
-    return !AccountNameProblems(account).empty() || provider.Name().find('\\') != std::string::npos;
+    }
+    return false;
 }
 
 } // namespace
@@ -254,24 +410,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const EProviderConfig &) {
         return 0; // the reader's own target checks its refusals
     }
-    const TProviderData &provider = providers->Providers(0);
-    for (const std::string_view value :
-         {std::string_view(provider.Name()), std::string_view(provider.UpdateMethod().Url()),
-          std::string_view(provider.UpdateMethod().Host())})
-        Require(!FirstControlByte(value));
+    for (int32_t place = 0; place < providers->Count(); ++place) {
+        const TUpdateMethod &method = providers->Providers(place).UpdateMethod();
+        for (const std::string_view value : {std::string_view(providers->Providers(place).Name()),
+                                             std::string_view(method.Url()), std::string_view(method.Host())})
+            Require(!FirstControlByte(value));
+    }
 
-    TDynDnsEntry account;
-    account.Provider = provider.Name();
-    account.ProviderId = provider.Id();
-    account.Username = fields[User];
-    account.Password = fields[Password];
-    account.Hostname = fields[Hostname];
-    account.Domain = fields[Domain];
-    const std::vector<const TDynDnsEntry *> accounts = {&account};
+    TDynDnsEntry entries[AccountCount];
+    std::vector<TAccountOf> accounts;
+    std::vector<const TDynDnsEntry *> list;
+    for (size_t k = 0; k < AccountCount; ++k) {
+        // A field that breaks its line may leave a provider undefined.
+        const TProviderData &provider = providers->Providers(static_cast<int32_t>(k) % providers->Count());
+        TDynDnsEntry &account = entries[k];
+        account.Provider = provider.Name();
+        account.ProviderId = provider.Id();
+        account.Username = fields[AccountFieldAt(k, User)];
+        account.Password = fields[AccountFieldAt(k, Password)];
+        account.Hostname = fields[AccountFieldAt(k, Hostname)];
+        account.Domain = fields[AccountFieldAt(k, Domain)];
+        accounts.push_back({&provider, &account});
+        list.push_back(&account);
+    }
     try {
-        RequireScriptOf(ScriptText(accounts, *providers), provider, account);
+        RequireScriptOf(ScriptText(list, *providers), accounts);
     } catch (const EScriptRefused &) {
-        Require(MayBeRefused(provider, account));
+        Require(MayBeRefused(accounts));
     }
     return 0;
 }

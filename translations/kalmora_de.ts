@@ -306,6 +306,10 @@ Geben Sie eine mit --providers an.</translation>
         <source>%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.</source>
         <translation>Eintrag %s für Anbieter %s ungültig: Er enthält das Steuerzeichen %s, das das Aktualisierungsskript nicht tragen kann.</translation>
     </message>
+    <message>
+        <source>%sURL entry for provider %s invalid, must be a request target of printable ASCII characters without spaces.</source>
+        <translation>Eintrag %sURL für Anbieter %s ungültig, er muss ein Anfrageziel aus druckbaren ASCII-Zeichen ohne Leerzeichen sein.</translation>
+    </message>
 </context>
 <context>
     <name>TDynDnsScript</name>

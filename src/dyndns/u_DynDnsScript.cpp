@@ -146,6 +146,22 @@ std::optional<TPlaceholder> NextPlaceholder(std::string_view text, size_t from)
     return std::nullopt;
 }
 
+// The placeholders of a request template: every ${NAME}, and a bare $MYIP
+// as the shell would read it (no letter, digit or "_" behind it), which
+// definitions written for a script that left the template to the shell use.
+std::optional<TPlaceholder> NextRequestPlaceholder(std::string_view text, size_t from)
+{
+    constexpr std::string_view BareAddress = "$MYIP";
+    std::optional<TPlaceholder> braced = NextPlaceholder(text, from);
+    const size_t end = braced ? braced->Start : text.size();
+    for (size_t start = text.find(BareAddress, from); start < end; start = text.find(BareAddress, start + 1)) {
+        const size_t after = start + BareAddress.size();
+        if (after == text.size() || !IsShellNameChar(text[after]))
+            return TPlaceholder{start, after, text.substr(start + 1, BareAddress.size() - 1)};
+    }
+    return braced;
+}
+
 // A double-quoted shell word, appended to a text: the template's own text
 // escaped, the values as they are. The shell reads the longest name after a
 // "$", so a bare reference such as $MYIP followed by a letter, digit or "_"
@@ -190,8 +206,8 @@ public:
     explicit TRequestTemplate(std::string_view text)
     {
         size_t done = 0;
-        for (auto placeholder = NextPlaceholder(text, 0); placeholder;
-             placeholder = NextPlaceholder(text, placeholder->End)) {
+        for (auto placeholder = NextRequestPlaceholder(text, 0); placeholder;
+             placeholder = NextRequestPlaceholder(text, placeholder->End)) {
             AddLiteral(text.substr(done, placeholder->Start - done));
             FPieces.push_back({.Text = std::string(placeholder->Name), .Placeholder = true});
             done = placeholder->End;
@@ -257,6 +273,37 @@ const TProviderCheck ProviderChecks[] = {
                                         "backslash, which the router's echo would take for a control sequence.")},
 };
 
+bool IsAsciiByte(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+// The script holds ASCII alone: in a locale such as GBK or Shift_JIS a byte
+// from 0x80 up joins the byte behind it into one character, and so swallows
+// an escaping backslash, and yash stops at a byte that is no character. A
+// name with such bytes goes out through printf's format as octal escapes
+// instead, "%" and "'" escaped there too; a backslash it cannot hold.
+std::string ProgressLine(std::string_view name)
+{
+    constexpr std::string_view Text = "Setting up dynamic hostname on ";
+    if (std::all_of(name.begin(), name.end(), IsAsciiByte))
+        return std::string("echo \"").append(Text).append(EscapedForDoubleQuotes(name)).append("\"");
+    std::string line = std::string("printf '").append(Text);
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%')
+            line += "%%";
+        else if (c == '\'' || !IsAsciiByte(c))
+            line.append(1, '\\')
+                .append(1, static_cast<char>('0' + (byte >> 6)))
+                .append(1, static_cast<char>('0' + ((byte >> 3) & 7)))
+                .append(1, static_cast<char>('0' + (byte & 7)));
+        else
+            line += c;
+    }
+    return line.append("\\n'");
+}
+
 // ScriptRefusals of the account and the provider it means, none where the
 // definitions lack it.
 std::vector<std::string> RefusalsWith(const TDynDnsEntry &account, int32_t n, const TProviderData *provider)
@@ -303,9 +350,12 @@ void AddLine(std::string &script, std::string_view line)
 const std::string CrLfStart = "printf '%s\\r\\n' \"";
 const std::string CrLfEnd = "\"";
 
-std::string CrLfLine(std::string_view text)
+// A request line that continues the subshell: its text indented by a space.
+// Appended piece by piece: GCC 12 takes the temporaries of a chain of "+"
+// for overlapping copies (-Wrestrict).
+void AddCrLfLine(std::string &script, std::string_view text)
 {
-    return CrLfStart + std::string(text) + CrLfEnd;
+    script.append(" ").append(CrLfStart).append(text).append(CrLfEnd).append("\n");
 }
 
 // Where netcat puts the reply before it joins the answer file: while it is
@@ -327,12 +377,11 @@ public:
             const auto field = AccountFieldOf(name);
             FValues.push_back({field.value_or(nullptr), SameText(name, "MYIP") ? "$MYIP" : ""});
         }
-        const std::string name = EscapedForDoubleQuotes(provider.Name());
         const std::string host = EscapedForDoubleQuotes(FMethod.Host());
         // An IPv6 address in a Host header stands in brackets, as in a URL.
         const std::string hostHeader = IsIpv6Address(FMethod.Host()) ? "[" + host + "]" : host;
         const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
-        AddLine(FHead, Format("echo \"Setting up dynamic hostname on %s\"", {name}));
+        AddLine(FHead, ProgressLine(provider.Name()));
         AddLine(FHead, Format("ANSWER=/var/run/answer.%s", {FileNameToken(provider.Name())}));
         AddLine(FHead, "if [ -f $ANSWER ] ; then");
         AddLine(FHead, "  echo >> $ANSWER");
@@ -344,13 +393,12 @@ public:
         AddLine(FHead, Format("rm -f %s", {ReplyFile}));
         FHead += "(" + CrLfStart + "GET ";
         FAfterTarget = " HTTP/1.1" + CrLfEnd + "\n";
-        AddLine(FAfterTarget, " " + CrLfLine("Host: " + hostHeader));
-        AddLine(FTail, " "
-                           + CrLfLine(Format("User-Agent: %s/%s %s",
-                                             {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress})));
+        AddCrLfLine(FAfterTarget, "Host: " + hostHeader);
+        AddCrLfLine(FTail,
+                    Format("User-Agent: %s/%s %s", {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress}));
         // Without it an HTTP/1.1 server keeps the connection open and netcat, with
         // it the router's ip-up, waits for the server's idle timeout.
-        AddLine(FTail, " " + CrLfLine("Connection: close"));
+        AddCrLfLine(FTail, "Connection: close");
         AddLine(FTail, " printf '\\r\\n'");
         // Busybox's nc stops sending when its input ends, and nginx takes that for
         // a client that left while a proxied reply is pending: the input stays
@@ -440,6 +488,8 @@ public:
         constexpr size_t PieceSize = 1 << 20;
         AddLine(out, "#!/bin/sh");
         AddLine(out, "# created by Kalmora");
+        // Before anything else: the router's locale may read bytes otherwise.
+        AddLine(out, "export LC_ALL=C");
         AddLine(out, "MYIP=$local");
         std::string scratch;
         size_t taken = out.size();

@@ -41,7 +41,8 @@ TScriptVariables ScriptVariables(const TDynDnsEntry &account);
 
 // The request target of the script's GET line: the template's own text
 // escaped for a double-quoted shell word, its placeholders expanded, so that
-// $MYIP is the only thing the shell expands.
+// $MYIP is the only thing the shell expands. A bare $MYIP in the template,
+// not followed by a letter, digit or "_", stands for the address too.
 std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVariables &variables);
 
 // What the router will send for the account, for a person to read: the

@@ -37,6 +37,9 @@ constexpr const char *PortTooHighMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s invalid, must be <=65535.");
 constexpr const char *HostInvalidMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%sHOST entry for provider %s invalid, must be a host name or address.");
+constexpr const char *UrlInvalidMessage = QT_TRANSLATE_NOOP(
+    "TDynDnsProviders",
+    "%sURL entry for provider %s invalid, must be a request target of printable ASCII characters without spaces.");
 constexpr const char *ControlByteMessage = QT_TRANSLATE_NOOP(
     "TDynDnsProviders",
     "%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.");
@@ -72,6 +75,14 @@ bool IsDigitsOnly(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// What HTTP takes as the request line's target: a server refuses a space or
+// a raw byte outside ASCII, and the script holds ASCII alone. Placeholders
+// are of such characters too; the values put in are percent-encoded.
+bool IsRequestTarget(std::string_view url)
+{
+    return !url.empty() && std::all_of(url.begin(), url.end(), [](char c) { return c > ' ' && c < '\x7F'; });
+}
+
 // The router's script carries the values as they are; a control byte there
 // would act in the shell or on the terminal instead of being sent.
 void RequireNoControlByte(std::string_view variable, std::string_view value, std::string_view providerName)
@@ -93,6 +104,8 @@ public:
     TUpdateMethod UpdateMethod() const
     {
         const std::string url(Request(RequestUrl));
+        if (!IsRequestTarget(url))
+            throw EProviderConfig(Format(Message(UrlInvalidMessage), {FRequestPrefix, FName}));
         const std::string host(Request(RequestHost));
         if (!IsHostNameOrAddress(host))
             throw EProviderConfig(Format(Message(HostInvalidMessage), {FRequestPrefix, FName}));

@@ -8,6 +8,7 @@
 #include "u_Kalmora.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,7 @@ TEST_F(DynDnsScript, WritesTheOpeningLinesAndOneBlockPerAccountInListOrder)
     Add("Stale name", "bob", "pw", "home", "ex.net").ProviderId = "EX";
     EXPECT_EQ(Script(), R"SCRIPT(#!/bin/sh
 # created by Kalmora
+export LC_ALL=C
 MYIP=$local
 echo "Setting up dynamic hostname on Dyn"
 ANSWER=/var/run/answer.Dyn
@@ -158,8 +160,8 @@ TEST_F(DynDnsScript, TakesTheRequestOfTheProviderThatTheIdentifierNames)
     Define({{"TWIN_A", "Twin", "/a", "a.example"}, {"TWIN_B", "Twin", "/b", "b.example"}});
     Add("Twin", "u", "p", "h", "d").ProviderId = "TWIN_B";
     const std::vector<std::string> lines = LinesOf(Script());
-    EXPECT_EQ(lines[12], "(printf '%s\\r\\n' \"GET /b HTTP/1.1\"");
-    EXPECT_EQ(lines[13], " printf '%s\\r\\n' \"Host: b.example\"");
+    EXPECT_EQ(lines[13], "(printf '%s\\r\\n' \"GET /b HTTP/1.1\"");
+    EXPECT_EQ(lines[14], " printf '%s\\r\\n' \"Host: b.example\"");
 }
 
 struct TAnswerCase {
@@ -177,8 +179,10 @@ const TAnswerCase AnswerCases[] = {
     {"quotes and command substitutions", "Say \"hi\" $(id) `id`; x",
      "echo \"Setting up dynamic hostname on Say \\\"hi\\\" \\$(id) \\`id\\`; x\"",
      "ANSWER=/var/run/answer.Say__hi____id___id___x"},
-    {"letter outside ASCII", "J\xC3\xBCrg", "echo \"Setting up dynamic hostname on J\xC3\xBCrg\"",
-     "ANSWER=/var/run/answer.J__rg"},
+    // The script holds ASCII alone: printf's format takes the bytes as octal escapes.
+    {"letters outside ASCII", "J\xC3\xBCrg 100% 'x'",
+     "printf 'Setting up dynamic hostname on J\\303\\274rg 100%% \\047x\\047\\n'",
+     "ANSWER=/var/run/answer.J__rg_100___x_"},
     // A router's file system takes names of some length only.
     {"name of 300 letters", std::string(300, 'L'),
      "echo \"Setting up dynamic hostname on " + std::string(300, 'L') + "\"",
@@ -197,8 +201,8 @@ TEST_P(DynDnsScriptAnswerFiles, NamesTheAnswerFileWithASafeTokenAndEchoesTheName
     Define({{"P", c.Provider, "/", "h.example"}});
     Add(c.Provider, "u", "p", "h", "d");
     const std::vector<std::string> lines = LinesOf(Script());
-    EXPECT_EQ(lines[3], c.Echo) << c.Provider;
-    EXPECT_EQ(lines[4], c.Answer) << c.Provider;
+    EXPECT_EQ(lines[4], c.Echo) << c.Provider;
+    EXPECT_EQ(lines[5], c.Answer) << c.Provider;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DynDnsScriptAnswerFiles, ::testing::ValuesIn(AnswerCases), TRowNames());
@@ -273,11 +277,25 @@ TEST(ScriptRequestTarget, BracesMyIpWhereANameCharacterFollows)
         {"/u?ip=${MYIP}${DYNDNS_HOST}", "/u?ip=${MYIP}home"},
         {"/u?ip=${MYIP}${DYNDNS_DOMAIN}x", "/u?ip=${MYIP}x"},
         {"/u?ip=${MYIP}${MYIP}", "/u?ip=$MYIP$MYIP"},
+        // A bare reference means the address as the shell would read it.
+        {"/u?ip=$MYIP", "/u?ip=$MYIP"},
+        {"/u?ip=$MYIP&h=${DYNDNS_HOST}$MYIP", "/u?ip=$MYIP&h=home$MYIP"},
+        {"/u?ip=$MYIP_v4", "/u?ip=\\$MYIP_v4"},
+        {"/u?ip=$MYIPS$myip${MYIP", "/u?ip=\\$MYIPS\\$myip\\${MYIP"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Template));
         EXPECT_EQ(ScriptRequestTarget(c.Template, ScriptVariables(account)), c.Target);
     }
+}
+
+// What --check shows is what the script sends: a bare $MYIP is the address too.
+TEST_F(DynDnsScript, ShowsTheRequestWithItsAddressAndWithoutThePassword)
+{
+    Define({{"X", "X", "/u?a=$MYIP&b=${MYIP}&p=${DYNDNS_PASSWORD}&u=${DYNDNS_USER}", "x.example", 80, true}});
+    Add("X", "a b", "secret", "h", "d");
+    EXPECT_EQ(ShownRequest(*Accounts[0], Providers->Providers(0)),
+              (std::vector<std::string>{"GET /u?a=$MYIP&b=$MYIP&p=***&u=a%20b HTTP/1.1", "Authorization: Basic ***"}));
 }
 
 TEST(ToNativePath, TurnsBothDelimitersIntoTheSystemsOne)
@@ -479,7 +497,7 @@ protected:
     // Generates the script into the scratch folder, points it at the given
     // netcat and the scratch folder instead of the router's, and runs it.
     TRunOutcome Run(const std::string &routerAddress, const std::string &shell = "/bin/sh",
-                    std::string netcat = FindOnPath("nc"))
+                    std::string netcat = FindOnPath("nc"), const std::vector<std::string> &environment = {})
     {
         EXPECT_FALSE(netcat.empty()) << "no nc on PATH; tools/install-deps.sh installs netcat-openbsd";
         const std::string generated = Dir.Path("ip-up.dyndns");
@@ -490,8 +508,9 @@ protected:
         // As root, a path left out would write into the machine's own /var/run.
         EXPECT_EQ(text.find("/var/run/"), std::string::npos);
         const std::string runnable = Dir.Write("run.sh", text);
-        return RunWithin(RunLimit, shell, {runnable}, {"PATH=/usr/bin:/bin", "local=" + routerAddress},
-                         Dir.Path("output.txt"));
+        std::vector<std::string> variables = {"PATH=/usr/bin:/bin", "local=" + routerAddress};
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        return RunWithin(RunLimit, shell, {runnable}, variables, Dir.Path("output.txt"));
     }
     std::string Answer(const std::string &token) const { return ReadBytes(Dir.Path("answer." + token)); }
 };
@@ -515,7 +534,7 @@ protected:
 };
 
 const std::string ValueQuery = "?user=${DYNDNS_USER}&pass=${DYNDNS_PASSWORD}&host=${DYNDNS_HOST}"
-                               "&domain=${DYNDNS_DOMAIN}&ip=${MYIP}&tagged=${MYIP}_v4";
+                               "&domain=${DYNDNS_DOMAIN}&ip=${MYIP}&tagged=${MYIP}_v4&bare=$MYIP";
 const std::string ValueTemplate = "/update" + ValueQuery;
 
 TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
@@ -536,13 +555,13 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
         const TDynDnsEntry &account = *Accounts[i];
         EXPECT_TRUE(request.RequestLine.starts_with("GET /update?")) << request.RequestLine;
         EXPECT_TRUE(request.RequestLine.ends_with(" HTTP/1.1")) << request.RequestLine;
-        EXPECT_EQ(request.Query(),
-                  (std::map<std::string, std::string>{{"user", account.Username},
-                                                      {"pass", account.Password},
-                                                      {"host", account.Hostname},
-                                                      {"domain", account.Domain},
-                                                      {"ip", RouterAddress},
-                                                      {"tagged", std::string(RouterAddress) + "_v4"}}));
+        EXPECT_EQ(request.Query(), (std::map<std::string, std::string>{{"user", account.Username},
+                                                                       {"pass", account.Password},
+                                                                       {"host", account.Hostname},
+                                                                       {"domain", account.Domain},
+                                                                       {"ip", RouterAddress},
+                                                                       {"tagged", std::string(RouterAddress) + "_v4"},
+                                                                       {"bare", RouterAddress}}));
         EXPECT_EQ(request.Headers.at("host"), "127.0.0.1");
         EXPECT_EQ(request.Headers.at("connection"), "close");
     }
@@ -567,9 +586,11 @@ TEST_F(DynDnsScriptRun, RunsHostileProviderTextAsPlainText)
 {
     const std::string touch = "touch " + Marker;
     const std::string name = "Evil \"$(" + touch + ")\" `" + touch + "`; " + touch + " [31m \xE9'";
-    // Backslash sequences too: printf's "%s" takes them as they are.
-    const std::string url = "/u?a=$(" + touch + ")&b=`" + touch + "`&c=\";" + touch + ";\"&d=$HOME ${lower} |" + touch
-                            + "&e=\\c\\n\\r%s&ip=${MYIP}";
+    // Backslash sequences too: printf's "%s" takes them as they are. A
+    // request target holds no space, so $IFS stands for it.
+    const std::string spaceless = "touch$IFS" + Marker;
+    const std::string url = "/u?a=$(" + spaceless + ")&b=`" + spaceless + "`&c=\";" + spaceless + ";\"&d=$HOME${lower}|"
+                            + spaceless + "&e=\\c\\n\\r%s&ip=${MYIP}";
     Define({AtPeer("EVIL", name, url, false)});
     Add(name, "u", "p", "h", "d");
 
@@ -588,6 +609,91 @@ TEST_F(DynDnsScriptRun, RunsHostileProviderTextAsPlainText)
     ASSERT_EQ(answers.size(), 1);
     EXPECT_NE(ReadBytes(Dir.Path(answers[0].toStdString())).find(ReplyBody), std::string::npos);
 }
+
+// In a locale of two-byte characters, a byte from 0x80 up joins the byte
+// behind it into one character: before an escaping backslash it would free
+// the backquote behind, and yash stops at a byte that is no character.
+struct TLocaleCase {
+    const char *Name;
+    const char *Source;  // the locale's definition
+    const char *Charmap; // its character set
+};
+const TLocaleCase LocaleCases[] = {
+    {"Gbk", "zh_CN", "GBK"},
+    {"Gb18030", "zh_CN", "GB18030"},
+    {"ShiftJis", "ja_JP", "SHIFT_JIS"},
+};
+void PrintTo(const TLocaleCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+const char *const LocaleShells[] = {"bash", "yash", "ksh93"};
+
+class DynDnsScriptInLocale : public DynDnsScriptRun,
+                             public ::testing::WithParamInterface<std::tuple<TLocaleCase, const char *>> {
+protected:
+    // The locale built into the scratch folder, so that the machine needs
+    // none installed; its environment, or none where it cannot be built.
+    std::vector<std::string> BuildLocale(const TLocaleCase &locale)
+    {
+        const std::string localedef = FindOnPath("localedef");
+        if (localedef.empty())
+            return {};
+        const std::string name = std::string(locale.Source) + "." + locale.Charmap;
+        // Shift_JIS is no superset of ASCII ("\" is the yen sign), which localedef
+        // warns about with a status of 1; the locale is written all the same.
+        RunWithin(RunLimit, localedef, {"-f", locale.Charmap, "-i", locale.Source, Dir.Path(name)}, {},
+                  Dir.Path("localedef.txt"));
+        if (!QFileInfo(QtPath(Dir.Path(name))).isDir())
+            return {};
+        return {"LOCPATH=" + Dir.Path(""), "LC_ALL=" + name};
+    }
+};
+
+TEST_P(DynDnsScriptInLocale, RunsNoByteOfANameOrValueAsACommand)
+{
+    const auto &[locale, shellName] = GetParam();
+    const std::string shell = FindOnPath(shellName);
+    ASSERT_FALSE(shell.empty()) << "no " << shellName << "; tools/install-deps.sh installs it";
+    const std::vector<std::string> environment = BuildLocale(locale);
+    if (environment.empty())
+        GTEST_SKIP() << "localedef cannot build " << locale.Source << "." << locale.Charmap
+                     << "; tools/install-deps.sh installs the locales' sources";
+    const std::string touch = "touch " + Marker;
+    // Each 0x81 stands before a byte that today's escaping puts a backslash in front of.
+    const std::string name = "A\x81`" + touch + "\x81`B \x81$(" + touch + ") \x81\"; " + touch + " \x81'\x81%";
+    Define({AtPeer("LOC", name, "/u?user=${DYNDNS_USER}&ip=${MYIP}", false),
+            AtPeer("NEXT", "Next", "/u?user=${DYNDNS_USER}&ip=$MYIP", false)});
+    const std::string user = "\x81`" + touch + "`\x81\"";
+    Add(name, user, "p", "h", "d");
+    Add("Next", "u", "p", "h", "d");
+
+    const TRunOutcome outcome = Run(RouterAddress, shell, FindOnPath("nc"), environment);
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    EXPECT_EQ(outcome.ExitStatus, 0) << ReadBytes(Dir.Path("output.txt"));
+    EXPECT_FALSE(MarkerExists());
+    // Yash keeps the locale it started in, whatever LC_ALL the script sets,
+    // and in Shift_JIS the byte of "\" is the yen sign to its printf: the
+    // request lines lose their CR LF there (the README says so).
+    if (std::string(shellName) == "yash" && std::string(locale.Charmap) == "SHIFT_JIS")
+        return;
+    const std::string output = ReadBytes(Dir.Path("output.txt"));
+    EXPECT_NE(output.find("Setting up dynamic hostname on " + name + "\n"), std::string::npos) << output;
+    const std::vector<std::string> requests = Peer.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(TRequest(requests[0]).Query(),
+              (std::map<std::string, std::string>{{"user", user}, {"ip", RouterAddress}}));
+    // The account after it is updated too: no shell stopped at the name.
+    EXPECT_EQ(TRequest(requests[1]).Query(),
+              (std::map<std::string, std::string>{{"user", "u"}, {"ip", RouterAddress}}));
+    EXPECT_TRUE(Answer("Next").ends_with(ReplyBody));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, DynDnsScriptInLocale,
+                         ::testing::Combine(::testing::ValuesIn(LocaleCases), ::testing::ValuesIn(LocaleShells)),
+                         [](const auto &test) {
+                             return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param);
+                         });
 
 // A server that takes the connection and never answers: the kernel accepts
 // it into the queue of a socket that nobody serves.
@@ -717,7 +823,8 @@ TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
                                                   {"host", account.Hostname},
                                                   {"domain", account.Domain},
                                                   {"ip", ServerRouterAddress},
-                                                  {"tagged", std::string(ServerRouterAddress) + "_v4"}}));
+                                                  {"tagged", std::string(ServerRouterAddress) + "_v4"},
+                                                  {"bare", ServerRouterAddress}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DynDnsScriptOnWebServer,

@@ -95,6 +95,16 @@ struct TFaultCase {
 };
 const TFaultCase FaultCases[] = {
     {"no request URL", "REQUEST_URL", nullptr, "PROVIDER_X_REQUEST_URL entry for provider Ex not found."},
+    // A server refuses a raw space or byte outside ASCII in the request line.
+    {"URL with a space", "REQUEST_URL", "'/u?a=b c'",
+     "PROVIDER_X_REQUEST_URL entry for provider Ex invalid, must be a request target of printable ASCII characters "
+     "without spaces."},
+    {"URL with a letter outside ASCII", "REQUEST_URL", "'/u?city=K\xC3\xB6ln'",
+     "PROVIDER_X_REQUEST_URL entry for provider Ex invalid, must be a request target of printable ASCII characters "
+     "without spaces."},
+    {"URL empty", "REQUEST_URL", "''",
+     "PROVIDER_X_REQUEST_URL entry for provider Ex invalid, must be a request target of printable ASCII characters "
+     "without spaces."},
     {"no request host", "REQUEST_HOST", nullptr, "PROVIDER_X_REQUEST_HOST entry for provider Ex not found."},
     {"host a colon", "REQUEST_HOST", "':'",
      "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},
