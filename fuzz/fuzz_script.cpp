@@ -20,6 +20,7 @@
 #include "u_HostNames.h"
 #include "u_Kalmora.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -173,7 +174,22 @@ std::vector<TWordPiece> RequestPieces(const TProviderData &provider, const TDynD
         size_t end = at + 2;
         while (end < url.size() && IsUpper(url[end]))
             ++end;
-        if (url.compare(at, 2, "${") == 0 && end > at + 2 && end < url.size() && url[end] == '}') {
+        constexpr std::string_view Joined = "${DYNDNS_HOST}.${DYNDNS_DOMAIN}";
+        if (url.compare(at, Joined.size(), Joined) == 0) {
+            // Each name of a host list with its domain, the commas encoded.
+            std::string names;
+            for (size_t start = 0;;) {
+                const size_t comma = account.Hostname.find(',', start);
+                names += account.Hostname.substr(start, comma == std::string::npos ? comma : comma - start) + "."
+                         + account.Domain;
+                if (comma == std::string::npos)
+                    break;
+                names += ',';
+                start = comma + 1;
+            }
+            pieces.push_back(Bytes(PercentEncoded(names)));
+            at += Joined.size();
+        } else if (url.compare(at, 2, "${") == 0 && end > at + 2 && end < url.size() && url[end] == '}') {
             AddValue(pieces, std::string_view(url).substr(at + 2, end - at - 2), account);
             at = end + 1;
         } else if (url.compare(at, 5, "$MYIP") == 0 && (at + 5 == url.size() || !IsShellName(url[at + 5]))) {
@@ -235,23 +251,6 @@ bool TellsName(const TShellLine &line, const std::string &name)
     return PrintfOutput(line.Tokens[1].Pieces[0].Text) == text + "\n";
 }
 
-TShellToken Answer()
-{
-    return ShellWord({Parameter("ANSWER", false)});
-}
-
-TTokens Echo(std::string_view text)
-{
-    return {ShellWord("echo"), ShellWord(text)};
-}
-
-TTokens Appended(TTokens tokens)
-{
-    tokens.push_back(ShellOperator(">>"));
-    tokens.push_back(Answer());
-    return tokens;
-}
-
 // The answer file's name stands unquoted: a short token of safe characters.
 bool IsAnswerAssignment(const TShellLine &line)
 {
@@ -276,63 +275,91 @@ TTokens CrLfLine(std::vector<TWordPiece> text)
     return {ShellWord("printf"), ShellWord("%s\\r\\n"), ShellWord(std::move(text))};
 }
 
-TTokens CrLfLine(std::string_view text)
+bool NeedsAddress(const std::vector<TWordPiece> &request)
 {
-    return CrLfLine(std::vector<TWordPiece>{Bytes(text)});
+    return std::any_of(request.begin(), request.end(), [](const TWordPiece &piece) { return piece.Parameter; });
 }
 
-TTokens Words(std::initializer_list<std::string_view> words)
-{
-    TTokens tokens;
-    for (const std::string_view word : words)
-        tokens.push_back(ShellWord(word));
-    return tokens;
-}
+// The lines that start an account's request in the background, each as its
+// exact text, but the request line: its words, decoded.
+struct TStartLines {
+    std::vector<std::string> Before;
+    std::vector<TWordPiece> Request;
+    std::vector<std::string> After;
+};
 
-// The lines of one account's block after its name's line and the answer
-// file's.
-std::vector<TTokens> BlockLines(const TProviderData &provider, const TDynDnsEntry &account)
+TStartLines StartLines(const TProviderData &provider, const TDynDnsEntry &account, size_t number)
 {
     const TUpdateMethod &method = provider.UpdateMethod();
-    const std::string separator(41, '-');
-    const std::string hostHeader = IsIpv6Address(method.Host()) ? "[" + method.Host() + "]" : method.Host();
-    constexpr std::string_view Reply = "/var/run/dyndns.reply";
-    TTokens request = CrLfLine(RequestPieces(provider, account));
-    request.insert(request.begin(), ShellOperator("("));
-    std::vector<TTokens> lines = {
-        {ShellWord("if"), ShellWord("["), ShellWord("-f"), Answer(), ShellWord("]"), ShellOperator(";"),
-         ShellWord("then")},
-        Appended({ShellWord("echo")}),
-        {ShellWord("fi")},
-        Appended(Echo(separator)),
-        Appended({ShellWord("date")}),
-        Appended(Echo(separator)),
-        Words({"rm", "-f", Reply}),
-        request,
-        CrLfLine("Host: " + hostHeader),
-    };
+    const std::string n = std::to_string(number);
+    const std::string r = "$R." + n;
+    const std::string crLf = " printf '%s\\r\\n' \"";
+    TStartLines lines;
+    lines.Request = RequestPieces(provider, account);
+    const bool needsAddress = NeedsAddress(lines.Request);
+    lines.Before.push_back("rm -f " + r + ".end " + r + ".late " + r + ".pid");
+    if (needsAddress)
+        lines.Before.emplace_back("if [ -n \"$MYIP\" ] ; then");
+    std::string host = IsIpv6Address(method.Host()) ? "[" + method.Host() + "]" : method.Host();
+    if (method.Port() != 80)
+        host += ":" + std::to_string(method.Port());
+    lines.After.push_back(crLf + "Host: " + host + "\"");
     if (method.AuthBasic())
-        lines.push_back(CrLfLine("Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password)));
-    lines.push_back(CrLfLine(std::string("User-Agent: ") + AppInfo::ProductToken + "/" + AppInfo::Version + " "
-                             + AppInfo::ContactAddress));
-    lines.push_back(CrLfLine("Connection: close"));
-    lines.push_back(Words({"printf", "\\r\\n"}));
-    TTokens wait = Words({"for", "_", "in", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
-    const TTokens waitRest = {
-        ShellOperator(";"), ShellWord("do"),     ShellWord("sleep"),       ShellWord("1"),
-        ShellOperator(";"), ShellWord("["),      ShellWord("-s"),          ShellWord(Reply),
-        ShellWord("]"),     ShellOperator("&&"), ShellWord("break"),       ShellOperator(";"),
-        ShellWord("done"),  ShellOperator(")"),  ShellOperator("|"),       ShellWord("/usr/local/bin/netcat"),
-        ShellWord("-w"),    ShellWord("10"),     ShellWord(method.Host()), ShellWord(IntToStr(method.Port())),
-        ShellOperator(">"), ShellWord(Reply)};
-    wait.insert(wait.end(), waitRest.begin(), waitRest.end());
-    lines.push_back(wait);
-    lines.push_back(Appended(Words({"cat", Reply})));
-    lines.push_back(Words({"rm", "-f", Reply}));
-    lines.push_back(Echo("done"));
-    lines.push_back(Echo(""));
+        lines.After.push_back(crLf + "Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password)
+                              + "\"");
+    lines.After.push_back(crLf + "User-Agent: " + AppInfo::ProductToken + "/" + AppInfo::Version + " "
+                          + AppInfo::ContactAddress + "\"");
+    lines.After.push_back(crLf + "Connection: close\"");
+    lines.After.emplace_back(" printf '\\r\\n'");
+    lines.After.emplace_back(" [ $HOLD = yes ] || exec > /dev/null");
+    std::string seconds;
+    for (int second = 1; second <= 20; ++second)
+        seconds += " " + std::to_string(second);
+    lines.After.push_back(" for _ in" + seconds + " ; do for _ in $STEPS ; do sleep $STEP ; [ -f " + r
+                          + ".end ] && exit ; done ; done");
+    lines.After.push_back(" read P < " + r + ".pid && kill $P 2> /dev/null ; : > " + r
+                          + ".late ) | ( ulimit -f 128 ; /bin/sh -c 'echo $$ > \"$0\" ; exec \"$@\"' " + r
+                          + ".pid /usr/local/bin/netcat -w 10 \"" + method.Host() + "\" \""
+                          + std::to_string(method.Port()) + "\" ; : > " + r + ".end ) > " + r + ".reply &");
+    if (needsAddress) {
+        lines.After.emplace_back("else");
+        lines.After.push_back("echo \"no address was given: the update was not sent\" > " + r + ".reply &");
+        lines.After.emplace_back("fi");
+    }
+    lines.After.push_back("P" + n + "=$!");
     return lines;
 }
+
+// The lines that append an account's reply to its answer file, after its
+// name's line and the answer file's.
+std::vector<std::string> AnswerLines(size_t number)
+{
+    const std::string n = std::to_string(number);
+    const std::string r = "$R." + n;
+    const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
+    return {"if [ -f $ANSWER ] ; then",
+            "  echo >> $ANSWER",
+            "fi",
+            separator,
+            "date >> $ANSWER",
+            separator,
+            "cat " + r + ".reply >> $ANSWER",
+            "if [ -f " + r + ".late ] ; then echo \"the update timed out after 20 s\" >> $ANSWER ; fi",
+            "rm -f " + r + ".reply " + r + ".end " + r + ".late " + r + ".pid",
+            "echo \"done\"",
+            "echo \"\""};
+}
+
+const char *const OpeningLines[] = {
+    "#!/bin/sh",
+    "# created by Kalmora",
+    "export LC_ALL=C",
+    "MYIP=$local",
+    "R=/var/run/dyndns.$$",
+    "if sleep 0.01 2> /dev/null ; then STEP=0.1 ; STEPS=\"1 2 3 4 5 6 7 8 9 10\" ; else STEP=1 ; STEPS=1 ; fi",
+    "HOLD=yes",
+    "/usr/local/bin/netcat -h 2>&1 | ( read -r L ; case $L in *OpenBSD*) exit 0 ;; esac ; exit 1 ) && HOLD=no",
+};
 
 std::vector<std::string> LinesOf(const std::string &script)
 {
@@ -351,33 +378,56 @@ struct TAccountOf {
     const TDynDnsEntry *Account;
 };
 
+// The next line, which must be the text.
+class TLineReader {
+public:
+    explicit TLineReader(std::vector<std::string> lines) : FLines(std::move(lines)) {}
+    const std::string &Next()
+    {
+        Require(FAt < FLines.size());
+        return FLines[FAt++];
+    }
+    void Expect(const std::string &text) { Require(Next() == text); }
+    TShellLine NextSplit()
+    {
+        TShellLine split = SplitShellLine(Next());
+        Require(split.Fault.empty());
+        return split;
+    }
+    bool AtEnd() const { return FAt == FLines.size(); }
+
+private:
+    std::vector<std::string> FLines;
+    size_t FAt = 0;
+};
+
 void RequireScriptOf(const std::string &script, const std::vector<TAccountOf> &accounts)
 {
     // ASCII alone: in GBK or Shift_JIS a byte from 0x80 up would take the
     // byte behind it, an escaping backslash say, into its character.
     for (const char c : script)
         Require(c == '\n' || (!IsControlByte(c) && static_cast<unsigned char>(c) < 0x80));
-    const std::vector<std::string> lines = LinesOf(script);
-    Require(lines.size() >= 4);
-    Require(lines[0] == "#!/bin/sh" && lines[1] == "# created by Kalmora");
-    Require(SplitShellLine(lines[2]).Tokens == Words({"export", "LC_ALL=C"}));
-    Require(SplitShellLine(lines[3]).Tokens == TTokens{ShellWord({Bytes("MYIP="), Parameter("local", false)})});
-    size_t at = 4;
-    for (const TAccountOf &account : accounts) {
-        const std::vector<TTokens> block = BlockLines(*account.Provider, *account.Account);
-        Require(lines.size() >= at + 2 + block.size());
-        std::vector<TShellLine> split;
-        for (size_t line = at; line < at + 2 + block.size(); ++line) {
-            split.push_back(SplitShellLine(lines[line]));
-            Require(split.back().Fault.empty());
-        }
-        Require(TellsName(split[0], account.Provider->Name()));
-        Require(IsAnswerAssignment(split[1]));
-        for (size_t line = 0; line < block.size(); ++line)
-            Require(split[line + 2].Tokens == block[line]);
-        at += 2 + block.size();
+    TLineReader lines(LinesOf(script));
+    for (const char *line : OpeningLines)
+        lines.Expect(line);
+    for (size_t k = 0; k < accounts.size(); ++k) {
+        const TStartLines start = StartLines(*accounts[k].Provider, *accounts[k].Account, k + 1);
+        for (const std::string &line : start.Before)
+            lines.Expect(line);
+        TTokens request = CrLfLine(start.Request);
+        request.insert(request.begin(), ShellOperator("("));
+        Require(lines.NextSplit().Tokens == request);
+        for (const std::string &line : start.After)
+            lines.Expect(line);
     }
-    Require(at == lines.size());
+    for (size_t k = 0; k < accounts.size(); ++k) {
+        lines.Expect("wait $P" + std::to_string(k + 1));
+        Require(TellsName(lines.NextSplit(), accounts[k].Provider->Name()));
+        Require(IsAnswerAssignment(lines.NextSplit()));
+        for (const std::string &line : AnswerLines(k + 1))
+            lines.Expect(line);
+    }
+    Require(lines.AtEnd());
 }
 
 // What the script is refused for: a control byte in an account's value, a

@@ -26,7 +26,7 @@ tests=(
   clang-tidy-14  # the static checks of .clang-tidy
   googletest libgtest-dev libbenchmark-dev
   netcat-openbsd  # the update script runs against a local server
-  dash busybox apache2 lighttpd nginx  # and against real web servers, with two netcats
+  netcat-traditional dash busybox apache2 lighttpd nginx  # and against real web servers, with three netcats
   bash yash ksh locales  # in GBK, GB18030 and Shift_JIS, which localedef builds from the locales' sources
   strace  # the file writer's tests make system calls fail for real
 )

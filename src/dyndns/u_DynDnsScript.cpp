@@ -198,9 +198,33 @@ private:
     size_t FOpenReference = NoReference; // where a bare reference at the end of FText starts
 };
 
-// A request template split once into its own text, escaped for a
-// double-quoted shell word, and its placeholders, so that the target of
-// every account of a provider is made without looking at the template again.
+// The placeholder that a template's "${DYNDNS_HOST}.${DYNDNS_DOMAIN}" becomes:
+// each name of a host list joined with the domain. No real name holds a ".".
+constexpr std::string_view FullNamesPlaceholder = "DYNDNS_HOST.DYNDNS_DOMAIN";
+
+// The full names of a host list and its domain, both percent-encoded: the
+// list's commas stand as "%2C", which nothing else encodes to, as "%" is
+// "%25".
+std::string FullNames(std::string_view hosts, std::string_view domain)
+{
+    constexpr std::string_view Comma = "%2C";
+    std::string names;
+    for (size_t start = 0;;) {
+        const size_t comma = hosts.find(Comma, start);
+        names.append(hosts.substr(start, comma == std::string_view::npos ? comma : comma - start))
+            .append(".")
+            .append(domain);
+        if (comma == std::string_view::npos)
+            return names;
+        names.append(Comma);
+        start = comma + Comma.size();
+    }
+}
+
+// A request template split once into its own text, as written and escaped
+// for a double-quoted shell word, and its placeholders, so that the target
+// of every account of a provider is made without looking at the template
+// again.
 class TRequestTemplate {
 public:
     explicit TRequestTemplate(std::string_view text)
@@ -209,7 +233,7 @@ public:
         for (auto placeholder = NextRequestPlaceholder(text, 0); placeholder;
              placeholder = NextRequestPlaceholder(text, placeholder->End)) {
             AddLiteral(text.substr(done, placeholder->Start - done));
-            FPieces.push_back({.Text = std::string(placeholder->Name), .Placeholder = true});
+            AddPlaceholder(placeholder->Name);
             done = placeholder->End;
         }
         AddLiteral(text.substr(done));
@@ -235,24 +259,61 @@ public:
             if (piece.Placeholder)
                 valueOf(placeholder++, word);
             else
-                word.EscapedLiteral(piece.Text);
+                word.EscapedLiteral(piece.Escaped);
         }
+    }
+
+    // The target as the server gets it; valueOf(k) is the k-th placeholder's value.
+    template <typename TValueOf>
+    std::string Shown(TValueOf valueOf) const
+    {
+        std::string shown;
+        size_t placeholder = 0;
+        for (const TPiece &piece : FPieces)
+            shown += piece.Placeholder ? valueOf(placeholder++) : piece.Text;
+        return shown;
     }
 
 private:
     struct TPiece {
-        std::string Text; // the escaped text, or the placeholder's name
+        std::string Text; // the text as written, or the placeholder's name
+        std::string Escaped;
         bool Placeholder;
     };
 
     void AddLiteral(std::string_view text)
     {
         if (!text.empty())
-            FPieces.push_back({.Text = EscapedForDoubleQuotes(text), .Placeholder = false});
+            FPieces.push_back(
+                {.Text = std::string(text), .Escaped = EscapedForDoubleQuotes(text), .Placeholder = false});
+    }
+
+    // Host and domain joined by a dot take a host list name by name: "a,b"
+    // is "a.example.net,b.example.net", not "a,b.example.net".
+    void AddPlaceholder(std::string_view name)
+    {
+        const size_t count = FPieces.size();
+        if (SameText(name, "DYNDNS_DOMAIN") && count >= 2 && !FPieces[count - 1].Placeholder
+            && FPieces[count - 1].Text == "." && FPieces[count - 2].Placeholder
+            && SameText(FPieces[count - 2].Text, "DYNDNS_HOST")) {
+            FPieces.resize(count - 1);
+            FPieces.back().Text = FullNamesPlaceholder;
+            return;
+        }
+        FPieces.push_back({.Text = std::string(name), .Escaped = {}, .Placeholder = true});
     }
 
     std::vector<TPiece> FPieces;
 };
+
+// The value that a placeholder's name has in the list, the joined host list
+// and domain too.
+std::string PlaceholderValue(const TScriptVariables &variables, std::string_view name)
+{
+    if (name == FullNamesPlaceholder)
+        return FullNames(ValueOf(variables, "DYNDNS_HOST"), ValueOf(variables, "DYNDNS_DOMAIN"));
+    return std::string(ValueOf(variables, name));
+}
 
 bool HasBackslash(std::string_view text)
 {
@@ -358,75 +419,85 @@ void AddCrLfLine(std::string &script, std::string_view text)
     script.append(" ").append(CrLfStart).append(text).append(CrLfEnd).append("\n");
 }
 
-// Where netcat puts the reply before it joins the answer file: while it is
-// empty, the request's side of the connection stays open.
-constexpr const char *ReplyFile = "/var/run/dyndns.reply";
-// The seconds that the request's side stays open at most.
-constexpr const char *ReplyWait = "1 2 3 4 5 6 7 8 9 10";
-// Netcat's bound on the connect and, for openbsd's nc, on an idle connection,
-// so that a server that never answers does not hold the router's ip-up.
+// The files of one run, named with the script's process number, so that two
+// runs never share one: $R.<account>.reply and the markers beside it.
+constexpr const char *RunFiles = "R=/var/run/dyndns.$$";
+// The seconds that an account may take, its netcat included, whatever the
+// server does; a watchdog ends the netcat then.
+constexpr int HardBound = 20;
+// A reply beyond it is cut, so that no server fills the router's /var/run:
+// ulimit's blocks of 512 bytes.
+constexpr int ReplyBlocks = 128;
+// Netcat's bound on the connect and, for openbsd's nc, on an idle connection.
 constexpr int NetcatTimeout = 10;
+constexpr const char *TimedOutLine = "the update timed out after 20 s";
+constexpr const char *NoAddressLine = "no address was given: the update was not sent";
+
+// How the script polls: in tenths of a second where sleep takes fractions
+// (coreutils, busybox), else in whole seconds. And how long netcat's input
+// stays open: busybox's nc stops sending when its input ends, and nginx
+// takes that for a client that has left; openbsd's nc never half-closes
+// unless asked, but ends only when its input has ended, so its input ends
+// with the request. A subshell, not braces: ksh runs a pipeline's last part
+// in the script's own shell, where exit would end the script.
+const char *const PollSetup[] = {
+    "if sleep 0.01 2> /dev/null ; then STEP=0.1 ; STEPS=\"1 2 3 4 5 6 7 8 9 10\" ; else STEP=1 ; STEPS=1 ; fi",
+    "HOLD=yes",
+    "/usr/local/bin/netcat -h 2>&1 | ( read -r L ; case $L in *OpenBSD*) exit 0 ;; esac ; exit 1 ) && HOLD=no",
+};
+
+std::string HardBoundSeconds()
+{
+    std::string seconds;
+    for (int second = 1; second <= HardBound; ++second)
+        seconds.append(second == 1 ? "" : " ").append(std::to_string(second));
+    return seconds;
+}
 
 // What the blocks of one provider's accounts share, made once: the lines
-// before the request target, the target's template, and the lines after it.
+// around the request target, the target's template, and the answer's lines.
+// An account's number goes into the names of its files.
 class TProviderBlock {
 public:
     explicit TProviderBlock(const TProviderData &provider) : FMethod(provider.UpdateMethod()), FTarget(FMethod.Url())
     {
         for (const std::string_view name : FTarget.PlaceholderNames()) {
-            const auto field = AccountFieldOf(name);
-            FValues.push_back({field.value_or(nullptr), SameText(name, "MYIP") ? "$MYIP" : ""});
+            const bool address = SameText(name, "MYIP");
+            FNeedsAddress = FNeedsAddress || address;
+            if (name == FullNamesPlaceholder)
+                FValues.push_back({.Kind = TValueKind::FullNames, .Field = nullptr, .Fixed = ""});
+            else if (const auto field = AccountFieldOf(name))
+                FValues.push_back({.Kind = TValueKind::Field, .Field = *field, .Fixed = ""});
+            else
+                FValues.push_back({.Kind = TValueKind::Fixed, .Field = nullptr, .Fixed = address ? "$MYIP" : ""});
         }
         const std::string host = EscapedForDoubleQuotes(FMethod.Host());
-        // An IPv6 address in a Host header stands in brackets, as in a URL.
-        const std::string hostHeader = IsIpv6Address(FMethod.Host()) ? "[" + host + "]" : host;
-        const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
-        AddLine(FHead, ProgressLine(provider.Name()));
-        AddLine(FHead, Format("ANSWER=/var/run/answer.%s", {FileNameToken(provider.Name())}));
-        AddLine(FHead, "if [ -f $ANSWER ] ; then");
-        AddLine(FHead, "  echo >> $ANSWER");
-        AddLine(FHead, "fi");
-        AddLine(FHead, separator);
-        AddLine(FHead, "date >> $ANSWER");
-        AddLine(FHead, separator);
-        // A reply file left by an interrupted run would end the wait at once.
-        AddLine(FHead, Format("rm -f %s", {ReplyFile}));
-        FHead += "(" + CrLfStart + "GET ";
-        FAfterTarget = " HTTP/1.1" + CrLfEnd + "\n";
-        AddCrLfLine(FAfterTarget, "Host: " + hostHeader);
-        AddCrLfLine(FTail,
-                    Format("User-Agent: %s/%s %s", {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress}));
-        // Without it an HTTP/1.1 server keeps the connection open and netcat, with
-        // it the router's ip-up, waits for the server's idle timeout.
-        AddCrLfLine(FTail, "Connection: close");
-        AddLine(FTail, " printf '\\r\\n'");
-        // Busybox's nc stops sending when its input ends, and nginx takes that for
-        // a client that left while a proxied reply is pending: the input stays
-        // open until the reply has begun, or for a bounded time.
-        AddLine(FTail, Format(" for _ in %s ; do sleep 1 ; [ -s %s ] && break ; done ) "
-                              "| /usr/local/bin/netcat -w %d \"%s\" \"%d\" > %s",
-                              {ReplyWait, ReplyFile, NetcatTimeout, host, FMethod.Port(), ReplyFile}));
-        AddLine(FTail, Format("cat %s >> $ANSWER", {ReplyFile}));
-        AddLine(FTail, Format("rm -f %s", {ReplyFile}));
-        AddLine(FTail, "echo \"done\"");
-        AddLine(FTail, "echo \"\"");
+        MakeRequestLines(host);
+        MakeAnswerLines(provider);
+        // The watchdog: what is left when the bound has passed ends netcat.
+        FWait = " for _ in " + HardBoundSeconds() + " ; do for _ in $STEPS ; do sleep $STEP ; [ -f $R.";
+        FNetcat = Format(" | ( ulimit -f %d ; /bin/sh -c 'echo $$ > \"$0\" ; exec \"$@\"' $R.%%d.pid "
+                         "/usr/local/bin/netcat -w %d \"%s\" \"%d\" ; : > $R.%%d.end ) > $R.%%d.reply &",
+                         {ReplyBlocks, NetcatTimeout, host, FMethod.Port()});
     }
 
     // scratch: room for a value on its way, kept from one account to the next.
-    void Append(std::string &script, const TDynDnsEntry &account, std::string &scratch) const
+    void AppendStart(std::string &script, const TDynDnsEntry &account, int32_t number, std::string &scratch) const
     {
-        script += FHead;
-        FTarget.AppendTarget(script, [&](size_t k, TShellWord &word) {
-            const TPlaceholderValue &value = FValues[k];
-            if (value.Field != nullptr) {
-                scratch.clear();
-                AppendPercentEncoded(scratch, account.*value.Field);
-                word.Value(scratch);
-            } else {
-                word.Value(value.Fixed);
-            }
-        });
-        script += FAfterTarget;
+        const std::string n = IntToStr(number);
+        script.append("rm -f $R.")
+            .append(n)
+            .append(".end $R.")
+            .append(n)
+            .append(".late $R.")
+            .append(n)
+            .append(".pid\n");
+        // Without the address a provider would clear the name's record.
+        if (FNeedsAddress)
+            script.append("if [ -n \"$MYIP\" ] ; then\n");
+        script.append("(").append(CrLfStart).append("GET ");
+        FTarget.AppendTarget(script, [&](size_t k, TShellWord &word) { word.Value(ValueFor(k, account, scratch)); });
+        script.append(" HTTP/1.1").append(CrLfEnd).append("\n").append(FHostLine);
         // The secret is made from the raw values: it is base64, which needs no escaping.
         if (FMethod.AuthBasic()) {
             scratch.assign(account.Username).append(":").append(account.Password);
@@ -434,23 +505,111 @@ public:
             AppendSecret(script, scratch);
             script.append(CrLfEnd).append("\n");
         }
-        script += FTail;
+        script.append(FRequestTail);
+        script.append(FWait).append(n).append(".end ] && exit ; done ; done\n");
+        script.append(" read P < $R.")
+            .append(n)
+            .append(".pid && kill $P 2> /dev/null ; : > $R.")
+            .append(n)
+            .append(".late )");
+        script.append(Format(FNetcat, {number, number, number})).append("\n");
+        if (FNeedsAddress)
+            script.append("else\necho \"").append(NoAddressLine).append("\" > $R.").append(n).append(".reply &\nfi\n");
+        script.append("P").append(n).append("=$!\n");
+    }
+
+    void AppendAnswer(std::string &script, int32_t number) const
+    {
+        const std::string n = IntToStr(number);
+        script.append("wait $P").append(n).append("\n").append(FAnswerHead);
+        script.append("cat $R.").append(n).append(".reply >> $ANSWER\n");
+        script.append("if [ -f $R.")
+            .append(n)
+            .append(".late ] ; then echo \"")
+            .append(TimedOutLine)
+            .append("\" >> $ANSWER ; fi\n");
+        script.append("rm -f $R.")
+            .append(n)
+            .append(".reply $R.")
+            .append(n)
+            .append(".end $R.")
+            .append(n)
+            .append(".late $R.")
+            .append(n)
+            .append(".pid\n");
+        script.append(FAnswerTail);
     }
 
 private:
-    // What a placeholder stands for, found once: an account's field, or a
-    // text that is the same for every account.
+    enum class TValueKind { Field, FullNames, Fixed };
+    // What a placeholder stands for, found once: an account's field, its
+    // host list joined with its domain, or a text that is the same for every
+    // account.
     struct TPlaceholderValue {
+        TValueKind Kind;
         std::string TDynDnsEntry::*Field;
         std::string_view Fixed;
     };
 
+    std::string_view ValueFor(size_t k, const TDynDnsEntry &account, std::string &scratch) const
+    {
+        const TPlaceholderValue &value = FValues[k];
+        switch (value.Kind) {
+        case TValueKind::Field:
+            scratch.clear();
+            AppendPercentEncoded(scratch, account.*value.Field);
+            return scratch;
+        case TValueKind::FullNames:
+            scratch = FullNames(PercentEncoded(account.Hostname), PercentEncoded(account.Domain));
+            return scratch;
+        case TValueKind::Fixed:
+            break;
+        }
+        return value.Fixed;
+    }
+
+    void MakeRequestLines(const std::string &host)
+    {
+        // An IPv6 address in a Host header stands in brackets, as in a URL;
+        // a port other than HTTP's own stands behind it (RFC 9110).
+        std::string hostHeader = IsIpv6Address(FMethod.Host()) ? std::string("[").append(host).append("]") : host;
+        if (FMethod.Port() != 80)
+            hostHeader.append(":").append(IntToStr(FMethod.Port()));
+        AddCrLfLine(FHostLine, "Host: " + hostHeader);
+        AddCrLfLine(FRequestTail,
+                    Format("User-Agent: %s/%s %s", {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress}));
+        // Without it an HTTP/1.1 server keeps the connection open and netcat
+        // waits for the server's idle timeout.
+        AddCrLfLine(FRequestTail, "Connection: close");
+        AddLine(FRequestTail, " printf '\\r\\n'");
+        AddLine(FRequestTail, " [ $HOLD = yes ] || exec > /dev/null");
+    }
+
+    void MakeAnswerLines(const TProviderData &provider)
+    {
+        const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
+        AddLine(FAnswerHead, ProgressLine(provider.Name()));
+        AddLine(FAnswerHead, Format("ANSWER=/var/run/answer.%s", {FileNameToken(provider.Name())}));
+        AddLine(FAnswerHead, "if [ -f $ANSWER ] ; then");
+        AddLine(FAnswerHead, "  echo >> $ANSWER");
+        AddLine(FAnswerHead, "fi");
+        AddLine(FAnswerHead, separator);
+        AddLine(FAnswerHead, "date >> $ANSWER");
+        AddLine(FAnswerHead, separator);
+        AddLine(FAnswerTail, "echo \"done\"");
+        AddLine(FAnswerTail, "echo \"\"");
+    }
+
     const TUpdateMethod &FMethod;
     TRequestTemplate FTarget;
     std::vector<TPlaceholderValue> FValues;
-    std::string FHead;        // up to the request target
-    std::string FAfterTarget; // the rest of the request line and the Host line
-    std::string FTail;        // after the Authorization line
+    bool FNeedsAddress = false;
+    std::string FHostLine;
+    std::string FRequestTail; // the lines after the Authorization line
+    std::string FWait;        // the wait loop up to the account's number
+    std::string FNetcat;      // the netcat's side, with %d for the account's number
+    std::string FAnswerHead;  // up to the reply
+    std::string FAnswerTail;
 };
 
 // The provider of each account, each account checked with it; raises
@@ -485,25 +644,39 @@ public:
     template <typename TTake>
     void Write(std::string &out, TTake take)
     {
-        constexpr size_t PieceSize = 1 << 20;
         AddLine(out, "#!/bin/sh");
         AddLine(out, "# created by Kalmora");
         // Before anything else: the router's locale may read bytes otherwise.
         AddLine(out, "export LC_ALL=C");
         AddLine(out, "MYIP=$local");
+        AddLine(out, RunFiles);
+        for (const char *line : PollSetup)
+            AddLine(out, line);
         std::string scratch;
+        // All requests at once; then the answers in the order of the accounts.
         size_t taken = out.size();
         for (size_t place = 0; place < FAccounts.size(); ++place) {
-            BlockOf(*FProviders[place]).Append(out, *FAccounts[place], scratch);
-            if (out.size() >= taken + PieceSize) {
-                take(out);
-                taken = out.size();
-            }
+            BlockOf(*FProviders[place]).AppendStart(out, *FAccounts[place], NumberOf(place), scratch);
+            TakeEachMegabyte(out, taken, take);
+        }
+        for (size_t place = 0; place < FAccounts.size(); ++place) {
+            BlockOf(*FProviders[place]).AppendAnswer(out, NumberOf(place));
+            TakeEachMegabyte(out, taken, take);
         }
         take(out);
     }
 
 private:
+    template <typename TTake>
+    static void TakeEachMegabyte(std::string &out, size_t &taken, TTake take)
+    {
+        constexpr size_t PieceSize = 1 << 20;
+        if (out.size() >= taken + PieceSize) {
+            take(out);
+            taken = out.size();
+        }
+    }
+
     const TProviderBlock &BlockOf(const TProviderData &provider)
     {
         return FBlocks.try_emplace(&provider, provider).first->second;
@@ -548,7 +721,10 @@ std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProvid
     }
     variables.emplace_back(AddressVariable);
     const TUpdateMethod &method = provider.UpdateMethod();
-    std::vector<std::string> lines = {Format("GET %s HTTP/1.1", {ExpandVars(method.Url(), variables)})};
+    const TRequestTemplate request(method.Url());
+    const std::vector<std::string_view> names = request.PlaceholderNames();
+    const std::string target = request.Shown([&](size_t k) { return PlaceholderValue(variables, names[k]); });
+    std::vector<std::string> lines = {Format("GET %s HTTP/1.1", {target})};
     if (method.AuthBasic())
         lines.push_back(std::string("Authorization: Basic ") + Hidden);
     return lines;
@@ -569,7 +745,8 @@ std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVaria
     std::string target;
     const TRequestTemplate request(urlTemplate);
     const std::vector<std::string_view> names = request.PlaceholderNames();
-    request.AppendTarget(target, [&](size_t k, TShellWord &word) { word.Value(ValueOf(variables, names[k])); });
+    request.AppendTarget(target,
+                         [&](size_t k, TShellWord &word) { word.Value(PlaceholderValue(variables, names[k])); });
     return target;
 }
 

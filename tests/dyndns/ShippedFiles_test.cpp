@@ -50,6 +50,16 @@ TEST(ShippedFiles, EveryProviderHasItsOwnIdentifierAndKnownPlaceholders)
     }
 }
 
+// deSEC removes a name's AAAA record on an update that names no IPv6 address.
+TEST(ShippedFiles, DeSecKeepsTheIpv6AddressOfAnIpv4Update)
+{
+    const TDynDnsProviders providers(DataDir + "dyndns.conf");
+    const TProviderData *desec = providers.FindById("DESEC");
+    ASSERT_NE(desec, nullptr);
+    EXPECT_TRUE(desec->UpdateMethod().Url().ends_with("&myipv4=${MYIP}&myipv6=preserve"))
+        << desec->UpdateMethod().Url();
+}
+
 TEST(ShippedFiles, TheExampleConfigurationIsWrittenBackUnchanged)
 {
     const TDynDnsProviders providers(DataDir + "dyndns.conf");

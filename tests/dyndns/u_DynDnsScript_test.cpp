@@ -1,6 +1,7 @@
 #include "BoundedRun.h"
 #include "RowNames.h"
 #include "TLocalHttpPeer.h"
+#include "TThreadedPeer.h"
 #include "TWebServer.h"
 #include "TestFiles.h"
 #include "u_DynDnsAccounts.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <future>
 #include <map>
 #include <memory>
 #include <netinet/in.h>
@@ -46,6 +48,14 @@ const TProviderDefinition Dyn = {
     "DYN", "Dyn", "/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&myip=${MYIP}", "members.dyndns.org", 80, true};
 // A request that names the host part and the address only.
 const TProviderDefinition Ex = {"EX", "Ex", "/update?host=${DYNDNS_HOST}&ip=${MYIP}", "update.ex.example", 8245, false};
+
+// The line that starts with the text, and those after it; none when no line does.
+std::vector<std::string> LinesFrom(const std::vector<std::string> &lines, const std::string &start)
+{
+    const auto found =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string &line) { return line.starts_with(start); });
+    return {found, lines.end()};
+}
 
 std::vector<std::string> LinesOf(const std::string &text)
 {
@@ -104,7 +114,7 @@ protected:
     std::vector<std::unique_ptr<TDynDnsEntry>> Accounts;
 };
 
-TEST_F(DynDnsScript, WritesTheOpeningLinesAndOneBlockPerAccountInListOrder)
+TEST_F(DynDnsScript, StartsEveryRequestAtOnceThenAnswersInListOrder)
 {
     Define({Dyn, Ex});
     Add("dyn", "alice", "s3cret", "home", "dyndns.org");
@@ -113,6 +123,40 @@ TEST_F(DynDnsScript, WritesTheOpeningLinesAndOneBlockPerAccountInListOrder)
 # created by Kalmora
 export LC_ALL=C
 MYIP=$local
+R=/var/run/dyndns.$$
+if sleep 0.01 2> /dev/null ; then STEP=0.1 ; STEPS="1 2 3 4 5 6 7 8 9 10" ; else STEP=1 ; STEPS=1 ; fi
+HOLD=yes
+/usr/local/bin/netcat -h 2>&1 | ( read -r L ; case $L in *OpenBSD*) exit 0 ;; esac ; exit 1 ) && HOLD=no
+rm -f $R.1.end $R.1.late $R.1.pid
+if [ -n "$MYIP" ] ; then
+(printf '%s\r\n' "GET /nic/update?hostname=home.dyndns.org&myip=$MYIP HTTP/1.1"
+ printf '%s\r\n' "Host: members.dyndns.org"
+ printf '%s\r\n' "Authorization: Basic YWxpY2U6czNjcmV0"
+ printf '%s\r\n' "User-Agent: dyndns/0.3.1 kalmora@example.org"
+ printf '%s\r\n' "Connection: close"
+ printf '\r\n'
+ [ $HOLD = yes ] || exec > /dev/null
+ for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 ; do for _ in $STEPS ; do sleep $STEP ; [ -f $R.1.end ] && exit ; done ; done
+ read P < $R.1.pid && kill $P 2> /dev/null ; : > $R.1.late ) | ( ulimit -f 128 ; /bin/sh -c 'echo $$ > "$0" ; exec "$@"' $R.1.pid /usr/local/bin/netcat -w 10 "members.dyndns.org" "80" ; : > $R.1.end ) > $R.1.reply &
+else
+echo "no address was given: the update was not sent" > $R.1.reply &
+fi
+P1=$!
+rm -f $R.2.end $R.2.late $R.2.pid
+if [ -n "$MYIP" ] ; then
+(printf '%s\r\n' "GET /update?host=home&ip=$MYIP HTTP/1.1"
+ printf '%s\r\n' "Host: update.ex.example:8245"
+ printf '%s\r\n' "User-Agent: dyndns/0.3.1 kalmora@example.org"
+ printf '%s\r\n' "Connection: close"
+ printf '\r\n'
+ [ $HOLD = yes ] || exec > /dev/null
+ for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 ; do for _ in $STEPS ; do sleep $STEP ; [ -f $R.2.end ] && exit ; done ; done
+ read P < $R.2.pid && kill $P 2> /dev/null ; : > $R.2.late ) | ( ulimit -f 128 ; /bin/sh -c 'echo $$ > "$0" ; exec "$@"' $R.2.pid /usr/local/bin/netcat -w 10 "update.ex.example" "8245" ; : > $R.2.end ) > $R.2.reply &
+else
+echo "no address was given: the update was not sent" > $R.2.reply &
+fi
+P2=$!
+wait $P1
 echo "Setting up dynamic hostname on Dyn"
 ANSWER=/var/run/answer.Dyn
 if [ -f $ANSWER ] ; then
@@ -121,18 +165,12 @@ fi
 echo "-----------------------------------------" >> $ANSWER
 date >> $ANSWER
 echo "-----------------------------------------" >> $ANSWER
-rm -f /var/run/dyndns.reply
-(printf '%s\r\n' "GET /nic/update?hostname=home.dyndns.org&myip=$MYIP HTTP/1.1"
- printf '%s\r\n' "Host: members.dyndns.org"
- printf '%s\r\n' "Authorization: Basic YWxpY2U6czNjcmV0"
- printf '%s\r\n' "User-Agent: dyndns/0.3.1 kalmora@example.org"
- printf '%s\r\n' "Connection: close"
- printf '\r\n'
- for _ in 1 2 3 4 5 6 7 8 9 10 ; do sleep 1 ; [ -s /var/run/dyndns.reply ] && break ; done ) | /usr/local/bin/netcat -w 10 "members.dyndns.org" "80" > /var/run/dyndns.reply
-cat /var/run/dyndns.reply >> $ANSWER
-rm -f /var/run/dyndns.reply
+cat $R.1.reply >> $ANSWER
+if [ -f $R.1.late ] ; then echo "the update timed out after 20 s" >> $ANSWER ; fi
+rm -f $R.1.reply $R.1.end $R.1.late $R.1.pid
 echo "done"
 echo ""
+wait $P2
 echo "Setting up dynamic hostname on Ex"
 ANSWER=/var/run/answer.Ex
 if [ -f $ANSWER ] ; then
@@ -141,15 +179,9 @@ fi
 echo "-----------------------------------------" >> $ANSWER
 date >> $ANSWER
 echo "-----------------------------------------" >> $ANSWER
-rm -f /var/run/dyndns.reply
-(printf '%s\r\n' "GET /update?host=home&ip=$MYIP HTTP/1.1"
- printf '%s\r\n' "Host: update.ex.example"
- printf '%s\r\n' "User-Agent: dyndns/0.3.1 kalmora@example.org"
- printf '%s\r\n' "Connection: close"
- printf '\r\n'
- for _ in 1 2 3 4 5 6 7 8 9 10 ; do sleep 1 ; [ -s /var/run/dyndns.reply ] && break ; done ) | /usr/local/bin/netcat -w 10 "update.ex.example" "8245" > /var/run/dyndns.reply
-cat /var/run/dyndns.reply >> $ANSWER
-rm -f /var/run/dyndns.reply
+cat $R.2.reply >> $ANSWER
+if [ -f $R.2.late ] ; then echo "the update timed out after 20 s" >> $ANSWER ; fi
+rm -f $R.2.reply $R.2.end $R.2.late $R.2.pid
 echo "done"
 echo ""
 )SCRIPT");
@@ -159,9 +191,10 @@ TEST_F(DynDnsScript, TakesTheRequestOfTheProviderThatTheIdentifierNames)
 {
     Define({{"TWIN_A", "Twin", "/a", "a.example"}, {"TWIN_B", "Twin", "/b", "b.example"}});
     Add("Twin", "u", "p", "h", "d").ProviderId = "TWIN_B";
-    const std::vector<std::string> lines = LinesOf(Script());
-    EXPECT_EQ(lines[13], "(printf '%s\\r\\n' \"GET /b HTTP/1.1\"");
-    EXPECT_EQ(lines[14], " printf '%s\\r\\n' \"Host: b.example\"");
+    const std::vector<std::string> lines = LinesFrom(LinesOf(Script()), "(printf");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "(printf '%s\\r\\n' \"GET /b HTTP/1.1\"");
+    EXPECT_EQ(lines[1], " printf '%s\\r\\n' \"Host: b.example\"");
 }
 
 struct TAnswerCase {
@@ -200,9 +233,10 @@ TEST_P(DynDnsScriptAnswerFiles, NamesTheAnswerFileWithASafeTokenAndEchoesTheName
     const TAnswerCase &c = GetParam();
     Define({{"P", c.Provider, "/", "h.example"}});
     Add(c.Provider, "u", "p", "h", "d");
-    const std::vector<std::string> lines = LinesOf(Script());
-    EXPECT_EQ(lines[4], c.Echo) << c.Provider;
-    EXPECT_EQ(lines[5], c.Answer) << c.Provider;
+    const std::vector<std::string> lines = LinesFrom(LinesOf(Script()), "wait $P1");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], c.Echo) << c.Provider;
+    EXPECT_EQ(lines[2], c.Answer) << c.Provider;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DynDnsScriptAnswerFiles, ::testing::ValuesIn(AnswerCases), TRowNames());
@@ -317,17 +351,62 @@ TEST_F(DynDnsScript, RefusesABackslashInTheProvidersNameOnly)
                          "which the router's echo would take for a control sequence.");
 }
 
-TEST_F(DynDnsScript, NamesAnIpv6ServerInBracketsInItsHostHeader)
+// RFC 9110: an IPv6 address in brackets, the port when it is not HTTP's own.
+TEST_F(DynDnsScript, NamesTheServerAndItsPortInTheHostHeader)
 {
-    Define({{"SIX", "Six", "/u", "2001:db8::1"}});
-    Add("Six", "u", "p", "h", "d");
-    const std::vector<std::string> lines = LinesOf(Script());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " printf '%s\\r\\n' \"Host: [2001:db8::1]\""), lines.end());
-    const auto netcat = std::find_if(lines.begin(), lines.end(),
-                                     [](const std::string &line) { return line.find("netcat") != std::string::npos; });
-    ASSERT_NE(netcat, lines.end());
-    EXPECT_TRUE(netcat->ends_with("| /usr/local/bin/netcat -w 10 \"2001:db8::1\" \"80\" > /var/run/dyndns.reply"))
-        << *netcat;
+    const struct {
+        const char *Host;
+        int Port;
+        const char *Header;
+    } cases[] = {
+        {"u.example", 80, "Host: u.example"},
+        {"u.example", 8245, "Host: u.example:8245"},
+        {"2001:db8::1", 80, "Host: [2001:db8::1]"},
+        {"2001:db8::1", 8245, "Host: [2001:db8::1]:8245"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Host) + " " + std::to_string(c.Port));
+        Define({{"S", "S", "/u", c.Host, c.Port}});
+        Accounts.clear();
+        Add("S", "u", "p", "h", "d");
+        const std::vector<std::string> lines = LinesOf(Script());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), " printf '%s\\r\\n' \"" + std::string(c.Header) + "\""),
+                  lines.end());
+        const std::vector<std::string> netcat = LinesFrom(lines, " read P");
+        ASSERT_FALSE(netcat.empty());
+        EXPECT_NE(netcat[0].find(" /usr/local/bin/netcat -w 10 \"" + std::string(c.Host) + "\" \""
+                                 + std::to_string(c.Port) + "\" ; "),
+                  std::string::npos)
+            << netcat[0];
+    }
+}
+
+// Where the template joins host and domain, each name of a host list gets
+// the domain; where it takes the host alone, the list goes as it is.
+TEST_F(DynDnsScript, GivesEveryNameOfAHostListItsDomain)
+{
+    const struct {
+        const char *Template;
+        const char *Host;
+        const char *Target;
+    } cases[] = {
+        {"/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "home,*.office", "/u?h=home.d.example%2C%2A.office.d.example"},
+        {"/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "home", "/u?h=home.d.example"},
+        {"/u?h=${DYNDNS_HOST}&d=${DYNDNS_DOMAIN}", "home,office", "/u?h=home%2Coffice&d=d.example"},
+        {"/u?h=${DYNDNS_HOST}-${DYNDNS_DOMAIN}", "a,b", "/u?h=a%2Cb-d.example"},
+        {"/u?h=${DYNDNS_HOST}.${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "a,b", "/u?h=a%2Cb.a.d.example%2Cb.d.example"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Template);
+        Define({{"S", "S", c.Template, "u.example"}});
+        Accounts.clear();
+        Add("S", "u", "p", c.Host, "d.example");
+        EXPECT_EQ(ShownRequest(*Accounts[0], Providers->Providers(0)).front(),
+                  "GET " + std::string(c.Target) + " HTTP/1.1");
+        const std::vector<std::string> lines = LinesFrom(LinesOf(Script()), "(printf");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "(printf '%s\\r\\n' \"GET " + std::string(c.Target) + " HTTP/1.1\"");
+    }
 }
 
 TEST_F(DynDnsScript, RefusesAnAccountValueThatHoldsAControlByte)
@@ -487,8 +566,8 @@ size_t ReplaceAll(std::string &text, const std::string &from, const std::string 
     return count;
 }
 
-// A hang check, not a timing: the script waits ten seconds at most for a
-// reply, and netcat as long again for the server.
+// A hang check, not a timing: the script's watchdog ends every netcat
+// after 20 seconds.
 constexpr std::chrono::seconds RunLimit(60);
 
 // Runs the generated script for real: a shell, a netcat and a server.
@@ -497,22 +576,27 @@ protected:
     // Generates the script into the scratch folder, points it at the given
     // netcat and the scratch folder instead of the router's, and runs it.
     TRunOutcome Run(const std::string &routerAddress, const std::string &shell = "/bin/sh",
-                    std::string netcat = FindOnPath("nc"), const std::vector<std::string> &environment = {})
+                    const std::string &netcat = FindOnPath("nc"), const std::vector<std::string> &environment = {})
     {
-        EXPECT_FALSE(netcat.empty()) << "no nc on PATH; tools/install-deps.sh installs netcat-openbsd";
-        const std::string generated = Dir.Path("ip-up.dyndns");
-        WriteScript(generated, List(), *Providers);
-        std::string text = ReadBytes(generated);
-        EXPECT_EQ(ReplaceAll(text, "/usr/local/bin/netcat ", netcat + " "), Accounts.size());
-        ReplaceAll(text, "/var/run/", Dir.Path(""));
-        // As root, a path left out would write into the machine's own /var/run.
-        EXPECT_EQ(text.find("/var/run/"), std::string::npos);
-        const std::string runnable = Dir.Write("run.sh", text);
+        const std::string runnable = Dir.Write("run.sh", RunnableScript(netcat));
         std::vector<std::string> variables = {"PATH=/usr/bin:/bin", "local=" + routerAddress};
         variables.insert(variables.end(), environment.begin(), environment.end());
         return RunWithin(RunLimit, shell, {runnable}, variables, Dir.Path("output.txt"));
     }
     std::string Answer(const std::string &token) const { return ReadBytes(Dir.Path("answer." + token)); }
+
+    // The script, pointed at the given netcat and the scratch folder instead of the router's.
+    std::string RunnableScript(const std::string &netcat) const
+    {
+        EXPECT_FALSE(netcat.empty()) << "no nc on PATH; tools/install-deps.sh installs netcat-openbsd";
+        std::string text = Script();
+        // Once a request, and once to learn which netcat it is.
+        EXPECT_EQ(ReplaceAll(text, "/usr/local/bin/netcat ", netcat + " "), Accounts.size() + 1);
+        ReplaceAll(text, "/var/run/", Dir.Path(""));
+        // As root, a path left out would write into the machine's own /var/run.
+        EXPECT_EQ(text.find("/var/run/"), std::string::npos);
+        return text;
+    }
 };
 
 constexpr const char *RouterAddress = "192.0.2.7";
@@ -562,7 +646,7 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
                                                                        {"ip", RouterAddress},
                                                                        {"tagged", std::string(RouterAddress) + "_v4"},
                                                                        {"bare", RouterAddress}}));
-        EXPECT_EQ(request.Headers.at("host"), "127.0.0.1");
+        EXPECT_EQ(request.Headers.at("host"), "127.0.0.1:" + std::to_string(Peer.Port()));
         EXPECT_EQ(request.Headers.at("connection"), "close");
     }
     const TRequest basic(requests[0]);
@@ -723,23 +807,168 @@ private:
     int FPort = 0;
 };
 
-// Busybox's nc has no timeout but for the connect: it waits as long as the
-// server holds the connection, so this holds for openbsd's nc only.
-TEST_F(DynDnsScriptRunner, AServerThatNeverAnswersDoesNotHoldTheScript)
+struct TNetcatCase {
+    const char *Name;
+    const char *Program;
+    const char *Arguments; // before the host and port
+};
+void PrintTo(const TNetcatCase &netcat, std::ostream *out)
+{
+    *out << netcat.Name;
+}
+// Openbsd's nc ends only when its input has ended; traditional's and
+// busybox's end when the server closes. Busybox's -w bounds the connect alone.
+const TNetcatCase NetcatCases[] = {
+    {"OpenBsd", "nc.openbsd", ""},
+    {"Traditional", "nc.traditional", ""},
+    {"Busybox", "busybox", " nc"},
+};
+
+std::string NetcatCommand(const TNetcatCase &netcat)
+{
+    const std::string program = FindOnPath(netcat.Program);
+    EXPECT_FALSE(program.empty()) << "no " << netcat.Program << "; tools/install-deps.sh installs it";
+    return program + netcat.Arguments;
+}
+
+// The reply of an HTTP server that tells which request it answers.
+std::string EchoedReply(const TPeerConnection &connection)
+{
+    return TThreadedPeer::Reply("answer to " + connection.Head().substr(0, connection.Head().find("\r\n")));
+}
+
+class DynDnsScriptWithNetcat : public DynDnsScriptRunner, public ::testing::WithParamInterface<TNetcatCase> {
+protected:
+    TRunOutcome RunWithNetcat(const std::string &routerAddress = RouterAddress)
+    {
+        return Run(routerAddress, "/bin/sh", NetcatCommand(GetParam()));
+    }
+};
+
+// No server holds the script: a dead one beside a live one, a closed port,
+// a server that trickles a byte at a time, one that floods.
+TEST_P(DynDnsScriptWithNetcat, AServerThatNeverAnswersHoldsOnlyItsOwnAccount)
 {
     const TSilentListener silent;
-    TLocalHttpPeer peer(ReplyBody);
+    TThreadedPeer live([](const TPeerConnection &connection) { connection.Send(EchoedReply(connection)); });
     Define({{"MUTE", "Mute", "/u?ip=${MYIP}", "127.0.0.1", silent.Port(), false},
-            {"NEXT", "Next", "/u?ip=${MYIP}", "127.0.0.1", peer.Port(), false}});
+            {"LIVE", "Live", "/u?n=${DYNDNS_USER}&ip=${MYIP}", "127.0.0.1", live.Port(), false}});
     Add("Mute", "u", "p", "h", "d");
-    Add("Next", "u", "p", "h", "d");
+    Add("Live", "one", "p", "h", "d");
+    Add("Live", "two", "p", "h", "d");
 
-    const TRunOutcome outcome = Run(RouterAddress);
+    const TRunOutcome outcome = RunWithNetcat();
     ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
     EXPECT_EQ(outcome.ExitStatus, 0);
     EXPECT_EQ(Answer("Mute").find("HTTP/"), std::string::npos);
-    // The next account is still updated.
-    EXPECT_TRUE(Answer("Next").ends_with(ReplyBody));
+    // Openbsd's nc gives up after its own ten idle seconds; the others wait
+    // for the watchdog.
+    if (std::string(GetParam().Name) != "OpenBsd") {
+        EXPECT_TRUE(Answer("Mute").ends_with("the update timed out after 20 s\n")) << Answer("Mute");
+    }
+    const std::string answer = Answer("Live");
+    const size_t one = answer.find("answer to GET /u?n=one&ip=192.0.2.7 HTTP/1.1");
+    const size_t two = answer.find("answer to GET /u?n=two&ip=192.0.2.7 HTTP/1.1");
+    EXPECT_NE(one, std::string::npos) << answer;
+    EXPECT_NE(two, std::string::npos) << answer;
+    EXPECT_LT(one, two) << answer;
+    EXPECT_EQ(QDir(QtPath(Dir.Path(""))).entryList({QStringLiteral("dyndns.*.*")}), QStringList());
+}
+
+TEST_P(DynDnsScriptWithNetcat, ATricklingServerIsCutOffByTheWatchdog)
+{
+    TThreadedPeer trickling([](const TPeerConnection &connection) {
+        const std::string reply = TThreadedPeer::Reply("good 192.0.2.7");
+        for (const char c : reply)
+            if (!connection.Send(std::string_view(&c, 1)) || !connection.Pause(std::chrono::seconds(3)))
+                return;
+    });
+    Define({{"SLOW", "Slow", "/u?ip=${MYIP}", "127.0.0.1", trickling.Port(), false}});
+    Add("Slow", "u", "p", "h", "d");
+
+    const TRunOutcome outcome = RunWithNetcat();
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    const std::string answer = Answer("Slow");
+    EXPECT_NE(answer.find("\nHTTP/"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("good"), std::string::npos) << answer;
+    EXPECT_TRUE(answer.ends_with("the update timed out after 20 s\n")) << answer;
+}
+
+TEST_P(DynDnsScriptWithNetcat, KeepsAtMost64KiBOfAFloodingReply)
+{
+    TThreadedPeer flooding([](const TPeerConnection &connection) {
+        const std::string piece(1 << 16, 'x');
+        if (!connection.Send("HTTP/1.1 200 OK\r\n\r\n"))
+            return;
+        while (connection.Send(piece)) {
+        }
+    });
+    Define({{"FLOOD", "Flood", "/u?ip=${MYIP}", "127.0.0.1", flooding.Port(), false}});
+    Add("Flood", "u", "p", "h", "d");
+
+    const TRunOutcome outcome = RunWithNetcat();
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    const std::string answer = Answer("Flood");
+    const size_t reply = answer.find("HTTP/1.1 200 OK\r\n");
+    ASSERT_NE(reply, std::string::npos);
+    EXPECT_EQ(answer.size() - reply, 65536u);
+}
+
+TEST_P(DynDnsScriptWithNetcat, AClosedPortAndAMissingAddressSendNothing)
+{
+    TThreadedPeer live([](const TPeerConnection &connection) { connection.Send(EchoedReply(connection)); });
+    int closedPort = 0;
+    {
+        const TSilentListener gone;
+        closedPort = gone.Port();
+    }
+    Define({{"CLOSED", "Closed", "/u?ip=${MYIP}", "127.0.0.1", closedPort, false},
+            {"ADDRESS", "Address", "/u?ip=$MYIP", "127.0.0.1", live.Port(), false},
+            {"NAME", "Name", "/u?h=${DYNDNS_HOST}", "127.0.0.1", live.Port(), false}});
+    Add("Closed", "u", "p", "h", "d");
+    Add("Address", "u", "p", "h", "d");
+    Add("Name", "u", "p", "h", "d");
+
+    const TRunOutcome outcome = RunWithNetcat("");
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    EXPECT_EQ(Answer("Closed"), Answer("Address"));
+    EXPECT_TRUE(Answer("Address").ends_with("-\nno address was given: the update was not sent\n")) << Answer("Address");
+    // A request that needs no address still goes.
+    EXPECT_EQ(live.Heads().size(), 1u);
+    EXPECT_NE(Answer("Name").find("answer to GET /u?h=h HTTP/1.1"), std::string::npos) << Answer("Name");
+
+    Accounts.erase(Accounts.begin() + 1, Accounts.end());
+    ASSERT_TRUE(RunWithNetcat().Finished);
+    EXPECT_EQ(Answer("Closed").find("HTTP/"), std::string::npos) << Answer("Closed");
+    EXPECT_TRUE(Answer("Closed").ends_with("-\n")) << Answer("Closed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Netcats, DynDnsScriptWithNetcat, ::testing::ValuesIn(NetcatCases), TRowNames());
+
+// Each run's files carry its process number: two scripts at once keep
+// their replies apart.
+TEST_F(DynDnsScriptRunner, TwoScriptsAtOnceKeepTheirRepliesApart)
+{
+    TThreadedPeer late([](const TPeerConnection &connection) {
+        if (connection.Pause(std::chrono::milliseconds(500)))
+            connection.Send(EchoedReply(connection));
+    });
+    std::vector<std::future<TRunOutcome>> runs;
+    for (const char *name : {"First", "Second"}) {
+        Define({{"P", name, std::string("/u?from=") + name, "127.0.0.1", late.Port(), false}});
+        Accounts.clear();
+        Add(name, "u", "p", "h", "d");
+        const std::string runnable = Dir.Write(std::string("run-") + name + ".sh", RunnableScript(FindOnPath("nc")));
+        runs.push_back(std::async(std::launch::async, [this, runnable, name] {
+            return RunWithin(RunLimit, "/bin/sh", {runnable}, {"PATH=/usr/bin:/bin", "local=192.0.2.7"},
+                             Dir.Path(std::string("output-") + name + ".txt"));
+        }));
+    }
+    for (std::future<TRunOutcome> &run : runs)
+        ASSERT_TRUE(run.get().Finished);
+    EXPECT_NE(Answer("First").find("answer to GET /u?from=First HTTP/1.1"), std::string::npos) << Answer("First");
+    EXPECT_NE(Answer("Second").find("answer to GET /u?from=Second HTTP/1.1"), std::string::npos) << Answer("Second");
+    EXPECT_EQ(Answer("First").find("Second"), std::string::npos) << Answer("First");
 }
 
 // The machine's own web servers, reached through dash with each netcat. They
@@ -747,56 +976,100 @@ TEST_F(DynDnsScriptRunner, AServerThatNeverAnswersDoesNotHoldTheScript)
 // a slow application takes a netcat that stops sending for a client that
 // left.
 
+enum class TBackend { None, Slow, ChunkedLater };
 struct TServerCase {
     const char *Name;
     TWebServerKind Kind;
     const char *Path;
-    bool SlowBackend; // nginx passes the request on to it
+    TBackend Backend; // where nginx passes the request on to
 };
 const TServerCase ServerCases[] = {
-    {"Apache", TWebServerKind::Apache, "/update", false},
-    {"Lighttpd", TWebServerKind::Lighttpd, "/update", false},
-    {"Nginx", TWebServerKind::Nginx, "/update", false},
-    {"NginxProxy", TWebServerKind::Nginx, "/proxied", true},
+    {"Apache", TWebServerKind::Apache, "/update", TBackend::None},
+    {"Lighttpd", TWebServerKind::Lighttpd, "/update", TBackend::None},
+    {"Nginx", TWebServerKind::Nginx, "/update", TBackend::None},
+    {"NginxProxy", TWebServerKind::Nginx, "/proxied", TBackend::Slow},
+    // Nginx sends the first piece on as a chunk of its own, the rest later.
+    {"NginxChunked", TWebServerKind::Nginx, "/proxied", TBackend::ChunkedLater},
 };
 
-struct TNetcatCase {
-    const char *Name;
-    const char *Program;
-    const char *Arguments; // before the host and port
-};
 void PrintTo(const TServerCase &server, std::ostream *out)
 {
     *out << server.Name;
 }
-void PrintTo(const TNetcatCase &netcat, std::ostream *out)
-{
-    *out << netcat.Name;
-}
-const TNetcatCase NetcatCases[] = {
-    {"OpenBsd", "nc.openbsd", ""},
-    {"Busybox", "busybox", " nc"},
+
+struct TShellCase {
+    const char *Name;
+    const char *Program;
+    const char *Arguments; // before the script
 };
+const TShellCase ShellCases[] = {
+    {"Dash", "dash", ""},
+    {"BusyboxSh", "busybox", "sh"},
+};
+
+void PrintTo(const TShellCase &shell, std::ostream *out)
+{
+    *out << shell.Name;
+}
 
 constexpr const char *ServerRouterAddress = "203.0.113.7";
 constexpr const char *ServerReplyBody = "good 203.0.113.7";
-// Longer than the script's first second of waiting, so that a netcat that
-// stopped sending would be taken for gone before the reply.
+// Longer than a poll's step, so that a netcat that stopped sending would be
+// taken for gone before the reply.
 constexpr std::chrono::milliseconds BackendDelay(2000);
 
+std::unique_ptr<TThreadedPeer> Backend(TBackend kind)
+{
+    switch (kind) {
+    case TBackend::None:
+        break;
+    case TBackend::Slow:
+        return std::make_unique<TThreadedPeer>([](const TPeerConnection &connection) {
+            if (connection.Pause(BackendDelay))
+                connection.Send(TThreadedPeer::Reply(ServerReplyBody));
+        });
+    case TBackend::ChunkedLater:
+        // No length: the reply ends when the backend closes.
+        return std::make_unique<TThreadedPeer>([](const TPeerConnection &connection) {
+            if (connection.Send("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\ngood ")
+                && connection.Pause(BackendDelay))
+                connection.Send("203.0.113.7");
+        });
+    }
+    return nullptr;
+}
+
+// What the body came as: a chunked reply's pieces joined, its sizes left out.
+std::string BodyOf(const std::string &answer)
+{
+    const size_t head = answer.find("\r\n\r\n");
+    if (head == std::string::npos)
+        return {};
+    std::string body = answer.substr(head + 4);
+    if (answer.find("Transfer-Encoding: chunked") == std::string::npos)
+        return body;
+    std::string joined;
+    for (size_t at = 0; at < body.size();) {
+        const size_t line = body.find("\r\n", at);
+        if (line == std::string::npos)
+            break;
+        const size_t size = std::stoul(body.substr(at, line - at), nullptr, 16);
+        joined += body.substr(line + 2, size);
+        at = line + 2 + size + 2;
+    }
+    return joined;
+}
+
 class DynDnsScriptOnWebServer : public DynDnsScriptRunner,
-                                public ::testing::WithParamInterface<std::tuple<TServerCase, TNetcatCase>> {};
+                                public ::testing::WithParamInterface<std::tuple<TServerCase, TNetcatCase, TShellCase>> {
+};
 
 TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
 {
-    const auto &[server, netcat] = GetParam();
-    const std::string netcatProgram = FindOnPath(netcat.Program);
-    ASSERT_FALSE(netcatProgram.empty()) << "no " << netcat.Program << "; tools/install-deps.sh installs it";
-    const std::string dash = FindOnPath("dash");
-    ASSERT_FALSE(dash.empty()) << "no dash; tools/install-deps.sh installs it";
-    std::unique_ptr<TLocalHttpPeer> backend;
-    if (server.SlowBackend)
-        backend = std::make_unique<TLocalHttpPeer>(ServerReplyBody, BackendDelay);
+    const auto &[server, netcat, shell] = GetParam();
+    const std::string shellProgram = FindOnPath(shell.Program);
+    ASSERT_FALSE(shellProgram.empty()) << "no " << shell.Program << "; tools/install-deps.sh installs it";
+    const std::unique_ptr<TThreadedPeer> backend = Backend(server.Backend);
     TWebServer web(server.Kind, ServerReplyBody, backend ? backend->Port() : 0);
     if (!web.Problem().empty())
         GTEST_SKIP() << web.Problem();
@@ -806,12 +1079,23 @@ TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
     // Names hold no such characters; a wildcard and a list are theirs.
     Add("Web", "alice " + values, "p" + values, "*.home_1,office-2", "example.net");
 
-    const TRunOutcome outcome = Run(ServerRouterAddress, dash, netcatProgram + netcat.Arguments);
+    const std::string runnable = Dir.Write("run.sh", RunnableScript(NetcatCommand(netcat)));
+    std::vector<std::string> arguments;
+    if (*shell.Arguments != '\0')
+        arguments.emplace_back(shell.Arguments);
+    arguments.push_back(runnable);
+    const TRunOutcome outcome =
+        RunWithin(RunLimit, shellProgram, arguments,
+                  {"PATH=/usr/bin:/bin", std::string("local=") + ServerRouterAddress}, Dir.Path("output.txt"));
     ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
     EXPECT_EQ(outcome.ExitStatus, 0) << ReadBytes(Dir.Path("output.txt"));
     const std::string answer = Answer("Web");
     EXPECT_NE(answer.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << answer;
-    EXPECT_NE(answer.find(ServerReplyBody), std::string::npos) << answer;
+    // The whole reply, however it came.
+    EXPECT_TRUE(BodyOf(answer).starts_with(ServerReplyBody)) << answer;
+    if (server.Backend == TBackend::ChunkedLater) {
+        EXPECT_TRUE(answer.ends_with("\r\n0\r\n\r\n")) << answer;
+    }
 
     const std::vector<std::string> logged = web.StopAndReadLog();
     ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
@@ -828,9 +1112,11 @@ TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DynDnsScriptOnWebServer,
-                         ::testing::Combine(::testing::ValuesIn(ServerCases), ::testing::ValuesIn(NetcatCases)),
+                         ::testing::Combine(::testing::ValuesIn(ServerCases), ::testing::ValuesIn(NetcatCases),
+                                            ::testing::ValuesIn(ShellCases)),
                          [](const auto &test) {
-                             return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param).Name;
+                             return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param).Name + "_"
+                                    + std::get<2>(test.param).Name;
                          });
 
 } // namespace
