@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 namespace {
 
 void Require(bool condition)
@@ -43,7 +46,10 @@ constexpr size_t AccountCount = 3;
 constexpr size_t FirstAccountAt = ProviderFields;
 constexpr size_t SecondProviderAt = ProviderFields + AccountFields;
 constexpr size_t MoreAccountsAt = SecondProviderAt + ProviderFields;
-constexpr size_t Fields = MoreAccountsAt + (AccountCount - 1) * AccountFields;
+constexpr size_t TlsAt = MoreAccountsAt + (AccountCount - 1) * AccountFields;
+// Each provider's REQUEST_TLS and REQUEST_TLS_PORT; an empty one stands for none.
+constexpr size_t TlsFields = 2;
+constexpr size_t Fields = TlsAt + ProviderCount * TlsFields;
 
 size_t ProviderFieldAt(size_t provider, TProviderField field)
 {
@@ -78,7 +84,11 @@ std::vector<std::string> FieldsOf(const uint8_t *data, size_t size)
                                        "u3",
                                        "p3",
                                        "*.h3",
-                                       "d3"};
+                                       "d3",
+                                       "",
+                                       "",
+                                       "prefer",
+                                       "8443"};
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     size_t start = 0;
     for (size_t field = 0; field < Fields && start <= input.size(); ++field) {
@@ -100,6 +110,12 @@ std::string ProviderFile(const std::vector<std::string> &fields)
         text += p + "NAME='" + field(Name) + "'\n" + p + "REQUEST_URL='" + field(Url) + "'\n" + p + "REQUEST_HOST='"
                 + field(Host) + "'\n" + p + "REQUEST_PORT='" + field(Port) + "'\n" + p + "REQUEST_AUTHBASIC='"
                 + field(AuthBasic) + "'\n" + p + "DOMAIN_N='0'\n";
+        const std::string &tls = fields[TlsAt + provider * TlsFields];
+        const std::string &tlsPort = fields[TlsAt + provider * TlsFields + 1];
+        if (!tls.empty())
+            text += p + "REQUEST_TLS='" + tls + "'\n";
+        if (!tlsPort.empty())
+            text += p + "REQUEST_TLS_PORT='" + tlsPort + "'\n";
     }
     return text;
 }
@@ -280,62 +296,110 @@ bool NeedsAddress(const std::vector<TWordPiece> &request)
     return std::any_of(request.begin(), request.end(), [](const TWordPiece &piece) { return piece.Parameter; });
 }
 
-// The lines that start an account's request in the background, each as its
-// exact text, but the request line: its words, decoded.
-struct TStartLines {
-    std::vector<std::string> Before;
+// A line of the script as expected: its exact text, or the request line,
+// compared by its words, decoded.
+struct TExpectedLine {
+    std::string Text;
     std::vector<TWordPiece> Request;
-    std::vector<std::string> After;
+    bool IsRequest = false;
 };
 
-TStartLines StartLines(const TProviderData &provider, const TDynDnsEntry &account, size_t number)
+void AddJobLines(std::vector<TExpectedLine> &lines, const TProviderData &provider, const TDynDnsEntry &account,
+                 size_t number, bool tls)
 {
     const TUpdateMethod &method = provider.UpdateMethod();
-    const std::string n = std::to_string(number);
-    const std::string r = "$R." + n;
+    const std::string r = "$R." + std::to_string(number);
     const std::string crLf = " printf '%s\\r\\n' \"";
-    TStartLines lines;
-    lines.Request = RequestPieces(provider, account);
-    const bool needsAddress = NeedsAddress(lines.Request);
-    lines.Before.push_back("rm -f " + r + ".end " + r + ".late " + r + ".pid");
-    if (needsAddress)
-        lines.Before.emplace_back("if [ -n \"$MYIP\" ] ; then");
-    std::string host = IsIpv6Address(method.Host()) ? "[" + method.Host() + "]" : method.Host();
-    if (method.Port() != 80)
-        host += ":" + std::to_string(method.Port());
-    lines.After.push_back(crLf + "Host: " + host + "\"");
+    const int port = tls ? method.TlsPort() : method.Port();
+    const bool ipv6 = IsIpv6Address(method.Host());
+    const std::string target = ipv6 ? "[" + method.Host() + "]" : method.Host();
+    std::string host = target;
+    if (port != (tls ? 443 : 80))
+        host += ":" + std::to_string(port);
+    lines.push_back({.Text = {}, .Request = RequestPieces(provider, account), .IsRequest = true});
+    const auto add = [&](std::string text) { lines.push_back({.Text = std::move(text), .Request = {}}); };
+    add(crLf + "Host: " + host + "\"");
     if (method.AuthBasic())
-        lines.After.push_back(crLf + "Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password)
-                              + "\"");
-    lines.After.push_back(crLf + "User-Agent: " + AppInfo::ProductToken + "/" + AppInfo::Version + " "
-                          + AppInfo::ContactAddress + "\"");
-    lines.After.push_back(crLf + "Connection: close\"");
-    lines.After.emplace_back(" printf '\\r\\n'");
-    lines.After.emplace_back(" [ $HOLD = yes ] || exec > /dev/null");
+        add(crLf + "Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password) + "\"");
+    add(crLf + "User-Agent: " + AppInfo::ProductToken + "/" + AppInfo::Version + " " + AppInfo::ContactAddress + "\"");
+    add(crLf + "Connection: close\"");
+    add(" printf '\\r\\n'");
+    add(" [ $HOLD = yes ] || exec > /dev/null");
     std::string seconds;
     for (int second = 1; second <= 20; ++second)
         seconds += " " + std::to_string(second);
-    lines.After.push_back(" for _ in" + seconds + " ; do for _ in $STEPS ; do sleep $STEP ; [ -f " + r
-                          + ".end ] && exit ; done ; done");
-    lines.After.push_back(" read P < " + r + ".pid && kill $P 2> /dev/null ; : > " + r
-                          + ".late ) | ( ulimit -f 128 ; /bin/sh -c 'echo $$ > \"$0\" ; exec \"$@\"' " + r
-                          + ".pid /usr/local/bin/netcat -w 10 \"" + method.Host() + "\" \""
-                          + std::to_string(method.Port()) + "\" ; : > " + r + ".end ) > " + r + ".reply &");
-    if (needsAddress) {
-        lines.After.emplace_back("else");
-        lines.After.push_back("echo \"no address was given: the update was not sent\" > " + r + ".reply &");
-        lines.After.emplace_back("fi");
+    add(" for _ in" + seconds + " ; do for _ in $STEPS ; do sleep $STEP ; [ -f " + r + ".end ] && exit ; done ; done");
+    const std::string watchdog = " read P < " + r + ".pid && kill $P 2> /dev/null ; : > " + r
+                                 + ".late ) | ( ulimit -f 128 ; /bin/sh -c 'echo $$ > \"$0\" ; exec \"$@\"' " + r
+                                 + ".pid ";
+    if (!tls) {
+        add(watchdog + "/usr/local/bin/netcat -w 10 \"" + method.Host() + "\" \"" + std::to_string(method.Port())
+            + "\" ; : > " + r + ".end ) > " + r + ".reply &");
+        return;
     }
-    lines.After.push_back("P" + n + "=$!");
+    in_addr v4{};
+    const bool address = ipv6
+                         || (method.Host().find_first_not_of("0123456789.") == std::string::npos
+                             && inet_pton(AF_INET, method.Host().c_str(), &v4) == 1);
+    const std::string check = address
+                                  ? "-verify_ip \"" + method.Host() + "\""
+                                  : "-servername \"" + method.Host() + "\" -verify_hostname \"" + method.Host() + "\"";
+    add(watchdog + "openssl s_client -quiet -connect \"" + target + ":" + std::to_string(port) + "\" " + check
+        + " -verify_return_error -CAfile \"$TLS\" ; echo $? > " + r + ".end ) > " + r + ".reply 2> /dev/null &");
+}
+
+// The lines that start an account's request in the background.
+std::vector<TExpectedLine> StartLines(const TProviderData &provider, const TDynDnsEntry &account, size_t number)
+{
+    const TTlsUse tls = provider.UpdateMethod().Tls();
+    const std::string n = std::to_string(number);
+    const std::string r = "$R." + n;
+    std::vector<TExpectedLine> lines;
+    const auto add = [&](std::string text) { lines.push_back({.Text = std::move(text), .Request = {}}); };
+    const bool needsAddress = NeedsAddress(RequestPieces(provider, account));
+    const std::string noAddress = "echo \"no address was given: the update was not sent\" > " + r + ".reply &";
+    add("rm -f " + r + ".end " + r + ".late " + r + ".pid");
+    if (tls == TTlsUse::No) {
+        if (needsAddress)
+            add("if [ -n \"$MYIP\" ] ; then");
+        AddJobLines(lines, provider, account, number, false);
+        if (needsAddress) {
+            add("else");
+            add(noAddress);
+            add("fi");
+        }
+    } else {
+        if (needsAddress) {
+            add("if [ -z \"$MYIP\" ] ; then");
+            add(noAddress);
+        }
+        add(std::string(needsAddress ? "elif" : "if") + " [ -n \"$TLS\" ] ; then");
+        AddJobLines(lines, provider, account, number, true);
+        add("else");
+        if (tls == TTlsUse::Prefer)
+            AddJobLines(lines, provider, account, number, false);
+        else
+            add("echo \"no TLS client or CA bundle on the router: the update was not sent, as the provider takes it "
+                "over TLS only\" > "
+                + r + ".reply &");
+        add("fi");
+    }
+    add("P" + n + "=$!");
     return lines;
 }
 
 // The lines that append an account's reply to its answer file, after its
 // name's line and the answer file's.
-std::vector<std::string> AnswerLines(size_t number)
+std::vector<std::string> AnswerLines(size_t number, bool tls)
 {
     const std::string n = std::to_string(number);
     const std::string r = "$R." + n;
+    const std::string timedOut =
+        "if [ -f " + r + ".late ] ; then echo \"the update timed out after 20 s\" >> $ANSWER ; ";
+    const std::string tlsFailed = "elif [ -s " + r + ".end ] && read S < " + r
+                                  + ".end && [ \"$S\" != 0 ] ; then echo "
+                                    "\"the update over TLS failed: no connection, or the server's certificate did not "
+                                    "verify\" >> $ANSWER ; ";
     const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
     return {"if [ -f $ANSWER ] ; then",
             "  echo >> $ANSWER",
@@ -344,7 +408,7 @@ std::vector<std::string> AnswerLines(size_t number)
             "date >> $ANSWER",
             separator,
             "cat " + r + ".reply >> $ANSWER",
-            "if [ -f " + r + ".late ] ; then echo \"the update timed out after 20 s\" >> $ANSWER ; fi",
+            timedOut + (tls ? tlsFailed : "") + "fi",
             "rm -f " + r + ".reply " + r + ".end " + r + ".late " + r + ".pid",
             "echo \"done\"",
             "echo \"\""};
@@ -410,21 +474,29 @@ void RequireScriptOf(const std::string &script, const std::vector<TAccountOf> &a
     TLineReader lines(LinesOf(script));
     for (const char *line : OpeningLines)
         lines.Expect(line);
+    const auto usesTls = [](const TAccountOf &a) { return a.Provider->UpdateMethod().Tls() != TTlsUse::No; };
+    if (std::any_of(accounts.begin(), accounts.end(), usesTls)) {
+        lines.Expect("TLS=");
+        lines.Expect("if command -v openssl > /dev/null ; then for CA in /etc/ssl/certs/ca-certificates.crt "
+                     "/etc/ssl/cert.pem /etc/pki/tls/certs/ca-bundle.crt /etc/ssl/ca-bundle.pem ; do [ -f $CA ] && "
+                     "TLS=$CA && break ; done ; fi");
+    }
     for (size_t k = 0; k < accounts.size(); ++k) {
-        const TStartLines start = StartLines(*accounts[k].Provider, *accounts[k].Account, k + 1);
-        for (const std::string &line : start.Before)
-            lines.Expect(line);
-        TTokens request = CrLfLine(start.Request);
-        request.insert(request.begin(), ShellOperator("("));
-        Require(lines.NextSplit().Tokens == request);
-        for (const std::string &line : start.After)
-            lines.Expect(line);
+        for (const TExpectedLine &line : StartLines(*accounts[k].Provider, *accounts[k].Account, k + 1)) {
+            if (!line.IsRequest) {
+                lines.Expect(line.Text);
+                continue;
+            }
+            TTokens request = CrLfLine(line.Request);
+            request.insert(request.begin(), ShellOperator("("));
+            Require(lines.NextSplit().Tokens == request);
+        }
     }
     for (size_t k = 0; k < accounts.size(); ++k) {
         lines.Expect("wait $P" + std::to_string(k + 1));
         Require(TellsName(lines.NextSplit(), accounts[k].Provider->Name()));
         Require(IsAnswerAssignment(lines.NextSplit()));
-        for (const std::string &line : AnswerLines(k + 1))
+        for (const std::string &line : AnswerLines(k + 1, usesTls(accounts[k])))
             lines.Expect(line);
     }
     Require(lines.AtEnd());

@@ -14,6 +14,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <optional>
 #include <unordered_map>
 
@@ -432,6 +434,27 @@ constexpr int ReplyBlocks = 128;
 constexpr int NetcatTimeout = 10;
 constexpr const char *TimedOutLine = "the update timed out after 20 s";
 constexpr const char *NoAddressLine = "no address was given: the update was not sent";
+constexpr const char *NoTlsLine =
+    "no TLS client or CA bundle on the router: the update was not sent, as the provider takes it over TLS only";
+constexpr const char *TlsFailedLine =
+    "the update over TLS failed: no connection, or the server's certificate did not verify";
+
+// Where routers keep the CA certificates that openssl checks a server's
+// against: Debian's and OpenWrt's, Alpine's, Fedora's, SUSE's. Without one,
+// or without openssl, TLS cannot check anything.
+const char *const TlsSetup[] = {
+    "TLS=",
+    "if command -v openssl > /dev/null ; then for CA in /etc/ssl/certs/ca-certificates.crt /etc/ssl/cert.pem "
+    "/etc/pki/tls/certs/ca-bundle.crt /etc/ssl/ca-bundle.pem ; do [ -f $CA ] && TLS=$CA && break ; done ; fi",
+};
+
+bool IsIpv4Address(std::string_view host)
+{
+    in_addr address{};
+    return host.size() <= 15
+           && std::all_of(host.begin(), host.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); })
+           && inet_pton(AF_INET, std::string(host).c_str(), &address) == 1;
+}
 
 // How the script polls: in tenths of a second where sleep takes fractions
 // (coreutils, busybox), else in whole seconds. And how long netcat's input
@@ -476,6 +499,7 @@ public:
         MakeAnswerLines(provider);
         // The watchdog: what is left when the bound has passed ends netcat.
         FWait = " for _ in " + HardBoundSeconds() + " ; do for _ in $STEPS ; do sleep $STEP ; [ -f $R.";
+        MakeTlsClient(host);
         FNetcat = Format(" | ( ulimit -f %d ; /bin/sh -c 'echo $$ > \"$0\" ; exec \"$@\"' $R.%%d.pid "
                          "/usr/local/bin/netcat -w %d \"%s\" \"%d\" ; : > $R.%%d.end ) > $R.%%d.reply &",
                          {ReplyBlocks, NetcatTimeout, host, FMethod.Port()});
@@ -492,12 +516,68 @@ public:
             .append(".late $R.")
             .append(n)
             .append(".pid\n");
-        // Without the address a provider would clear the name's record.
-        if (FNeedsAddress)
-            script.append("if [ -n \"$MYIP\" ] ; then\n");
+        const std::string noAddress = Format("echo \"%s\" > $R.%s.reply &\n", {NoAddressLine, n});
+        if (FMethod.Tls() == TTlsUse::No) {
+            // Without the address a provider would clear the name's record.
+            if (FNeedsAddress)
+                script.append("if [ -n \"$MYIP\" ] ; then\n");
+            AppendJob(script, account, number, TTransport::Plain, scratch);
+            if (FNeedsAddress)
+                script.append("else\n").append(noAddress).append("fi\n");
+        } else {
+            if (FNeedsAddress)
+                script.append("if [ -z \"$MYIP\" ] ; then\n").append(noAddress).append("el");
+            script.append("if [ -n \"$TLS\" ] ; then\n");
+            AppendJob(script, account, number, TTransport::Tls, scratch);
+            script.append("else\n");
+            // Never the credentials in clear for a provider that asks for TLS alone.
+            if (FMethod.Tls() == TTlsUse::Prefer)
+                AppendJob(script, account, number, TTransport::Plain, scratch);
+            else
+                script.append(Format("echo \"%s\" > $R.%s.reply &\n", {NoTlsLine, n}));
+            script.append("fi\n");
+        }
+        script.append("P").append(n).append("=$!\n");
+    }
+
+    void AppendAnswer(std::string &script, int32_t number) const
+    {
+        const std::string n = IntToStr(number);
+        script.append("wait $P").append(n).append("\n").append(FAnswerHead);
+        script.append("cat $R.").append(n).append(".reply >> $ANSWER\n");
+        script.append(Format("if [ -f $R.%s.late ] ; then echo \"%s\" >> $ANSWER ; ", {n, TimedOutLine}));
+        // Openssl's status: it failed to connect, or refused the certificate.
+        if (FMethod.Tls() != TTlsUse::No)
+            script.append(Format("elif [ -s $R.%s.end ] && read S < $R.%s.end && [ \"$S\" != 0 ] ; then echo \"%s\" >> "
+                                 "$ANSWER ; ",
+                                 {n, n, TlsFailedLine}));
+        script.append("fi\n");
+        script.append("rm -f $R.")
+            .append(n)
+            .append(".reply $R.")
+            .append(n)
+            .append(".end $R.")
+            .append(n)
+            .append(".late $R.")
+            .append(n)
+            .append(".pid\n");
+        script.append(FAnswerTail);
+    }
+
+private:
+    enum class TTransport { Plain, Tls };
+
+    // The account's request in a background job, its reply into $R.<n>.reply.
+    void AppendJob(std::string &script, const TDynDnsEntry &account, int32_t number, TTransport transport,
+                   std::string &scratch) const
+    {
+        const std::string n = IntToStr(number);
         script.append("(").append(CrLfStart).append("GET ");
         FTarget.AppendTarget(script, [&](size_t k, TShellWord &word) { word.Value(ValueFor(k, account, scratch)); });
-        script.append(" HTTP/1.1").append(CrLfEnd).append("\n").append(FHostLine);
+        script.append(" HTTP/1.1")
+            .append(CrLfEnd)
+            .append("\n")
+            .append(transport == TTransport::Tls ? FTlsHostLine : FHostLine);
         // The secret is made from the raw values: it is base64, which needs no escaping.
         if (FMethod.AuthBasic()) {
             scratch.assign(account.Username).append(":").append(account.Password);
@@ -512,35 +592,10 @@ public:
             .append(".pid && kill $P 2> /dev/null ; : > $R.")
             .append(n)
             .append(".late )");
-        script.append(Format(FNetcat, {number, number, number})).append("\n");
-        if (FNeedsAddress)
-            script.append("else\necho \"").append(NoAddressLine).append("\" > $R.").append(n).append(".reply &\nfi\n");
-        script.append("P").append(n).append("=$!\n");
+        script.append(Format(transport == TTransport::Tls ? FTlsClient : FNetcat, {number, number, number}))
+            .append("\n");
     }
 
-    void AppendAnswer(std::string &script, int32_t number) const
-    {
-        const std::string n = IntToStr(number);
-        script.append("wait $P").append(n).append("\n").append(FAnswerHead);
-        script.append("cat $R.").append(n).append(".reply >> $ANSWER\n");
-        script.append("if [ -f $R.")
-            .append(n)
-            .append(".late ] ; then echo \"")
-            .append(TimedOutLine)
-            .append("\" >> $ANSWER ; fi\n");
-        script.append("rm -f $R.")
-            .append(n)
-            .append(".reply $R.")
-            .append(n)
-            .append(".end $R.")
-            .append(n)
-            .append(".late $R.")
-            .append(n)
-            .append(".pid\n");
-        script.append(FAnswerTail);
-    }
-
-private:
     enum class TValueKind { Field, FullNames, Fixed };
     // What a placeholder stands for, found once: an account's field, its
     // host list joined with its domain, or a text that is the same for every
@@ -585,6 +640,26 @@ private:
         AddLine(FRequestTail, " [ $HOLD = yes ] || exec > /dev/null");
     }
 
+    // Openssl's client checks the certificate against the router's bundle,
+    // and the name in it, or the address where the server is named by one;
+    // -quiet lets the connection live on when the input ends.
+    void MakeTlsClient(const std::string &host)
+    {
+        const bool ipv6 = IsIpv6Address(FMethod.Host());
+        const bool address = ipv6 || IsIpv4Address(FMethod.Host());
+        const std::string target = ipv6 ? std::string("[").append(host).append("]") : host;
+        std::string hostHeader = target;
+        if (FMethod.TlsPort() != 443)
+            hostHeader.append(":").append(IntToStr(FMethod.TlsPort()));
+        AddCrLfLine(FTlsHostLine, "Host: " + hostHeader);
+        const std::string check = address ? Format("-verify_ip \"%s\"", {host})
+                                          : Format("-servername \"%s\" -verify_hostname \"%s\"", {host, host});
+        FTlsClient = Format(" | ( ulimit -f %d ; /bin/sh -c 'echo $$ > \"$0\" ; exec \"$@\"' $R.%%d.pid openssl "
+                            "s_client -quiet -connect \"%s:%d\" %s -verify_return_error -CAfile \"$TLS\" ; "
+                            "echo $? > $R.%%d.end ) > $R.%%d.reply 2> /dev/null &",
+                            {ReplyBlocks, target, FMethod.TlsPort(), check});
+    }
+
     void MakeAnswerLines(const TProviderData &provider)
     {
         const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
@@ -605,6 +680,8 @@ private:
     std::vector<TPlaceholderValue> FValues;
     bool FNeedsAddress = false;
     std::string FHostLine;
+    std::string FTlsHostLine;
+    std::string FTlsClient;   // as FNetcat, for TLS
     std::string FRequestTail; // the lines after the Authorization line
     std::string FWait;        // the wait loop up to the account's number
     std::string FNetcat;      // the netcat's side, with %d for the account's number
@@ -652,6 +729,10 @@ public:
         AddLine(out, RunFiles);
         for (const char *line : PollSetup)
             AddLine(out, line);
+        if (std::any_of(FProviders.begin(), FProviders.end(),
+                        [](const TProviderData *p) { return p->UpdateMethod().Tls() != TTlsUse::No; }))
+            for (const char *line : TlsSetup)
+                AddLine(out, line);
         std::string scratch;
         // All requests at once; then the answers in the order of the accounts.
         size_t taken = out.size();
@@ -728,6 +809,26 @@ std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProvid
     if (method.AuthBasic())
         lines.push_back(std::string("Authorization: Basic ") + Hidden);
     return lines;
+}
+
+std::string RequestRoute(const TProviderData &provider, TRouteText text)
+{
+    const auto words = [text](const char *format) {
+        return text == TRouteText::Translated ? Translated("TDynDnsScript", format) : std::string(format);
+    };
+    const TUpdateMethod &method = provider.UpdateMethod();
+    const std::string host = IsIpv6Address(method.Host()) ? "[" + method.Host() + "]" : method.Host();
+    const std::string plain = host + ":" + IntToStr(method.Port());
+    switch (method.Tls()) {
+    case TTlsUse::No:
+        break;
+    case TTlsUse::Prefer:
+        return Format(words(QT_TRANSLATE_NOOP("TDynDnsScript", "over TLS to %s, else plain HTTP to %s")),
+                      {host + ":" + IntToStr(method.TlsPort()), plain});
+    case TTlsUse::Only:
+        return words(QT_TRANSLATE_NOOP("TDynDnsScript", "over TLS only"));
+    }
+    return Format(words(QT_TRANSLATE_NOOP("TDynDnsScript", "plain HTTP to %s")), {plain});
 }
 
 TScriptVariables ScriptVariables(const TDynDnsEntry &account)

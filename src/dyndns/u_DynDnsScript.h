@@ -51,6 +51,13 @@ std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVaria
 // afterwards), the router's address as $MYIP.
 std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProviderData &provider);
 
+// How the router sends the provider's requests, for a person to read: "plain
+// HTTP to HOST:80", "over TLS to HOST:443, else plain HTTP to HOST:80" or
+// "over TLS only"; as data, like --check's other lines, or in the user's
+// language, as the window shows it.
+enum class TRouteText { AsData, Translated };
+std::string RequestRoute(const TProviderData &provider, TRouteText text);
+
 // Every reason why the account, number n of the list, cannot go into the
 // script, in the order they are checked; empty when it can.
 std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers);

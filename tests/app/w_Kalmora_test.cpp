@@ -109,7 +109,7 @@ void TestKalmora::StartsWithTheOpenDialog()
     QCOMPARE(request.Filters, (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}));
     QVERIFY(opens.first().Several);
     QCOMPARE(editor.Window().windowTitle(), QStringLiteral("dyndns.txt[*] \u2014 DynDNS Configuration"));
-    QCOMPARE(editor.Window().size(), QSize(585, 472));
+    QCOMPARE(editor.Window().size(), QSize(585, 495));
     QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
 }
 

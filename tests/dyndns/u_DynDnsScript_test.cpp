@@ -381,6 +381,60 @@ TEST_F(DynDnsScript, NamesTheServerAndItsPortInTheHostHeader)
     }
 }
 
+TEST_F(DynDnsScript, TellsHowTheRequestGoes)
+{
+    const auto route = [&](const std::string &host, const std::string &tls) {
+        const std::string p = "PROVIDER_T_";
+        Providers = std::make_unique<TDynDnsProviders>(
+            Dir.Write("dyndns.conf", p + "NAME='T'\n" + p + "REQUEST_URL='/u'\n" + p + "REQUEST_HOST='" + host + "'\n"
+                                         + p + "REQUEST_PORT='8245'\n" + p + "REQUEST_AUTHBASIC='no'\n" + tls + p
+                                         + "DOMAIN_N='0'\n"));
+        return RequestRoute(Providers->Providers(0), TRouteText::AsData);
+    };
+    EXPECT_EQ(route("u.example", ""), "plain HTTP to u.example:8245");
+    EXPECT_EQ(route("u.example", "PROVIDER_T_REQUEST_TLS='prefer'\n"),
+              "over TLS to u.example:443, else plain HTTP to u.example:8245");
+    EXPECT_EQ(route("2001:db8::1", "PROVIDER_T_REQUEST_TLS='prefer'\nPROVIDER_T_REQUEST_TLS_PORT='8443'\n"),
+              "over TLS to [2001:db8::1]:8443, else plain HTTP to [2001:db8::1]:8245");
+    EXPECT_EQ(route("u.example", "PROVIDER_T_REQUEST_TLS='yes'\n"), "over TLS only");
+}
+
+// Openssl checks the name of the certificate, or the address where the
+// server is named by one; the Host header names the port for TLS.
+TEST_F(DynDnsScript, ChecksTheServersNameOrAddressOverTls)
+{
+    const struct {
+        const char *Host;
+        const char *TlsPort;
+        const char *Client;
+        const char *Header;
+    } cases[] = {
+        {"u.example", "443", "-connect \"u.example:443\" -servername \"u.example\" -verify_hostname \"u.example\"",
+         "Host: u.example"},
+        {"u.example", "8443", "-connect \"u.example:8443\" -servername", "Host: u.example:8443"},
+        {"192.0.2.1", "443", "-connect \"192.0.2.1:443\" -verify_ip \"192.0.2.1\" -verify_return_error",
+         "Host: 192.0.2.1"},
+        {"2001:db8::1", "443", "-connect \"[2001:db8::1]:443\" -verify_ip \"2001:db8::1\" -verify_return_error",
+         "Host: [2001:db8::1]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Host);
+        const std::string p = "PROVIDER_T_";
+        Providers = std::make_unique<TDynDnsProviders>(Dir.Write(
+            "dyndns.conf", p + "NAME='T'\n" + p + "REQUEST_URL='/u'\n" + p + "REQUEST_HOST='" + c.Host + "'\n" + p
+                               + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='no'\n" + p + "REQUEST_TLS='yes'\n" + p
+                               + "REQUEST_TLS_PORT='" + c.TlsPort + "'\n" + p + "DOMAIN_N='0'\n"));
+        Accounts.clear();
+        Add("T", "u", "p", "h", "d");
+        const std::string script = Script();
+        EXPECT_NE(script.find(" openssl s_client -quiet " + std::string(c.Client)), std::string::npos) << script;
+        EXPECT_NE(script.find(" printf '%s\\r\\n' \"" + std::string(c.Header) + "\"\n"), std::string::npos) << script;
+        // TLS only: no plain netcat for the account, the script's look at netcat aside.
+        EXPECT_EQ(script.find("netcat -w"), std::string::npos) << script;
+        EXPECT_NE(script.find("\nTLS=\nif command -v openssl > /dev/null ; then "), std::string::npos) << script;
+    }
+}
+
 // Where the template joins host and domain, each name of a host list gets
 // the domain; where it takes the host alone, the list goes as it is.
 TEST_F(DynDnsScript, GivesEveryNameOfAHostListItsDomain)
@@ -590,8 +644,11 @@ protected:
     {
         EXPECT_FALSE(netcat.empty()) << "no nc on PATH; tools/install-deps.sh installs netcat-openbsd";
         std::string text = Script();
-        // Once a request, and once to learn which netcat it is.
-        EXPECT_EQ(ReplaceAll(text, "/usr/local/bin/netcat ", netcat + " "), Accounts.size() + 1);
+        // Once to learn which netcat it is, and once a request that may go plain.
+        const auto plain = std::count_if(Accounts.begin(), Accounts.end(), [&](const auto &account) {
+            return ProviderOf(*account, *Providers)->UpdateMethod().Tls() != TTlsUse::Only;
+        });
+        EXPECT_EQ(ReplaceAll(text, "/usr/local/bin/netcat ", netcat + " "), static_cast<size_t>(plain) + 1);
         ReplaceAll(text, "/var/run/", Dir.Path(""));
         // As root, a path left out would write into the machine's own /var/run.
         EXPECT_EQ(text.find("/var/run/"), std::string::npos);
@@ -1118,5 +1175,200 @@ INSTANTIATE_TEST_SUITE_P(Servers, DynDnsScriptOnWebServer,
                              return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param).Name + "_"
                                     + std::get<2>(test.param).Name;
                          });
+
+// Over TLS: openssl's client with the router's CA bundle, against nginx and
+// Apache with certificates of a test CA made here.
+
+// A CA of the test's own and what it signed, made with openssl.
+class TTestCa {
+public:
+    explicit TTestCa(const TScratchDir &dir) : FDir(dir)
+    {
+        Make({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Path("ca.key"), "-out", Path("ca.pem"),
+              "-days", "2", "-subj", "/CN=Kalmora Test CA"});
+        Make({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Path("stranger.key"), "-out",
+              Path("stranger.pem"), "-days", "2", "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost"});
+    }
+    // The CA's certificate: the router's bundle.
+    std::string Bundle() const { return Path("ca.pem"); }
+    // A certificate for the name, signed by the CA.
+    TTlsIdentity Signed(const std::string &name) const
+    {
+        const std::string key = Path(name + ".key");
+        const std::string request = Path(name + ".csr");
+        const std::string certificate = Path(name + ".pem");
+        Make({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj", "/CN=" + name});
+        const std::string extensions = FDir.Write(name + ".ext", "subjectAltName=DNS:" + name + "\n");
+        Make({"x509", "-req", "-in", request, "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
+              "-out", certificate, "-days", "2", "-extfile", extensions});
+        return {certificate, key};
+    }
+    // A certificate for localhost that no CA of the bundle signed.
+    TTlsIdentity Stranger() const { return {Path("stranger.pem"), Path("stranger.key")}; }
+
+private:
+    std::string Path(const std::string &name) const { return FDir.Path("ca-" + name); }
+    void Make(const std::vector<std::string> &arguments) const
+    {
+        const TRunOutcome outcome =
+            RunWithin(RunLimit, FindOnPath("openssl"), arguments, {"PATH=/usr/bin:/bin"}, FDir.Path("openssl.txt"));
+        if (!outcome.Finished || outcome.ExitStatus != 0)
+            throw std::runtime_error("openssl failed: " + ReadBytes(FDir.Path("openssl.txt")));
+    }
+
+    const TScratchDir &FDir;
+};
+
+enum class TTlsCertificate { Good, OtherName, UnknownCa };
+struct TTlsCase {
+    const char *Name;
+    TTlsCertificate Certificate;
+};
+const TTlsCase TlsCases[] = {
+    {"Good", TTlsCertificate::Good},
+    {"OtherName", TTlsCertificate::OtherName},
+    {"UnknownCa", TTlsCertificate::UnknownCa},
+};
+struct TTlsServerCase {
+    const char *Name;
+    TWebServerKind Kind;
+};
+const TTlsServerCase TlsServers[] = {{"Nginx", TWebServerKind::Nginx}, {"Apache", TWebServerKind::Apache}};
+void PrintTo(const TTlsCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+void PrintTo(const TTlsServerCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+// Listens where the plain request would go, to tell whether anything came.
+TThreadedPeer::TBehaviour RecordOnly()
+{
+    return [](const TPeerConnection &connection) { connection.Send(TThreadedPeer::Reply("plain")); };
+}
+
+class DynDnsScriptOverTls : public DynDnsScriptRunner {
+protected:
+    DynDnsScriptOverTls() : Ca(Dir), Plain(RecordOnly()) {}
+
+    // The TLS provider's definition: localhost, the server's port for TLS
+    // and the plain listener's for plain HTTP.
+    std::string TlsProvider(const std::string &use, int tlsPort) const
+    {
+        return "PROVIDER_SAFE_NAME='Safe'\nPROVIDER_SAFE_REQUEST_URL='/update" + ValueQuery
+               + "'\nPROVIDER_SAFE_REQUEST_HOST='localhost'\nPROVIDER_SAFE_REQUEST_PORT='"
+               + std::to_string(Plain.Port()) + "'\nPROVIDER_SAFE_REQUEST_AUTHBASIC='yes'\nPROVIDER_SAFE_REQUEST_TLS='"
+               + use + "'\nPROVIDER_SAFE_REQUEST_TLS_PORT='" + std::to_string(tlsPort)
+               + "'\nPROVIDER_SAFE_DOMAIN_N='0'\n";
+    }
+    // The script with the test CA as the router's bundle, run by the shell;
+    // without openssl on its PATH where asked.
+    TRunOutcome RunOverTls(const std::string &shell, bool withOpenssl = true)
+    {
+        std::string text = RunnableScript(FindOnPath("nc"));
+        EXPECT_EQ(ReplaceAll(text, "/etc/ssl/certs/ca-certificates.crt ", Ca.Bundle() + " "), 1u);
+        const std::string runnable = Dir.Write("run.sh", text);
+        std::string path = "/usr/bin:/bin";
+        if (!withOpenssl) {
+            // Only the tools the script runs: no openssl among them.
+            const std::string bin = Dir.Path("bin");
+            ::mkdir(bin.c_str(), 0755);
+            for (const char *tool : {"sleep", "cat", "rm", "date"})
+                ::symlink(FindOnPath(tool).c_str(), (bin + "/" + tool).c_str());
+            path = bin;
+        }
+        return RunWithin(RunLimit, shell, {runnable}, {"PATH=" + path, std::string("local=") + ServerRouterAddress},
+                         Dir.Path("output.txt"));
+    }
+
+    TTestCa Ca;
+    TThreadedPeer Plain;
+};
+
+class DynDnsScriptOverTlsWith : public DynDnsScriptOverTls,
+                                public ::testing::WithParamInterface<std::tuple<TTlsServerCase, TTlsCase, TShellCase>> {
+};
+
+// A certificate that does not verify is a failed update, never a plain one.
+TEST_P(DynDnsScriptOverTlsWith, SendsOverTlsOnlyToAServerWhoseCertificateVerifies)
+{
+    const auto &[server, certificate, shell] = GetParam();
+    const TTlsIdentity identity = certificate.Certificate == TTlsCertificate::Good        ? Ca.Signed("localhost")
+                                  : certificate.Certificate == TTlsCertificate::OtherName ? Ca.Signed("other.example")
+                                                                                          : Ca.Stranger();
+    TWebServer web(server.Kind, ServerReplyBody, 0, &identity);
+    if (!web.Problem().empty())
+        GTEST_SKIP() << web.Problem();
+    Providers = std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", TlsProvider("prefer", web.Port())));
+    Add("Safe", "alice & bob", "p'ss", "home", "example.net");
+
+    std::string program = FindOnPath(shell.Program);
+    ASSERT_FALSE(program.empty()) << "no " << shell.Program << "; tools/install-deps.sh installs it";
+    if (*shell.Arguments != '\0') {
+        // Busybox runs as sh when called so.
+        program = Dir.Path("sh");
+        ::symlink(FindOnPath(shell.Program).c_str(), program.c_str());
+    }
+    const TRunOutcome outcome = RunOverTls(program);
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    EXPECT_EQ(outcome.ExitStatus, 0) << ReadBytes(Dir.Path("output.txt"));
+    const std::string answer = Answer("Safe");
+    const std::vector<std::string> logged = web.StopAndReadLog();
+    EXPECT_TRUE(Plain.Heads().empty()) << "sent in clear";
+    if (certificate.Certificate != TTlsCertificate::Good) {
+        EXPECT_TRUE(answer.ends_with(
+            "-\nthe update over TLS failed: no connection, or the server's certificate did not verify\n"))
+            << answer;
+        EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
+        return;
+    }
+    EXPECT_NE(answer.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find(ServerReplyBody), std::string::npos) << answer;
+    ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+    const TDynDnsEntry &account = *Accounts[0];
+    EXPECT_EQ(QueryOf(logged[0]),
+              (std::map<std::string, std::string>{{"user", account.Username},
+                                                  {"pass", account.Password},
+                                                  {"host", account.Hostname},
+                                                  {"domain", account.Domain},
+                                                  {"ip", ServerRouterAddress},
+                                                  {"tagged", std::string(ServerRouterAddress) + "_v4"},
+                                                  {"bare", ServerRouterAddress}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tls, DynDnsScriptOverTlsWith,
+                         ::testing::Combine(::testing::ValuesIn(TlsServers), ::testing::ValuesIn(TlsCases),
+                                            ::testing::ValuesIn(ShellCases)),
+                         [](const auto &test) {
+                             return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param).Name + "_"
+                                    + std::get<2>(test.param).Name;
+                         });
+
+// Only a router that cannot check a certificate at all goes plain, and only
+// where the provider allows it.
+TEST_F(DynDnsScriptOverTls, WithoutOpensslPreferGoesPlainAndYesSendsNothing)
+{
+    for (const char *use : {"prefer", "yes"}) {
+        SCOPED_TRACE(use);
+        Providers = std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", TlsProvider(use, 1)));
+        Accounts.clear();
+        Add("Safe", "u", "p", "h", "d");
+        const size_t before = Plain.Heads().size();
+        const TRunOutcome outcome = RunOverTls(FindOnPath("dash"), false);
+        ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+        const std::string answer = Answer("Safe");
+        if (std::string(use) == "prefer") {
+            EXPECT_EQ(Plain.Heads().size(), before + 1);
+            EXPECT_TRUE(answer.ends_with("plain")) << answer;
+        } else {
+            EXPECT_EQ(Plain.Heads().size(), before);
+            EXPECT_TRUE(answer.ends_with("-\nno TLS client or CA bundle on the router: the update was not sent, as the "
+                                         "provider takes it over TLS only\n"))
+                << answer;
+        }
+    }
+}
 
 } // namespace
