@@ -8,6 +8,7 @@
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -96,7 +97,12 @@ bool IsAProviderMessage(const std::string &message, const TNorrikConfig &config,
              {"%sURL entry for provider %s not found.", "%sHOST entry for provider %s not found.",
               "%sHOST entry for provider %s invalid, must be a host name or address.",
               "%sPORT entry for provider %s not found.", "%sPORT entry for provider %s invalid, must be >0.",
-              "%sPORT entry for provider %s invalid, must be <=65535.", "%sAUTHBASIC entry for provider %s not found."})
+              "%sPORT entry for provider %s invalid, must be <=65535.", "%sAUTHBASIC entry for provider %s not found.",
+              "%sURL entry for provider %s invalid, must be a request target of printable ASCII characters without "
+              "spaces.",
+              "%sTLS entry for provider %s invalid, must be yes, prefer or no.",
+              "%sTLS_PORT entry for provider %s invalid, must be >0.",
+              "%sTLS_PORT entry for provider %s invalid, must be <=65535."})
             if (Shows(message, Format(format, {requestPrefix, provider.Name}), inFile))
                 return true;
         if (Shows(message, Format("%sDOMAIN_N entry for provider %s not found.", {providerPrefix, provider.Name}),
@@ -132,6 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Require(!FirstControlByte(provider.Name()) && !FirstControlByte(provider.UpdateMethod().Url())
                     && !FirstControlByte(provider.UpdateMethod().Host()));
             Require(provider.UpdateMethod().Port() > 0 && provider.UpdateMethod().Port() <= 65535);
+            Require(provider.UpdateMethod().TlsPort() > 0 && provider.UpdateMethod().TlsPort() <= 65535);
+            // A request target: printable ASCII, no space, the script's bytes ASCII alone.
+            const std::string &url = provider.UpdateMethod().Url();
+            Require(!url.empty() && std::all_of(url.begin(), url.end(), [](char c) { return c > ' ' && c < '\x7F'; }));
             Require(provider.DomainCount() < config.LineCount());
             for (int32_t k = 0; k < provider.DomainCount(); ++k)
                 Require(!provider.Domain(k).empty());

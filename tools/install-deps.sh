@@ -30,9 +30,10 @@ tests=(
   clang-tidy-14  # the static checks of .clang-tidy
   googletest libgtest-dev libbenchmark-dev
   netcat-openbsd  # the update script runs against a local server
-  # and against real web servers, with two netcats; the tests start the
+  # and against real web servers, with three netcats; the tests start the
   # servers themselves, so their system services are kept off (below)
-  dash busybox apache2 lighttpd nginx
+  netcat-traditional dash busybox apache2 lighttpd nginx
+  bash yash ksh locales  # in GBK, GB18030 and Shift_JIS, which localedef builds from the locales' sources
   strace  # the file writer's tests make system calls fail for real
 )
 

@@ -227,8 +227,8 @@ Geben Sie eine mit --providers an.</translation>
         <translation>Warnung: </translation>
     </message>
     <message>
-        <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, the request the router will send, with *** for the password and the secret; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status: what the window warns of on opening FILE, and single quotes in values.</source>
-        <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, die Anfrage, die der Router senden wird, mit *** für Passwort und Geheimnis; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern: wovor das Fenster beim Öffnen von FILE warnt, und einfache Anführungszeichen in Werten.</translation>
+        <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, how the router will send the request (over TLS or plain HTTP) and the request itself, with *** for the password and the secret; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status: what the window warns of on opening FILE, and single quotes in values.</source>
+        <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, wie der Router die Anfrage senden wird (über TLS oder unverschlüsselt über HTTP), und die Anfrage selbst, mit *** für Passwort und Geheimnis; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern: wovor das Fenster beim Öffnen von FILE warnt, und einfache Anführungszeichen in Werten.</translation>
     </message>
 </context>
 <context>
@@ -302,6 +302,22 @@ Geben Sie eine mit --providers an.</translation>
         <source>%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.</source>
         <translation>Eintrag %s für Anbieter %s ungültig: Er enthält das Steuerzeichen %s, das das Aktualisierungsskript nicht tragen kann.</translation>
     </message>
+    <message>
+        <source>%sURL entry for provider %s invalid, must be a request target of printable ASCII characters without spaces.</source>
+        <translation>Eintrag %sURL für Anbieter %s ungültig, er muss ein Anfrageziel aus druckbaren ASCII-Zeichen ohne Leerzeichen sein.</translation>
+    </message>
+    <message>
+        <source>%sTLS entry for provider %s invalid, must be yes, prefer or no.</source>
+        <translation>Eintrag %sTLS für Anbieter %s ungültig, er muss yes, prefer oder no sein.</translation>
+    </message>
+    <message>
+        <source>%sTLS_PORT entry for provider %s invalid, must be &gt;0.</source>
+        <translation>Eintrag %sTLS_PORT für Anbieter %s ungültig, er muss &gt;0 sein.</translation>
+    </message>
+    <message>
+        <source>%sTLS_PORT entry for provider %s invalid, must be &lt;=65535.</source>
+        <translation>Eintrag %sTLS_PORT für Anbieter %s ungültig, er muss &lt;=65535 sein.</translation>
+    </message>
 </context>
 <context>
     <name>TDynDnsScript</name>
@@ -312,6 +328,18 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>The account %s has no provider that the provider definitions know. Choose a provider for it, then generate the script again.</source>
         <translation>Das Konto %s hat keinen Anbieter, den die Anbieterdefinitionen kennen. Wählen Sie einen Anbieter dafür und erzeugen Sie das Skript dann erneut.</translation>
+    </message>
+    <message>
+        <source>over TLS to %s, else plain HTTP to %s</source>
+        <translation>über TLS an %s, sonst unverschlüsselt an %s</translation>
+    </message>
+    <message>
+        <source>over TLS only</source>
+        <translation>nur über TLS</translation>
+    </message>
+    <message>
+        <source>plain HTTP to %s</source>
+        <translation>unverschlüsselt über HTTP an %s</translation>
     </message>
 </context>
 <context>
@@ -953,6 +981,10 @@ Choose the file in the next dialog.</source>
 %1
 
 Wählen Sie die Datei im folgenden Dialog.</translation>
+    </message>
+    <message>
+        <source>How the router sends the update</source>
+        <translation>Wie der Router die Aktualisierung sendet</translation>
     </message>
 </context>
 </TS>

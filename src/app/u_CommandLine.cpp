@@ -72,12 +72,13 @@ QList<QCommandLineOption> Options()
          .Description = QT_TRANSLATE_NOOP("TCommandLine", "Show the version and exit.")},
         {.Names = {Text(CheckOption)},
          .Description = QT_TRANSLATE_NOOP("TCommandLine", "Check FILE without the window: print each account as "
-                                                          "\"host.domain provider\" and below it, indented, the "
-                                                          "request the router will send, with *** for the password "
-                                                          "and the secret; then every problem that would stop Save "
-                                                          "or Generate Script, and warnings, which do not change "
-                                                          "the exit status: what the window warns of on opening "
-                                                          "FILE, and single quotes in values.")},
+                                                          "\"host.domain provider\" and below it, indented, how the "
+                                                          "router will send the request (over TLS or plain HTTP) "
+                                                          "and the request itself, with *** for the password and "
+                                                          "the secret; then every problem that would stop Save or "
+                                                          "Generate Script, and warnings, which do not change the "
+                                                          "exit status: what the window warns of on opening FILE, "
+                                                          "and single quotes in values.")},
         {.Names = {Text(WriteScriptOption)},
          .Description = QT_TRANSLATE_NOOP("TCommandLine", "Write the update script for the accounts of FILE to OUT "
                                                           "without the window, as Generate Script does: with the "

@@ -80,7 +80,12 @@ std::vector<std::string> TDynDnsCheck::RequestLines(size_t place) const
 {
     const TDynDnsEntry &account = *FAccountList.at(place);
     const TProviderData *provider = ProviderOf(account, FProviders);
-    return provider != nullptr ? ShownRequest(account, *provider) : std::vector<std::string>();
+    if (provider == nullptr)
+        return {};
+    std::vector<std::string> lines = {RequestRoute(*provider, TRouteText::AsData)};
+    for (std::string &line : ShownRequest(account, *provider))
+        lines.push_back(std::move(line));
+    return lines;
 }
 
 std::vector<std::string> TDynDnsCheck::Warnings() const

@@ -19,8 +19,9 @@ public:
     // Each account as "host.domain provider": the provider's display name, or
     // the identifier from the file when the definitions lack it.
     std::vector<std::string> AccountLines() const;
-    // What the router will send for the account at that place (ShownRequest);
-    // nothing when the definitions lack its provider.
+    // How the router sends the request of the account at that place
+    // (RequestRoute), then what it sends (ShownRequest); nothing when the
+    // definitions lack its provider.
     std::vector<std::string> RequestLines(size_t place) const;
     // Every refusal of a Save right after opening, each once, in the order checked.
     std::vector<std::string> SaveProblems() const;

@@ -41,7 +41,8 @@ TScriptVariables ScriptVariables(const TDynDnsEntry &account);
 
 // The request target of the script's GET line: the template's own text
 // escaped for a double-quoted shell word, its placeholders expanded, so that
-// $MYIP is the only thing the shell expands.
+// $MYIP is the only thing the shell expands. A bare $MYIP in the template,
+// not followed by a letter, digit or "_", stands for the address too.
 std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVariables &variables);
 
 // What the router will send for the account, for a person to read: the
@@ -49,6 +50,13 @@ std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVaria
 // one. The password and the secret stand as "***" (put in, not replaced
 // afterwards), the router's address as $MYIP.
 std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProviderData &provider);
+
+// How the router sends the provider's requests, for a person to read: "plain
+// HTTP to HOST:80", "over TLS to HOST:443, else plain HTTP to HOST:80" or
+// "over TLS only"; as data, like --check's other lines, or in the user's
+// language, as the window shows it.
+enum class TRouteText { AsData, Translated };
+std::string RequestRoute(const TProviderData &provider, TRouteText text);
 
 // Every reason why the account, number n of the list, cannot go into the
 // script, in the order they are checked; empty when it can.

@@ -28,6 +28,16 @@ constexpr TRequestVariable RequestVariables[RequestParts] = {
     {"PORT", QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s not found.")},
     {"AUTHBASIC", QT_TRANSLATE_NOOP("TDynDnsProviders", "%sAUTHBASIC entry for provider %s not found.")},
 };
+// Both optional: without them the request goes as plain HTTP.
+constexpr const char *TlsInvalidMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%sTLS entry for provider %s invalid, must be yes, prefer or no.");
+constexpr const char *TlsPortInvalidMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%sTLS_PORT entry for provider %s invalid, must be >0.");
+constexpr const char *TlsPortTooHighMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%sTLS_PORT entry for provider %s invalid, must be <=65535.");
+const std::pair<std::string_view, TTlsUse> TlsValues[] = {
+    {"no", TTlsUse::No}, {"prefer", TTlsUse::Prefer}, {"yes", TTlsUse::Only}};
+constexpr int32_t DefaultTlsPort = 443;
 constexpr const char *PortInvalidMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s invalid, must be >0.");
 // The router connects to them as they stand: a port beyond TCP's range or a
@@ -37,6 +47,9 @@ constexpr const char *PortTooHighMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s invalid, must be <=65535.");
 constexpr const char *HostInvalidMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%sHOST entry for provider %s invalid, must be a host name or address.");
+constexpr const char *UrlInvalidMessage = QT_TRANSLATE_NOOP(
+    "TDynDnsProviders",
+    "%sURL entry for provider %s invalid, must be a request target of printable ASCII characters without spaces.");
 constexpr const char *ControlByteMessage = QT_TRANSLATE_NOOP(
     "TDynDnsProviders",
     "%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.");
@@ -72,6 +85,14 @@ bool IsDigitsOnly(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// What HTTP takes as the request line's target: a server refuses a space or
+// a raw byte outside ASCII, and the script holds ASCII alone. Placeholders
+// are of such characters too; the values put in are percent-encoded.
+bool IsRequestTarget(std::string_view url)
+{
+    return !url.empty() && std::all_of(url.begin(), url.end(), [](char c) { return c > ' ' && c < '\x7F'; });
+}
+
 // The router's script carries the values as they are; a control byte there
 // would act in the shell or on the terminal instead of being sent.
 void RequireNoControlByte(std::string_view variable, std::string_view value, std::string_view providerName)
@@ -93,20 +114,18 @@ public:
     TUpdateMethod UpdateMethod() const
     {
         const std::string url(Request(RequestUrl));
+        if (!IsRequestTarget(url))
+            throw EProviderConfig(Format(Message(UrlInvalidMessage), {FRequestPrefix, FName}));
         const std::string host(Request(RequestHost));
         if (!IsHostNameOrAddress(host))
             throw EProviderConfig(Format(Message(HostInvalidMessage), {FRequestPrefix, FName}));
-        const std::string_view portText = Request(RequestPort);
-        const std::optional<int32_t> number = ToWholeNumber(portText);
-        if (!number && IsDigitsOnly(portText))
-            throw EProviderConfig(Format(Message(PortTooHighMessage), {FRequestPrefix, FName}));
-        const int32_t port = number.value_or(0);
-        if (port <= 0)
-            throw EProviderConfig(Format(Message(PortInvalidMessage), {FRequestPrefix, FName}));
-        if (port > HighestPort)
-            throw EProviderConfig(Format(Message(PortTooHighMessage), {FRequestPrefix, FName}));
+        const int32_t port = PortOf(Request(RequestPort), PortInvalidMessage, PortTooHighMessage);
         const bool authBasic = Request(RequestAuthBasic) == "yes";
-        return TUpdateMethod(host, url, port, authBasic);
+        const TTlsUse tls = Tls();
+        const TConfigLine *tlsPort = OptionalRequest("TLS_PORT");
+        return TUpdateMethod(host, url, port, authBasic, tls,
+                             tlsPort != nullptr ? PortOf(tlsPort->Value(), TlsPortInvalidMessage, TlsPortTooHighMessage)
+                                                : DefaultTlsPort);
     }
 
     TDomainList Domains() const
@@ -130,6 +149,38 @@ public:
     }
 
 private:
+    int32_t PortOf(std::string_view text, const char *invalidMessage, const char *tooHighMessage) const
+    {
+        const std::optional<int32_t> number = ToWholeNumber(text);
+        if (!number && IsDigitsOnly(text))
+            throw EProviderConfig(Format(Message(tooHighMessage), {FRequestPrefix, FName}));
+        const int32_t port = number.value_or(0);
+        if (port <= 0)
+            throw EProviderConfig(Format(Message(invalidMessage), {FRequestPrefix, FName}));
+        if (port > HighestPort)
+            throw EProviderConfig(Format(Message(tooHighMessage), {FRequestPrefix, FName}));
+        return port;
+    }
+
+    TTlsUse Tls() const
+    {
+        const TConfigLine *line = OptionalRequest("TLS");
+        if (line == nullptr)
+            return TTlsUse::No;
+        for (const auto &[value, use] : TlsValues)
+            if (line->Value() == value)
+                return use;
+        throw EProviderConfig(Format(Message(TlsInvalidMessage), {FRequestPrefix, FName}));
+    }
+
+    const TConfigLine *OptionalRequest(std::string_view suffix) const
+    {
+        const TConfigLine *line = FConfig.FindLine(FRequestPrefix + std::string(suffix));
+        if (line != nullptr)
+            RequireNoControlByte(line->Name(), line->Value(), FName);
+        return line;
+    }
+
     std::string_view Request(TRequestPart part) const
     {
         const TRequestVariable &variable = RequestVariables[part];
@@ -147,10 +198,11 @@ private:
 };
 } // namespace
 
-TUpdateMethod::TUpdateMethod(std::string host, std::string url, int32_t port, bool authBasic)
-    : FAuthBasic(authBasic), FPort(port), FUrl(std::move(url)), FHost(std::move(host))
+TUpdateMethod::TUpdateMethod(std::string host, std::string url, int32_t port, bool authBasic, TTlsUse tls,
+                             int32_t tlsPort)
+    : FAuthBasic(authBasic), FPort(port), FTls(tls), FTlsPort(tlsPort), FUrl(std::move(url)), FHost(std::move(host))
 {
-    BW_ASSERT(port > 0);
+    BW_ASSERT(port > 0 && tlsPort > 0);
 }
 
 TProviderData::TProviderData(std::string id, std::string name, TUpdateMethod updateMethod,

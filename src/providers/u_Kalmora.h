@@ -15,14 +15,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Whether the request goes over TLS, as PROVIDER_<ID>_REQUEST_TLS says:
+// never ('no' or none), where the router has a TLS client ('prefer'), or
+// only so ('yes').
+enum class TTlsUse { No, Prefer, Only };
+
 // The one HTTP request that updates a provider's address.
 class TUpdateMethod {
 public:
-    TUpdateMethod(std::string host, std::string url, int32_t port, bool authBasic);
+    TUpdateMethod(std::string host, std::string url, int32_t port, bool authBasic, TTlsUse tls = TTlsUse::No,
+                  int32_t tlsPort = 443);
 
     bool AuthBasic() const { return FAuthBasic; }
     // Always greater than 0.
     int32_t Port() const { return FPort; }
+    TTlsUse Tls() const { return FTls; }
+    // The port for TLS; always greater than 0.
+    int32_t TlsPort() const { return FTlsPort; }
     // Path and query, with its ${NAME} placeholders as read.
     const std::string &Url() const { return FUrl; }
     const std::string &Host() const { return FHost; }
@@ -30,6 +39,8 @@ public:
 private:
     bool FAuthBasic;
     int32_t FPort;
+    TTlsUse FTls;
+    int32_t FTlsPort;
     std::string FUrl;
     std::string FHost;
 };

@@ -44,10 +44,23 @@ TEST(ShippedFiles, EveryProviderHasItsOwnIdentifierAndKnownPlaceholders)
         for (auto match = std::sregex_iterator(url.begin(), url.end(), placeholder); match != std::sregex_iterator();
              ++match)
             EXPECT_TRUE(known.contains((*match)[1].str())) << provider.Name() << ": " << (*match)[0].str();
+        // All of them answer over HTTPS too; a router without openssl goes on with plain HTTP.
+        EXPECT_EQ(provider.UpdateMethod().Tls(), TTlsUse::Prefer) << provider.Name();
+        EXPECT_EQ(provider.UpdateMethod().TlsPort(), 443) << provider.Name();
         // A token provider takes the token from the password, in the request or in the credentials.
         EXPECT_TRUE(provider.UpdateMethod().AuthBasic() || url.find("${DYNDNS_PASSWORD}") != std::string::npos)
             << provider.Name();
     }
+}
+
+// deSEC removes a name's AAAA record on an update that names no IPv6 address.
+TEST(ShippedFiles, DeSecKeepsTheIpv6AddressOfAnIpv4Update)
+{
+    const TDynDnsProviders providers(DataDir + "dyndns.conf");
+    const TProviderData *desec = providers.FindById("DESEC");
+    ASSERT_NE(desec, nullptr);
+    EXPECT_TRUE(desec->UpdateMethod().Url().ends_with("&myipv4=${MYIP}&myipv6=preserve"))
+        << desec->UpdateMethod().Url();
 }
 
 TEST(ShippedFiles, TheExampleConfigurationIsWrittenBackUnchanged)

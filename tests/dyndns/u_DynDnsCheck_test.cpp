@@ -97,7 +97,7 @@ TEST_F(DynDnsCheck, TheDomainItselfIsAHostAndAHyphenFirstIsNot)
 {
     const TDynDnsCheck check =
         Check("OPT_DYNDNS='yes'\nDYNDNS_N='2'\n" + AccountText(1, "EX", "@") + AccountText(2, "EX", "-home"));
-    EXPECT_EQ(check.RequestLines(0), TLines{"GET /u?h=%40 HTTP/1.1"});
+    EXPECT_EQ(check.RequestLines(0), (TLines{"plain HTTP to u.example:80", "GET /u?h=%40 HTTP/1.1"}));
     EXPECT_EQ(check.ScriptProblems(), TLines{"The hostname \"-home\" has a part that begins or ends with \"-\"; a part "
                                              "between dots begins and ends with a letter, a digit or \"_\"."});
 }

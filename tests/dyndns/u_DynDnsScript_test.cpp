@@ -1,6 +1,7 @@
 #include "BoundedRun.h"
 #include "RowNames.h"
 #include "TLocalHttpPeer.h"
+#include "TThreadedPeer.h"
 #include "TWebServer.h"
 #include "TestFiles.h"
 #include "u_DynDnsAccounts.h"
@@ -8,11 +9,13 @@
 #include "u_Kalmora.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <future>
 #include <map>
 #include <memory>
 #include <netinet/in.h>
@@ -45,6 +48,14 @@ const TProviderDefinition Dyn = {
     "DYN", "Dyn", "/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&myip=${MYIP}", "members.dyndns.org", 80, true};
 // A request that names the host part and the address only.
 const TProviderDefinition Ex = {"EX", "Ex", "/update?host=${DYNDNS_HOST}&ip=${MYIP}", "update.ex.example", 8245, false};
+
+// The line that starts with the text, and those after it; none when no line does.
+std::vector<std::string> LinesFrom(const std::vector<std::string> &lines, const std::string &start)
+{
+    const auto found =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string &line) { return line.starts_with(start); });
+    return {found, lines.end()};
+}
 
 std::vector<std::string> LinesOf(const std::string &text)
 {
@@ -103,14 +114,49 @@ protected:
     std::vector<std::unique_ptr<TDynDnsEntry>> Accounts;
 };
 
-TEST_F(DynDnsScript, WritesTheOpeningLinesAndOneBlockPerAccountInListOrder)
+TEST_F(DynDnsScript, StartsEveryRequestAtOnceThenAnswersInListOrder)
 {
     Define({Dyn, Ex});
     Add("dyn", "alice", "s3cret", "home", "dyndns.org");
     Add("Stale name", "bob", "pw", "home", "ex.net").ProviderId = "EX";
     EXPECT_EQ(Script(), R"SCRIPT(#!/bin/sh
 # created by Kalmora
+export LC_ALL=C
 MYIP=$local
+R=/var/run/dyndns.$$
+if sleep 0.01 2> /dev/null ; then STEP=0.1 ; STEPS="1 2 3 4 5 6 7 8 9 10" ; else STEP=1 ; STEPS=1 ; fi
+HOLD=yes
+/usr/local/bin/netcat -h 2>&1 | ( read -r L ; case $L in *OpenBSD*) exit 0 ;; esac ; exit 1 ) && HOLD=no
+rm -f $R.1.end $R.1.late $R.1.pid
+if [ -n "$MYIP" ] ; then
+(printf '%s\r\n' "GET /nic/update?hostname=home.dyndns.org&myip=$MYIP HTTP/1.1"
+ printf '%s\r\n' "Host: members.dyndns.org"
+ printf '%s\r\n' "Authorization: Basic YWxpY2U6czNjcmV0"
+ printf '%s\r\n' "User-Agent: dyndns/0.3.1 kalmora@example.org"
+ printf '%s\r\n' "Connection: close"
+ printf '\r\n'
+ [ $HOLD = yes ] || exec > /dev/null
+ for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 ; do for _ in $STEPS ; do sleep $STEP ; [ -f $R.1.end ] && exit ; done ; done
+ read P < $R.1.pid && kill $P 2> /dev/null ; : > $R.1.late ) | ( ulimit -f 128 ; /bin/sh -c 'echo $$ > "$0" ; exec "$@"' $R.1.pid /usr/local/bin/netcat -w 10 "members.dyndns.org" "80" ; : > $R.1.end ) > $R.1.reply &
+else
+echo "no address was given: the update was not sent" > $R.1.reply &
+fi
+P1=$!
+rm -f $R.2.end $R.2.late $R.2.pid
+if [ -n "$MYIP" ] ; then
+(printf '%s\r\n' "GET /update?host=home&ip=$MYIP HTTP/1.1"
+ printf '%s\r\n' "Host: update.ex.example:8245"
+ printf '%s\r\n' "User-Agent: dyndns/0.3.1 kalmora@example.org"
+ printf '%s\r\n' "Connection: close"
+ printf '\r\n'
+ [ $HOLD = yes ] || exec > /dev/null
+ for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 ; do for _ in $STEPS ; do sleep $STEP ; [ -f $R.2.end ] && exit ; done ; done
+ read P < $R.2.pid && kill $P 2> /dev/null ; : > $R.2.late ) | ( ulimit -f 128 ; /bin/sh -c 'echo $$ > "$0" ; exec "$@"' $R.2.pid /usr/local/bin/netcat -w 10 "update.ex.example" "8245" ; : > $R.2.end ) > $R.2.reply &
+else
+echo "no address was given: the update was not sent" > $R.2.reply &
+fi
+P2=$!
+wait $P1
 echo "Setting up dynamic hostname on Dyn"
 ANSWER=/var/run/answer.Dyn
 if [ -f $ANSWER ] ; then
@@ -119,18 +165,12 @@ fi
 echo "-----------------------------------------" >> $ANSWER
 date >> $ANSWER
 echo "-----------------------------------------" >> $ANSWER
-rm -f /var/run/dyndns.reply
-(printf '%s\r\n' "GET /nic/update?hostname=home.dyndns.org&myip=$MYIP HTTP/1.1"
- printf '%s\r\n' "Host: members.dyndns.org"
- printf '%s\r\n' "Authorization: Basic YWxpY2U6czNjcmV0"
- printf '%s\r\n' "User-Agent: dyndns/0.3.1 kalmora@example.org"
- printf '%s\r\n' "Connection: close"
- printf '\r\n'
- for _ in 1 2 3 4 5 6 7 8 9 10 ; do sleep 1 ; [ -s /var/run/dyndns.reply ] && break ; done ) | /usr/local/bin/netcat -w 10 "members.dyndns.org" "80" > /var/run/dyndns.reply
-cat /var/run/dyndns.reply >> $ANSWER
-rm -f /var/run/dyndns.reply
+cat $R.1.reply >> $ANSWER
+if [ -f $R.1.late ] ; then echo "the update timed out after 20 s" >> $ANSWER ; fi
+rm -f $R.1.reply $R.1.end $R.1.late $R.1.pid
 echo "done"
 echo ""
+wait $P2
 echo "Setting up dynamic hostname on Ex"
 ANSWER=/var/run/answer.Ex
 if [ -f $ANSWER ] ; then
@@ -139,15 +179,9 @@ fi
 echo "-----------------------------------------" >> $ANSWER
 date >> $ANSWER
 echo "-----------------------------------------" >> $ANSWER
-rm -f /var/run/dyndns.reply
-(printf '%s\r\n' "GET /update?host=home&ip=$MYIP HTTP/1.1"
- printf '%s\r\n' "Host: update.ex.example"
- printf '%s\r\n' "User-Agent: dyndns/0.3.1 kalmora@example.org"
- printf '%s\r\n' "Connection: close"
- printf '\r\n'
- for _ in 1 2 3 4 5 6 7 8 9 10 ; do sleep 1 ; [ -s /var/run/dyndns.reply ] && break ; done ) | /usr/local/bin/netcat -w 10 "update.ex.example" "8245" > /var/run/dyndns.reply
-cat /var/run/dyndns.reply >> $ANSWER
-rm -f /var/run/dyndns.reply
+cat $R.2.reply >> $ANSWER
+if [ -f $R.2.late ] ; then echo "the update timed out after 20 s" >> $ANSWER ; fi
+rm -f $R.2.reply $R.2.end $R.2.late $R.2.pid
 echo "done"
 echo ""
 )SCRIPT");
@@ -157,9 +191,10 @@ TEST_F(DynDnsScript, TakesTheRequestOfTheProviderThatTheIdentifierNames)
 {
     Define({{"TWIN_A", "Twin", "/a", "a.example"}, {"TWIN_B", "Twin", "/b", "b.example"}});
     Add("Twin", "u", "p", "h", "d").ProviderId = "TWIN_B";
-    const std::vector<std::string> lines = LinesOf(Script());
-    EXPECT_EQ(lines[12], "(printf '%s\\r\\n' \"GET /b HTTP/1.1\"");
-    EXPECT_EQ(lines[13], " printf '%s\\r\\n' \"Host: b.example\"");
+    const std::vector<std::string> lines = LinesFrom(LinesOf(Script()), "(printf");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "(printf '%s\\r\\n' \"GET /b HTTP/1.1\"");
+    EXPECT_EQ(lines[1], " printf '%s\\r\\n' \"Host: b.example\"");
 }
 
 struct TAnswerCase {
@@ -177,8 +212,10 @@ const TAnswerCase AnswerCases[] = {
     {"quotes and command substitutions", "Say \"hi\" $(id) `id`; x",
      "echo \"Setting up dynamic hostname on Say \\\"hi\\\" \\$(id) \\`id\\`; x\"",
      "ANSWER=/var/run/answer.Say__hi____id___id___x"},
-    {"letter outside ASCII", "J\xC3\xBCrg", "echo \"Setting up dynamic hostname on J\xC3\xBCrg\"",
-     "ANSWER=/var/run/answer.J__rg"},
+    // The script holds ASCII alone: printf's format takes the bytes as octal escapes.
+    {"letters outside ASCII", "J\xC3\xBCrg 100% 'x'",
+     "printf 'Setting up dynamic hostname on J\\303\\274rg 100%% \\047x\\047\\n'",
+     "ANSWER=/var/run/answer.J__rg_100___x_"},
     // A router's file system takes names of some length only.
     {"name of 300 letters", std::string(300, 'L'),
      "echo \"Setting up dynamic hostname on " + std::string(300, 'L') + "\"",
@@ -196,9 +233,10 @@ TEST_P(DynDnsScriptAnswerFiles, NamesTheAnswerFileWithASafeTokenAndEchoesTheName
     const TAnswerCase &c = GetParam();
     Define({{"P", c.Provider, "/", "h.example"}});
     Add(c.Provider, "u", "p", "h", "d");
-    const std::vector<std::string> lines = LinesOf(Script());
-    EXPECT_EQ(lines[3], c.Echo) << c.Provider;
-    EXPECT_EQ(lines[4], c.Answer) << c.Provider;
+    const std::vector<std::string> lines = LinesFrom(LinesOf(Script()), "wait $P1");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], c.Echo) << c.Provider;
+    EXPECT_EQ(lines[2], c.Answer) << c.Provider;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DynDnsScriptAnswerFiles, ::testing::ValuesIn(AnswerCases), TRowNames());
@@ -273,11 +311,25 @@ TEST(ScriptRequestTarget, BracesMyIpWhereANameCharacterFollows)
         {"/u?ip=${MYIP}${DYNDNS_HOST}", "/u?ip=${MYIP}home"},
         {"/u?ip=${MYIP}${DYNDNS_DOMAIN}x", "/u?ip=${MYIP}x"},
         {"/u?ip=${MYIP}${MYIP}", "/u?ip=$MYIP$MYIP"},
+        // A bare reference means the address as the shell would read it.
+        {"/u?ip=$MYIP", "/u?ip=$MYIP"},
+        {"/u?ip=$MYIP&h=${DYNDNS_HOST}$MYIP", "/u?ip=$MYIP&h=home$MYIP"},
+        {"/u?ip=$MYIP_v4", "/u?ip=\\$MYIP_v4"},
+        {"/u?ip=$MYIPS$myip${MYIP", "/u?ip=\\$MYIPS\\$myip\\${MYIP"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Template));
         EXPECT_EQ(ScriptRequestTarget(c.Template, ScriptVariables(account)), c.Target);
     }
+}
+
+// What --check shows is what the script sends: a bare $MYIP is the address too.
+TEST_F(DynDnsScript, ShowsTheRequestWithItsAddressAndWithoutThePassword)
+{
+    Define({{"X", "X", "/u?a=$MYIP&b=${MYIP}&p=${DYNDNS_PASSWORD}&u=${DYNDNS_USER}", "x.example", 80, true}});
+    Add("X", "a b", "secret", "h", "d");
+    EXPECT_EQ(ShownRequest(*Accounts[0], Providers->Providers(0)),
+              (std::vector<std::string>{"GET /u?a=$MYIP&b=$MYIP&p=***&u=a%20b HTTP/1.1", "Authorization: Basic ***"}));
 }
 
 TEST(ToNativePath, TurnsBothDelimitersIntoTheSystemsOne)
@@ -299,17 +351,116 @@ TEST_F(DynDnsScript, RefusesABackslashInTheProvidersNameOnly)
                          "which the router's echo would take for a control sequence.");
 }
 
-TEST_F(DynDnsScript, NamesAnIpv6ServerInBracketsInItsHostHeader)
+// RFC 9110: an IPv6 address in brackets, the port when it is not HTTP's own.
+TEST_F(DynDnsScript, NamesTheServerAndItsPortInTheHostHeader)
 {
-    Define({{"SIX", "Six", "/u", "2001:db8::1"}});
-    Add("Six", "u", "p", "h", "d");
-    const std::vector<std::string> lines = LinesOf(Script());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " printf '%s\\r\\n' \"Host: [2001:db8::1]\""), lines.end());
-    const auto netcat = std::find_if(lines.begin(), lines.end(),
-                                     [](const std::string &line) { return line.find("netcat") != std::string::npos; });
-    ASSERT_NE(netcat, lines.end());
-    EXPECT_TRUE(netcat->ends_with("| /usr/local/bin/netcat -w 10 \"2001:db8::1\" \"80\" > /var/run/dyndns.reply"))
-        << *netcat;
+    const struct {
+        const char *Host;
+        int Port;
+        const char *Header;
+    } cases[] = {
+        {"u.example", 80, "Host: u.example"},
+        {"u.example", 8245, "Host: u.example:8245"},
+        {"2001:db8::1", 80, "Host: [2001:db8::1]"},
+        {"2001:db8::1", 8245, "Host: [2001:db8::1]:8245"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Host) + " " + std::to_string(c.Port));
+        Define({{"S", "S", "/u", c.Host, c.Port}});
+        Accounts.clear();
+        Add("S", "u", "p", "h", "d");
+        const std::vector<std::string> lines = LinesOf(Script());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), " printf '%s\\r\\n' \"" + std::string(c.Header) + "\""),
+                  lines.end());
+        const std::vector<std::string> netcat = LinesFrom(lines, " read P");
+        ASSERT_FALSE(netcat.empty());
+        EXPECT_NE(netcat[0].find(" /usr/local/bin/netcat -w 10 \"" + std::string(c.Host) + "\" \""
+                                 + std::to_string(c.Port) + "\" ; "),
+                  std::string::npos)
+            << netcat[0];
+    }
+}
+
+TEST_F(DynDnsScript, TellsHowTheRequestGoes)
+{
+    const auto route = [&](const std::string &host, const std::string &tls) {
+        const std::string p = "PROVIDER_T_";
+        Providers = std::make_unique<TDynDnsProviders>(
+            Dir.Write("dyndns.conf", p + "NAME='T'\n" + p + "REQUEST_URL='/u'\n" + p + "REQUEST_HOST='" + host + "'\n"
+                                         + p + "REQUEST_PORT='8245'\n" + p + "REQUEST_AUTHBASIC='no'\n" + tls + p
+                                         + "DOMAIN_N='0'\n"));
+        return RequestRoute(Providers->Providers(0), TRouteText::AsData);
+    };
+    EXPECT_EQ(route("u.example", ""), "plain HTTP to u.example:8245");
+    EXPECT_EQ(route("u.example", "PROVIDER_T_REQUEST_TLS='prefer'\n"),
+              "over TLS to u.example:443, else plain HTTP to u.example:8245");
+    EXPECT_EQ(route("2001:db8::1", "PROVIDER_T_REQUEST_TLS='prefer'\nPROVIDER_T_REQUEST_TLS_PORT='8443'\n"),
+              "over TLS to [2001:db8::1]:8443, else plain HTTP to [2001:db8::1]:8245");
+    EXPECT_EQ(route("u.example", "PROVIDER_T_REQUEST_TLS='yes'\n"), "over TLS only");
+}
+
+// Openssl checks the name of the certificate, or the address where the
+// server is named by one; the Host header names the port for TLS.
+TEST_F(DynDnsScript, ChecksTheServersNameOrAddressOverTls)
+{
+    const struct {
+        const char *Host;
+        const char *TlsPort;
+        const char *Client;
+        const char *Header;
+    } cases[] = {
+        {"u.example", "443", "-connect \"u.example:443\" -servername \"u.example\" -verify_hostname \"u.example\"",
+         "Host: u.example"},
+        {"u.example", "8443", "-connect \"u.example:8443\" -servername", "Host: u.example:8443"},
+        {"192.0.2.1", "443", "-connect \"192.0.2.1:443\" -verify_ip \"192.0.2.1\" -verify_return_error",
+         "Host: 192.0.2.1"},
+        {"2001:db8::1", "443", "-connect \"[2001:db8::1]:443\" -verify_ip \"2001:db8::1\" -verify_return_error",
+         "Host: [2001:db8::1]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Host);
+        const std::string p = "PROVIDER_T_";
+        Providers = std::make_unique<TDynDnsProviders>(Dir.Write(
+            "dyndns.conf", p + "NAME='T'\n" + p + "REQUEST_URL='/u'\n" + p + "REQUEST_HOST='" + c.Host + "'\n" + p
+                               + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='no'\n" + p + "REQUEST_TLS='yes'\n" + p
+                               + "REQUEST_TLS_PORT='" + c.TlsPort + "'\n" + p + "DOMAIN_N='0'\n"));
+        Accounts.clear();
+        Add("T", "u", "p", "h", "d");
+        const std::string script = Script();
+        EXPECT_NE(script.find(" openssl s_client -quiet " + std::string(c.Client)), std::string::npos) << script;
+        EXPECT_NE(script.find(" printf '%s\\r\\n' \"" + std::string(c.Header) + "\"\n"), std::string::npos) << script;
+        // TLS only: no plain netcat for the account, the script's look at netcat aside.
+        EXPECT_EQ(script.find("netcat -w"), std::string::npos) << script;
+        EXPECT_NE(script.find("\nTLS=\nif command -v openssl > /dev/null ; then "), std::string::npos) << script;
+    }
+}
+
+// Where the template joins host and domain, each name of a host list gets
+// the domain; where it takes the host alone, the list goes as it is.
+TEST_F(DynDnsScript, GivesEveryNameOfAHostListItsDomain)
+{
+    const struct {
+        const char *Template;
+        const char *Host;
+        const char *Target;
+    } cases[] = {
+        {"/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "home,*.office", "/u?h=home.d.example%2C%2A.office.d.example"},
+        {"/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "home", "/u?h=home.d.example"},
+        {"/u?h=${DYNDNS_HOST}&d=${DYNDNS_DOMAIN}", "home,office", "/u?h=home%2Coffice&d=d.example"},
+        {"/u?h=${DYNDNS_HOST}-${DYNDNS_DOMAIN}", "a,b", "/u?h=a%2Cb-d.example"},
+        {"/u?h=${DYNDNS_HOST}.${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "a,b", "/u?h=a%2Cb.a.d.example%2Cb.d.example"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Template);
+        Define({{"S", "S", c.Template, "u.example"}});
+        Accounts.clear();
+        Add("S", "u", "p", c.Host, "d.example");
+        EXPECT_EQ(ShownRequest(*Accounts[0], Providers->Providers(0)).front(),
+                  "GET " + std::string(c.Target) + " HTTP/1.1");
+        const std::vector<std::string> lines = LinesFrom(LinesOf(Script()), "(printf");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "(printf '%s\\r\\n' \"GET " + std::string(c.Target) + " HTTP/1.1\"");
+    }
 }
 
 TEST_F(DynDnsScript, RefusesAnAccountValueThatHoldsAControlByte)
@@ -469,8 +620,8 @@ size_t ReplaceAll(std::string &text, const std::string &from, const std::string 
     return count;
 }
 
-// A hang check, not a timing: the script waits ten seconds at most for a
-// reply, and netcat as long again for the server.
+// A hang check, not a timing: the script's watchdog ends every netcat
+// after 20 seconds.
 constexpr std::chrono::seconds RunLimit(60);
 
 // Runs the generated script for real: a shell, a netcat and a server.
@@ -479,21 +630,30 @@ protected:
     // Generates the script into the scratch folder, points it at the given
     // netcat and the scratch folder instead of the router's, and runs it.
     TRunOutcome Run(const std::string &routerAddress, const std::string &shell = "/bin/sh",
-                    std::string netcat = FindOnPath("nc"))
+                    const std::string &netcat = FindOnPath("nc"), const std::vector<std::string> &environment = {})
+    {
+        const std::string runnable = Dir.Write("run.sh", RunnableScript(netcat));
+        std::vector<std::string> variables = {"PATH=/usr/bin:/bin", "local=" + routerAddress};
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        return RunWithin(RunLimit, shell, {runnable}, variables, Dir.Path("output.txt"));
+    }
+    std::string Answer(const std::string &token) const { return ReadBytes(Dir.Path("answer." + token)); }
+
+    // The script, pointed at the given netcat and the scratch folder instead of the router's.
+    std::string RunnableScript(const std::string &netcat) const
     {
         EXPECT_FALSE(netcat.empty()) << "no nc on PATH; tools/install-deps.sh installs netcat-openbsd";
-        const std::string generated = Dir.Path("ip-up.dyndns");
-        WriteScript(generated, List(), *Providers);
-        std::string text = ReadBytes(generated);
-        EXPECT_EQ(ReplaceAll(text, "/usr/local/bin/netcat ", netcat + " "), Accounts.size());
+        std::string text = Script();
+        // Once to learn which netcat it is, and once a request that may go plain.
+        const auto plain = std::count_if(Accounts.begin(), Accounts.end(), [&](const auto &account) {
+            return ProviderOf(*account, *Providers)->UpdateMethod().Tls() != TTlsUse::Only;
+        });
+        EXPECT_EQ(ReplaceAll(text, "/usr/local/bin/netcat ", netcat + " "), static_cast<size_t>(plain) + 1);
         ReplaceAll(text, "/var/run/", Dir.Path(""));
         // As root, a path left out would write into the machine's own /var/run.
         EXPECT_EQ(text.find("/var/run/"), std::string::npos);
-        const std::string runnable = Dir.Write("run.sh", text);
-        return RunWithin(RunLimit, shell, {runnable}, {"PATH=/usr/bin:/bin", "local=" + routerAddress},
-                         Dir.Path("output.txt"));
+        return text;
     }
-    std::string Answer(const std::string &token) const { return ReadBytes(Dir.Path("answer." + token)); }
 };
 
 constexpr const char *RouterAddress = "192.0.2.7";
@@ -515,7 +675,7 @@ protected:
 };
 
 const std::string ValueQuery = "?user=${DYNDNS_USER}&pass=${DYNDNS_PASSWORD}&host=${DYNDNS_HOST}"
-                               "&domain=${DYNDNS_DOMAIN}&ip=${MYIP}&tagged=${MYIP}_v4";
+                               "&domain=${DYNDNS_DOMAIN}&ip=${MYIP}&tagged=${MYIP}_v4&bare=$MYIP";
 const std::string ValueTemplate = "/update" + ValueQuery;
 
 TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
@@ -536,14 +696,14 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
         const TDynDnsEntry &account = *Accounts[i];
         EXPECT_TRUE(request.RequestLine.starts_with("GET /update?")) << request.RequestLine;
         EXPECT_TRUE(request.RequestLine.ends_with(" HTTP/1.1")) << request.RequestLine;
-        EXPECT_EQ(request.Query(),
-                  (std::map<std::string, std::string>{{"user", account.Username},
-                                                      {"pass", account.Password},
-                                                      {"host", account.Hostname},
-                                                      {"domain", account.Domain},
-                                                      {"ip", RouterAddress},
-                                                      {"tagged", std::string(RouterAddress) + "_v4"}}));
-        EXPECT_EQ(request.Headers.at("host"), "127.0.0.1");
+        EXPECT_EQ(request.Query(), (std::map<std::string, std::string>{{"user", account.Username},
+                                                                       {"pass", account.Password},
+                                                                       {"host", account.Hostname},
+                                                                       {"domain", account.Domain},
+                                                                       {"ip", RouterAddress},
+                                                                       {"tagged", std::string(RouterAddress) + "_v4"},
+                                                                       {"bare", RouterAddress}}));
+        EXPECT_EQ(request.Headers.at("host"), "127.0.0.1:" + std::to_string(Peer.Port()));
         EXPECT_EQ(request.Headers.at("connection"), "close");
     }
     const TRequest basic(requests[0]);
@@ -567,9 +727,11 @@ TEST_F(DynDnsScriptRun, RunsHostileProviderTextAsPlainText)
 {
     const std::string touch = "touch " + Marker;
     const std::string name = "Evil \"$(" + touch + ")\" `" + touch + "`; " + touch + " [31m \xE9'";
-    // Backslash sequences too: printf's "%s" takes them as they are.
-    const std::string url = "/u?a=$(" + touch + ")&b=`" + touch + "`&c=\";" + touch + ";\"&d=$HOME ${lower} |" + touch
-                            + "&e=\\c\\n\\r%s&ip=${MYIP}";
+    // Backslash sequences too: printf's "%s" takes them as they are. A
+    // request target holds no space, so $IFS stands for it.
+    const std::string spaceless = "touch$IFS" + Marker;
+    const std::string url = "/u?a=$(" + spaceless + ")&b=`" + spaceless + "`&c=\";" + spaceless + ";\"&d=$HOME${lower}|"
+                            + spaceless + "&e=\\c\\n\\r%s&ip=${MYIP}";
     Define({AtPeer("EVIL", name, url, false)});
     Add(name, "u", "p", "h", "d");
 
@@ -588,6 +750,91 @@ TEST_F(DynDnsScriptRun, RunsHostileProviderTextAsPlainText)
     ASSERT_EQ(answers.size(), 1);
     EXPECT_NE(ReadBytes(Dir.Path(answers[0].toStdString())).find(ReplyBody), std::string::npos);
 }
+
+// In a locale of two-byte characters, a byte from 0x80 up joins the byte
+// behind it into one character: before an escaping backslash it would free
+// the backquote behind, and yash stops at a byte that is no character.
+struct TLocaleCase {
+    const char *Name;
+    const char *Source;  // the locale's definition
+    const char *Charmap; // its character set
+};
+const TLocaleCase LocaleCases[] = {
+    {"Gbk", "zh_CN", "GBK"},
+    {"Gb18030", "zh_CN", "GB18030"},
+    {"ShiftJis", "ja_JP", "SHIFT_JIS"},
+};
+void PrintTo(const TLocaleCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+const char *const LocaleShells[] = {"bash", "yash", "ksh93"};
+
+class DynDnsScriptInLocale : public DynDnsScriptRun,
+                             public ::testing::WithParamInterface<std::tuple<TLocaleCase, const char *>> {
+protected:
+    // The locale built into the scratch folder, so that the machine needs
+    // none installed; its environment, or none where it cannot be built.
+    std::vector<std::string> BuildLocale(const TLocaleCase &locale)
+    {
+        const std::string localedef = FindOnPath("localedef");
+        if (localedef.empty())
+            return {};
+        const std::string name = std::string(locale.Source) + "." + locale.Charmap;
+        // Shift_JIS is no superset of ASCII ("\" is the yen sign), which localedef
+        // warns about with a status of 1; the locale is written all the same.
+        RunWithin(RunLimit, localedef, {"-f", locale.Charmap, "-i", locale.Source, Dir.Path(name)}, {},
+                  Dir.Path("localedef.txt"));
+        if (!QFileInfo(QtPath(Dir.Path(name))).isDir())
+            return {};
+        return {"LOCPATH=" + Dir.Path(""), "LC_ALL=" + name};
+    }
+};
+
+TEST_P(DynDnsScriptInLocale, RunsNoByteOfANameOrValueAsACommand)
+{
+    const auto &[locale, shellName] = GetParam();
+    const std::string shell = FindOnPath(shellName);
+    ASSERT_FALSE(shell.empty()) << "no " << shellName << "; tools/install-deps.sh installs it";
+    const std::vector<std::string> environment = BuildLocale(locale);
+    if (environment.empty())
+        GTEST_SKIP() << "localedef cannot build " << locale.Source << "." << locale.Charmap
+                     << "; tools/install-deps.sh installs the locales' sources";
+    const std::string touch = "touch " + Marker;
+    // Each 0x81 stands before a byte that today's escaping puts a backslash in front of.
+    const std::string name = "A\x81`" + touch + "\x81`B \x81$(" + touch + ") \x81\"; " + touch + " \x81'\x81%";
+    Define({AtPeer("LOC", name, "/u?user=${DYNDNS_USER}&ip=${MYIP}", false),
+            AtPeer("NEXT", "Next", "/u?user=${DYNDNS_USER}&ip=$MYIP", false)});
+    const std::string user = "\x81`" + touch + "`\x81\"";
+    Add(name, user, "p", "h", "d");
+    Add("Next", "u", "p", "h", "d");
+
+    const TRunOutcome outcome = Run(RouterAddress, shell, FindOnPath("nc"), environment);
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    EXPECT_EQ(outcome.ExitStatus, 0) << ReadBytes(Dir.Path("output.txt"));
+    EXPECT_FALSE(MarkerExists());
+    // Yash keeps the locale it started in, whatever LC_ALL the script sets,
+    // and in Shift_JIS the byte of "\" is the yen sign to its printf: the
+    // request lines lose their CR LF there (the README says so).
+    if (std::string(shellName) == "yash" && std::string(locale.Charmap) == "SHIFT_JIS")
+        return;
+    const std::string output = ReadBytes(Dir.Path("output.txt"));
+    EXPECT_NE(output.find("Setting up dynamic hostname on " + name + "\n"), std::string::npos) << output;
+    const std::vector<std::string> requests = Peer.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(TRequest(requests[0]).Query(),
+              (std::map<std::string, std::string>{{"user", user}, {"ip", RouterAddress}}));
+    // The account after it is updated too: no shell stopped at the name.
+    EXPECT_EQ(TRequest(requests[1]).Query(),
+              (std::map<std::string, std::string>{{"user", "u"}, {"ip", RouterAddress}}));
+    EXPECT_TRUE(Answer("Next").ends_with(ReplyBody));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, DynDnsScriptInLocale,
+                         ::testing::Combine(::testing::ValuesIn(LocaleCases), ::testing::ValuesIn(LocaleShells)),
+                         [](const auto &test) {
+                             return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param);
+                         });
 
 // A server that takes the connection and never answers: the kernel accepts
 // it into the queue of a socket that nobody serves.
@@ -617,23 +864,168 @@ private:
     int FPort = 0;
 };
 
-// Busybox's nc has no timeout but for the connect: it waits as long as the
-// server holds the connection, so this holds for openbsd's nc only.
-TEST_F(DynDnsScriptRunner, AServerThatNeverAnswersDoesNotHoldTheScript)
+struct TNetcatCase {
+    const char *Name;
+    const char *Program;
+    const char *Arguments; // before the host and port
+};
+void PrintTo(const TNetcatCase &netcat, std::ostream *out)
+{
+    *out << netcat.Name;
+}
+// Openbsd's nc ends only when its input has ended; traditional's and
+// busybox's end when the server closes. Busybox's -w bounds the connect alone.
+const TNetcatCase NetcatCases[] = {
+    {"OpenBsd", "nc.openbsd", ""},
+    {"Traditional", "nc.traditional", ""},
+    {"Busybox", "busybox", " nc"},
+};
+
+std::string NetcatCommand(const TNetcatCase &netcat)
+{
+    const std::string program = FindOnPath(netcat.Program);
+    EXPECT_FALSE(program.empty()) << "no " << netcat.Program << "; tools/install-deps.sh installs it";
+    return program + netcat.Arguments;
+}
+
+// The reply of an HTTP server that tells which request it answers.
+std::string EchoedReply(const TPeerConnection &connection)
+{
+    return TThreadedPeer::Reply("answer to " + connection.Head().substr(0, connection.Head().find("\r\n")));
+}
+
+class DynDnsScriptWithNetcat : public DynDnsScriptRunner, public ::testing::WithParamInterface<TNetcatCase> {
+protected:
+    TRunOutcome RunWithNetcat(const std::string &routerAddress = RouterAddress)
+    {
+        return Run(routerAddress, "/bin/sh", NetcatCommand(GetParam()));
+    }
+};
+
+// No server holds the script: a dead one beside a live one, a closed port,
+// a server that trickles a byte at a time, one that floods.
+TEST_P(DynDnsScriptWithNetcat, AServerThatNeverAnswersHoldsOnlyItsOwnAccount)
 {
     const TSilentListener silent;
-    TLocalHttpPeer peer(ReplyBody);
+    TThreadedPeer live([](const TPeerConnection &connection) { connection.Send(EchoedReply(connection)); });
     Define({{"MUTE", "Mute", "/u?ip=${MYIP}", "127.0.0.1", silent.Port(), false},
-            {"NEXT", "Next", "/u?ip=${MYIP}", "127.0.0.1", peer.Port(), false}});
+            {"LIVE", "Live", "/u?n=${DYNDNS_USER}&ip=${MYIP}", "127.0.0.1", live.Port(), false}});
     Add("Mute", "u", "p", "h", "d");
-    Add("Next", "u", "p", "h", "d");
+    Add("Live", "one", "p", "h", "d");
+    Add("Live", "two", "p", "h", "d");
 
-    const TRunOutcome outcome = Run(RouterAddress);
+    const TRunOutcome outcome = RunWithNetcat();
     ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
     EXPECT_EQ(outcome.ExitStatus, 0);
     EXPECT_EQ(Answer("Mute").find("HTTP/"), std::string::npos);
-    // The next account is still updated.
-    EXPECT_TRUE(Answer("Next").ends_with(ReplyBody));
+    // Openbsd's nc gives up after its own ten idle seconds; the others wait
+    // for the watchdog.
+    if (std::string(GetParam().Name) != "OpenBsd") {
+        EXPECT_TRUE(Answer("Mute").ends_with("the update timed out after 20 s\n")) << Answer("Mute");
+    }
+    const std::string answer = Answer("Live");
+    const size_t one = answer.find("answer to GET /u?n=one&ip=192.0.2.7 HTTP/1.1");
+    const size_t two = answer.find("answer to GET /u?n=two&ip=192.0.2.7 HTTP/1.1");
+    EXPECT_NE(one, std::string::npos) << answer;
+    EXPECT_NE(two, std::string::npos) << answer;
+    EXPECT_LT(one, two) << answer;
+    EXPECT_EQ(QDir(QtPath(Dir.Path(""))).entryList({QStringLiteral("dyndns.*.*")}), QStringList());
+}
+
+TEST_P(DynDnsScriptWithNetcat, ATricklingServerIsCutOffByTheWatchdog)
+{
+    TThreadedPeer trickling([](const TPeerConnection &connection) {
+        const std::string reply = TThreadedPeer::Reply("good 192.0.2.7");
+        for (const char c : reply)
+            if (!connection.Send(std::string_view(&c, 1)) || !connection.Pause(std::chrono::seconds(3)))
+                return;
+    });
+    Define({{"SLOW", "Slow", "/u?ip=${MYIP}", "127.0.0.1", trickling.Port(), false}});
+    Add("Slow", "u", "p", "h", "d");
+
+    const TRunOutcome outcome = RunWithNetcat();
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    const std::string answer = Answer("Slow");
+    EXPECT_NE(answer.find("\nHTTP/"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("good"), std::string::npos) << answer;
+    EXPECT_TRUE(answer.ends_with("the update timed out after 20 s\n")) << answer;
+}
+
+TEST_P(DynDnsScriptWithNetcat, KeepsAtMost64KiBOfAFloodingReply)
+{
+    TThreadedPeer flooding([](const TPeerConnection &connection) {
+        const std::string piece(1 << 16, 'x');
+        if (!connection.Send("HTTP/1.1 200 OK\r\n\r\n"))
+            return;
+        while (connection.Send(piece)) {
+        }
+    });
+    Define({{"FLOOD", "Flood", "/u?ip=${MYIP}", "127.0.0.1", flooding.Port(), false}});
+    Add("Flood", "u", "p", "h", "d");
+
+    const TRunOutcome outcome = RunWithNetcat();
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    const std::string answer = Answer("Flood");
+    const size_t reply = answer.find("HTTP/1.1 200 OK\r\n");
+    ASSERT_NE(reply, std::string::npos);
+    EXPECT_EQ(answer.size() - reply, 65536u);
+}
+
+TEST_P(DynDnsScriptWithNetcat, AClosedPortAndAMissingAddressSendNothing)
+{
+    TThreadedPeer live([](const TPeerConnection &connection) { connection.Send(EchoedReply(connection)); });
+    int closedPort = 0;
+    {
+        const TSilentListener gone;
+        closedPort = gone.Port();
+    }
+    Define({{"CLOSED", "Closed", "/u?ip=${MYIP}", "127.0.0.1", closedPort, false},
+            {"ADDRESS", "Address", "/u?ip=$MYIP", "127.0.0.1", live.Port(), false},
+            {"NAME", "Name", "/u?h=${DYNDNS_HOST}", "127.0.0.1", live.Port(), false}});
+    Add("Closed", "u", "p", "h", "d");
+    Add("Address", "u", "p", "h", "d");
+    Add("Name", "u", "p", "h", "d");
+
+    const TRunOutcome outcome = RunWithNetcat("");
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    EXPECT_EQ(Answer("Closed"), Answer("Address"));
+    EXPECT_TRUE(Answer("Address").ends_with("-\nno address was given: the update was not sent\n")) << Answer("Address");
+    // A request that needs no address still goes.
+    EXPECT_EQ(live.Heads().size(), 1u);
+    EXPECT_NE(Answer("Name").find("answer to GET /u?h=h HTTP/1.1"), std::string::npos) << Answer("Name");
+
+    Accounts.erase(Accounts.begin() + 1, Accounts.end());
+    ASSERT_TRUE(RunWithNetcat().Finished);
+    EXPECT_EQ(Answer("Closed").find("HTTP/"), std::string::npos) << Answer("Closed");
+    EXPECT_TRUE(Answer("Closed").ends_with("-\n")) << Answer("Closed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Netcats, DynDnsScriptWithNetcat, ::testing::ValuesIn(NetcatCases), TRowNames());
+
+// Each run's files carry its process number: two scripts at once keep
+// their replies apart.
+TEST_F(DynDnsScriptRunner, TwoScriptsAtOnceKeepTheirRepliesApart)
+{
+    TThreadedPeer late([](const TPeerConnection &connection) {
+        if (connection.Pause(std::chrono::milliseconds(500)))
+            connection.Send(EchoedReply(connection));
+    });
+    std::vector<std::future<TRunOutcome>> runs;
+    for (const char *name : {"First", "Second"}) {
+        Define({{"P", name, std::string("/u?from=") + name, "127.0.0.1", late.Port(), false}});
+        Accounts.clear();
+        Add(name, "u", "p", "h", "d");
+        const std::string runnable = Dir.Write(std::string("run-") + name + ".sh", RunnableScript(FindOnPath("nc")));
+        runs.push_back(std::async(std::launch::async, [this, runnable, name] {
+            return RunWithin(RunLimit, "/bin/sh", {runnable}, {"PATH=/usr/bin:/bin", "local=192.0.2.7"},
+                             Dir.Path(std::string("output-") + name + ".txt"));
+        }));
+    }
+    for (std::future<TRunOutcome> &run : runs)
+        ASSERT_TRUE(run.get().Finished);
+    EXPECT_NE(Answer("First").find("answer to GET /u?from=First HTTP/1.1"), std::string::npos) << Answer("First");
+    EXPECT_NE(Answer("Second").find("answer to GET /u?from=Second HTTP/1.1"), std::string::npos) << Answer("Second");
+    EXPECT_EQ(Answer("First").find("Second"), std::string::npos) << Answer("First");
 }
 
 // The machine's own web servers, reached through dash with each netcat. They
@@ -641,56 +1033,100 @@ TEST_F(DynDnsScriptRunner, AServerThatNeverAnswersDoesNotHoldTheScript)
 // a slow application takes a netcat that stops sending for a client that
 // left.
 
+enum class TBackend { None, Slow, ChunkedLater };
 struct TServerCase {
     const char *Name;
     TWebServerKind Kind;
     const char *Path;
-    bool SlowBackend; // nginx passes the request on to it
+    TBackend Backend; // where nginx passes the request on to
 };
 const TServerCase ServerCases[] = {
-    {"Apache", TWebServerKind::Apache, "/update", false},
-    {"Lighttpd", TWebServerKind::Lighttpd, "/update", false},
-    {"Nginx", TWebServerKind::Nginx, "/update", false},
-    {"NginxProxy", TWebServerKind::Nginx, "/proxied", true},
+    {"Apache", TWebServerKind::Apache, "/update", TBackend::None},
+    {"Lighttpd", TWebServerKind::Lighttpd, "/update", TBackend::None},
+    {"Nginx", TWebServerKind::Nginx, "/update", TBackend::None},
+    {"NginxProxy", TWebServerKind::Nginx, "/proxied", TBackend::Slow},
+    // Nginx sends the first piece on as a chunk of its own, the rest later.
+    {"NginxChunked", TWebServerKind::Nginx, "/proxied", TBackend::ChunkedLater},
 };
 
-struct TNetcatCase {
-    const char *Name;
-    const char *Program;
-    const char *Arguments; // before the host and port
-};
 void PrintTo(const TServerCase &server, std::ostream *out)
 {
     *out << server.Name;
 }
-void PrintTo(const TNetcatCase &netcat, std::ostream *out)
-{
-    *out << netcat.Name;
-}
-const TNetcatCase NetcatCases[] = {
-    {"OpenBsd", "nc.openbsd", ""},
-    {"Busybox", "busybox", " nc"},
+
+struct TShellCase {
+    const char *Name;
+    const char *Program;
+    const char *Arguments; // before the script
 };
+const TShellCase ShellCases[] = {
+    {"Dash", "dash", ""},
+    {"BusyboxSh", "busybox", "sh"},
+};
+
+void PrintTo(const TShellCase &shell, std::ostream *out)
+{
+    *out << shell.Name;
+}
 
 constexpr const char *ServerRouterAddress = "203.0.113.7";
 constexpr const char *ServerReplyBody = "good 203.0.113.7";
-// Longer than the script's first second of waiting, so that a netcat that
-// stopped sending would be taken for gone before the reply.
+// Longer than a poll's step, so that a netcat that stopped sending would be
+// taken for gone before the reply.
 constexpr std::chrono::milliseconds BackendDelay(2000);
 
+std::unique_ptr<TThreadedPeer> Backend(TBackend kind)
+{
+    switch (kind) {
+    case TBackend::None:
+        break;
+    case TBackend::Slow:
+        return std::make_unique<TThreadedPeer>([](const TPeerConnection &connection) {
+            if (connection.Pause(BackendDelay))
+                connection.Send(TThreadedPeer::Reply(ServerReplyBody));
+        });
+    case TBackend::ChunkedLater:
+        // No length: the reply ends when the backend closes.
+        return std::make_unique<TThreadedPeer>([](const TPeerConnection &connection) {
+            if (connection.Send("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\ngood ")
+                && connection.Pause(BackendDelay))
+                connection.Send("203.0.113.7");
+        });
+    }
+    return nullptr;
+}
+
+// What the body came as: a chunked reply's pieces joined, its sizes left out.
+std::string BodyOf(const std::string &answer)
+{
+    const size_t head = answer.find("\r\n\r\n");
+    if (head == std::string::npos)
+        return {};
+    std::string body = answer.substr(head + 4);
+    if (answer.find("Transfer-Encoding: chunked") == std::string::npos)
+        return body;
+    std::string joined;
+    for (size_t at = 0; at < body.size();) {
+        const size_t line = body.find("\r\n", at);
+        if (line == std::string::npos)
+            break;
+        const size_t size = std::stoul(body.substr(at, line - at), nullptr, 16);
+        joined += body.substr(line + 2, size);
+        at = line + 2 + size + 2;
+    }
+    return joined;
+}
+
 class DynDnsScriptOnWebServer : public DynDnsScriptRunner,
-                                public ::testing::WithParamInterface<std::tuple<TServerCase, TNetcatCase>> {};
+                                public ::testing::WithParamInterface<std::tuple<TServerCase, TNetcatCase, TShellCase>> {
+};
 
 TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
 {
-    const auto &[server, netcat] = GetParam();
-    const std::string netcatProgram = FindOnPath(netcat.Program);
-    ASSERT_FALSE(netcatProgram.empty()) << "no " << netcat.Program << "; tools/install-deps.sh installs it";
-    const std::string dash = FindOnPath("dash");
-    ASSERT_FALSE(dash.empty()) << "no dash; tools/install-deps.sh installs it";
-    std::unique_ptr<TLocalHttpPeer> backend;
-    if (server.SlowBackend)
-        backend = std::make_unique<TLocalHttpPeer>(ServerReplyBody, BackendDelay);
+    const auto &[server, netcat, shell] = GetParam();
+    const std::string shellProgram = FindOnPath(shell.Program);
+    ASSERT_FALSE(shellProgram.empty()) << "no " << shell.Program << "; tools/install-deps.sh installs it";
+    const std::unique_ptr<TThreadedPeer> backend = Backend(server.Backend);
     TWebServer web(server.Kind, ServerReplyBody, backend ? backend->Port() : 0);
     if (!web.Problem().empty())
         GTEST_SKIP() << web.Problem();
@@ -700,12 +1136,23 @@ TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
     // Names hold no such characters; a wildcard and a list are theirs.
     Add("Web", "alice " + values, "p" + values, "*.home_1,office-2", "example.net");
 
-    const TRunOutcome outcome = Run(ServerRouterAddress, dash, netcatProgram + netcat.Arguments);
+    const std::string runnable = Dir.Write("run.sh", RunnableScript(NetcatCommand(netcat)));
+    std::vector<std::string> arguments;
+    if (*shell.Arguments != '\0')
+        arguments.emplace_back(shell.Arguments);
+    arguments.push_back(runnable);
+    const TRunOutcome outcome =
+        RunWithin(RunLimit, shellProgram, arguments,
+                  {"PATH=/usr/bin:/bin", std::string("local=") + ServerRouterAddress}, Dir.Path("output.txt"));
     ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
     EXPECT_EQ(outcome.ExitStatus, 0) << ReadBytes(Dir.Path("output.txt"));
     const std::string answer = Answer("Web");
     EXPECT_NE(answer.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << answer;
-    EXPECT_NE(answer.find(ServerReplyBody), std::string::npos) << answer;
+    // The whole reply, however it came.
+    EXPECT_TRUE(BodyOf(answer).starts_with(ServerReplyBody)) << answer;
+    if (server.Backend == TBackend::ChunkedLater) {
+        EXPECT_TRUE(answer.ends_with("\r\n0\r\n\r\n")) << answer;
+    }
 
     const std::vector<std::string> logged = web.StopAndReadLog();
     ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
@@ -717,13 +1164,211 @@ TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
                                                   {"host", account.Hostname},
                                                   {"domain", account.Domain},
                                                   {"ip", ServerRouterAddress},
-                                                  {"tagged", std::string(ServerRouterAddress) + "_v4"}}));
+                                                  {"tagged", std::string(ServerRouterAddress) + "_v4"},
+                                                  {"bare", ServerRouterAddress}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DynDnsScriptOnWebServer,
-                         ::testing::Combine(::testing::ValuesIn(ServerCases), ::testing::ValuesIn(NetcatCases)),
+                         ::testing::Combine(::testing::ValuesIn(ServerCases), ::testing::ValuesIn(NetcatCases),
+                                            ::testing::ValuesIn(ShellCases)),
                          [](const auto &test) {
-                             return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param).Name;
+                             return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param).Name + "_"
+                                    + std::get<2>(test.param).Name;
                          });
+
+// Over TLS: openssl's client with the router's CA bundle, against nginx and
+// Apache with certificates of a test CA made here.
+
+// A CA of the test's own and what it signed, made with openssl.
+class TTestCa {
+public:
+    explicit TTestCa(const TScratchDir &dir) : FDir(dir)
+    {
+        Make({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Path("ca.key"), "-out", Path("ca.pem"),
+              "-days", "2", "-subj", "/CN=Kalmora Test CA"});
+        Make({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Path("stranger.key"), "-out",
+              Path("stranger.pem"), "-days", "2", "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost"});
+    }
+    // The CA's certificate: the router's bundle.
+    std::string Bundle() const { return Path("ca.pem"); }
+    // A certificate for the name, signed by the CA.
+    TTlsIdentity Signed(const std::string &name) const
+    {
+        const std::string key = Path(name + ".key");
+        const std::string request = Path(name + ".csr");
+        const std::string certificate = Path(name + ".pem");
+        Make({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj", "/CN=" + name});
+        const std::string extensions = FDir.Write(name + ".ext", "subjectAltName=DNS:" + name + "\n");
+        Make({"x509", "-req", "-in", request, "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
+              "-out", certificate, "-days", "2", "-extfile", extensions});
+        return {certificate, key};
+    }
+    // A certificate for localhost that no CA of the bundle signed.
+    TTlsIdentity Stranger() const { return {Path("stranger.pem"), Path("stranger.key")}; }
+
+private:
+    std::string Path(const std::string &name) const { return FDir.Path("ca-" + name); }
+    void Make(const std::vector<std::string> &arguments) const
+    {
+        const TRunOutcome outcome =
+            RunWithin(RunLimit, FindOnPath("openssl"), arguments, {"PATH=/usr/bin:/bin"}, FDir.Path("openssl.txt"));
+        if (!outcome.Finished || outcome.ExitStatus != 0)
+            throw std::runtime_error("openssl failed: " + ReadBytes(FDir.Path("openssl.txt")));
+    }
+
+    const TScratchDir &FDir;
+};
+
+enum class TTlsCertificate { Good, OtherName, UnknownCa };
+struct TTlsCase {
+    const char *Name;
+    TTlsCertificate Certificate;
+};
+const TTlsCase TlsCases[] = {
+    {"Good", TTlsCertificate::Good},
+    {"OtherName", TTlsCertificate::OtherName},
+    {"UnknownCa", TTlsCertificate::UnknownCa},
+};
+struct TTlsServerCase {
+    const char *Name;
+    TWebServerKind Kind;
+};
+const TTlsServerCase TlsServers[] = {{"Nginx", TWebServerKind::Nginx}, {"Apache", TWebServerKind::Apache}};
+void PrintTo(const TTlsCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+void PrintTo(const TTlsServerCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+// Listens where the plain request would go, to tell whether anything came.
+TThreadedPeer::TBehaviour RecordOnly()
+{
+    return [](const TPeerConnection &connection) { connection.Send(TThreadedPeer::Reply("plain")); };
+}
+
+class DynDnsScriptOverTls : public DynDnsScriptRunner {
+protected:
+    DynDnsScriptOverTls() : Ca(Dir), Plain(RecordOnly()) {}
+
+    // The TLS provider's definition: localhost, the server's port for TLS
+    // and the plain listener's for plain HTTP.
+    std::string TlsProvider(const std::string &use, int tlsPort) const
+    {
+        return "PROVIDER_SAFE_NAME='Safe'\nPROVIDER_SAFE_REQUEST_URL='/update" + ValueQuery
+               + "'\nPROVIDER_SAFE_REQUEST_HOST='localhost'\nPROVIDER_SAFE_REQUEST_PORT='"
+               + std::to_string(Plain.Port()) + "'\nPROVIDER_SAFE_REQUEST_AUTHBASIC='yes'\nPROVIDER_SAFE_REQUEST_TLS='"
+               + use + "'\nPROVIDER_SAFE_REQUEST_TLS_PORT='" + std::to_string(tlsPort)
+               + "'\nPROVIDER_SAFE_DOMAIN_N='0'\n";
+    }
+    // The script with the test CA as the router's bundle, run by the shell;
+    // without openssl on its PATH where asked.
+    TRunOutcome RunOverTls(const std::string &shell, bool withOpenssl = true)
+    {
+        std::string text = RunnableScript(FindOnPath("nc"));
+        EXPECT_EQ(ReplaceAll(text, "/etc/ssl/certs/ca-certificates.crt ", Ca.Bundle() + " "), 1u);
+        const std::string runnable = Dir.Write("run.sh", text);
+        std::string path = "/usr/bin:/bin";
+        if (!withOpenssl) {
+            // Only the tools the script runs: no openssl among them.
+            const std::string bin = Dir.Path("bin");
+            ::mkdir(bin.c_str(), 0755);
+            for (const char *tool : {"sleep", "cat", "rm", "date"})
+                ::symlink(FindOnPath(tool).c_str(), (bin + "/" + tool).c_str());
+            path = bin;
+        }
+        return RunWithin(RunLimit, shell, {runnable}, {"PATH=" + path, std::string("local=") + ServerRouterAddress},
+                         Dir.Path("output.txt"));
+    }
+
+    TTestCa Ca;
+    TThreadedPeer Plain;
+};
+
+class DynDnsScriptOverTlsWith : public DynDnsScriptOverTls,
+                                public ::testing::WithParamInterface<std::tuple<TTlsServerCase, TTlsCase, TShellCase>> {
+};
+
+// A certificate that does not verify is a failed update, never a plain one.
+TEST_P(DynDnsScriptOverTlsWith, SendsOverTlsOnlyToAServerWhoseCertificateVerifies)
+{
+    const auto &[server, certificate, shell] = GetParam();
+    const TTlsIdentity identity = certificate.Certificate == TTlsCertificate::Good        ? Ca.Signed("localhost")
+                                  : certificate.Certificate == TTlsCertificate::OtherName ? Ca.Signed("other.example")
+                                                                                          : Ca.Stranger();
+    TWebServer web(server.Kind, ServerReplyBody, 0, &identity);
+    if (!web.Problem().empty())
+        GTEST_SKIP() << web.Problem();
+    Providers = std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", TlsProvider("prefer", web.Port())));
+    Add("Safe", "alice & bob", "p'ss", "home", "example.net");
+
+    std::string program = FindOnPath(shell.Program);
+    ASSERT_FALSE(program.empty()) << "no " << shell.Program << "; tools/install-deps.sh installs it";
+    if (*shell.Arguments != '\0') {
+        // Busybox runs as sh when called so.
+        program = Dir.Path("sh");
+        ::symlink(FindOnPath(shell.Program).c_str(), program.c_str());
+    }
+    const TRunOutcome outcome = RunOverTls(program);
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    EXPECT_EQ(outcome.ExitStatus, 0) << ReadBytes(Dir.Path("output.txt"));
+    const std::string answer = Answer("Safe");
+    const std::vector<std::string> logged = web.StopAndReadLog();
+    EXPECT_TRUE(Plain.Heads().empty()) << "sent in clear";
+    if (certificate.Certificate != TTlsCertificate::Good) {
+        EXPECT_TRUE(answer.ends_with(
+            "-\nthe update over TLS failed: no connection, or the server's certificate did not verify\n"))
+            << answer;
+        EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
+        return;
+    }
+    EXPECT_NE(answer.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find(ServerReplyBody), std::string::npos) << answer;
+    ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+    const TDynDnsEntry &account = *Accounts[0];
+    EXPECT_EQ(QueryOf(logged[0]),
+              (std::map<std::string, std::string>{{"user", account.Username},
+                                                  {"pass", account.Password},
+                                                  {"host", account.Hostname},
+                                                  {"domain", account.Domain},
+                                                  {"ip", ServerRouterAddress},
+                                                  {"tagged", std::string(ServerRouterAddress) + "_v4"},
+                                                  {"bare", ServerRouterAddress}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tls, DynDnsScriptOverTlsWith,
+                         ::testing::Combine(::testing::ValuesIn(TlsServers), ::testing::ValuesIn(TlsCases),
+                                            ::testing::ValuesIn(ShellCases)),
+                         [](const auto &test) {
+                             return std::string(std::get<0>(test.param).Name) + "_" + std::get<1>(test.param).Name + "_"
+                                    + std::get<2>(test.param).Name;
+                         });
+
+// Only a router that cannot check a certificate at all goes plain, and only
+// where the provider allows it.
+TEST_F(DynDnsScriptOverTls, WithoutOpensslPreferGoesPlainAndYesSendsNothing)
+{
+    for (const char *use : {"prefer", "yes"}) {
+        SCOPED_TRACE(use);
+        Providers = std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", TlsProvider(use, 1)));
+        Accounts.clear();
+        Add("Safe", "u", "p", "h", "d");
+        const size_t before = Plain.Heads().size();
+        const TRunOutcome outcome = RunOverTls(FindOnPath("dash"), false);
+        ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+        const std::string answer = Answer("Safe");
+        if (std::string(use) == "prefer") {
+            EXPECT_EQ(Plain.Heads().size(), before + 1);
+            EXPECT_TRUE(answer.ends_with("plain")) << answer;
+        } else {
+            EXPECT_EQ(Plain.Heads().size(), before);
+            EXPECT_TRUE(answer.ends_with("-\nno TLS client or CA bundle on the router: the update was not sent, as the "
+                                         "provider takes it over TLS only\n"))
+                << answer;
+        }
+    }
+}
 
 } // namespace

@@ -22,6 +22,8 @@ std::vector<std::string> GoodProvider(const std::string &id, const std::string &
             p + "REQUEST_HOST='update.example.net'",
             p + "REQUEST_PORT='8245'",
             p + "REQUEST_AUTHBASIC='yes'",
+            p + "REQUEST_TLS='prefer'",
+            p + "REQUEST_TLS_PORT='8443'",
             p + "DOMAIN_N='2'",
             p + "DOMAIN_1='one.example'",
             p + "DOMAIN_2='two.example'"};
@@ -65,7 +67,7 @@ TEST_F(Providers, ReadsEveryPartOfAProviderInFileOrder)
     // B's name stands first, A's variables before it: the list follows the names.
     std::vector<std::string> a = GoodProvider("ZONE_EDIT", "Zone");
     a[4] = "PROVIDER_ZONE_EDIT_REQUEST_AUTHBASIC='Yes'";
-    a[6] = "PROVIDER_ZONE_EDIT_DOMAIN_1=''";
+    a[8] = "PROVIDER_ZONE_EDIT_DOMAIN_1=''";
     const std::string nameOfA = a.front();
     a.erase(a.begin());
     const auto providers = Read("# comment\n" + Joined(a) + "provider_x_name='lower case is no variable'\n"
@@ -81,10 +83,43 @@ TEST_F(Providers, ReadsEveryPartOfAProviderInFileOrder)
     EXPECT_EQ(method.Host(), "update.example.net");
     EXPECT_EQ(method.Port(), 8245);
     EXPECT_FALSE(method.AuthBasic()) << "only the exact 'yes' asks for Basic authentication";
+    EXPECT_EQ(method.Tls(), TTlsUse::Prefer);
+    EXPECT_EQ(method.TlsPort(), 8443);
     ASSERT_EQ(zone.DomainCount(), 1) << "an empty domain is left out";
     EXPECT_EQ(zone.Domain(0), "two.example");
     EXPECT_TRUE(providers->Providers(0).UpdateMethod().AuthBasic());
     EXPECT_EQ(providers->Providers(0).DomainCount(), 2);
+}
+
+// Both TLS variables are optional; each value names its use.
+TEST_F(Providers, ReadsTheUseOfTlsAndItsPortOrTheirDefaults)
+{
+    const struct {
+        const char *Tls; // nullptr: no such line
+        const char *TlsPort;
+        TTlsUse Use;
+        int32_t Port;
+    } cases[] = {
+        {nullptr, nullptr, TTlsUse::No, 443},
+        {"'no'", nullptr, TTlsUse::No, 443},
+        {"'prefer'", "'8443'", TTlsUse::Prefer, 8443},
+        {"'yes'", nullptr, TTlsUse::Only, 443},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Tls != nullptr ? c.Tls : "none");
+        std::vector<std::string> lines;
+        for (const std::string &line : GoodProvider("X", "Ex"))
+            if (!line.starts_with("PROVIDER_X_REQUEST_TLS"))
+                lines.push_back(line);
+        if (c.Tls != nullptr)
+            lines.push_back(std::string("PROVIDER_X_REQUEST_TLS=") + c.Tls);
+        if (c.TlsPort != nullptr)
+            lines.push_back(std::string("PROVIDER_X_REQUEST_TLS_PORT=") + c.TlsPort);
+        const auto providers = Read(Joined(lines));
+        const TUpdateMethod &method = providers->Providers(0).UpdateMethod();
+        EXPECT_EQ(method.Tls(), c.Use);
+        EXPECT_EQ(method.TlsPort(), c.Port);
+    }
 }
 
 struct TFaultCase {
@@ -95,6 +130,25 @@ struct TFaultCase {
 };
 const TFaultCase FaultCases[] = {
     {"no request URL", "REQUEST_URL", nullptr, "PROVIDER_X_REQUEST_URL entry for provider Ex not found."},
+    // A server refuses a raw space or byte outside ASCII in the request line.
+    {"URL with a space", "REQUEST_URL", "'/u?a=b c'",
+     "PROVIDER_X_REQUEST_URL entry for provider Ex invalid, must be a request target of printable ASCII characters "
+     "without spaces."},
+    {"URL with a letter outside ASCII", "REQUEST_URL", "'/u?city=K\xC3\xB6ln'",
+     "PROVIDER_X_REQUEST_URL entry for provider Ex invalid, must be a request target of printable ASCII characters "
+     "without spaces."},
+    {"URL empty", "REQUEST_URL", "''",
+     "PROVIDER_X_REQUEST_URL entry for provider Ex invalid, must be a request target of printable ASCII characters "
+     "without spaces."},
+    {"TLS other than yes, prefer or no", "REQUEST_TLS", "'Yes'",
+     "PROVIDER_X_REQUEST_TLS entry for provider Ex invalid, must be yes, prefer or no."},
+    {"TLS empty", "REQUEST_TLS", "''",
+     "PROVIDER_X_REQUEST_TLS entry for provider Ex invalid, must be yes, prefer or no."},
+    {"TLS port 0", "REQUEST_TLS_PORT", "'0'", "PROVIDER_X_REQUEST_TLS_PORT entry for provider Ex invalid, must be >0."},
+    {"TLS port of letters", "REQUEST_TLS_PORT", "'https'",
+     "PROVIDER_X_REQUEST_TLS_PORT entry for provider Ex invalid, must be >0."},
+    {"TLS port 65536", "REQUEST_TLS_PORT", "'65536'",
+     "PROVIDER_X_REQUEST_TLS_PORT entry for provider Ex invalid, must be <=65535."},
     {"no request host", "REQUEST_HOST", nullptr, "PROVIDER_X_REQUEST_HOST entry for provider Ex not found."},
     {"host a colon", "REQUEST_HOST", "':'",
      "PROVIDER_X_REQUEST_HOST entry for provider Ex invalid, must be a host name or address."},

@@ -36,6 +36,7 @@ struct TSetup {
     int BackendPort;
     std::string User; // empty: the server keeps the identity it was started with
     std::string Group;
+    const TTlsIdentity *Tls;
 };
 
 std::string ApacheConfig(const TSetup &s)
@@ -50,6 +51,9 @@ std::string ApacheConfig(const TSetup &s)
                        + "/error.log\"\nLogFormat \"%>s %r\" request\nCustomLog \"" + f
                        + "/access.log\" request\n<Directory \"" + f
                        + "/htdocs\">\n  Require all granted\n</Directory>\n";
+    if (s.Tls != nullptr)
+        text += "LoadModule ssl_module /usr/lib/apache2/modules/mod_ssl.so\nSSLEngine on\nSSLCertificateFile \""
+                + s.Tls->Certificate + "\"\nSSLCertificateKeyFile \"" + s.Tls->Key + "\"\n";
     if (!s.User.empty())
         text += "User " + s.User + "\nGroup " + s.Group + "\n";
     return text;
@@ -80,10 +84,10 @@ std::string NginxConfig(const TSetup &s)
     text += "  log_format request '$status $request';\n  access_log " + f
             + "/access.log request;\n"
               "  server {\n    listen 127.0.0.1:"
-            + std::to_string(s.Port)
-            + ";\n"
-              "    location = /update { default_type text/plain; return 200 \""
-            + s.ReplyBody + "\\n\"; }\n";
+            + std::to_string(s.Port) + (s.Tls != nullptr ? " ssl" : "") + ";\n";
+    if (s.Tls != nullptr)
+        text += "    ssl_certificate " + s.Tls->Certificate + ";\n    ssl_certificate_key " + s.Tls->Key + ";\n";
+    text += "    location = /update { default_type text/plain; return 200 \"" + s.ReplyBody + "\\n\"; }\n";
     if (s.BackendPort != 0)
         text += "    location = /proxied { proxy_pass http://127.0.0.1:" + std::to_string(s.BackendPort) + "; }\n";
     return text + "  }\n}\n";
@@ -259,9 +263,9 @@ pid_t Guard(pid_t group, int &lifeline)
 
 } // namespace
 
-TWebServer::TWebServer(TWebServerKind kind, const std::string &replyBody, int backendPort)
+TWebServer::TWebServer(TWebServerKind kind, const std::string &replyBody, int backendPort, const TTlsIdentity *tls)
 {
-    for (int attempt = 0; attempt < StartAttempts && !Start(kind, replyBody, backendPort); ++attempt)
+    for (int attempt = 0; attempt < StartAttempts && !Start(kind, replyBody, backendPort, tls); ++attempt)
         Stop();
 }
 
@@ -283,7 +287,7 @@ std::vector<std::string> TWebServer::StopAndReadLog()
     return lines;
 }
 
-bool TWebServer::Start(TWebServerKind kind, const std::string &replyBody, int backendPort)
+bool TWebServer::Start(TWebServerKind kind, const std::string &replyBody, int backendPort, const TTlsIdentity *tls)
 {
     const TServerType &type = TypeOf(kind);
     // Neither is mended by another attempt.
@@ -300,7 +304,8 @@ bool TWebServer::Start(TWebServerKind kind, const std::string &replyBody, int ba
     const std::string folder = FDir.Path("").substr(0, FDir.Path("").size() - 1);
     PrepareFolder(FDir, replyBody, account);
     const TSetup setup{folder,      FreeLoopbackPort(),           replyBody,
-                       backendPort, account ? account->User : "", account ? account->Group : ""};
+                       backendPort, account ? account->User : "", account ? account->Group : "",
+                       tls};
     const std::string config = FDir.Write("server.conf", type.Config(setup));
     std::vector<std::string> command = {type.Program};
     for (const std::string &argument : type.Arguments(folder, config))

@@ -15,9 +15,17 @@ enum class TWebServerKind { Apache, Lighttpd, Nginx };
 // 127.0.0.1. Each request is logged as "STATUS REQUEST-LINE". Started by the
 // constructor within a few seconds or not at all; stopped, with every process
 // it started, by the destructor.
+// A certificate and its key, as PEM files, for a server that speaks TLS.
+struct TTlsIdentity {
+    std::string Certificate;
+    std::string Key;
+};
+
 class TWebServer {
 public:
-    TWebServer(TWebServerKind kind, const std::string &replyBody, int backendPort = 0);
+    // With an identity the server speaks TLS on its port, nginx and Apache only.
+    TWebServer(TWebServerKind kind, const std::string &replyBody, int backendPort = 0,
+               const TTlsIdentity *tls = nullptr);
     ~TWebServer();
     TWebServer(const TWebServer &) = delete;
     TWebServer &operator=(const TWebServer &) = delete;
@@ -31,7 +39,7 @@ public:
 
 private:
     // False when another attempt, on another port, may succeed.
-    bool Start(TWebServerKind kind, const std::string &replyBody, int backendPort);
+    bool Start(TWebServerKind kind, const std::string &replyBody, int backendPort, const TTlsIdentity *tls);
     bool AwaitListening(const std::string &name, int port);
     void Stop();
 

@@ -300,6 +300,12 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     cmb_Provider = new QComboBox(grp_DynDnsData);
     SetAccessibleKind(cmb_Provider, TAccessibleKind::LabelledComboBox);
     cmb_Provider->setObjectName(QStringLiteral("cmb_Provider"));
+    l_Route = new QLabel(grp_DynDnsData);
+    l_Route->setObjectName(QStringLiteral("l_Route"));
+    l_Route->setWordWrap(true);
+    l_Route->setAccessibleName(tr("How the router sends the update"));
+    // Room for the longest route from the start, so that the page keeps its size.
+    l_Route->setMinimumHeight(2 * l_Route->fontMetrics().lineSpacing());
     ed_Hostname = NewEdit("ed_Hostname", grp_DynDnsData);
     ed_Hostname->setAlignment(Qt::AlignRight);
     // The classic width, and more where the window is wider: Qt's own wish
@@ -348,12 +354,13 @@ QWidget *Tfr_SnapInDynDns::BuildEntryGroup()
     layout->addLayout(Beside(ed_Password, b_ShowPassword), 7, 0, 1, 3);
     layout->addWidget(label(tr("Se&cret"), ed_Secret), 8, 0, 1, 3);
     layout->addLayout(Beside(ed_Secret, b_ShowSecret), 9, 0, 1, 3);
+    layout->addWidget(l_Route, 10, 0, 1, 3);
     // Host name and domain share the width beside the dot. Stretch factors
     // share all of it, down to each one's minimum: the domain box needs no
     // less than it wishes, the host name the classic width.
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(2, 1);
-    layout->setRowStretch(10, 1);
+    layout->setRowStretch(11, 1);
     for (int row : {2, 4, 6, 8})
         layout->setRowMinimumHeight(row, 20);
 
@@ -672,6 +679,7 @@ void Tfr_SnapInDynDns::FillDomains()
     if (provider == nullptr)
         return;
     ClearDomains();
+    l_Route->setText(MessageText(RequestRoute(*provider, TRouteText::Translated)));
     for (int32_t place = 0; place < provider->DomainCount(); ++place)
         cmb_Domain->addItem(ProviderText(provider->Domain(place)));
     if (cmb_Domain->count() > 0)
@@ -680,6 +688,7 @@ void Tfr_SnapInDynDns::FillDomains()
 
 void Tfr_SnapInDynDns::ClearDomains()
 {
+    l_Route->clear();
     cmb_Domain->setCurrentIndex(-1);
     cmb_Domain->clear();
     if (cmb_Domain->isEditable())

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QKeyEvent;
 class QLayout;
 class QLineEdit;
@@ -124,6 +125,7 @@ private:
     TBwGroupBox *grp_General;
     TBwGroupBox *grp_DynDnsData;
     QComboBox *cmb_Provider;
+    QLabel *l_Route; // how the router sends the provider's requests
     QLineEdit *ed_Hostname;
     QComboBox *cmb_Domain;
     QLineEdit *ed_Username;

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -35,6 +36,7 @@ class TestSnapInDynDns : public QObject {
 
 private slots:
     void ShowsTheFirstAccountAfterOpening();
+    void ShowsHowTheSelectedProvidersRequestGoes();
     void TypingEnablesUpdateAndReset();
     void UpdateTakesTheFieldsOver();
     void ResetShowsTheStoredAccount();
@@ -116,6 +118,19 @@ void TestSnapInDynDns::ShowsTheFirstAccountAfterOpening()
     QVERIFY(page->IsModified());      // showing the account changed the fields
     QVERIFY(!page->HasUserChanges()); // but the user changed nothing
     QVERIFY(editor.Find<QLineEdit>("ed_dyndnsconf")->text().endsWith(QStringLiteral("/dyndns.conf")));
+}
+
+// The same line as --check's, for the provider the fields show.
+void TestSnapInDynDns::ShowsHowTheSelectedProvidersRequestGoes()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    const auto *route = editor.Find<QLabel>("l_Route");
+    QCOMPARE(route->text(), QStringLiteral("plain HTTP to members.dyndns.org:80"));
+    auto *list = editor.Find<QListWidget>("lb_Entries");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(route->text(), QStringLiteral("plain HTTP to www.duckdns.org:80"));
 }
 
 void TestSnapInDynDns::TypingEnablesUpdateAndReset()
@@ -1085,7 +1100,7 @@ void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
     QVERIFY(request.FolderMustExist);
     QCOMPARE(request.Folder, QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("../opt/etc/ppp"))));
     const std::string text = ReadBytes(script);
-    QVERIFY(text.starts_with("#!/bin/sh\n# created by Kalmora\nMYIP=$local\n"));
+    QVERIFY(text.starts_with("#!/bin/sh\n# created by Kalmora\nexport LC_ALL=C\nMYIP=$local\n"));
     QVERIFY(text.find("edited") != std::string::npos);
     QVERIFY(text.find('\r') == std::string::npos);
     QCOMPARE(QFileInfo(FileNameText(script)).permissions() & 0x7777,
