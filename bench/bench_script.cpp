@@ -19,16 +19,27 @@
 
 namespace {
 
-const TScriptVariables Variables = {"DYNDNS_USER=user", "DYNDNS_PASSWORD=password", "DYNDNS_HOST=home",
-                                    "DYNDNS_DOMAIN=example.net", "MYIP=$MYIP"};
-
+// The script of one account whose provider's request template is the piece
+// repeated state.range(0) times, made as the program makes it.
 void Expand(benchmark::State &state, const std::string &piece)
 {
     std::string text;
     for (int64_t i = 0; i < state.range(0); ++i)
         text += piece;
+    TBenchDir dir;
+    const TDynDnsProviders providers(
+        dir.Write("dyndns.conf", "PROVIDER_P_NAME='P'\nPROVIDER_P_REQUEST_HOST='h.example.net'\n"
+                                 "PROVIDER_P_REQUEST_PORT='80'\nPROVIDER_P_REQUEST_URL='"
+                                     + text + "'\nPROVIDER_P_REQUEST_AUTHBASIC='no'\nPROVIDER_P_DOMAIN_N='0'\n"));
+    TDynDnsEntry account;
+    account.Provider = "P";
+    account.Username = "user";
+    account.Password = "password";
+    account.Hostname = "home";
+    account.Domain = "example.net";
+    const std::vector<const TDynDnsEntry *> accounts = {&account};
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScriptRequestTarget(text, Variables));
+        benchmark::DoNotOptimize(ScriptText(accounts, providers));
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -45,7 +56,8 @@ BENCHMARK(BM_ExpandPlaceholders)
 
 void BM_ExpandMalformedPlaceholders(benchmark::State &state)
 {
-    Expand(state, "${${DYNDNS_HOST $${x}${");
+    // No spaces: a request target holds none.
+    Expand(state, "${${DYNDNS_HOST$${x}${");
 }
 BENCHMARK(BM_ExpandMalformedPlaceholders)
     ->RangeMultiplier(10)

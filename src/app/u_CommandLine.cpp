@@ -151,20 +151,23 @@ std::string VersionText()
            + "\n";
 }
 
-// The exit status. WriteScript checks every account before the file exists
+// The exit status. The script checks every account before the file exists
 // and stops at the first refusal; only then are all of them looked for and told.
-int WriteAccountsScript(const std::string &output, const TDynDnsCheck &check, const TDynDnsProviders &providers)
+int WriteAccountsScript(const std::string &output, const std::vector<TScriptInput> &inputs, const TDynDnsCheck &check,
+                        const TDynDnsProviders &providers)
 {
     try {
         // Written, though not all went as expected: told, but no failure.
-        for (const std::string &warning : WriteScript(output, check.Accounts(), providers).Warnings(output))
+        for (const std::string &warning : GenerateScript(output, inputs, check.Accounts(), providers))
             TellProblem(warning);
         return 0;
+    } catch (const EScriptOutputRefused &refused) {
+        TellProblem(refused.what());
     } catch (const EScriptRefused &) {
         for (const std::string &problem : check.ScriptProblems())
             TellProblem(problem);
-        return 1;
     }
+    return 1;
 }
 
 } // namespace
@@ -337,10 +340,10 @@ int TCommandLine::RunWriteScript() const
         const std::string providerFile = ProviderFile();
         const TDynDnsProviders providers(providerFile);
         const TDynDnsCheck check(CarriedBytes(FFile), providers);
-        const std::string output = CarriedBytes(FScriptFile);
-        CheckScriptOutput(output, {{TScriptInput::TKind::PackageFile, CarriedBytes(FFile)},
-                                   {TScriptInput::TKind::ProviderDefinitions, providerFile}});
-        return WriteAccountsScript(output, check, providers);
+        return WriteAccountsScript(CarriedBytes(FScriptFile),
+                                   {{TScriptInput::TKind::PackageFile, CarriedBytes(FFile)},
+                                    {TScriptInput::TKind::ProviderDefinitions, providerFile}},
+                                   check, providers);
     } catch (const std::exception &error) {
         TellProblem(error.what());
     }

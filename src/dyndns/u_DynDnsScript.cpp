@@ -831,26 +831,6 @@ std::string RequestRoute(const TProviderData &provider, TRouteText text)
     return Format(words(QT_TRANSLATE_NOOP("TDynDnsScript", "plain HTTP to %s")), {plain});
 }
 
-TScriptVariables ScriptVariables(const TDynDnsEntry &account)
-{
-    TScriptVariables variables;
-    for (const TAccountPlaceholder &placeholder : AccountPlaceholders)
-        variables.push_back(
-            Format("%s=%s", {placeholder.Name, EscapedForDoubleQuotes(PercentEncoded(account.*placeholder.Field))}));
-    variables.emplace_back(AddressVariable);
-    return variables;
-}
-
-std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVariables &variables)
-{
-    std::string target;
-    const TRequestTemplate request(urlTemplate);
-    const std::vector<std::string_view> names = request.PlaceholderNames();
-    request.AppendTarget(target,
-                         [&](size_t k, TShellWord &word) { word.Value(PlaceholderValue(variables, names[k])); });
-    return target;
-}
-
 std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
 {
     return RefusalsWith(account, n, ProviderOf(account, providers));

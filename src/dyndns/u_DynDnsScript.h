@@ -34,17 +34,6 @@ std::string ExpandVars(std::string_view text, const TScriptVariables &variables)
 // The path with every "/" and "\" turned into the platform's delimiter.
 std::string ToNativePath(std::string_view path);
 
-// The placeholders of an account's request: DYNDNS_USER, DYNDNS_PASSWORD,
-// DYNDNS_HOST and DYNDNS_DOMAIN percent-encoded and ready for a double-quoted
-// shell word, and MYIP as a reference to the script's $MYIP.
-TScriptVariables ScriptVariables(const TDynDnsEntry &account);
-
-// The request target of the script's GET line: the template's own text
-// escaped for a double-quoted shell word, its placeholders expanded, so that
-// $MYIP is the only thing the shell expands. A bare $MYIP in the template,
-// not followed by a letter, digit or "_", stands for the address too.
-std::string ScriptRequestTarget(std::string_view urlTemplate, const TScriptVariables &variables);
-
 // What the router will send for the account, for a person to read: the
 // request line, and the Authorization header where the provider asks for
 // one. The password and the secret stand as "***" (put in, not replaced

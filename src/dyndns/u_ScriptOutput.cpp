@@ -41,6 +41,15 @@ void CheckScriptOutput(const std::string &output, const std::vector<TScriptInput
     for (const TScriptInput &input : inputs) {
         struct stat read {};
         if (stat(input.FileName.c_str(), &read) == 0 && read.st_dev == written.st_dev && read.st_ino == written.st_ino)
-            throw EScriptRefused(Format(Translated("TScriptOutput", MessageOf(input.Kind)), {output, input.FileName}));
+            throw EScriptOutputRefused(
+                Format(Translated("TScriptOutput", MessageOf(input.Kind)), {output, input.FileName}));
     }
+}
+
+std::vector<std::string> GenerateScript(const std::string &output, const std::vector<TScriptInput> &inputs,
+                                        std::span<const TDynDnsEntry *const> accounts,
+                                        const TDynDnsProviders &providers)
+{
+    CheckScriptOutput(output, inputs);
+    return WriteScript(output, accounts, providers).Warnings(output);
 }

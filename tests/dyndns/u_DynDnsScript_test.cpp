@@ -271,35 +271,42 @@ TEST(ExpandVars, ReplacesWellFormedPlaceholdersOnceAndLeavesTheRest)
     }
 }
 
-TEST(ScriptVariables, PercentEncodesTheAccountValuesAndReferencesMyIp)
+// The target of the GET line, as the script of one account of a provider
+// with this request template sends it.
+class DynDnsScriptTarget : public DynDnsScript {
+protected:
+    std::string Target(const std::string &urlTemplate)
+    {
+        Define({{"P", "P", urlTemplate, "h.example"}});
+        const std::string start = "(printf '%s\\r\\n' \"GET ";
+        const std::string end = " HTTP/1.1\"";
+        const std::vector<std::string> lines = LinesFrom(LinesOf(Script()), start);
+        if (lines.empty() || !lines.front().ends_with(end))
+            return "no GET line";
+        return lines.front().substr(start.size(), lines.front().size() - start.size() - end.size());
+    }
+};
+
+TEST_F(DynDnsScriptTarget, PercentEncodesTheAccountValuesAndReferencesMyIp)
 {
-    TDynDnsEntry account;
-    account.Username = "J\xFCrgen a@b";
-    account.Password = "\" $ \\ ` ' & # % ~-._Zz09";
-    account.Hostname = "home";
-    account.Domain = "";
-    EXPECT_EQ(ScriptVariables(account),
-              (TScriptVariables{"DYNDNS_USER=J%FCrgen%20a%40b",
-                                "DYNDNS_PASSWORD=%22%20%24%20%5C%20%60%20%27%20%26%20%23%20%25%20~-._Zz09",
-                                "DYNDNS_HOST=home", "DYNDNS_DOMAIN=", "MYIP=$MYIP"}));
+    Add("P", "J\xFCrgen a@b", "\" $ \\ ` ' & # % ~-._Zz09", "home", "d.example");
+    EXPECT_EQ(
+        Target("/u?u=${DYNDNS_USER}&p=${DYNDNS_PASSWORD}&h=${DYNDNS_HOST}&d=${DYNDNS_DOMAIN}&ip=${MYIP}"),
+        "/u?u=J%FCrgen%20a%40b&p=%22%20%24%20%5C%20%60%20%27%20%26%20%23%20%25%20~-._Zz09&h=home&d=d.example&ip=$MYIP");
 }
 
-TEST(ScriptRequestTarget, EscapesTheTemplatesOwnTextSoThatOnlyMyIpExpands)
+TEST_F(DynDnsScriptTarget, EscapesTheTemplatesOwnTextSoThatOnlyMyIpExpands)
 {
-    TDynDnsEntry account;
-    account.Password = "a&b";
-    const std::string target =
-        ScriptRequestTarget("/u?p=${DYNDNS_PASSWORD}&lit=$HOME\"`id`${host}&ip=${MYIP}", ScriptVariables(account));
-    EXPECT_EQ(target, "/u?p=a%26b&lit=\\$HOME\\\"\\`id\\`\\${host}&ip=$MYIP");
+    Add("P", "u", "a&b", "h", "d.example");
+    EXPECT_EQ(Target("/u?p=${DYNDNS_PASSWORD}&lit=$HOME\"`id`${host}&ip=${MYIP}"),
+              "/u?p=a%26b&lit=\\$HOME\\\"\\`id\\`\\${host}&ip=$MYIP");
 }
 
 // The shell reads the longest name after "$": where a letter, digit or "_"
 // follows, $MYIP needs its braces, or the request carries another variable.
-TEST(ScriptRequestTarget, BracesMyIpWhereANameCharacterFollows)
+TEST_F(DynDnsScriptTarget, BracesMyIpWhereANameCharacterFollows)
 {
-    TDynDnsEntry account;
-    account.Hostname = "home";
-    account.Domain = "";
+    Add("P", "u", "p", "home", "d.example");
     const struct {
         const char *Template;
         const char *Target;
@@ -309,7 +316,7 @@ TEST(ScriptRequestTarget, BracesMyIpWhereANameCharacterFollows)
         {"/u?ip=${MYIP}_v4", "/u?ip=${MYIP}_v4"},
         {"/u?ip=${MYIP}4", "/u?ip=${MYIP}4"},
         {"/u?ip=${MYIP}${DYNDNS_HOST}", "/u?ip=${MYIP}home"},
-        {"/u?ip=${MYIP}${DYNDNS_DOMAIN}x", "/u?ip=${MYIP}x"},
+        {"/u?ip=${MYIP}${DYNDNS_DOMAIN}x", "/u?ip=${MYIP}d.examplex"},
         {"/u?ip=${MYIP}${MYIP}", "/u?ip=$MYIP$MYIP"},
         // A bare reference means the address as the shell would read it.
         {"/u?ip=$MYIP", "/u?ip=$MYIP"},
@@ -319,7 +326,7 @@ TEST(ScriptRequestTarget, BracesMyIpWhereANameCharacterFollows)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Template));
-        EXPECT_EQ(ScriptRequestTarget(c.Template, ScriptVariables(account)), c.Target);
+        EXPECT_EQ(Target(c.Template), c.Target);
     }
 }
 

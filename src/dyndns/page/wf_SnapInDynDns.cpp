@@ -1069,8 +1069,7 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
     std::vector<TScriptInput> inputs = {{TScriptInput::TKind::ProviderDefinitions, providers}};
     for (const std::string &file : FConfigFiles)
         inputs.push_back({TScriptInput::TKind::PackageFile, file});
-    CheckScriptOutput(FileNameBytes(fileName), inputs);
-    const TSaveNotes notes = WriteScript(FileNameBytes(fileName), accounts, *Providers);
+    const std::vector<std::string> warnings = GenerateScript(FileNameBytes(fileName), inputs, accounts, *Providers);
     const QString title = ApplicationTitle();
     const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     emit StatusMessage(tr("Created the script %1").arg(path));
@@ -1083,7 +1082,7 @@ void Tfr_SnapInDynDns::b_GenerateScriptClick()
            "or put it into the 'opt/etc/ppp' directory of your Norrik installation "
            "and create a new boot floppy.")
             .arg(path));
-    for (const std::string &warning : notes.Warnings(FileNameBytes(fileName)))
+    for (const std::string &warning : warnings)
         TUserDialogs::Current().Warn(this, title, MessageText(warning));
 }
 
