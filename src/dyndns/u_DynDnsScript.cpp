@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <initializer_list>
 #include <netinet/in.h>
 #include <optional>
 #include <unordered_map>
@@ -477,6 +478,15 @@ std::string HardBoundSeconds()
     return seconds;
 }
 
+// "rm -f" of the files of account n with these suffixes ("$R.1.end").
+void AppendRemoval(std::string &script, const std::string &n, std::initializer_list<const char *> suffixes)
+{
+    script.append("rm -f");
+    for (const char *suffix : suffixes)
+        script.append(" $R.").append(n).append(".").append(suffix);
+    script.append("\n");
+}
+
 // What the blocks of one provider's accounts share, made once: the lines
 // around the request target, the target's template, and the answer's lines.
 // An account's number goes into the names of its files.
@@ -509,13 +519,7 @@ public:
     void AppendStart(std::string &script, const TDynDnsEntry &account, int32_t number, std::string &scratch) const
     {
         const std::string n = IntToStr(number);
-        script.append("rm -f $R.")
-            .append(n)
-            .append(".end $R.")
-            .append(n)
-            .append(".late $R.")
-            .append(n)
-            .append(".pid\n");
+        AppendRemoval(script, n, {"end", "late", "pid"});
         const std::string noAddress = Format("echo \"%s\" > $R.%s.reply &\n", {NoAddressLine, n});
         if (FMethod.Tls() == TTlsUse::No) {
             // Without the address a provider would clear the name's record.
@@ -552,15 +556,7 @@ public:
                                  "$ANSWER ; ",
                                  {n, n, TlsFailedLine}));
         script.append("fi\n");
-        script.append("rm -f $R.")
-            .append(n)
-            .append(".reply $R.")
-            .append(n)
-            .append(".end $R.")
-            .append(n)
-            .append(".late $R.")
-            .append(n)
-            .append(".pid\n");
+        AppendRemoval(script, n, {"reply", "end", "late", "pid"});
         script.append(FAnswerTail);
     }
 
