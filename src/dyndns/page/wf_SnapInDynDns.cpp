@@ -835,7 +835,7 @@ void Tfr_SnapInDynDns::AskAboutPlaceholders(const TDynDnsEntry *pending)
         const bool password = values.Password == placeholders.Password;
         if (!username && !password)
             continue;
-        const QString name = FieldText(values.FullName());
+        const QString name = FieldText(values.FullName(), FEncoding);
         const QString text =
             !password ? tr("The new account \"%1\" still has the user name that New filled in.").arg(name)
             : !username
@@ -890,7 +890,7 @@ void Tfr_SnapInDynDns::TakeOverEntry(TQuoteQuestion quotes)
         if (const std::string warning =
                 SameNameWarning(AccountsInOrder(), static_cast<size_t>(entry.ListIndex), *Providers);
             !warning.empty())
-            TUserDialogs::Current().Warn(this, QString::fromUtf8(AppInfo::ApplicationTitle), MessageText(warning));
+            TUserDialogs::Current().Warn(this, ApplicationTitle(), MessageText(warning));
 }
 
 // Asked only where the fields differ from the stored account: New and
