@@ -1,7 +1,7 @@
 #include "u_FileColl.h"
 
-#include "u_BwCollection.h"
 #include "u_BwException.h"
+#include "u_BwSortedCollection.h"
 #include "u_BwStringfunc.h"
 #include "u_ConfigFile.h"
 
