@@ -1,7 +1,7 @@
 // Load and save of package files of growing size, FindLine, and AddLine behind
 // one switch: each must grow linearly with the size.
 #include "GeneratedFiles.h"
-#include "u_FileIdentity.h"
+#include "u_ContentHash.h"
 #include "u_NorrikConfig.h"
 
 #include <benchmark/benchmark.h>

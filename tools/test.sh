@@ -11,9 +11,15 @@ jobs=$(nproc)
 fuzz_seconds=${KALMORA_FUZZ_SECONDS:-20}
 
 echo "== includes"
-# The compiler finds "../x.h" beside the including file, past the layers' walls.
+# The compiler looks for "../x.h" and "folder/x.h" beside the including file
+# first, past the walls between the layers: a source names a header alone,
+# and its layer's include paths say where it may be found.
 if grep -rnE '#include +"\.\./' src tests bench fuzz; then
   echo "an #include through ../ reaches past the walls between the layers" >&2
+  exit 1
+fi
+if grep -rnE '#include +"[^"]*/' src; then
+  echo "an #include that names a folder reaches past the walls between the layers" >&2
   exit 1
 fi
 
@@ -37,8 +43,10 @@ echo "== clang-tidy: the checks of .clang-tidy on the core, the member rule abov
 # windows are held to the naming of members only: the other checks are
 # meant for the core.
 tidy=(run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p build/ci -j "$jobs" -quiet)
-"${tidy[@]}" '/src/(foundation|config|providers|dyndns)/[^/]*\.cpp$'
-above='/src/(widgets|dyndns/page|app)/[^/]*'
+# A layer's folder and its subfolders, not the build's generated files below
+# build/ci/src (in folders named like kalmora_app_autogen and .rcc).
+"${tidy[@]}" '/src/(foundation|config|providers|dyndns)/([a-z]+/)?[^/]*\.cpp$'
+above='/src/(widgets|pages|app)/([a-z]+/)?[^/]*'
 "${tidy[@]}" -checks='-*,readability-identifier-naming' -header-filter="$above\.h$" "$above\.cpp$"
 
 echo "== the Debian package and a plain install, unpacked and checked"

@@ -1,6 +1,8 @@
 #include "u_BwFileWriter.h"
 
 #include "u_AccessAttributes.h"
+#include "u_ContentHash.h"
+#include "u_FileIdentity.h"
 #include "u_InPlaceWrite.h"
 #include "u_PinnedFile.h"
 #include "u_ReplacementFile.h"
@@ -71,16 +73,39 @@ bool WriteAll(int fd, std::string_view data)
 
 } // namespace
 
+struct TBwFileWriter::TState {
+    TState(std::unique_ptr<TPinnedFile> ownPin, TPinnedFile &pin, TAccess access)
+        : OwnPin(std::move(ownPin)), Pin(pin), FileName(pin.FileName()), Access(access)
+    {}
+
+    std::unique_ptr<TPinnedFile> OwnPin; // a file not read before, pinned by the writer
+    TPinnedFile &Pin;
+    std::string FileName;
+    TAccess Access;
+    bool Exists = false;
+    // The original's status when the writer was made.
+    struct stat Original {};
+    std::unique_ptr<TReplacementFile> Replacement;
+    int OwnWritable = -1; // the original opened for writing by the writer itself
+    int InPlace = -1;     // the original, open for writing, when it is written in place
+    std::string Buffer;
+    std::string LineEnd = "\r\n";
+    TContentHash WrittenHash;
+    TFileIdentity Identity;
+    TSaveNotes Notes;
+};
+
 TBwFileWriter::TBwFileWriter(const std::string &fileName, TAccess access)
-    : FOwnPin(std::make_unique<TPinnedFile>(
-        fileName, access == TAccess::OwnerOnlyExecutable ? TPinnedFile::TUse::Script : TPinnedFile::TUse::Write)),
-      FPin(*FOwnPin), FFileName(fileName), FAccess(access)
 {
+    auto pin = std::make_unique<TPinnedFile>(
+        fileName, access == TAccess::OwnerOnlyExecutable ? TPinnedFile::TUse::Script : TPinnedFile::TUse::Write);
+    TPinnedFile &pinned = *pin;
+    FState = std::make_unique<TState>(std::move(pin), pinned, access);
     Open(-1);
 }
 
 TBwFileWriter::TBwFileWriter(TPinnedFile &pinned, int writable)
-    : FPin(pinned), FFileName(pinned.FileName()), FAccess(TAccess::KeepExisting)
+    : FState(std::make_unique<TState>(nullptr, pinned, TAccess::KeepExisting))
 {
     Open(writable);
 }
@@ -88,49 +113,70 @@ TBwFileWriter::TBwFileWriter(TPinnedFile &pinned, int writable)
 TBwFileWriter::~TBwFileWriter()
 {
     // An uncommitted replacement is discarded with it.
-    if (FOwnWritable >= 0)
-        close(FOwnWritable);
+    if (FState->OwnWritable >= 0)
+        close(FState->OwnWritable);
+}
+
+std::string_view TBwFileWriter::LineEnd() const
+{
+    return FState->LineEnd;
+}
+
+void TBwFileWriter::SetLineEnd(std::string_view lineEnd)
+{
+    FState->LineEnd = lineEnd;
+}
+
+const TFileIdentity &TBwFileWriter::Identity() const
+{
+    return FState->Identity;
+}
+
+const TSaveNotes &TBwFileWriter::Notes() const
+{
+    return FState->Notes;
 }
 
 void TBwFileWriter::Open(int writable)
 {
     // Taken from the file that was found, never from a later look at its name.
-    FExists = FPin.File() >= 0;
-    if (FExists && fstat(FPin.File(), &FOriginal) != 0)
-        throw EFCreateError(FFileName, errno);
-    if (FAccess == TAccess::OwnerOnlyExecutable) {
+    FState->Exists = FState->Pin.File() >= 0;
+    if (FState->Exists && fstat(FState->Pin.File(), &FState->Original) != 0)
+        throw EFCreateError(FState->FileName, errno);
+    if (FState->Access == TAccess::OwnerOnlyExecutable) {
         OpenScript();
         return;
     }
     // A new file would part the names of a file of several: the others would keep the old bytes.
-    const bool mayReplace = !FExists || (CanKeepOwnership(FOriginal) && FOriginal.st_nlink == 1);
+    const bool mayReplace = !FState->Exists || (CanKeepOwnership(FState->Original) && FState->Original.st_nlink == 1);
     if (mayReplace && OpenReplacement())
         return;
     // A folder that takes no new file still lets us write the file itself.
-    if (!FExists)
-        throw EFCreateError(FFileName, errno);
+    if (!FState->Exists)
+        throw EFCreateError(FState->FileName, errno);
     OpenInPlace(writable);
 }
 
 std::string TBwFileWriter::NameInMessages() const
 {
-    return FPin.FinalPath() == FFileName ? FFileName : FFileName + " (" + FPin.FinalPath() + ")";
+    return FState->Pin.FinalPath() == FState->FileName ? FState->FileName
+                                                       : FState->FileName + " (" + FState->Pin.FinalPath() + ")";
 }
 
 void TBwFileWriter::OpenScript()
 {
-    const std::string &folder = FPin.FolderPath();
+    const std::string &folder = FState->Pin.FolderPath();
     struct stat place {};
-    if (FExists && fstat(FPin.Folder(), &place) == 0 && OthersMayChange(place)) {
+    if (FState->Exists && fstat(FState->Pin.Folder(), &place) == 0 && OthersMayChange(place)) {
         // Someone else may have put it there to catch the script, or to have
         // the script replace a file of theirs.
-        if (FOriginal.st_uid != geteuid())
+        if (FState->Original.st_uid != geteuid())
             throw EWriteRefused(Format(
                 Translated("TBwFileWriter", "Cannot write file %s: it belongs to %s, and other users may change its "
                                             "folder %s, so it may have been put there to catch the script. Remove "
                                             "it, or write the script into a folder that only you can change."),
-                {NameInMessages(), UserText(FOriginal.st_uid), folder}));
-        if (FOriginal.st_nlink > 1)
+                {NameInMessages(), UserText(FState->Original.st_uid), folder}));
+        if (FState->Original.st_nlink > 1)
             throw EWriteRefused(Format(
                 Translated("TBwFileWriter", "Cannot write file %s: it has other names (hard links), and other users "
                                             "may change its folder %s. Remove it, or write the script into a folder "
@@ -148,76 +194,76 @@ void TBwFileWriter::OpenScript()
 
 bool TBwFileWriter::OpenReplacement()
 {
-    auto file = std::make_unique<TReplacementFile>(FPin.Folder(), FPin.Name());
+    auto file = std::make_unique<TReplacementFile>(FState->Pin.Folder(), FState->Pin.Name());
     const int fd = file->Handle();
     if (fd < 0)
         return false;
-    const bool keeps = FAccess == TAccess::KeepExisting && FExists;
+    const bool keeps = FState->Access == TAccess::KeepExisting && FState->Exists;
     if (keeps) {
         // chown clears the set-id bits, so the mode comes last.
-        if (fchown(fd, FOriginal.st_uid, FOriginal.st_gid) != 0)
+        if (fchown(fd, FState->Original.st_uid, FState->Original.st_gid) != 0)
             return false;
-        FNotes.AccessLoss = CopyAttributes(FPin.File(), FOriginal, fd);
+        FState->Notes.AccessLoss = CopyAttributes(FState->Pin.File(), FState->Original, fd);
     }
     mode_t mode = OrdinaryNewFileMode();
-    if (FAccess == TAccess::OwnerOnlyExecutable)
+    if (FState->Access == TAccess::OwnerOnlyExecutable)
         mode = OwnerOnly;
     else if (keeps)
         // Without the access list or label of the original, its mode alone
         // could let others in whom the list or label kept out.
-        mode = FOriginal.st_mode & (FNotes.AccessLoss.Any() ? S_IRWXU : KeptModeBits);
+        mode = FState->Original.st_mode & (FState->Notes.AccessLoss.Any() ? S_IRWXU : KeptModeBits);
     if (fchmod(fd, mode) != 0)
-        throw EFCreateError(FFileName, errno);
-    FReplacement = std::move(file);
-    FBuffer.reserve(BufferSize);
+        throw EFCreateError(FState->FileName, errno);
+    FState->Replacement = std::move(file);
+    FState->Buffer.reserve(BufferSize);
     return true;
 }
 
 void TBwFileWriter::OpenInPlace(int writable)
 {
     if (writable < 0) {
-        FOwnWritable = FPin.OpenWritable().Release();
-        if (FOwnWritable < 0 && errno == ESTALE)
-            throw EChangedOnDisk(FFileName);
-        if (FOwnWritable < 0)
-            throw EFCreateError(FFileName, errno);
-        writable = FOwnWritable;
+        FState->OwnWritable = FState->Pin.OpenWritable().Release();
+        if (FState->OwnWritable < 0 && errno == ESTALE)
+            throw EChangedOnDisk(FState->FileName);
+        if (FState->OwnWritable < 0)
+            throw EFCreateError(FState->FileName, errno);
+        writable = FState->OwnWritable;
     }
-    FInPlace = writable;
+    FState->InPlace = writable;
 }
 
 int64_t TBwFileWriter::Write(std::string_view data)
 {
-    if (FAccess == TAccess::KeepExisting)
-        FWritten.Add(data);
+    if (FState->Access == TAccess::KeepExisting)
+        FState->WrittenHash.Add(data);
     // In place, everything waits for Commit, which must know the new size first.
-    if (FReplacement && FBuffer.size() + data.size() > BufferSize)
+    if (FState->Replacement && FState->Buffer.size() + data.size() > BufferSize)
         Flush();
-    if (!FReplacement || data.size() < BufferSize) {
-        FBuffer.append(data);
+    if (!FState->Replacement || data.size() < BufferSize) {
+        FState->Buffer.append(data);
         return static_cast<int64_t>(data.size());
     }
     // A large piece goes straight to the file, a buffer's size at a time: one
     // write of a hundred megabytes now and then stalls far longer than the
     // same bytes written in pieces.
     for (std::string_view rest = data; !rest.empty(); rest.remove_prefix(std::min(rest.size(), BufferSize)))
-        if (!WriteAll(FReplacement->Handle(), rest.substr(0, BufferSize)))
-            throw EWriteError(FFileName, errno);
+        if (!WriteAll(FState->Replacement->Handle(), rest.substr(0, BufferSize)))
+            throw EWriteError(FState->FileName, errno);
     return static_cast<int64_t>(data.size());
 }
 
 void TBwFileWriter::Flush()
 {
-    if (FBuffer.empty())
+    if (FState->Buffer.empty())
         return;
-    if (!WriteAll(FReplacement->Handle(), FBuffer))
-        throw EWriteError(FFileName, errno);
-    FBuffer.clear();
+    if (!WriteAll(FState->Replacement->Handle(), FState->Buffer))
+        throw EWriteError(FState->FileName, errno);
+    FState->Buffer.clear();
 }
 
 void TBwFileWriter::Commit()
 {
-    if (FReplacement)
+    if (FState->Replacement)
         CommitReplacement();
     else
         CommitInPlace();
@@ -226,53 +272,53 @@ void TBwFileWriter::Commit()
 void TBwFileWriter::CommitReplacement()
 {
     Flush();
-    const int fd = FReplacement->Handle();
+    const int fd = FState->Replacement->Handle();
     if (fsync(fd) != 0)
-        throw EWriteError(FFileName, errno);
+        throw EWriteError(FState->FileName, errno);
     // A rename keeps the inode, its size and its time.
     struct stat written {};
-    if (FAccess == TAccess::KeepExisting && fstat(fd, &written) != 0)
-        throw EWriteError(FFileName, errno);
-    switch (FReplacement->PutInPlace(FExists ? &FOriginal : nullptr)) {
+    if (FState->Access == TAccess::KeepExisting && fstat(fd, &written) != 0)
+        throw EWriteError(FState->FileName, errno);
+    switch (FState->Replacement->PutInPlace(FState->Exists ? &FState->Original : nullptr)) {
     case TReplacementFile::TPut::Done:
         break;
     case TReplacementFile::TPut::Changed:
-        throw EChangedOnDisk(FFileName);
+        throw EChangedOnDisk(FState->FileName);
     case TReplacementFile::TPut::Failed:
-        throw EWriteError(FFileName, errno);
+        throw EWriteError(FState->FileName, errno);
     }
-    if (FAccess == TAccess::KeepExisting)
-        FIdentity = TFileIdentity(written, FWritten.Value());
-    FPin.Replace(FReplacement->TakeHandle());
-    FReplacement.reset();
+    if (FState->Access == TAccess::KeepExisting)
+        FState->Identity = TFileIdentity(written, FState->WrittenHash.Value());
+    FState->Pin.Replace(FState->Replacement->TakeHandle());
+    FState->Replacement.reset();
     // Only a synced folder keeps the rename through a power cut; without it
     // the new content is in place all the same.
-    if (fsync(FPin.Folder()) != 0)
-        FNotes.FolderNotSynced = std::strerror(errno);
+    if (fsync(FState->Pin.Folder()) != 0)
+        FState->Notes.FolderNotSynced = std::strerror(errno);
 }
 
 void TBwFileWriter::CommitInPlace()
 {
-    switch (WriteInPlace(FInPlace, FBuffer)) {
+    switch (WriteInPlace(FState->InPlace, FState->Buffer)) {
     case TInPlaceResult::Written:
         break;
     case TInPlaceResult::Failed:
-        throw EWriteError(FFileName, errno);
+        throw EWriteError(FState->FileName, errno);
     case TInPlaceResult::Damaged: {
         const std::string why = std::strerror(errno);
         throw EFileDamaged(Format(
             Translated("TBwFileWriter", "Cannot write file %s (%s), and its old content could not be put back either: "
                                         "the file may be damaged. Check the disk, then save again."),
-            {FFileName, why}));
+            {FState->FileName, why}));
     }
     }
     // The bytes are on disk and synced: what fails from here on is no failure
     // to write. A status that cannot be read leaves the time unknown, so that
     // the next look at the file compares its bytes.
-    struct stat written = FOriginal;
-    if (fstat(FInPlace, &written) != 0) {
-        written.st_size = static_cast<off_t>(FBuffer.size());
+    struct stat written = FState->Original;
+    if (fstat(FState->InPlace, &written) != 0) {
+        written.st_size = static_cast<off_t>(FState->Buffer.size());
         written.st_mtim = {};
     }
-    FIdentity = TFileIdentity(written, FWritten.Value());
+    FState->Identity = TFileIdentity(written, FState->WrittenHash.Value());
 }

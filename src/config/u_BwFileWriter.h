@@ -1,16 +1,15 @@
 #pragma once
 
 #include "u_BwException.h"
-#include "u_FileIdentity.h"
 #include "u_SaveNotes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
+class TFileIdentity;
 class TPinnedFile;
-class TReplacementFile;
 
 // A write in place that failed and could not put the old content back.
 class EFileDamaged : public EStreamError {
@@ -69,8 +68,8 @@ public:
     // Returns the number of bytes taken; a failed write raises EWriteError.
     int64_t Write(std::string_view data);
     // What WriteLine ends each line with: CR LF unless set.
-    std::string_view LineEnd() const { return FLineEnd; }
-    void SetLineEnd(std::string_view lineEnd) { FLineEnd = lineEnd; }
+    std::string_view LineEnd() const;
+    void SetLineEnd(std::string_view lineEnd);
     // Writes out what is buffered, syncs it to disk and puts the file in
     // place. Any failure raises EWriteError with its reason and leaves the
     // original as it was; in place, EFileDamaged where even the old content
@@ -81,14 +80,17 @@ public:
     // The file as it was written; known once Commit has succeeded. None for
     // the router's script, which nothing compares with the disk again: its
     // bytes are not hashed.
-    const TFileIdentity &Identity() const { return FIdentity; }
+    const TFileIdentity &Identity() const;
     // What the save, once Commit has succeeded, could not do as expected:
     // the access lists and labels of the original that the new file could
     // not be given, so that it is its owner's alone instead, and a folder
     // that could not be synced after the new file took the old one's place.
-    const TSaveNotes &Notes() const { return FNotes; }
+    const TSaveNotes &Notes() const;
 
 private:
+    // The file and its folder, what was found there and what is being written.
+    struct TState;
+
     void Open(int writable);
     std::string NameInMessages() const;
     void OpenScript();
@@ -98,19 +100,5 @@ private:
     void CommitReplacement();
     void CommitInPlace();
 
-    std::unique_ptr<TPinnedFile> FOwnPin; // a file not read before, pinned by the writer
-    TPinnedFile &FPin;
-    std::string FFileName;
-    TAccess FAccess;
-    bool FExists = false;
-    // The original's status when the writer was made.
-    struct stat FOriginal {};
-    std::unique_ptr<TReplacementFile> FReplacement;
-    int FOwnWritable = -1; // the original opened for writing by the writer itself
-    int FInPlace = -1;     // the original, open for writing, when it is written in place
-    std::string FBuffer;
-    std::string FLineEnd = "\r\n";
-    TContentHash FWritten;
-    TFileIdentity FIdentity;
-    TSaveNotes FNotes;
+    std::unique_ptr<TState> FState;
 };

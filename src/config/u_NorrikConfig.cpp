@@ -5,200 +5,48 @@
 #include "u_BwFileWriter.h"
 #include "u_BwStreamUtils.h"
 #include "u_BwStringfunc.h"
-#include "u_PinnedFile.h"
+#include "u_LineColl.h"
+#include "u_PackagePrefixes.h"
 #include "u_SaveLock.h"
 #include "u_Translated.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
-bool IsSwitchName(std::string_view name)
-{
-    // Most names are not, and tell it by their first byte.
-    return !name.empty() && name.front() == 'O' && name.starts_with(SwitchPrefix);
-}
-
-class TInternalFileColl : public TBwSortedCollection {
-public:
-    TInternalFileColl() { Delta = 0; }
-    const char *ClassName() const override { return "TInternalFileColl"; }
-    TBwKey KeyOf(TBwObject *item) override { return &static_cast<TConfigFile *>(item)->FileName; }
-    int32_t Compare(TBwKey key1, TBwKey key2) override
-    {
-        return CompareText(*static_cast<const std::string *>(key1), *static_cast<const std::string *>(key2));
-    }
+// Where AddLine put the last line of a package: behind its switch's block.
+struct TPackageEnd {
+    const TConfigLine *Switch;
+    const TConfigLine *Last;
 };
 } // namespace
+
+struct TNorrikConfig::TState {
+    TFileColl Files;
+    TLineColl Lines;
+    std::vector<TPackageEntry> Packages;
+    TPackagePrefixes PackagePrefixes;
+    // The packages' names as the switch lines hold them, which stay where they are.
+    std::vector<std::string_view> PackageNames;
+    std::unordered_map<std::string, TPackageEnd> PackageEnds;
+};
+
+struct TNorrikConfig::TAdditions {
+    TLineAdditions Lines;
+    // For each package, its last line among them.
+    std::unordered_map<std::string, std::pair<TLineAdditions::TNode, TPackageEnd>> LastOf;
+};
 
 std::string YesNo(bool flag)
 {
     return flag ? "yes" : "no";
 }
 
-TLineColl::TLineColl() : FFirstByName(FStore)
+TNorrikConfig::TNorrikConfig() : FState(std::make_unique<TState>())
 {
-    FStore.SetOrder(&FOrder);
-}
-
-TLineColl::~TLineColl() = default;
-
-int32_t TLineColl::Count() const
-{
-    return FOrder.Count();
-}
-
-TConfigLine *TLineColl::At(int32_t place) const
-{
-    if (place < 0 || place >= Count())
-        throw ECollectionIndexOutOfRange(place);
-    return FStore.Line(FOrder.NumberAt(place));
-}
-
-TConfigLine *TLineColl::FindByName(std::string_view name) const
-{
-    return FFirstByName.Find(name);
-}
-
-std::vector<TConfigLine *> TLineColl::FindAllByName(std::span<const std::string_view> names) const
-{
-    return FFirstByName.FindAll(names);
-}
-
-std::vector<const TConfigLine *> TLineColl::LaterOfTheirNames() const
-{
-    std::vector<const TConfigLine *> lines;
-    lines.reserve(FFirstByName.Later().size());
-    for (const uint32_t number : FFirstByName.Later())
-        lines.push_back(FStore.Line(number));
-    return lines;
-}
-
-std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &reader)
-{
-    const std::string_view bytes = reader.Remaining();
-    const size_t lines = reader.Lines();
-    // Places are 32-bit; a set holds far fewer lines than its files' limits allow.
-    BW_ASSERT(static_cast<uint64_t>(Count()) + lines < uint64_t(TBwCollection::MaxCollectionSize));
-    const uint32_t first = FStore.BeginRead(file, bytes.data(), lines);
-    FFirstByName.BeginRead(lines);
-    const char terminator = reader.LineTerminator();
-    // A file that ends its lines with CR alone has no LF to end a view with.
-    const bool viewsEnd = terminator == '\n';
-    std::vector<TConfigLine *> switches;
-    uint32_t number = first;
-    for (size_t start = 0; start < bytes.size(); ++number) {
-        const char *end =
-            static_cast<const char *>(std::memchr(bytes.data() + start, terminator, bytes.size() - start));
-        const size_t length = (end != nullptr ? static_cast<size_t>(end - bytes.data()) : bytes.size()) - start;
-        std::string_view text = TConfigLine::WithoutLineEnd(bytes.substr(start, length));
-        start += length + 1;
-        const TLineParts parts = TConfigLine::Parse(text);
-        const bool isVariable = !parts.Name.empty();
-        const bool inWrittenForm = !isVariable || parts.Value.data() == text.data() + parts.Name.size() + 2;
-        uint32_t stored = static_cast<uint32_t>(text.data() - bytes.data());
-        // The index holds on to the name for a while: it must lie where the line's text stays.
-        std::string_view name = parts.Name;
-        if (!viewsEnd || !inWrittenForm) {
-            const uint32_t kept =
-                isVariable ? FStore.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : FStore.Keep({text});
-            stored = TConfigLine::KeptBit | kept;
-            name = {FStore.Kept(kept), parts.Name.size()};
-        }
-        const uint32_t value = isVariable ? static_cast<uint32_t>(parts.Value.size()) : TConfigLine::NotAVariable;
-        TConfigLine *line = FStore.NewReadLine(stored, value);
-        if (isVariable)
-            FFirstByName.TakeRead(number, name);
-        if (IsSwitchName(parts.Name))
-            switches.push_back(line);
-    }
-    FFirstByName.EndRead();
-    FOrder.Append(first, static_cast<uint32_t>(lines));
-    return switches;
-}
-
-TLineAdditions::TInsertion TLineColl::NewLine(TConfigFile *file, std::string_view name, std::string_view value,
-                                              std::string_view comment)
-{
-    const uint32_t text = TConfigLine::KeptBit | FStore.Keep({name, "='", value, "'", comment});
-    TConfigLine *line = FStore.NewLine(file, text, static_cast<uint32_t>(value.size()));
-    return {.Place = -1, .Line = line, .Number = FStore.NumberOf(*line)};
-}
-
-void TLineColl::Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment)
-{
-    // The parts may be views into the line's own text, which stays where it is.
-    line.FText = TConfigLine::KeptBit | FStore.Keep({name, "='", value, "'", comment});
-    line.FValue = static_cast<uint32_t>(value.size());
-}
-
-void TLineColl::SetPackage(const TConfigLine &line, std::string_view package)
-{
-    FStore.SetPackage(line, package);
-}
-
-void TLineColl::SetPackageOfName(std::function<std::string_view(std::string_view)> packageOfName)
-{
-    FStore.SetPackageOfName(std::move(packageOfName));
-}
-
-void TLineColl::ForgetPackages()
-{
-    FStore.ForgetPackages();
-}
-
-void TLineColl::InsertAll(const std::vector<TLineAdditions::TInsertion> &insertions)
-{
-    if (insertions.empty())
-        return;
-    BW_ASSERT(std::is_sorted(insertions.begin(), insertions.end(),
-                             [](const auto &a, const auto &b) { return a.Place < b.Place; }));
-    if (insertions.front().Place < 0 || insertions.back().Place > Count())
-        throw ECollectionIndexOutOfRange(insertions.front().Place < 0 ? insertions.front().Place
-                                                                      : insertions.back().Place);
-    std::vector<std::pair<int32_t, uint32_t>> places;
-    places.reserve(insertions.size());
-    for (const TLineAdditions::TInsertion &insertion : insertions)
-        places.emplace_back(insertion.Place, insertion.Number);
-    FOrder.Insert(places);
-    for (const TLineAdditions::TInsertion &insertion : insertions)
-        FFirstByName.Remember(insertion.Number);
-}
-
-TFileColl::TFileColl() : FItems(std::make_unique<TInternalFileColl>())
-{}
-
-TFileColl::~TFileColl() = default;
-
-int32_t TFileColl::Count() const
-{
-    return FItems->Count();
-}
-
-TConfigFile *TFileColl::At(int32_t place) const
-{
-    return static_cast<TConfigFile *>(FItems->At(place));
-}
-
-TConfigFile *TFileColl::Add(const std::string &fileName)
-{
-    BW_ASSERT(Find(fileName) == nullptr);
-    auto file = std::make_unique<TConfigFile>(fileName);
-    FItems->Insert(file.get());
-    return file.release();
-}
-
-TConfigFile *TFileColl::Find(std::string_view fileName) const
-{
-    const std::string key(fileName);
-    int32_t place = 0;
-    return FItems->Search(&key, place) ? At(place) : nullptr;
-}
-
-TNorrikConfig::TNorrikConfig()
-{
-    FLines.SetPackageOfName(
+    FState->Lines.SetPackageOfName(
         [this](std::string_view name) { return LastMatchingPackage(name).value_or(std::string_view()); });
 }
 
@@ -207,55 +55,51 @@ TNorrikConfig::~TNorrikConfig() = default;
 void TNorrikConfig::LoadFile(const std::string &fileName)
 {
     BW_ASSERT(!fileName.empty());
-    if (FFiles.Find(fileName) != nullptr)
+    if (FState->Files.Find(fileName) != nullptr)
         throw EInvalidFilename(Format(Translated("TNorrikConfig", "File %s is already loaded."), {fileName}));
     // Everything that can fail (open, read) happens before the set changes.
     TBwFileReader reader(fileName);
-    TConfigFile *file = FFiles.Add(fileName);
-    file->FLineEnd = reader.FirstLineEnd();
-    file->FEncoding = EncodingOf(reader.Remaining());
-    file->FOnDisk = reader.Identity();
-    file->FPin = reader.TakePin();
-    const std::vector<TConfigLine *> switches = FLines.AddRead(file, reader);
+    TConfigFile *file = FState->Files.Add(fileName);
+    file->TakeRead(reader);
+    const std::vector<TConfigLine *> switches = FState->Lines.AddRead(file, reader);
     // The lines look into the bytes as read, which the file keeps from now on.
-    file->FContent = reader.TakeContent();
+    file->KeepContent(reader.TakeContent());
     // Mostly each switch brings a package of its own.
-    FPackagePrefixes.Reserve(switches.size());
-    FPackages.reserve(FPackages.size() + switches.size());
-    FPackageNames.reserve(FPackageNames.size() + switches.size());
-    for (TConfigLine *line : switches) {
-        line->IsOptSwitch();
+    FState->PackagePrefixes.Reserve(switches.size());
+    FState->Packages.reserve(FState->Packages.size() + switches.size());
+    FState->PackageNames.reserve(FState->PackageNames.size() + switches.size());
+    for (const TConfigLine *line : switches) {
         // Its package's text stays in the line's text as long as the set.
         const std::string_view package = line->Name().substr(SwitchPrefix.size());
-        FPackagePrefixes.Add(package, FPackages.size());
-        FPackages.push_back({std::string(package), file});
-        FPackageNames.push_back(package);
+        FState->PackagePrefixes.Add(package, FState->Packages.size());
+        FState->Packages.push_back({std::string(package), file});
+        FState->PackageNames.push_back(package);
     }
     // Each variable belongs to the last package entry whose name and "_"
     // begin its name, also a switch read in another file.
     if (!switches.empty())
-        FLines.ForgetPackages();
-    FPackageEnds.clear();
+        FState->Lines.ForgetPackages();
+    FState->PackageEnds.clear();
 }
 
 std::optional<std::string_view> TNorrikConfig::LastMatchingPackage(std::string_view name) const
 {
-    const std::optional<size_t> entry = FPackagePrefixes.LastMatching(name);
+    const std::optional<size_t> entry = FState->PackagePrefixes.LastMatching(name);
     if (!entry)
         return std::nullopt;
-    return FPackageNames[*entry];
+    return FState->PackageNames[*entry];
 }
 
 std::vector<TConfigFile *> TNorrikConfig::FilesToSave(const std::string &fileName) const
 {
     std::vector<TConfigFile *> files;
     if (fileName.empty()) {
-        for (int32_t place = 0; place < FFiles.Count(); ++place)
-            files.push_back(FFiles.At(place));
+        for (int32_t place = 0; place < FState->Files.Count(); ++place)
+            files.push_back(FState->Files.At(place));
         return files;
     }
     const std::string lowered = LowerCase(fileName);
-    TConfigFile *file = FFiles.Find(lowered);
+    TConfigFile *file = FState->Files.Find(lowered);
     if (file == nullptr)
         throw EInvalidFilename(Format(Translated("TNorrikConfig", "File %s is unknown."), {lowered}));
     files.push_back(file);
@@ -270,11 +114,9 @@ void TNorrikConfig::SaveFile(const std::string &fileName)
 
 void TNorrikConfig::AllowOverwrite(const TConfigFile &file)
 {
-    TConfigFile *record = FFiles.Find(file.FileName);
+    TConfigFile *record = FState->Files.Find(file.FileName);
     BW_ASSERT(record == &file);
-    record->FPin->Repin();
-    if (record->FPin->File() >= 0)
-        record->FOnDisk = TFileIdentity::Of(record->FPin->File(), record->FileName);
+    record->Repin();
 }
 
 std::vector<const TConfigFile *> TNorrikConfig::ChangedOnDisk(const std::string &fileName) const
@@ -316,10 +158,10 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
 {
     // Held from the check to the end of the replacement, so that another
     // Kalmora's save of the file comes wholly before or after this one.
-    const TSaveLock lock(*file.FPin);
+    const TSaveLock lock(file.Pin());
     if (!file.UnchangedOnDisk())
         throw EChangedOnDisk(file.FileName);
-    TBwFileWriter writer(*file.FPin, lock.Writable());
+    TBwFileWriter writer(file.Pin(), lock.Writable());
     writer.SetLineEnd(file.LineEnd());
     const std::string_view lineEnd = file.LineEnd();
     // Lines as read that follow one another in the bytes go out as one piece;
@@ -334,7 +176,7 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
                   std::string_view(pieceStart, static_cast<size_t>(WrittenEnd(*pieceLast, lineEnd) - pieceStart)));
         pieceLast = nullptr;
     };
-    FLines.ForEach([&](const TConfigLine &line) {
+    FState->Lines.ForEach([&](const TConfigLine &line) {
         if (line.File() != &file)
             return;
         if (!line.IsRead()) {
@@ -352,33 +194,42 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
     });
     writePiece();
     writer.Commit();
-    file.FOnDisk = writer.Identity();
-    file.FSaveNotes = writer.Notes();
+    file.TakeWritten(writer);
+}
+
+const std::vector<TPackageEntry> &TNorrikConfig::Packages() const
+{
+    return FState->Packages;
+}
+
+const TFileColl &TNorrikConfig::Files() const
+{
+    return FState->Files;
 }
 
 int32_t TNorrikConfig::LineCount() const
 {
-    return FLines.Count();
+    return FState->Lines.Count();
 }
 
 TConfigLine *TNorrikConfig::LineAt(int32_t place) const
 {
-    return FLines.At(place);
+    return FState->Lines.At(place);
 }
 
 TConfigLine *TNorrikConfig::FindLine(std::string_view name) const
 {
-    return FLines.FindByName(name);
+    return FState->Lines.FindByName(name);
 }
 
 std::vector<TConfigLine *> TNorrikConfig::FindLines(std::span<const std::string_view> names) const
 {
-    return FLines.FindAllByName(names);
+    return FState->Lines.FindAllByName(names);
 }
 
 std::vector<const TConfigLine *> TNorrikConfig::LaterLinesOfTheirNames() const
 {
-    return FLines.LaterOfTheirNames();
+    return FState->Lines.LaterOfTheirNames();
 }
 
 namespace {
@@ -401,7 +252,7 @@ TConfigLine *TNorrikConfig::SetValue(TConfigFile *file, const std::string &name,
     if (line == nullptr)
         return AddLine(file, name, value, comment);
     RequireStorable(name, value, line->Comment());
-    FLines.Assign(*line, name, value, line->Comment());
+    FState->Lines.Assign(*line, name, value, line->Comment());
     return line;
 }
 
@@ -443,7 +294,7 @@ void TNorrikConfig::SetValues(TConfigFile *file, const std::vector<TVariableValu
         if (line == nullptr)
             prepared.emplace(variable.Name, Prepare(additions, file, variable.Name, variable.Value, variable.Comment));
         else if (line->Value() != variable.Value) // the same value leaves the same line
-            FLines.Assign(*line, variable.Name, variable.Value, line->Comment());
+            FState->Lines.Assign(*line, variable.Name, variable.Value, line->Comment());
     }
     InsertPrepared(additions);
 }
@@ -453,11 +304,11 @@ void TNorrikConfig::SetValues(TConfigFile *file, const std::vector<TVariableValu
 TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, const std::string &name,
                                     const std::string &value, const std::string &comment)
 {
-    const TLineAdditions::TInsertion line = FLines.NewLine(file, name, value, comment);
+    const TLineAdditions::TInsertion line = FState->Lines.NewLine(file, name, value, comment);
     // An added line named like a switch keeps the package it was added for,
     // as no load takes it for a switch.
     if (name.starts_with(SwitchPrefix))
-        FLines.SetPackage(*line.Line, LastMatchingPackage(name).value_or(std::string_view()));
+        FState->Lines.SetPackage(*line.Line, LastMatchingPackage(name).value_or(std::string_view()));
     const std::string package(line.Line->Package());
     const TConfigLine *optSwitch = package.empty() ? nullptr : FindLine(std::string(SwitchPrefix) + package);
     if (optSwitch == nullptr) {
@@ -477,9 +328,9 @@ TConfigLine *TNorrikConfig::Prepare(TAdditions &additions, TConfigFile *file, co
 
 void TNorrikConfig::InsertPrepared(TAdditions &additions)
 {
-    FLines.InsertAll(additions.Lines.InOrder());
+    FState->Lines.InsertAll(additions.Lines.InOrder());
     for (const auto &[package, last] : additions.LastOf)
-        FPackageEnds.insert_or_assign(package, last.second);
+        FState->PackageEnds.insert_or_assign(package, last.second);
 }
 
 // The place behind the last variable of the package in the block that follows
@@ -488,8 +339,8 @@ void TNorrikConfig::InsertPrepared(TAdditions &additions)
 // later calls continue from the line that AddLine put there last.
 int32_t TNorrikConfig::PlaceBehindPackage(const std::string &package, const TConfigLine &optSwitch)
 {
-    auto known = FPackageEnds.find(package);
-    if (known == FPackageEnds.end() || known->second.Switch != &optSwitch) {
+    auto known = FState->PackageEnds.find(package);
+    if (known == FState->PackageEnds.end() || known->second.Switch != &optSwitch) {
         const TConfigLine *last = &optSwitch;
         for (int32_t place = optSwitch.Index() + 1; place < LineCount(); ++place) {
             const TConfigLine *line = LineAt(place);
@@ -499,14 +350,14 @@ int32_t TNorrikConfig::PlaceBehindPackage(const std::string &package, const TCon
                 break;
             last = line;
         }
-        known = FPackageEnds.insert_or_assign(package, TPackageEnd{&optSwitch, last}).first;
+        known = FState->PackageEnds.insert_or_assign(package, TPackageEnd{&optSwitch, last}).first;
     }
     return known->second.Last->Index() + 1;
 }
 
 TConfigFile *TNorrikConfig::PackageFile(std::string_view package) const
 {
-    const auto entry = std::find_if(FPackages.begin(), FPackages.end(),
+    const auto entry = std::find_if(FState->Packages.begin(), FState->Packages.end(),
                                     [&](const TPackageEntry &e) { return SameText(e.Name, package); });
-    return entry == FPackages.end() ? nullptr : entry->File;
+    return entry == FState->Packages.end() ? nullptr : entry->File;
 }

@@ -1,26 +1,16 @@
 #pragma once
 
-#include "u_BwClassUtils.h"
-#include "u_BwCollection.h"
-#include "u_BwFileReader.h"
-#include "u_ConfigRecords.h"
-#include "u_FileIdentity.h"
-#include "u_LineAdditions.h"
-#include "u_LineNameIndex.h"
-#include "u_LineOrder.h"
-#include "u_LineStore.h"
-#include "u_PackagePrefixes.h"
-#include "u_SaveNotes.h"
+#include "u_ConfigFile.h"
+#include "u_ConfigLine.h"
+#include "u_FileColl.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // A file name that the set does not hold, or holds already.
@@ -37,78 +27,6 @@ public:
 
 // "yes" or "no", the form of yes/no variables.
 std::string YesNo(bool flag);
-
-// The lines of a set in the order they are written. The lines live in the
-// collection's store, their order is kept apart.
-class TLineColl {
-public:
-    TLineColl();
-    ~TLineColl();
-    TLineColl(const TLineColl &) = delete;
-    TLineColl &operator=(const TLineColl &) = delete;
-
-    int32_t Count() const;
-    TConfigLine *At(int32_t place) const;
-    // The first line of that exact name, or none. Looked up, not scanned.
-    TConfigLine *FindByName(std::string_view name) const;
-    std::vector<TConfigLine *> FindAllByName(std::span<const std::string_view> names) const;
-    // The variable lines whose name an earlier line holds, in no order.
-    std::vector<const TConfigLine *> LaterOfTheirNames() const;
-    // Appends the lines of the reader's bytes, as views into them where they
-    // can be, and takes them into the name index in the same pass. Returns
-    // the package switches among them.
-    std::vector<TConfigLine *> AddRead(TConfigFile *file, TBwFileReader &reader);
-    // A new variable line, in no place yet.
-    TLineAdditions::TInsertion NewLine(TConfigFile *file, std::string_view name, std::string_view value,
-                                       std::string_view comment);
-    // Gives the line the written form of the parts.
-    void Assign(TConfigLine &line, std::string_view name, std::string_view value, std::string_view comment);
-    // The line's package from now on, instead of the one its name gives.
-    void SetPackage(const TConfigLine &line, std::string_view package);
-    // Lines read before a new package switch may belong to it: those not
-    // named like a switch find their package from their names again.
-    void ForgetPackages();
-    // Where lines learn their package from their names.
-    void SetPackageOfName(std::function<std::string_view(std::string_view name)> packageOfName);
-
-    // Inserts them all in one pass; they come ordered by place, lines for the
-    // same place in the order they go in.
-    void InsertAll(const std::vector<TLineAdditions::TInsertion> &insertions);
-    // Calls visit(line) for every line, in order.
-    template <typename TVisit>
-    void ForEach(TVisit visit) const;
-
-private:
-    TLineStore FStore;
-    TLineOrder FOrder;
-    TLineNameIndex FFirstByName;
-};
-
-template <typename TVisit>
-void TLineColl::ForEach(TVisit visit) const
-{
-    FOrder.ForEachRun([&](uint32_t first, uint32_t count) {
-        for (uint32_t number = first; number < first + count; ++number)
-            visit(*FStore.Line(number));
-    });
-}
-
-// The file records of a set, ordered by name without regard to case.
-class TFileColl {
-public:
-    TFileColl();
-    ~TFileColl();
-    TFileColl(const TFileColl &) = delete;
-    TFileColl &operator=(const TFileColl &) = delete;
-
-    int32_t Count() const;
-    TConfigFile *At(int32_t place) const;
-    TConfigFile *Add(const std::string &fileName);
-    TConfigFile *Find(std::string_view fileName) const;
-
-private:
-    std::unique_ptr<TBwSortedCollection> FItems;
-};
 
 // One package switch as read: the package's name and the file it stands in.
 struct TPackageEntry {
@@ -178,28 +96,20 @@ public:
     // (EInvalidVariable), none.
     void SetValues(TConfigFile *file, const std::vector<TVariableValue> &values);
 
-    const std::vector<TPackageEntry> &Packages() const { return FPackages; }
+    const std::vector<TPackageEntry> &Packages() const;
     // The variable lines whose name stands on an earlier line of the set, in
     // no order: the lines that FindLine never finds.
     std::vector<const TConfigLine *> LaterLinesOfTheirNames() const;
     // The file of the first switch of that package, compared without regard to case.
     TConfigFile *PackageFile(std::string_view package) const;
 
-    const TFileColl &Files() const { return FFiles; }
+    const TFileColl &Files() const;
 
 private:
-    // Where AddLine put the last line of a package: behind its switch's block.
-    struct TPackageEnd {
-        const TConfigLine *Switch;
-        const TConfigLine *Last;
-    };
-
+    // The lines, the files and the packages of the set.
+    struct TState;
     // Lines to add, gathered and then inserted in one pass.
-    struct TAdditions {
-        TLineAdditions Lines;
-        // For each package, its last line among them.
-        std::unordered_map<std::string, std::pair<TLineAdditions::TNode, TPackageEnd>> LastOf;
-    };
+    struct TAdditions;
 
     std::optional<std::string_view> LastMatchingPackage(std::string_view name) const;
     TConfigLine *Prepare(TAdditions &additions, TConfigFile *file, const std::string &name, const std::string &value,
@@ -209,11 +119,5 @@ private:
     std::vector<TConfigFile *> FilesToSave(const std::string &fileName) const;
     void WriteFile(TConfigFile &file);
 
-    TFileColl FFiles;
-    TLineColl FLines;
-    std::vector<TPackageEntry> FPackages;
-    TPackagePrefixes FPackagePrefixes;
-    // The packages' names as the switch lines hold them, which stay where they are.
-    std::vector<std::string_view> FPackageNames;
-    std::unordered_map<std::string, TPackageEnd> FPackageEnds;
+    std::unique_ptr<TState> FState;
 };

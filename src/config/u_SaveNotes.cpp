@@ -1,5 +1,6 @@
 #include "u_SaveNotes.h"
 
+#include "u_AccessAttributes.h"
 #include "u_BwStringfunc.h"
 #include "u_Translated.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "u_AccessAttributes.h"
+#include "u_AccessLoss.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "u_AccountRules.h"
 
 #include "u_BwStringfunc.h"
-#include "u_DynDnsAccounts.h"
+#include "u_DynDnsEntry.h"
 #include "u_HostNames.h"
 #include "u_Translated.h"
 

@@ -392,38 +392,6 @@ std::vector<TVariableValue> CheckedSave(const TNorrikConfig &config, std::string
 
 } // namespace
 
-TDynDnsEntry::TDynDnsEntry()
-    : Provider(DefaultAccountProvider), Username("username"), Password("mintcake"), Hostname("new"),
-      Domain(DefaultAccountProvider)
-{}
-
-TDynDnsEntry::TDynDnsEntry(const TDynDnsProviders &providers) : TDynDnsEntry()
-{
-    if (const TProviderData *provider = providers.FindByName(Provider))
-        ProviderId = provider->Id();
-}
-
-TDynDnsEntry::TDynDnsEntry(const TDynDnsEntry &other)
-    : Provider(other.Provider), ProviderId(other.ProviderId), Username(other.Username), Password(other.Password),
-      Hostname(other.Hostname), Domain(other.Domain)
-{}
-
-std::string TDynDnsEntry::FullName() const
-{
-    return Format("%s.%s", {Hostname, Domain});
-}
-
-bool TDynDnsEntry::operator==(const TDynDnsEntry &other) const
-{
-    return Provider == other.Provider && ProviderId == other.ProviderId && Username == other.Username
-           && Password == other.Password && Hostname == other.Hostname && Domain == other.Domain;
-}
-
-const TProviderData *ProviderOf(const TDynDnsEntry &account, const TDynDnsProviders &providers)
-{
-    return account.ProviderId ? providers.FindById(*account.ProviderId) : providers.FindByName(account.Provider);
-}
-
 TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProviders &providers)
 {
     TAccountSettings settings;

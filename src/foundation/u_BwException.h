@@ -23,12 +23,6 @@ public:
 
 #define BW_ASSERT(condition) ((condition) ? static_cast<void>(0) : throw EAssertionFailed(__FILE__, __LINE__))
 
-// A format string whose directives do not match the arguments.
-class EConvertError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 class EBrimwellException : public std::runtime_error {
 public:
     explicit EBrimwellException(const std::string &message);

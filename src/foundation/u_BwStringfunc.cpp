@@ -1,7 +1,5 @@
 #include "u_BwStringfunc.h"
 
-#include "u_BwException.h"
-
 #include <algorithm>
 #include <charconv>
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,12 @@ public:
     std::string_view Text;
     int64_t Number = 0;
     bool IsNumber;
+};
+
+// A format string whose directives do not match the arguments.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Formats "%s" (text), "%d" (whole number) and "%%". A directive that does not

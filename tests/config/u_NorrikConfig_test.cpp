@@ -305,6 +305,17 @@ TEST_P(NorrikConfigPlacement, NewVariablesLandBehindTheirPackage)
 
 INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigPlacement, ::testing::ValuesIn(PlacementCases), TRowNames());
 
+// The package of a new name, found the slow way: the last switch's whose
+// name and "_" begin it.
+std::string ReferencePackage(const TNorrikConfig &config, const std::string &name)
+{
+    std::string package;
+    for (const TPackageEntry &entry : config.Packages())
+        if (name.size() > entry.Name.size() && name.starts_with(entry.Name) && name[entry.Name.size()] == '_')
+            package = entry.Name;
+    return package;
+}
+
 // The placement rule, done the slow way, to check AddLine's bookkeeping against.
 int32_t ReferencePlace(const TNorrikConfig &config, const std::string &package)
 {
@@ -332,12 +343,7 @@ TEST_F(NorrikConfig, AddLineAgreesWithAFreshScanAfterEveryInsertion)
     TConfigFile *file = Config.LineAt(0)->File();
     for (int i = 0; i < 400; ++i) {
         const std::string name = prefixes[random() % prefixes.size()] + "N" + std::to_string(i);
-        TConfigLine probe(0, file, name + "=''");
-        std::string package;
-        for (const TPackageEntry &entry : Config.Packages())
-            probe.MatchPackage(entry.Name);
-        probe.GetPackage(package);
-        const int32_t expected = ReferencePlace(Config, package);
+        const int32_t expected = ReferencePlace(Config, ReferencePackage(Config, name));
         const TConfigLine *added = Config.AddLine(file, name, "v", "");
         ASSERT_EQ(added->Index(), expected) << name;
         ASSERT_EQ(Config.LineAt(expected), added);

@@ -1,5 +1,7 @@
 #include "u_BwCollection.h"
+#include "u_BwDebug.h"
 #include "u_BwException.h"
+#include "u_BwSortedCollection.h"
 
 #include <gtest/gtest.h>
 

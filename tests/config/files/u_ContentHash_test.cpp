@@ -1,8 +1,10 @@
-#include "u_FileIdentity.h"
+#include "u_ContentHash.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,14 +1,12 @@
-#include "u_ConfigRecords.h"
+#include "u_ConfigLine.h"
 
-#include "u_BwException.h"
-#include "u_BwStringfunc.h"
+#include "u_LineBlock.h"
 #include "u_LineOrder.h"
-#include "u_LineStore.h"
-#include "u_PinnedFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace {
 // White space as the line format knows it: no vertical tab.
@@ -51,24 +49,6 @@ std::string_view TConfigLine::WithoutLineEnd(std::string_view text)
     while (text.ends_with('\r'))
         text.remove_suffix(1);
     return text;
-}
-
-const char *TConfigFile::ClassName() const
-{
-    return "TConfigFile";
-}
-
-TConfigFile::TConfigFile(std::string fileName) : FileName(std::move(fileName))
-{}
-
-TConfigFile::~TConfigFile() = default;
-
-bool TConfigFile::UnchangedOnDisk() const
-{
-    // The name must still hold the file that was read or written, and the file the same bytes.
-    if (!FPin || !FPin->StillNamed())
-        return false;
-    return FPin->File() < 0 || FOnDisk.StillHolds(FPin->File(), FContent.View());
 }
 
 TLineParts TConfigLine::Parse(std::string_view text)
@@ -119,52 +99,26 @@ bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std
     return parts.Name == name && parts.Value == value && parts.Comment == comment;
 }
 
-TConfigLine::TConfigLine(int32_t index, TConfigFile *file, std::string_view text)
-    : FText(0), FValue(LooseBit | NotAVariable)
-{
-    // As when read: a line holds no LF, and the CRs of its line end go.
-    const std::string read(WithoutLineEnd(text.substr(0, text.find('\n'))));
-    const TLineParts parts = Parse(read);
-    TLineStore &store = TLineStore::Loose();
-    uint32_t kept = 0;
-    if (parts.Name.empty()) {
-        kept = store.Keep({read});
-    } else {
-        BW_ASSERT(parts.Value.size() < NotAVariable);
-        kept = store.Keep({parts.Name, "='", parts.Value, "'", parts.Comment});
-        FValue = LooseBit | static_cast<uint32_t>(parts.Value.size());
-    }
-    FText = store.AddLoose({.Text = store.Kept(kept), .File = file, .Package = {}, .Index = index});
-}
-
 const TLineBlock &TConfigLine::Block() const
 {
-    // Blocks are aligned to their size, and a record lies in its block. The
-    // header is reached from the record's own address, not made from an
-    // integer, so that the compiler still knows where the pointer points.
-    const uintptr_t intoBlock = reinterpret_cast<uintptr_t>(this) & (TLineBlock::Size - 1);
-    return *reinterpret_cast<const TLineBlock *>(reinterpret_cast<const char *>(this) - intoBlock);
+    return TLineBlock::Of(this);
 }
 
 const char *TConfigLine::Text() const
 {
-    if (IsLoose())
-        return TLineStore::Loose().LooseLine(FText).Text;
     const TLineBlock &block = Block();
-    return IsRead() ? block.Bytes + FText : block.Store->Kept(FText & ~KeptBit);
+    return IsRead() ? block.Bytes + FText : block.Shared->KeptTexts[FText & ~KeptBit];
 }
 
 int32_t TConfigLine::Index() const
 {
-    if (IsLoose())
-        return TLineStore::Loose().LooseLine(FText).Index;
-    const TLineStore &store = *Block().Store;
-    return store.Places().PlaceOf(store.NumberOf(*this));
+    const TLineBlock &block = Block();
+    return block.Shared->Order->PlaceOf(block.NumberOf(this));
 }
 
 TConfigFile *TConfigLine::File() const
 {
-    return IsLoose() ? TLineStore::Loose().LooseLine(FText).File : Block().File;
+    return Block().File;
 }
 
 size_t TConfigLine::NameLength() const
@@ -198,43 +152,18 @@ std::string_view TConfigLine::WrittenForm() const
     return WithoutLineEnd({text, static_cast<size_t>(lineFeed - text)});
 }
 
-void TConfigLine::SetPackage(std::string_view package)
-{
-    if (IsLoose()) {
-        TLineStore &store = TLineStore::Loose();
-        store.LooseLine(FText).Package = store.KeepText(package);
-    } else {
-        Block().Store->SetPackage(*this, package);
-    }
-}
-
 std::string_view TConfigLine::Package() const
 {
-    return IsLoose() ? TLineStore::Loose().LooseLine(FText).Package : Block().Store->PackageOf(*this);
-}
-
-bool TConfigLine::IsOptSwitch()
-{
+    const TLineBlock &block = Block();
+    const TLineShared &shared = *block.Shared;
+    if (!shared.SetPackages.empty())
+        if (const auto set = shared.SetPackages.find(block.NumberOf(this)); set != shared.SetPackages.end())
+            return set->second;
+    if (IsComment())
+        return {};
     const std::string_view name = Name();
-    if (!StartsStr(SwitchPrefix, name))
-        return false;
-    // In a set a switch is its own package's without being told.
-    if (IsLoose())
-        SetPackage(name.substr(SwitchPrefix.size()));
-    else
-        Block().Store->UnsetPackage(*this);
-    return true;
-}
-
-void TConfigLine::MatchPackage(std::string_view package)
-{
-    const std::string_view name = Name();
-    if (name.size() > package.size() && StartsStr(package, name) && name[package.size()] == '_')
-        SetPackage(package);
-}
-
-bool TConfigLine::GetPackage(std::string &package) const
-{
-    package = Package();
-    return !package.empty();
+    // A switch read from a file is its own package's.
+    if (name.starts_with(SwitchPrefix))
+        return name.substr(SwitchPrefix.size());
+    return shared.PackageOfName ? shared.PackageOfName(name) : std::string_view();
 }

@@ -25,5 +25,3 @@ public:
     int32_t Depth = 0;
     std::string NextName;
 };
-
-using TItemDumper = void (*)(TDumpWriter &writer, int32_t place, TBwObject *item);

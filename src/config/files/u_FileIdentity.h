@@ -1,30 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 struct stat;
-
-// A 64-bit hash of a file's bytes, fed piece by piece; the pieces may be cut
-// anywhere. XXH3 of libxxhash: fast, not cryptographic. It tells a changed
-// file from the one that was read, it does not defend against forgery.
-class TContentHash {
-public:
-    TContentHash();
-    ~TContentHash();
-    TContentHash(const TContentHash &) = delete;
-    TContentHash &operator=(const TContentHash &) = delete;
-
-    void Add(std::string_view bytes);
-    uint64_t Value() const;
-
-private:
-    struct TState;
-    std::unique_ptr<TState> FState;
-};
 
 // What identifies a file's content on disk as it was read or written: size
 // and modification time, and the bytes themselves, held by the reader of the

@@ -1,6 +1,6 @@
 #include "u_LineNameIndex.h"
 
-#include "u_ConfigRecords.h"
+#include "u_ConfigLine.h"
 #include "u_LineStore.h"
 #include "u_OpenSlots.h"
 

@@ -1,26 +1,27 @@
 #include "u_LineStore.h"
 
 #include "u_BwException.h"
-#include "u_ConfigRecords.h"
+#include "u_ConfigLine.h"
 
 #include <cstring>
 #include <new>
 
+static_assert(sizeof(TLineBlock) == 32 && sizeof(TConfigLine) == TLineBlock::RecordSize);
+
 namespace {
 constexpr size_t ChunkSize = 1 << 16;
+
+// Where the record at that place of the block lies, or is to be made.
+std::byte *SlotAt(TLineBlock &block, uint32_t slot)
+{
+    return block.Records() + slot * TLineBlock::RecordSize;
+}
+
+TConfigLine *RecordAt(TLineBlock &block, uint32_t slot)
+{
+    return std::launder(reinterpret_cast<TConfigLine *>(SlotAt(block, slot)));
+}
 } // namespace
-
-static_assert(sizeof(TLineBlock) == 32 && sizeof(TConfigLine) == TLineStore::RecordSize);
-
-TConfigLine *TLineBlock::Records()
-{
-    return std::launder(reinterpret_cast<TConfigLine *>(reinterpret_cast<std::byte *>(this) + sizeof(TLineBlock)));
-}
-
-const TConfigLine *TLineBlock::Records() const
-{
-    return const_cast<TLineBlock *>(this)->Records();
-}
 
 TLineStore::TLineStore() = default;
 
@@ -34,8 +35,8 @@ TLineBlock *TLineStore::NewBlocks(TConfigFile *file, const char *bytes, size_t c
     std::byte *region = FRegions.back().get();
     for (size_t i = 0; i < count; ++i) {
         const auto number = static_cast<uint32_t>(FBlocks.size()) * PerBlock;
-        FBlocks.push_back(new (region + i * TLineBlock::Size)
-                              TLineBlock{.Store = this, .File = file, .Bytes = bytes, .Number = number, .Used = 0});
+        FBlocks.push_back(new (region + i * TLineBlock::Size) TLineBlock{
+            .Shared = &FShared, .File = file, .Bytes = bytes, .Number = number, .Used = 0});
     }
     return FBlocks[FBlocks.size() - count];
 }
@@ -50,7 +51,7 @@ TConfigLine *TLineStore::NewReadLine(uint32_t text, uint32_t value)
 {
     if (FReading->Used == PerBlock)
         FReading = FBlocks[FReading->Number / PerBlock + 1]; // the read's blocks follow one another
-    return new (FReading->Records() + FReading->Used++) TConfigLine(text, value);
+    return new (SlotAt(*FReading, FReading->Used++)) TConfigLine(text, value);
 }
 
 TConfigLine *TLineStore::NewLine(TConfigFile *file, uint32_t text, uint32_t value)
@@ -63,18 +64,17 @@ TConfigLine *TLineStore::NewLine(TConfigFile *file, uint32_t text, uint32_t valu
     if (added->second == nullptr || added->second->Used == PerBlock)
         added->second = NewBlocks(file, nullptr, 1);
     TLineBlock *block = added->second;
-    return new (block->Records() + block->Used++) TConfigLine(text, value);
+    return new (SlotAt(*block, block->Used++)) TConfigLine(text, value);
 }
 
 TConfigLine *TLineStore::Line(uint32_t number) const
 {
-    return FBlocks[number / PerBlock]->Records() + number % PerBlock;
+    return RecordAt(*FBlocks[number / PerBlock], number % PerBlock);
 }
 
 uint32_t TLineStore::NumberOf(const TConfigLine &line) const
 {
-    const TLineBlock &block = line.Block();
-    return block.Number + static_cast<uint32_t>(&line - block.Records());
+    return TLineBlock::Of(&line).NumberOf(&line);
 }
 
 char *TLineStore::Allocate(size_t size)
@@ -109,9 +109,9 @@ uint32_t TLineStore::Keep(std::initializer_list<std::string_view> pieces)
         end += piece.size();
     }
     *end = '\n';
-    BW_ASSERT(FKeptTexts.size() < TConfigLine::KeptBit);
-    FKeptTexts.push_back(text);
-    return static_cast<uint32_t>(FKeptTexts.size() - 1);
+    BW_ASSERT(FShared.KeptTexts.size() < TConfigLine::KeptBit);
+    FShared.KeptTexts.push_back(text);
+    return static_cast<uint32_t>(FShared.KeptTexts.size() - 1);
 }
 
 std::string_view TLineStore::KeepText(std::string_view text)
@@ -123,49 +123,18 @@ std::string_view TLineStore::KeepText(std::string_view text)
     return {kept, text.size()};
 }
 
-std::string_view TLineStore::PackageOf(const TConfigLine &line) const
-{
-    if (!FSetPackages.empty())
-        if (const auto set = FSetPackages.find(NumberOf(line)); set != FSetPackages.end())
-            return set->second;
-    if (line.IsComment())
-        return {};
-    const std::string_view name = line.Name();
-    // A switch read from a file is its own package's.
-    if (name.starts_with(SwitchPrefix))
-        return name.substr(SwitchPrefix.size());
-    return FPackageOfName ? FPackageOfName(name) : std::string_view();
-}
-
 void TLineStore::SetPackage(const TConfigLine &line, std::string_view package)
 {
-    FSetPackages.insert_or_assign(NumberOf(line), KeepText(package));
-}
-
-void TLineStore::UnsetPackage(const TConfigLine &line)
-{
-    if (!FSetPackages.empty())
-        FSetPackages.erase(NumberOf(line));
+    FShared.SetPackages.insert_or_assign(NumberOf(line), KeepText(package));
 }
 
 void TLineStore::SetPackageOfName(std::function<std::string_view(std::string_view)> packageOfName)
 {
-    FPackageOfName = std::move(packageOfName);
+    FShared.PackageOfName = std::move(packageOfName);
 }
 
 void TLineStore::ForgetPackages()
 {
-    std::erase_if(FSetPackages, [&](const auto &set) { return !Line(set.first)->Name().starts_with(SwitchPrefix); });
-}
-
-TLineStore &TLineStore::Loose()
-{
-    static TLineStore store;
-    return store;
-}
-
-uint32_t TLineStore::AddLoose(const TLoose &line)
-{
-    FLooseLines.push_back(line);
-    return static_cast<uint32_t>(FLooseLines.size() - 1);
+    std::erase_if(FShared.SetPackages,
+                  [&](const auto &set) { return !Line(set.first)->Name().starts_with(SwitchPrefix); });
 }

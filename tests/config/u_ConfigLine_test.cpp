@@ -1,4 +1,5 @@
 #include "RowNames.h"
+#include "TestFiles.h"
 #include "u_NorrikConfig.h"
 
 #include <gtest/gtest.h>
@@ -58,12 +59,20 @@ class ConfigLineParsing : public ::testing::TestWithParam<TParseCase> {};
 TEST_P(ConfigLineParsing, ParsesByTheVariableLinePattern)
 {
     const TParseCase &c = GetParam();
-    const TConfigLine line(0, nullptr, c.Text);
-    EXPECT_EQ(line.Name(), c.Variable) << c.Text;
-    EXPECT_EQ(line.Value(), c.Value) << c.Text;
-    EXPECT_EQ(line.Comment(), c.Comment) << c.Text;
-    EXPECT_EQ(line.IsComment(), c.Variable.empty()) << c.Text;
-    EXPECT_EQ(line.Package(), "");
+    const TLineParts parts = TConfigLine::Parse(c.Text);
+    EXPECT_EQ(parts.Name, c.Variable);
+    EXPECT_EQ(parts.Value, c.Value);
+    EXPECT_EQ(parts.Comment, c.Comment);
+    // The record read from a file gives the same parts back from its written form.
+    TScratchDir dir;
+    TNorrikConfig config;
+    config.LoadFile(dir.Write("dyndns.txt", c.Text + "\n"));
+    ASSERT_EQ(config.LineCount(), 1);
+    const TConfigLine &line = *config.LineAt(0);
+    EXPECT_EQ(line.Name(), c.Variable);
+    EXPECT_EQ(line.Value(), c.Value);
+    EXPECT_EQ(line.Comment(), c.Comment);
+    EXPECT_EQ(line.IsComment(), c.Variable.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigLineParsing, ::testing::ValuesIn(ParseCases), TRowNames());
@@ -75,33 +84,27 @@ TEST(TConfigLine, LongLinesParseWithoutRecursion)
     for (int i = 0; i < 200000; ++i)
         text += "' x ";
     text += "' # end";
-    const TConfigLine line(0, nullptr, text);
-    EXPECT_EQ(line.Name(), "A");
-    EXPECT_EQ(line.Comment(), " # end");
-    EXPECT_EQ(line.Value().size(), text.size() - 3 - 7);
+    const TLineParts parts = TConfigLine::Parse(text);
+    EXPECT_EQ(parts.Name, "A");
+    EXPECT_EQ(parts.Comment, " # end");
+    EXPECT_EQ(parts.Value.size(), text.size() - 3 - 7);
 }
 
 TEST(TConfigLine, KnowsItsPackage)
 {
-    TConfigLine optSwitch(0, nullptr, "OPT_DYNDNS='yes'");
-    EXPECT_TRUE(optSwitch.IsOptSwitch());
-    EXPECT_EQ(optSwitch.Package(), "DYNDNS");
-    TConfigLine bare(0, nullptr, "OPT_='x'");
-    EXPECT_TRUE(bare.IsOptSwitch());
-    EXPECT_EQ(bare.Package(), "");
-
-    TConfigLine variable(0, nullptr, "DYNDNS_N='1'");
-    EXPECT_FALSE(variable.IsOptSwitch());
-    std::string package = "stale";
-    EXPECT_FALSE(variable.GetPackage(package));
-    EXPECT_EQ(package, "");
-    variable.MatchPackage("DYN");
-    variable.MatchPackage("dyndns");
-    variable.MatchPackage("DYNDNS_N");
-    EXPECT_EQ(variable.Package(), "");
-    variable.MatchPackage("DYNDNS");
-    EXPECT_TRUE(variable.GetPackage(package));
-    EXPECT_EQ(package, "DYNDNS");
+    TScratchDir dir;
+    TNorrikConfig config;
+    config.LoadFile(dir.Write("dyndns.txt", "OPT_DYNDNS='yes'\n"
+                                            "OPT_='x'\n"
+                                            "OPT_DYN='no'\n"
+                                            "OPT_DYNDNS_N='no'\n"
+                                            "DYNDNS_N='1'\n"
+                                            "# DYNDNS_X='1'\n"));
+    EXPECT_EQ(config.FindLine("OPT_DYNDNS")->Package(), "DYNDNS");
+    EXPECT_EQ(config.FindLine("OPT_")->Package(), "");
+    // Neither DYN nor DYNDNS_N with a "_" behind it begins the name.
+    EXPECT_EQ(config.FindLine("DYNDNS_N")->Package(), "DYNDNS");
+    EXPECT_EQ(config.LineAt(5)->Package(), "");
 }
 
 TEST(TConfigLine, TellsWhichVariablesReadBack)
