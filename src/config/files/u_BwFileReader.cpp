@@ -48,6 +48,15 @@ size_t Occurrences(std::string_view text, char c)
         count += text[at] == c ? 1u : 0u;
     return count;
 }
+
+void AppendWithoutCR(std::string &line, std::string_view text)
+{
+    for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r')) {
+        line.append(text.substr(0, cr));
+        text.remove_prefix(cr + 1);
+    }
+    line.append(text);
+}
 } // namespace
 
 EFileTooLarge::EFileTooLarge(const std::string &fileName, TLimit limit)
@@ -168,4 +177,28 @@ TFileContent TBwFileReader::TakeContent()
 std::unique_ptr<TPinnedFile> TBwFileReader::TakePin()
 {
     return std::move(FPin);
+}
+
+bool ReadRawLine(TBwFileReader &stream, std::string_view &line)
+{
+    const std::string_view rest = stream.Remaining();
+    if (rest.empty())
+        return false;
+    const size_t end = std::min(rest.find(stream.LineTerminator()), rest.size());
+    line = rest.substr(0, end);
+    stream.Skip(std::min(end + 1, rest.size()));
+    return true;
+}
+
+bool ReadLine(TBwFileReader &stream, std::string &line)
+{
+    line.clear();
+    std::string_view raw;
+    if (!ReadRawLine(stream, raw))
+        return false;
+    if (stream.LineTerminator() == '\n')
+        AppendWithoutCR(line, raw);
+    else
+        line.assign(raw);
+    return true;
 }

@@ -82,3 +82,10 @@ private:
     bool FHoldsCarriageReturn = false;
     TFileIdentity FIdentity;
 };
+
+// Reads the next line without its terminator; false at the end of the file.
+// Lines end at LF and CRs are dropped, except in a file that holds no LF at
+// all, whose lines end at CR.
+bool ReadLine(TBwFileReader &stream, std::string &line);
+// The next line as it stands in the file, CRs and all, without its terminator.
+bool ReadRawLine(TBwFileReader &stream, std::string_view &line);
