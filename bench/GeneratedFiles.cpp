@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -109,4 +110,12 @@ TChildRun InChild(const std::function<int()> &work)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::abort();
     return {took.count(), static_cast<int64_t>(usage.ru_maxrss) * 1024};
+}
+
+std::string ReadText(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

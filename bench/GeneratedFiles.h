@@ -23,6 +23,9 @@ private:
     std::string FFolder;
 };
 
+// The whole file's bytes; empty where it cannot be read.
+std::string ReadText(const std::string &path);
+
 // What the benchmarks that run their floor beside them time with.
 double Median(std::vector<double> values);
 double SecondsOf(const std::function<void()> &work);

@@ -15,11 +15,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -89,20 +87,7 @@ struct TAccountFiles {
             pointers.push_back(account.get());
         return pointers;
     }
-
-    static std::string ReadText(const std::string &path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 };
-
-std::string ReadText(const std::string &path)
-{
-    return TAccountFiles::ReadText(path);
-}
 
 TAccountFiles &Files()
 {

@@ -4,7 +4,6 @@
 // with a package file of 10^4 and 10^5 accounts, beside the floor of writing
 // the same script's bytes.
 #include "GeneratedFiles.h"
-#include "u_BwFileReader.h"
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsCheck.h"
 #include "u_DynDnsScript.h"
@@ -146,8 +145,7 @@ void BM_WriteScriptBesideTheFloor(benchmark::State &state)
     for (const int64_t count : counts) {
         packages[count] = dir.Write("dyndns" + std::to_string(count) + ".txt", PackageWithAccounts(count));
         WriteScriptAsTheCommandDoes(packages[count], dir.Path("ip-up.dyndns"), providers);
-        TBwFileReader written(dir.Path("ip-up.dyndns"));
-        scripts[count] = std::string(written.Remaining());
+        scripts[count] = ReadText(dir.Path("ip-up.dyndns"));
     }
     std::map<int64_t, std::vector<TCommandSeconds>> command;
     std::map<int64_t, std::vector<double>> floor;
