@@ -822,7 +822,7 @@ TEST_P(DynDnsScriptInLocale, RunsNoByteOfANameOrValueAsACommand)
     EXPECT_FALSE(MarkerExists());
     // Yash keeps the locale it started in, whatever LC_ALL the script sets,
     // and in Shift_JIS the byte of "\" is the yen sign to its printf: the
-    // request lines lose their CR LF there (the README says so).
+    // request lines lose their CR LF there (the handbook says so).
     if (std::string(shellName) == "yash" && std::string(locale.Charmap) == "SHIFT_JIS")
         return;
     const std::string output = ReadBytes(Dir.Path("output.txt"));
