@@ -20,6 +20,7 @@
 #include <memory>
 #include <netinet/in.h>
 #include <ostream>
+#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -695,30 +696,35 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
     const TRunOutcome outcome = Run(RouterAddress);
     ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
     EXPECT_EQ(outcome.ExitStatus, 0);
-    const std::vector<std::string> requests = Peer.Requests();
+    // The accounts' requests are sent at once and arrive in either order:
+    // each is told by its user name, which the query carries.
+    std::map<std::string, std::string> requests;
+    for (const std::string &head : Peer.Requests())
+        requests[TRequest(head).Query()["user"]] = head;
     ASSERT_EQ(requests.size(), 2u);
-    for (size_t i = 0; i < requests.size(); ++i) {
-        EXPECT_TRUE(IsCrLfHead(requests[i])) << requests[i];
-        const TRequest request(requests[i]);
-        const TDynDnsEntry &account = *Accounts[i];
+    for (const auto &account : Accounts) {
+        ASSERT_EQ(requests.count(account->Username), 1u) << account->Username;
+        const std::string &head = requests[account->Username];
+        EXPECT_TRUE(IsCrLfHead(head)) << head;
+        const TRequest request(head);
         EXPECT_TRUE(request.RequestLine.starts_with("GET /update?")) << request.RequestLine;
         EXPECT_TRUE(request.RequestLine.ends_with(" HTTP/1.1")) << request.RequestLine;
-        EXPECT_EQ(request.Query(), (std::map<std::string, std::string>{{"user", account.Username},
-                                                                       {"pass", account.Password},
-                                                                       {"host", account.Hostname},
-                                                                       {"domain", account.Domain},
+        EXPECT_EQ(request.Query(), (std::map<std::string, std::string>{{"user", account->Username},
+                                                                       {"pass", account->Password},
+                                                                       {"host", account->Hostname},
+                                                                       {"domain", account->Domain},
                                                                        {"ip", RouterAddress},
                                                                        {"tagged", std::string(RouterAddress) + "_v4"},
                                                                        {"bare", RouterAddress}}));
         EXPECT_EQ(request.Headers.at("host"), "127.0.0.1:" + std::to_string(Peer.Port()));
         EXPECT_EQ(request.Headers.at("connection"), "close");
     }
-    const TRequest basic(requests[0]);
+    const TRequest basic(requests[Accounts[0]->Username]);
     ASSERT_TRUE(basic.Has("authorization"));
     const std::string authorization = basic.Headers.at("authorization");
     ASSERT_TRUE(authorization.starts_with("Basic "));
     EXPECT_EQ(DecodedBase64(authorization.substr(6)), "alice:" + password);
-    EXPECT_FALSE(TRequest(requests[1]).Has("authorization"));
+    EXPECT_FALSE(TRequest(requests[Accounts[1]->Username]).Has("authorization"));
 
     // The raw reply, status line and headers too.
     EXPECT_NE(Answer("Peer").find("HTTP/1.1 200 OK\r\n"), std::string::npos);
@@ -827,13 +833,16 @@ TEST_P(DynDnsScriptInLocale, RunsNoByteOfANameOrValueAsACommand)
         return;
     const std::string output = ReadBytes(Dir.Path("output.txt"));
     EXPECT_NE(output.find("Setting up dynamic hostname on " + name + "\n"), std::string::npos) << output;
+    // Sent at once, the two requests arrive in either order. The account
+    // after the name is updated too: no shell stopped at the name.
+    using TQuery = std::map<std::string, std::string>;
     const std::vector<std::string> requests = Peer.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(TRequest(requests[0]).Query(),
-              (std::map<std::string, std::string>{{"user", user}, {"ip", RouterAddress}}));
-    // The account after it is updated too: no shell stopped at the name.
-    EXPECT_EQ(TRequest(requests[1]).Query(),
-              (std::map<std::string, std::string>{{"user", "u"}, {"ip", RouterAddress}}));
+    std::set<TQuery> queries;
+    for (const std::string &head : requests)
+        queries.insert(TRequest(head).Query());
+    EXPECT_EQ(queries,
+              (std::set<TQuery>{{{"user", user}, {"ip", RouterAddress}}, {{"user", "u"}, {"ip", RouterAddress}}}));
     EXPECT_TRUE(Answer("Next").ends_with(ReplyBody));
 }
 
