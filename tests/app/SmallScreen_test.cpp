@@ -2,17 +2,14 @@
 // offscreen platform is given for this test alone: the window never opens
 // larger than the screen's free area, and what does not fit scrolls.
 #include "EditorFixture.h"
-#include "u_Translations.h"
+#include "TDesktopLook.h"
 #include "w_Kalmora.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-
-#include <optional>
 
 namespace {
 const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
@@ -49,14 +46,7 @@ void TestSmallScreen::OpensWithinTheScreen()
     QFETCH(bool, german);
     QFETCH(bool, open);
     QFETCH(bool, scrolls);
-    std::optional<TTranslations> translations;
-    if (german)
-        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
-    const QFont previous = QApplication::font();
-    QFont font = previous;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([&] { QApplication::setFont(previous); });
+    const TDesktopLook look(points, german);
     TEditorFixture editor;
     if (open)
         editor.Start(TwoAccounts);

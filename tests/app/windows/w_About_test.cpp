@@ -1,5 +1,6 @@
 #include "w_About.h"
 
+#include "TDesktopLook.h"
 #include "TScriptedDialogsScope.h"
 #include "u_AppInfo.h"
 #include "u_Translations.h"
@@ -199,20 +200,11 @@ void TAboutTest::textsStayWholeAndReadable()
     QFETCH(qreal, points);
     QFETCH(bool, dark);
     QFETCH(bool, german);
-    std::optional<TTranslations> translations;
-    if (german)
-        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
-    const QFont previousFont = QApplication::font();
+    const TDesktopLook look(points, german);
     const QPalette previousPalette = QApplication::palette();
-    QFont font = previousFont;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
     if (dark)
         QApplication::setPalette(DarkPalette());
-    const auto restore = qScopeGuard([&] {
-        QApplication::setFont(previousFont);
-        QApplication::setPalette(previousPalette);
-    });
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(previousPalette); });
 
     Tf_About dialog(&Owner);
     dialog.show();

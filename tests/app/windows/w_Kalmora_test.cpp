@@ -1,11 +1,11 @@
 // The main window: start-up, Open, Save, the enable switch and the questions
 // about unsaved changes, on real files.
 #include "EditorFixture.h"
+#include "TDesktopLook.h"
 #include "TTmpfsMount.h"
 #include "u_BwException.h"
 #include "u_ProgramIcon.h"
 #include "u_QtText.h"
-#include "u_Translations.h"
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
@@ -27,7 +27,6 @@
 #include <array>
 #include <functional>
 #include <map>
-#include <optional>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -148,14 +147,7 @@ void TestKalmora::OpensWholeWithTheDesktopsFont()
     QFETCH(qreal, points);
     QFETCH(bool, german);
     QFETCH(bool, open);
-    std::optional<TTranslations> translations;
-    if (german)
-        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
-    const QFont previous = QApplication::font();
-    QFont font = previous;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([&] { QApplication::setFont(previous); });
+    const TDesktopLook look(points, german);
     TEditorFixture editor;
     if (open)
         editor.Start(Replaced(TwoAccounts, "'cabin'", "'myrouter'"));
