@@ -4,20 +4,6 @@
 #include <cstring>
 
 namespace {
-// The length of the sequence that the byte begins, 0 for a byte that begins none.
-size_t SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
 bool IsContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -56,7 +42,7 @@ bool IsValidUtf8(std::string_view bytes)
                 continue;
             }
         }
-        const size_t length = SequenceLength(*at);
+        const size_t length = Utf8SequenceLength(*at);
         if (length == 0 || static_cast<size_t>(end - at) < length)
             return false;
         if (length > 1 && !SecondByteFits(at[0], at[1]))
@@ -67,6 +53,19 @@ bool IsValidUtf8(std::string_view bytes)
         at += length;
     }
     return true;
+}
+
+size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
 }
 
 TTextEncoding EncodingOf(std::string_view bytes)

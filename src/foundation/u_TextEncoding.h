@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // How a file's bytes stand for characters. A file is read and written in one
@@ -16,5 +17,8 @@ TTextEncoding EncodingOf(std::string_view bytes);
 // Whether the bytes are UTF-8 as RFC 3629 has it: no overlong form, no
 // surrogate, nothing above U+10FFFF, no sequence cut short.
 bool IsValidUtf8(std::string_view bytes);
+// The length of the UTF-8 sequence that a byte begins, 0 for a byte that
+// begins none (a continuation, or a lead byte no valid sequence has).
+size_t Utf8SequenceLength(unsigned char lead);
 // The encoding's name as messages show it.
 const char *EncodingName(TTextEncoding encoding);

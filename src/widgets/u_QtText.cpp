@@ -9,21 +9,6 @@
 #include <stdexcept>
 
 namespace {
-// The length of the UTF-8 sequence that starts the bytes, by its first byte;
-// 0 for a byte that starts none.
-size_t SequenceLength(unsigned char first)
-{
-    if (first < 0x80)
-        return 1;
-    if (first >= 0xC2 && first <= 0xDF)
-        return 2;
-    if (first >= 0xE0 && first <= 0xEF)
-        return 3;
-    if (first >= 0xF0 && first <= 0xF4)
-        return 4;
-    return 0;
-}
-
 // Where FileNameText puts the bytes that are not UTF-8.
 constexpr char16_t CarriedByte = 0xDC00;
 
@@ -38,7 +23,7 @@ QString DecodedName(std::string_view bytes, const std::function<void(QString &te
     QString text;
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
     for (size_t at = 0; at < bytes.size();) {
-        const size_t length = SequenceLength(static_cast<unsigned char>(bytes[at]));
+        const size_t length = Utf8SequenceLength(static_cast<unsigned char>(bytes[at]));
         if (length > 0 && at + length <= bytes.size()) {
             QStringDecoder sequence(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString decoded =
