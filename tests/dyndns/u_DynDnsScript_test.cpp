@@ -686,6 +686,19 @@ const std::string ValueQuery = "?user=${DYNDNS_USER}&pass=${DYNDNS_PASSWORD}&hos
                                "&domain=${DYNDNS_DOMAIN}&ip=${MYIP}&tagged=${MYIP}_v4&bare=$MYIP";
 const std::string ValueTemplate = "/update" + ValueQuery;
 
+// The query that ValueQuery makes of the account's values, as a server
+// decodes it, for the router at the address.
+std::map<std::string, std::string> ValuesSent(const TDynDnsEntry &account, const std::string &address)
+{
+    return {{"user", account.Username},
+            {"pass", account.Password},
+            {"host", account.Hostname},
+            {"domain", account.Domain},
+            {"ip", address},
+            {"tagged", address + "_v4"},
+            {"bare", address}};
+}
+
 TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
 {
     Define({AtPeer("PEER", "Peer", ValueTemplate, true), AtPeer("PLAIN", "Plain Peer", ValueTemplate, false)});
@@ -709,13 +722,7 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
         const TRequest request(head);
         EXPECT_TRUE(request.RequestLine.starts_with("GET /update?")) << request.RequestLine;
         EXPECT_TRUE(request.RequestLine.ends_with(" HTTP/1.1")) << request.RequestLine;
-        EXPECT_EQ(request.Query(), (std::map<std::string, std::string>{{"user", account->Username},
-                                                                       {"pass", account->Password},
-                                                                       {"host", account->Hostname},
-                                                                       {"domain", account->Domain},
-                                                                       {"ip", RouterAddress},
-                                                                       {"tagged", std::string(RouterAddress) + "_v4"},
-                                                                       {"bare", RouterAddress}}));
+        EXPECT_EQ(request.Query(), ValuesSent(*account, RouterAddress));
         EXPECT_EQ(request.Headers.at("host"), "127.0.0.1:" + std::to_string(Peer.Port()));
         EXPECT_EQ(request.Headers.at("connection"), "close");
     }
@@ -1173,15 +1180,7 @@ TEST_P(DynDnsScriptOnWebServer, TakesTheRequestAndAnswersIntoTheAnswerFile)
     const std::vector<std::string> logged = web.StopAndReadLog();
     ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
     EXPECT_TRUE(logged[0].starts_with("200 GET " + std::string(server.Path) + "?")) << logged[0];
-    const TDynDnsEntry &account = *Accounts[0];
-    EXPECT_EQ(QueryOf(logged[0]),
-              (std::map<std::string, std::string>{{"user", account.Username},
-                                                  {"pass", account.Password},
-                                                  {"host", account.Hostname},
-                                                  {"domain", account.Domain},
-                                                  {"ip", ServerRouterAddress},
-                                                  {"tagged", std::string(ServerRouterAddress) + "_v4"},
-                                                  {"bare", ServerRouterAddress}}));
+    EXPECT_EQ(QueryOf(logged[0]), ValuesSent(*Accounts[0], ServerRouterAddress));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DynDnsScriptOnWebServer,
@@ -1343,15 +1342,7 @@ TEST_P(DynDnsScriptOverTlsWith, SendsOverTlsOnlyToAServerWhoseCertificateVerifie
     EXPECT_NE(answer.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << answer;
     EXPECT_NE(answer.find(ServerReplyBody), std::string::npos) << answer;
     ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
-    const TDynDnsEntry &account = *Accounts[0];
-    EXPECT_EQ(QueryOf(logged[0]),
-              (std::map<std::string, std::string>{{"user", account.Username},
-                                                  {"pass", account.Password},
-                                                  {"host", account.Hostname},
-                                                  {"domain", account.Domain},
-                                                  {"ip", ServerRouterAddress},
-                                                  {"tagged", std::string(ServerRouterAddress) + "_v4"},
-                                                  {"bare", ServerRouterAddress}}));
+    EXPECT_EQ(QueryOf(logged[0]), ValuesSent(*Accounts[0], ServerRouterAddress));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tls, DynDnsScriptOverTlsWith,
