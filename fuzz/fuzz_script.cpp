@@ -400,6 +400,9 @@ std::vector<std::string> AnswerLines(size_t number, bool tls)
                                   + ".end && [ \"$S\" != 0 ] ; then echo "
                                     "\"the update over TLS failed: no connection, or the server's certificate did not "
                                     "verify\" >> $ANSWER ; ";
+    const std::string noReply = "elif [ ! -s " + r
+                                + ".reply ] ; then echo \"no reply: the server could not be "
+                                  "reached, or sent nothing\" >> $ANSWER ; ";
     const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
     return {"if [ -f $ANSWER ] ; then",
             "  echo >> $ANSWER",
@@ -408,7 +411,7 @@ std::vector<std::string> AnswerLines(size_t number, bool tls)
             "date >> $ANSWER",
             separator,
             "cat " + r + ".reply >> $ANSWER",
-            timedOut + (tls ? tlsFailed : "") + "fi",
+            timedOut + (tls ? tlsFailed : "") + noReply + "fi",
             "rm -f " + r + ".reply " + r + ".end " + r + ".late " + r + ".pid",
             "echo \"done\"",
             "echo \"\""};

@@ -439,6 +439,8 @@ constexpr const char *NoTlsLine =
     "no TLS client or CA bundle on the router: the update was not sent, as the provider takes it over TLS only";
 constexpr const char *TlsFailedLine =
     "the update over TLS failed: no connection, or the server's certificate did not verify";
+// Nothing came back: a closed port, or a server that closed or went quiet.
+constexpr const char *NoReplyLine = "no reply: the server could not be reached, or sent nothing";
 
 // Where routers keep the CA certificates that openssl checks a server's
 // against: Debian's and OpenWrt's, Alpine's, Fedora's, SUSE's. Without one,
@@ -555,6 +557,7 @@ public:
             script.append(Format("elif [ -s $R.%s.end ] && read S < $R.%s.end && [ \"$S\" != 0 ] ; then echo \"%s\" >> "
                                  "$ANSWER ; ",
                                  {n, n, TlsFailedLine}));
+        script.append(Format("elif [ ! -s $R.%s.reply ] ; then echo \"%s\" >> $ANSWER ; ", {n, NoReplyLine}));
         script.append("fi\n");
         AppendRemoval(script, n, {"reply", "end", "late", "pid"});
         script.append(FAnswerTail);

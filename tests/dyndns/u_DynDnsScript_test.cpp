@@ -167,7 +167,7 @@ echo "-----------------------------------------" >> $ANSWER
 date >> $ANSWER
 echo "-----------------------------------------" >> $ANSWER
 cat $R.1.reply >> $ANSWER
-if [ -f $R.1.late ] ; then echo "the update timed out after 20 s" >> $ANSWER ; fi
+if [ -f $R.1.late ] ; then echo "the update timed out after 20 s" >> $ANSWER ; elif [ ! -s $R.1.reply ] ; then echo "no reply: the server could not be reached, or sent nothing" >> $ANSWER ; fi
 rm -f $R.1.reply $R.1.end $R.1.late $R.1.pid
 echo "done"
 echo ""
@@ -181,7 +181,7 @@ echo "-----------------------------------------" >> $ANSWER
 date >> $ANSWER
 echo "-----------------------------------------" >> $ANSWER
 cat $R.2.reply >> $ANSWER
-if [ -f $R.2.late ] ; then echo "the update timed out after 20 s" >> $ANSWER ; fi
+if [ -f $R.2.late ] ; then echo "the update timed out after 20 s" >> $ANSWER ; elif [ ! -s $R.2.reply ] ; then echo "no reply: the server could not be reached, or sent nothing" >> $ANSWER ; fi
 rm -f $R.2.reply $R.2.end $R.2.late $R.2.pid
 echo "done"
 echo ""
@@ -1020,7 +1020,8 @@ TEST_P(DynDnsScriptWithNetcat, AClosedPortAndAMissingAddressSendNothing)
     Accounts.erase(Accounts.begin() + 1, Accounts.end());
     ASSERT_TRUE(RunWithNetcat().Finished);
     EXPECT_EQ(Answer("Closed").find("HTTP/"), std::string::npos) << Answer("Closed");
-    EXPECT_TRUE(Answer("Closed").ends_with("-\n")) << Answer("Closed");
+    EXPECT_TRUE(Answer("Closed").ends_with("-\nno reply: the server could not be reached, or sent nothing\n"))
+        << Answer("Closed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Netcats, DynDnsScriptWithNetcat, ::testing::ValuesIn(NetcatCases), TRowNames());
