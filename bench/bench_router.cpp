@@ -16,11 +16,6 @@
 #include <mutex>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 struct TProgram {
@@ -66,20 +61,6 @@ private:
     std::chrono::steady_clock::time_point FLast;
     TThreadedPeer FPeer;
 };
-
-// A port on which nothing listens.
-int ClosedLoopbackPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
 
 std::string ProviderText(const std::string &id, int port)
 {
@@ -141,7 +122,7 @@ void BM_Router(benchmark::State &state)
     if (server != ClosedPort)
         provider = std::make_unique<TProvider>(server == After2s ? std::chrono::seconds(2) : std::chrono::seconds(0),
                                                server != Never);
-    const std::string definitions = ProviderText("P", provider ? provider->Port() : ClosedLoopbackPort());
+    const std::string definitions = ProviderText("P", provider ? provider->Port() : FreeLoopbackPort());
     for (auto _ : state)
         state.SetIterationTime(RunScript(dir, definitions, std::vector<std::string>(count, "P"), shell, netcat));
     state.SetLabel(std::string(shell.Name) + " " + netcat.Name + " " + ServerNames[server] + " "

@@ -117,3 +117,19 @@ void TThreadedPeer::Serve(int socket)
     FOpen.erase(std::find(FOpen.begin(), FOpen.end(), socket));
     ::close(socket);
 }
+
+int FreeLoopbackPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = probe >= 0 && ::bind(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+                       && ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0;
+    if (probe >= 0)
+        ::close(probe);
+    if (!bound)
+        throw std::runtime_error("no free port on 127.0.0.1");
+    return ntohs(address.sin_port);
+}

@@ -65,3 +65,8 @@ private:
     std::vector<std::thread> FThreads;
     std::thread FAcceptor;
 };
+
+// A port on 127.0.0.1 that the system just gave and took back, so that
+// nothing listens on it: for a server to take, which fails and is tried
+// again where another program took it first, or for a closed port.
+int FreeLoopbackPort();

@@ -1,6 +1,7 @@
 #include "TWebServer.h"
 
 #include "BoundedRun.h"
+#include "TThreadedPeer.h"
 
 #include <cerrno>
 #include <chrono>
@@ -152,24 +153,6 @@ void PrepareFolder(const TScratchDir &dir, const std::string &replyBody, const s
         if (account && ::chown(dir.Path(log).c_str(), account->UserId, account->GroupId) != 0)
             throw std::runtime_error("cannot hand the server its log " + dir.Path(log));
     }
-}
-
-// Closed again at once, so that the server can take it; another program
-// taking it first makes the start fail, and it is tried again.
-int FreeLoopbackPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool bound = probe >= 0 && ::bind(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
-                       && ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0;
-    if (probe >= 0)
-        ::close(probe);
-    if (!bound)
-        throw std::runtime_error("no free port on 127.0.0.1");
-    return ntohs(address.sin_port);
 }
 
 bool Accepts(int port)
