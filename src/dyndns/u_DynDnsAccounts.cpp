@@ -83,23 +83,20 @@ std::string_view Numbered(std::string &buffer, std::string_view prefix, int32_t 
     return buffer.assign(prefix).append(digits, end);
 }
 
+// The host and domain go in escaped: a control byte read from the file (a CR
+// at a value's end, say) would end the comment's line or make it read back
+// otherwise, and a comment of ours is for a person to read.
 std::string CommentFor(const TAccountVariable &variable, int32_t n, const TDynDnsEntry &account)
 {
     switch (variable.Args) {
     case TCommentArgs::Number:
         return Format(variable.Comment, {n});
     case TCommentArgs::HostAndDomain:
-        return Format(variable.Comment, {account.Hostname, account.Domain});
+        return Format(variable.Comment, {ShownText(account.Hostname), ShownText(account.Domain)});
     case TCommentArgs::None:
         break;
     }
     return variable.Comment;
-}
-
-// Loops of their own: find_first_of would look each byte up in the set with a call.
-bool BreaksLine(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 // What the comment of a variable that a save writes is made of, should the
@@ -110,14 +107,9 @@ struct TCommentSource {
     int32_t N;
     const TDynDnsEntry *Account; // the account the variable is written for, if any
 
+    // A "#" tail without a control byte, which any value without quotes
+    // or line breaks reads back behind.
     std::string Made() const { return Variable != nullptr ? CommentFor(*Variable, N, *Account) : Comment; }
-    // Whether the comment, once made, is a "#" tail without line breaks:
-    // every comment text begins with a tab and "#", so only what goes into it counts.
-    bool IsPlain() const
-    {
-        return Variable == nullptr || Variable->Args != TCommentArgs::HostAndDomain
-               || (!BreaksLine(Account->Hostname) && !BreaksLine(Account->Domain));
-    }
 };
 
 // DYNDNS_N as the set holds it: missing, a whole number, or present but unreadable.
@@ -368,8 +360,7 @@ std::vector<TVariableValue> CheckedSave(const TNorrikConfig &config, std::string
             // parsed or checked, so that is the one that must read back.
             const TConfigLine *existing = lines[i];
             value.Comment = existing == nullptr ? comment.Made() : std::string();
-            const bool plain = IsPlain(value.Value) && (existing != nullptr || comment.IsPlain());
-            if (!plain
+            if (!IsPlain(value.Value)
                 && !TConfigLine::ReadsBackAs(value.Name, value.Value,
                                              existing != nullptr ? existing->Comment() : value.Comment))
                 RefuseValue(value.Name, comment.Account, refuse);

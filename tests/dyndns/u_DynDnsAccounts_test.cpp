@@ -357,6 +357,25 @@ TEST_F(DynDnsAccounts, ControlBytesReadFromTheFileAreWrittenBackAsRead)
     EXPECT_EQ(Saved(), "OPT_DYNDNS='no'\n" + head + account);
 }
 
+// A CR at a value's end is the value's own; the comment of an added line
+// names host and domain, and shows such a byte escaped rather than ending
+// its line with it.
+TEST_F(DynDnsAccounts, AControlByteOfAValueStaysOutOfTheCommentsWritten)
+{
+    const std::string account = "DYNDNS_PROVIDER_1='DUCK'\n"
+                                "DYNDNS_USER_1='u'\n"
+                                "DYNDNS_PASSWORD_1='p'\n"
+                                "DYNDNS_SECRET_1='dTpw'\n"
+                                "DYNDNS_DOMAIN_1='duckdns.org\r'\n";
+    const std::string head = "DYNDNS_SAVE_OUTPUT='yes'\nDYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\nDYNDNS_N='1'\n";
+    const TAccountSettings read = Load("OPT_DYNDNS='yes'\n" + head + account);
+    ASSERT_EQ(read.Accounts.size(), 1u);
+    read.Accounts[0]->Hostname = "home\x1b";
+    Write(Pointers(read.Accounts), true, false);
+    EXPECT_EQ(Saved(), "OPT_DYNDNS='no'\n" + head + account
+                           + "DYNDNS_HOST_1='home\x1b'\t# Hostname part of home\\x1b.duckdns.org\\x0d\n");
+}
+
 TEST_F(DynDnsAccounts, ASetWithoutTheSwitchIsRefused)
 {
     Load("DYNDNS_N='1'\nOPT_OTHER='yes'\n");
