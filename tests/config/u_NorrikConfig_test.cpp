@@ -91,8 +91,11 @@ const TLineEndCase LineEndCases[] = {
     {"one empty line", "\n", "\n"},
     {"empty lines of both ends", "A='1'\r\n\r\nB='2'\r\n\n\nC = '3'\r\n", "A='1'\r\n\r\nB='2'\r\n\r\n\r\nC='3'\r\n"},
     {"empty LF lines first", "\n\nA='1'\r\n\nB='2'", "\n\nA='1'\r\n\nB='2'\n"},
-    // A line that is not changed keeps its CRs; a CR LF file gives a bare LF its CR.
-    {"lines of nothing but CRs", "A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\r\r\n\r\nB='2'\n"},
+    // A line that is not changed keeps its CRs, also where white space
+    // around its "=" is dropped; a CR LF file gives a bare LF its CR.
+    {"lines of nothing but CRs", "A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\r\r\n\r\nB='2'\r\r\n"},
+    {"CRs of a rewritten line", "X='0'\nA = '1'\r\nB='2'\r\n", "X='0'\nA='1'\r\nB='2'\r\n"},
+    {"CRs of a rewritten line in a CR LF file", "A = '1'\r\r\nB='2'\n", "A='1'\r\r\nB='2'\r\n"},
     {"CRs before a CR LF", "A='1'\r\n# c\r\r\n\r\r\n", "A='1'\r\n# c\r\r\n\r\r\n"},
 };
 void PrintTo(const TLineEndCase &row, std::ostream *out)
