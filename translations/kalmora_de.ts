@@ -382,6 +382,10 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read. Save writes the number of the accounts shown; if the file holds accounts, correct DYNDNS_N in it first.</source>
         <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen. Speichern schreibt die Anzahl der angezeigten Konten; enthält die Datei Konten, korrigieren Sie zuerst DYNDNS_N in ihr.</translation>
     </message>
+    <message>
+        <source>The file %s begins with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). Kalmora reads the file without it, but the router&apos;s shell reads it as part of the first line, which spoils that line there. Save writes the file without the mark.</source>
+        <translation>Die Datei %s beginnt mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Kalmora liest die Datei ohne sie, doch die Shell des Routers liest sie als Teil der ersten Zeile, die dort damit verdorben ist. Speichern schreibt die Datei ohne die Marke.</translation>
+    </message>
 </context>
 <context>
     <name>TNameCheck</name>
@@ -530,6 +534,10 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
     <message>
         <source>The file %s has been written, but it may not be on disk for good yet: its folder could not be synced (%s). Until the system has written it out, a power cut could bring back the old content.</source>
         <translation>Die Datei %s wurde geschrieben, ist aber womöglich noch nicht dauerhaft auf dem Datenträger: Ihr Ordner konnte nicht synchronisiert werden (%s). Bis das System sie ausgeschrieben hat, könnte ein Stromausfall den alten Inhalt zurückbringen.</translation>
+    </message>
+    <message>
+        <source>The file %s began with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). It has been written without it, so that the router&apos;s shell reads its first line as Kalmora does.</source>
+        <translation>Die Datei %s begann mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Sie wurde ohne sie geschrieben, damit die Shell des Routers ihre erste Zeile so liest wie Kalmora.</translation>
     </message>
 </context>
 <context>

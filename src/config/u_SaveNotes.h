@@ -12,6 +12,8 @@ struct TSaveNotes {
     // one's place; empty when it was. The new content is in place, but a
     // power cut could still undo the rename.
     std::string FolderNotSynced;
+    // The file began with a UTF-8 byte-order mark, which the save left out.
+    bool ByteOrderMarkDropped = false;
 
     // What the user is told about the save of fileName, one message each;
     // none when it went as expected.

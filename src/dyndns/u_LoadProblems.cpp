@@ -160,6 +160,17 @@ std::vector<TLoadProblem> LoadProblems(const TNorrikConfig &config, std::string_
                             .Message = Format(Translated("TLoadProblems", "The file %s holds no OPT_%s switch, so the "
                                                                           "DynDNS settings cannot be saved into it."),
                                               {FileNames(config), package})});
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        if (const TConfigFile &file = *config.Files().At(place); file.StartsWithByteOrderMark())
+            problems.push_back(
+                {.Kind = TLoadProblem::TKind::ByteOrderMark,
+                 .Message = Format(Translated("TLoadProblems",
+                                              "The file %s begins with a byte-order mark (the bytes EF BB BF that "
+                                              "some editors put at the start of a UTF-8 file). Kalmora reads the "
+                                              "file without it, but the router's shell reads it as part of the "
+                                              "first line, which spoils that line there. Save writes the file "
+                                              "without the mark."),
+                                   {file.FileName})});
     if (const auto count = UnreadableAccountCount(config))
         problems.push_back(
             {.Kind = TLoadProblem::TKind::UnreadableCount,

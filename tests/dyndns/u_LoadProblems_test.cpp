@@ -68,6 +68,12 @@ const TProblemCase ProblemCases[] = {
     {"no switch",
      "DYNDNS_N='0'\nOPT_OTHER='yes'\n",
      {{TKind::NoSwitch, "The file @ holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."}}},
+    {"a byte-order mark",
+     "\xEF\xBB\xBFOPT_DYNDNS='yes'\nDYNDNS_N='0'\n",
+     {{TKind::ByteOrderMark, "The file @ begins with a byte-order mark (the bytes EF BB BF that some editors put at "
+                             "the start of a UTF-8 file). Kalmora reads the file without it, but the router's shell "
+                             "reads it as part of the first line, which spoils that line there. Save writes the file "
+                             "without the mark."}}},
     {"a count that is no number",
      "OPT_DYNDNS='yes'\nDYNDNS_N='\x1b x'\nDYNDNS_PROVIDER_1='EX'\n",
      {{TKind::UnreadableCount, "DYNDNS_N holds '\\x1b x', which is no number of accounts, so no account was read. "
