@@ -112,7 +112,18 @@ struct TCommentSource {
     std::string Made() const { return Variable != nullptr ? CommentFor(*Variable, N, *Account) : Comment; }
 };
 
-// DYNDNS_N as the set holds it: missing, a whole number, or present but unreadable.
+// What the router's shell does with an unquoted $DYNDNS_N: blanks around it
+// split no word off. Anything else it reads as no count.
+std::optional<int32_t> ShellCount(std::string_view value)
+{
+    constexpr std::string_view Blanks = " \t";
+    const size_t first = value.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    return ToWholeNumber(value.substr(first, value.find_last_not_of(Blanks) + 1 - first));
+}
+
+// DYNDNS_N as the set holds it: missing, a count, or present but unreadable.
 struct TStoredCount {
     const TConfigLine *Line = nullptr;
     std::optional<int32_t> Number;
@@ -120,7 +131,7 @@ struct TStoredCount {
     explicit TStoredCount(const TNorrikConfig &config) : Line(config.FindLine(CountVariable.Name))
     {
         if (Line != nullptr)
-            Number = ToWholeNumber(Line->Value());
+            Number = ShellCount(Line->Value());
     }
     bool Unreadable() const { return Line != nullptr && !Number; }
     int32_t Count() const { return Number.value_or(0); }
@@ -181,6 +192,27 @@ struct TAccountLine {
 
     bool operator<(const TAccountLine &other) const { return N != other.N ? N < other.N : Variable < other.Variable; }
 };
+
+// The highest n of any variable of an account, DYNDNS_SECRET_n too; 0 for none.
+int32_t HighestAccountNumber(const TNorrikConfig &config)
+{
+    int32_t highest = 0;
+    for (int32_t place = 0; place < config.LineCount(); ++place) {
+        const TConfigLine *line = config.LineAt(place);
+        if (line->IsComment() || !line->Name().starts_with(ReadVariablesBegin))
+            continue;
+        const std::string_view name = line->Name();
+        const size_t digits = name.rfind('_') + 1;
+        const std::string_view prefix = name.substr(0, digits);
+        const bool ofAnAccount =
+            prefix == SecretPrefix
+            || std::any_of(std::begin(ReadVariables), std::end(ReadVariables),
+                           [&](const TReadVariable &variable) { return variable.Prefix == prefix; });
+        if (const auto n = AccountNumber(name.substr(digits)); n && ofAnAccount)
+            highest = std::max(highest, *n);
+    }
+    return highest;
+}
 
 // Every line of ReadVariables for the numbers 1 to count, by number and
 // variable, lines of one name in list order. One pass over the lines instead
@@ -267,14 +299,22 @@ void RefuseValue(const std::string &name, const TDynDnsEntry *account, const TSa
 class TAccountSave {
 public:
     TAccountSave(const TNorrikConfig &config, bool optEnabled, bool saveOutput,
-                 std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified,
-                 const TSaveRefusal &refuse)
-        : FOptEnabled(optEnabled), FSaveOutput(saveOutput), FModified(modified), FAccounts(accounts)
+                 std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
+                 const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse)
+        : FOptEnabled(optEnabled), FSaveOutput(saveOutput), FModified(modified), FAccounts(accounts),
+          FNumberedAfter(numberedAfter)
     {
         if (!FModified)
             return;
+        if (static_cast<int64_t>(FNumberedAfter) + static_cast<int64_t>(FAccounts.size()) > INT32_MAX) {
+            refuse(Format(Translated("TDynDnsAccounts", "The accounts cannot be saved behind account %d of the "
+                                                        "file: their numbers would pass %d. Correct DYNDNS_N in "
+                                                        "the file first."),
+                          {FNumberedAfter, INT32_MAX}));
+            FAccounts = {};
+        }
         // A count that is no number read as none, which the load told of:
-        // the count written is that of the accounts shown.
+        // the count written is that of the last account written.
         const TStoredCount stored(config);
         FScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
         for (const TDynDnsEntry *account : FAccounts)
@@ -305,8 +345,9 @@ public:
             add(ScriptVariable.Name, ScriptPath, ScriptVariable.Comment);
         add(CountVariable.Name, IntToStr(NewCount()), CountVariable.Comment);
         std::string name;
-        for (int32_t n = 1; n <= NewCount(); ++n) {
-            const auto at = static_cast<size_t>(n - 1);
+        // By place: the last number may be the last that 32 bits hold.
+        for (size_t at = 0; at < FAccounts.size(); ++at) {
+            const int32_t n = FNumberedAfter + static_cast<int32_t>(at) + 1;
             const TDynDnsEntry &account = *FAccounts[at];
             const TAccountValues values{account, FProviderIds[at]};
             for (const TAccountVariable &variable : AccountVariables)
@@ -318,13 +359,14 @@ public:
     }
 
 private:
-    int32_t NewCount() const { return static_cast<int32_t>(FAccounts.size()); }
+    int32_t NewCount() const { return FNumberedAfter + static_cast<int32_t>(FAccounts.size()); }
 
     bool FOptEnabled;
     bool FSaveOutput;
     bool FModified;
     bool FScriptMissing = false;
     std::span<const TDynDnsEntry *const> FAccounts;
+    int32_t FNumberedAfter;
     std::vector<std::string> FProviderIds;
     std::vector<std::string> FCleared;
 };
@@ -336,13 +378,14 @@ private:
 // changes little holds little.
 std::vector<TVariableValue> CheckedSave(const TNorrikConfig &config, std::string_view package, bool optEnabled,
                                         bool saveOutput, std::span<const TDynDnsEntry *const> accounts,
-                                        const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse)
+                                        int32_t numberedAfter, const TDynDnsProviders &providers, bool modified,
+                                        const TSaveRefusal &refuse)
 {
     if (config.PackageFile(package) == nullptr)
         refuse(Format(Translated("TDynDnsAccounts", "The configuration holds no OPT_%s switch, so the DynDNS "
                                                     "settings cannot be saved into it."),
                       {package}));
-    const TAccountSave save(config, optEnabled, saveOutput, accounts, providers, modified, refuse);
+    const TAccountSave save(config, optEnabled, saveOutput, accounts, numberedAfter, providers, modified, refuse);
     constexpr size_t Batch = 4096;
     std::vector<TVariableValue> changes;
     // Filled anew for every batch: the strings keep their room.
@@ -390,6 +433,7 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
         settings.OptEnabled = line->Value() == "yes";
     if (const TConfigLine *line = config.FindLine(SaveOutputVariable.Name))
         settings.SaveOutput = line->Value() == "yes";
+    settings.NumberedAfter = AccountsNumberedAfter(config);
     const std::vector<TAccountLine> lines = AccountLines(config, TStoredCount(config).Count());
     for (size_t i = 0; i < lines.size();) {
         const TConfigLine *first[std::size(ReadVariables)] = {};
@@ -420,24 +464,32 @@ std::vector<std::string> AccountSaveProblems(const TDynDnsEntry &account, int32_
     return problems;
 }
 
-std::optional<std::string> UnreadableAccountCount(const TNorrikConfig &config)
+TStoredAccountCount StoredAccountCount(const TNorrikConfig &config)
 {
     const TStoredCount count(config);
-    return count.Unreadable() ? std::optional<std::string>(count.Line->Value()) : std::nullopt;
+    if (count.Line == nullptr)
+        return {};
+    return {.Text = std::string(count.Line->Value()), .Number = count.Number};
+}
+
+int32_t AccountsNumberedAfter(const TNorrikConfig &config)
+{
+    return TStoredCount(config).Unreadable() ? HighestAccountNumber(config) : 0;
 }
 
 void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified,
-                       const TSaveRefusal &refuse)
+                       std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
+                       const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse)
 {
-    CheckedSave(config, package, optEnabled, saveOutput, accounts, providers, modified, refuse);
+    CheckedSave(config, package, optEnabled, saveOutput, accounts, numberedAfter, providers, modified, refuse);
 }
 
 void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                   std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified)
+                   std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
+                   const TDynDnsProviders &providers, bool modified)
 {
     const std::vector<TVariableValue> changes =
-        CheckedSave(config, package, optEnabled, saveOutput, accounts, providers, modified,
+        CheckedSave(config, package, optEnabled, saveOutput, accounts, numberedAfter, providers, modified,
                     [](const std::string &message) { throw EAccountsNotSaved(message); });
     // In one go: added variables then cost one pass over the lines behind
     // them, not one each. A value the set holds already would change nothing.

@@ -52,7 +52,8 @@ std::vector<std::string> TDynDnsCheck::SaveProblems() const
     TProblemList problems;
     // Checked as a Save after a change, which writes every variable: showing
     // the first account of the file already counts as one.
-    CheckAccountsSave(FConfig, PackageName, FSettings.OptEnabled, FSettings.SaveOutput, FAccountList, FProviders, true,
+    CheckAccountsSave(FConfig, PackageName, FSettings.OptEnabled, FSettings.SaveOutput, FAccountList,
+                      FSettings.NumberedAfter, FProviders, true,
                       [&](const std::string &problem) { problems.Add(problem); });
     return problems.Problems;
 }

@@ -97,6 +97,55 @@ std::string SameNamesMessage(std::span<const TDynDnsEntry *const> accounts,
                   {BoundedLines(lines, groups.size())});
 }
 
+// What the rules for DYNDNS_N look at.
+struct TCountFacts {
+    TStoredAccountCount Stored;
+    int64_t Accounts; // those read
+    int32_t NumberedAfter;
+
+    bool Unreadable() const { return Stored.Text && !Stored.Number; }
+};
+
+bool HasBlanksAround(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !text.empty() && (blank(text.front()) || blank(text.back()));
+}
+
+// Each says what Save will write instead.
+struct TCountRule {
+    TLoadProblem::TKind Kind;
+    bool (*Applies)(const TCountFacts &count);
+    std::string (*Message)(const TCountFacts &count);
+};
+const TCountRule CountRules[] = {
+    {TLoadProblem::TKind::UnreadableCount, [](const TCountFacts &c) { return c.Unreadable() && c.NumberedAfter == 0; },
+     [](const TCountFacts &c) {
+         return Format(Translated("TLoadProblems", "DYNDNS_N holds '%s', which is no number of accounts, and the file "
+                                                   "holds no account. Save writes the number of the accounts shown."),
+                       {ShownText(*c.Stored.Text)});
+     }},
+    {TLoadProblem::TKind::UnreadableCount, [](const TCountFacts &c) { return c.Unreadable() && c.NumberedAfter > 0; },
+     [](const TCountFacts &c) {
+         return Format(
+             Translated("TLoadProblems",
+                        "DYNDNS_N holds '%s', which is no number of accounts, so no account was read, though the file "
+                        "holds variables of accounts up to number %d. Save numbers the accounts you add from %d on, "
+                        "so that it overwrites none of them, and writes DYNDNS_N as the number of the last (%d "
+                        "with none added): the router then reads the file's accounts as well. If it should not, "
+                        "correct DYNDNS_N in the file first."),
+             {ShownText(*c.Stored.Text), c.NumberedAfter, static_cast<int64_t>(c.NumberedAfter) + 1, c.NumberedAfter});
+     }},
+    {TLoadProblem::TKind::BlanksInCount,
+     [](const TCountFacts &c) { return c.Stored.Number && HasBlanksAround(*c.Stored.Text); },
+     [](const TCountFacts &c) {
+         return Format(Translated("TLoadProblems", "DYNDNS_N holds '%s', which Kalmora reads as %d, as the router's "
+                                                   "shell does. Save writes it without the blanks, as the number of "
+                                                   "the accounts shown."),
+                       {ShownText(*c.Stored.Text), *c.Stored.Number});
+     }},
+};
+
 } // namespace
 
 std::vector<std::vector<size_t>> SameNameGroups(std::span<const TDynDnsEntry *const> accounts,
@@ -171,14 +220,12 @@ std::vector<TLoadProblem> LoadProblems(const TNorrikConfig &config, std::string_
                                               "first line, which spoils that line there. Save writes the file "
                                               "without the mark."),
                                    {file.FileName})});
-    if (const auto count = UnreadableAccountCount(config))
-        problems.push_back(
-            {.Kind = TLoadProblem::TKind::UnreadableCount,
-             .Message = Format(Translated("TLoadProblems",
-                                          "DYNDNS_N holds '%s', which is no number of accounts, so no account was "
-                                          "read. Save writes the number of the accounts shown; if the file holds "
-                                          "accounts, correct DYNDNS_N in it first."),
-                               {ShownText(*count)})});
+    const TCountFacts count{.Stored = StoredAccountCount(config),
+                            .Accounts = static_cast<int64_t>(accounts.size()),
+                            .NumberedAfter = AccountsNumberedAfter(config)};
+    for (const TCountRule &rule : CountRules)
+        if (rule.Applies(count))
+            problems.push_back({.Kind = rule.Kind, .Message = rule.Message(count)});
     for (int32_t place = 0; place < config.Files().Count(); ++place) {
         const TConfigFile &file = *config.Files().At(place);
         const std::vector<TDuplicateVariable> repeated = FindDuplicateVariables(config, file, package);

@@ -16,7 +16,7 @@ class TNorrikConfig;
 struct TLoadProblem {
     // A missing switch leaves the accounts shown but makes every Save
     // fail, which Save tells again; the others are warnings.
-    enum class TKind { NoSwitch, ByteOrderMark, RepeatedVariables, UnreadableCount, SameNames };
+    enum class TKind { NoSwitch, ByteOrderMark, UnreadableCount, BlanksInCount, RepeatedVariables, SameNames };
 
     TKind Kind;
     std::string Message;

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -490,6 +491,7 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
     for (int32_t place = 0; place < config.Files().Count(); ++place)
         FConfigFiles.push_back(config.Files().At(place)->FileName);
     OptEnabled = read.OptEnabled;
+    FNumberedAfter = read.NumberedAfter;
     chk_SaveOutput->setChecked(read.SaveOutput);
     for (std::unique_ptr<TDynDnsEntry> &account : read.Accounts)
         AddEntry(std::move(account));
@@ -511,8 +513,8 @@ void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
         AskAboutQuotes(*pending);
         std::ranges::replace(accounts, CurrentEntry, &*pending);
     }
-    CheckAccountsSave(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, *Providers, Modified,
-                      [](const std::string &message) { throw EAccountsNotSaved(message); });
+    CheckAccountsSave(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, FNumberedAfter,
+                      *Providers, Modified, [](const std::string &message) { throw EAccountsNotSaved(message); });
     AskAboutPlaceholders(pending ? &*pending : nullptr);
 }
 
@@ -521,8 +523,8 @@ void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
     // PrepareSave has asked about the pending edits already.
     if (CurrentEntry != nullptr && EntryChanged)
         TakeOverEntry(TQuoteQuestion::Asked);
-    WriteAccounts(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), AccountsInOrder(), *Providers,
-                  Modified);
+    WriteAccounts(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), AccountsInOrder(), FNumberedAfter,
+                  *Providers, Modified);
     Modified = false;
 }
 
@@ -789,7 +791,9 @@ TDynDnsEntry Tfr_SnapInDynDns::CheckedFields() const
     taken.Password = value(ed_Password->text(), FieldText(stored.Password, FEncoding), stored.Password, tr("password"));
     // A control byte read from the file stays, as Save writes it back; one
     // typed is refused, and so is whatever Save would refuse later.
-    const int32_t n = stored.ListIndex + 1;
+    // The number Save gives it; past the last that 32 bits hold, Save refuses the accounts.
+    const auto n =
+        static_cast<int32_t>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(FNumberedAfter) + stored.ListIndex + 1));
     for (const auto &problems :
          {TypedValueProblems(taken, stored, n), AccountSaveProblems(taken, n), AccountNameProblems(taken)})
         if (!problems.empty())

@@ -75,10 +75,20 @@ const TProblemCase ProblemCases[] = {
                              "reads it as part of the first line, which spoils that line there. Save writes the file "
                              "without the mark."}}},
     {"a count that is no number",
-     "OPT_DYNDNS='yes'\nDYNDNS_N='\x1b x'\nDYNDNS_PROVIDER_1='EX'\n",
-     {{TKind::UnreadableCount, "DYNDNS_N holds '\\x1b x', which is no number of accounts, so no account was read. "
-                               "Save writes the number of the accounts shown; if the file holds accounts, correct "
-                               "DYNDNS_N in it first."}}},
+     "OPT_DYNDNS='yes'\nDYNDNS_N='\x1b x'\nDYNDNS_PROVIDER_1='EX'\nDYNDNS_USER_2='u'\n",
+     {{TKind::UnreadableCount,
+       "DYNDNS_N holds '\\x1b x', which is no number of accounts, so no account was read, though the file holds "
+       "variables of accounts up to number 2. Save numbers the accounts you add from 3 on, so that it overwrites none "
+       "of them, and writes DYNDNS_N as the number of the last (2 with none added): the router then reads the "
+       "file's accounts as well. If it should not, correct DYNDNS_N in the file first."}}},
+    {"a count that is no number in a file without accounts",
+     "OPT_DYNDNS='yes'\nDYNDNS_N=''\n",
+     {{TKind::UnreadableCount, "DYNDNS_N holds '', which is no number of accounts, and the file holds no account. "
+                               "Save writes the number of the accounts shown."}}},
+    {"blanks around the count",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='1 '\n" + AccountText(1, "EX", "a", "ex.net"),
+     {{TKind::BlanksInCount, "DYNDNS_N holds '1 ', which Kalmora reads as 1, as the router's shell does. Save writes "
+                             "it without the blanks, as the number of the accounts shown."}}},
     {"repeated variables with their lines",
      "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_HOST_1='a'\n# "
      "c\nDYNDNS_HOST_1='b'\nDYNDNS_N='1'\nOTHER_X='1'\nOTHER_X='2'\n",

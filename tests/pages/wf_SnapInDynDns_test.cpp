@@ -83,6 +83,7 @@ private slots:
     void DeletingTheOnlyAccountDisablesTheFields();
     void SaveTakesPendingEditsOver();
     void SaveWithAnEmptyPasswordWritesNothing();
+    void AccountsAddedWhereTheCountReadsAsNoneOverwriteNone();
     void UnknownProviderIsKeptAndMustBeChosenToUpdate();
     void FieldsUseTheFilesEncoding_data();
     void FieldsUseTheFilesEncoding();
@@ -916,6 +917,32 @@ void TestSnapInDynDns::SaveWithAnEmptyPasswordWritesNothing()
     QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must enter a password.")});
     QCOMPARE(editor.Saved(), TwoAccounts);
     QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
+}
+
+// The file's accounts were not read, but their lines stay theirs: an account
+// added is saved behind them, in every save of the file as opened.
+void TestSnapInDynDns::AccountsAddedWhereTheCountReadsAsNoneOverwriteNone()
+{
+    TEditorFixture editor;
+    const std::string file = Replaced(TwoAccounts, "DYNDNS_N='2'", "DYNDNS_N='two'");
+    editor.Start(file);
+    QVERIFY(editor.AccountNames().isEmpty());
+    editor.Click("b_New");
+    editor.Type("ed_Hostname", QStringLiteral("third"));
+    editor.Type("ed_Username", QStringLiteral("carol"));
+    editor.Type("ed_Password", QStringLiteral("pw3"));
+    editor.Save();
+    editor.Type("ed_Password", QStringLiteral("pw4"));
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    const std::string saved = editor.Saved();
+    QVERIFY(saved.find("DYNDNS_N='3'\t") == std::string::npos); // the line was there, with no comment
+    QVERIFY(saved.find("DYNDNS_N='3'\n") != std::string::npos);
+    for (const char *kept : {"DYNDNS_USER_1='alice'\nDYNDNS_PASSWORD_1='secret1'\nDYNDNS_HOST_1='home'\n",
+                             "DYNDNS_USER_2='bob'\nDYNDNS_PASSWORD_2='token2'\nDYNDNS_HOST_2='cabin'\n",
+                             "DYNDNS_USER_3='carol'\t# Username for account 3\n"
+                             "DYNDNS_PASSWORD_3='pw4'\t# Password for account 3\n"})
+        QVERIFY2(saved.find(kept) != std::string::npos, kept);
 }
 
 void TestSnapInDynDns::UnknownProviderIsKeptAndMustBeChosenToUpdate()

@@ -278,10 +278,10 @@ void TestCommandLine::CheckWarnsOfWhatTheWindowTellsOnOpening()
     const std::string count = editor.Folder().Write("count.txt", Replaced(TwoAccounts, "N='2'", "N=' 2'"));
     const TResult counted = Run({"--check", count});
     ExpectExit(counted, 0);
-    QCOMPARE(counted.Out, std::string());
-    QCOMPARE(counted.Err, std::string("kalmora: warning: DYNDNS_N holds ' 2', which is no number of accounts, so no "
-                                      "account was read. Save writes the number of the accounts shown; if the file "
-                                      "holds accounts, correct DYNDNS_N in it first.\n"));
+    QCOMPARE(counted.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
+    QCOMPARE(counted.Err, std::string("kalmora: warning: DYNDNS_N holds ' 2', which Kalmora reads as 2, as the "
+                                      "router's shell does. Save writes it without the blanks, as the number of the "
+                                      "accounts shown.\n"));
 }
 
 void TestCommandLine::WriteScriptWritesTheBytesOfTheWindowsCommand()

@@ -1034,9 +1034,11 @@ void TestKalmora::OpenWarnsOfACountThatIsNoNumberAndOfAccountsOfOneName()
     editor.Start("OPT_DYNDNS='yes'\nDYNDNS_N='x'\nDYNDNS_PROVIDER_1='DYN'\n");
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Warning).size(), 1);
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Warning).first().Text,
-             QStringLiteral("DYNDNS_N holds 'x', which is no number of accounts, so no account was read. Save writes "
-                            "the number of the accounts shown; if the file holds accounts, correct DYNDNS_N in it "
-                            "first."));
+             QStringLiteral("DYNDNS_N holds 'x', which is no number of accounts, so no account was read, though the "
+                            "file holds variables of accounts up to number 1. Save numbers the accounts you add from "
+                            "2 on, so that it overwrites none of them, and writes DYNDNS_N as the number of the last "
+                            "(1 with none added): the router then reads the file's accounts as well. If it should "
+                            "not, correct DYNDNS_N in the file first."));
     QVERIFY(editor.AccountNames().isEmpty());
 
     editor.Open(
