@@ -398,6 +398,20 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <source>DYNDNS_N holds &apos;%s&apos;, which Kalmora reads as %d, as the router&apos;s shell does. Save writes it without the blanks, as the number of the accounts shown.</source>
         <translation>DYNDNS_N enthält „%s“, was Kalmora als %d liest, wie es die Shell des Routers tut. Speichern schreibt es ohne die Leerzeichen, als die Anzahl der angezeigten Konten.</translation>
     </message>
+    <message>
+        <source>line %d (%s)</source>
+        <translation>Zeile %d (%s)</translation>
+    </message>
+    <message>
+        <source>The file %s holds lines that begin like a variable but are none, so Kalmora passes them over, while the router&apos;s shell reads them otherwise (a quote is missing, or text follows the closing quote):
+%s</source>
+        <translation>Die Datei %s enthält Zeilen, die wie eine Variable beginnen, aber keine sind; Kalmora übergeht sie daher, während die Shell des Routers sie anders liest (ein Anführungszeichen fehlt, oder hinter dem schließenden folgt Text):
+%s</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N says %d accounts, but the file holds a DYNDNS_PROVIDER_n for only %d of the numbers 1 to %d, and Kalmora shows those. Save numbers the accounts shown from 1 on and writes DYNDNS_N as their number.</source>
+        <translation>DYNDNS_N nennt %d Konten, doch die Datei enthält nur für %d der Nummern 1 bis %d ein DYNDNS_PROVIDER_n, und Kalmora zeigt diese. Speichern nummeriert die angezeigten Konten ab 1 und schreibt ihre Anzahl als DYNDNS_N.</translation>
+    </message>
 </context>
 <context>
     <name>TNameCheck</name>

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -47,6 +48,35 @@ std::string FileNames(const TNorrikConfig &config)
     for (int32_t place = 0; place < config.Files().Count(); ++place)
         names.append(place > 0 ? ", " : "").append(config.Files().At(place)->FileName);
     return names;
+}
+
+// The lines of the file that begin like a variable but are none, by their
+// numbers in the file and their names; none when it has no such line.
+std::optional<std::string> BrokenVariablesMessage(const TNorrikConfig &config, const TConfigFile &file)
+{
+    std::vector<std::string> lines;
+    size_t all = 0;
+    int32_t number = 0;
+    for (int32_t place = 0; place < config.LineCount(); ++place) {
+        const TConfigLine &line = *config.LineAt(place);
+        if (line.File() != &file)
+            continue;
+        ++number;
+        if (!line.IsComment())
+            continue;
+        const std::string_view name = TConfigLine::NameOfBrokenVariable(line.Comment());
+        if (name.empty())
+            continue;
+        if (++all <= Shown)
+            lines.push_back(Format(Translated("TLoadProblems", "line %d (%s)"), {number, name}));
+    }
+    if (all == 0)
+        return std::nullopt;
+    return Format(Translated("TLoadProblems", "The file %s holds lines that begin like a variable but are none, so "
+                                              "Kalmora passes them over, while the router's shell reads them "
+                                              "otherwise (a quote is missing, or text follows the closing quote):\n"
+                                              "%s"),
+                  {file.FileName, BoundedLines(lines, all)});
 }
 
 std::string RepeatsMessage(const TConfigFile &file, const std::vector<TDuplicateVariable> &repeated)
@@ -144,6 +174,15 @@ const TCountRule CountRules[] = {
                                                    "the accounts shown."),
                        {ShownText(*c.Stored.Text), *c.Stored.Number});
      }},
+    {TLoadProblem::TKind::CountAboveAccounts,
+     [](const TCountFacts &c) { return c.Stored.Number && *c.Stored.Number > c.Accounts; },
+     [](const TCountFacts &c) {
+         return Format(Translated("TLoadProblems",
+                                  "DYNDNS_N says %d accounts, but the file holds a DYNDNS_PROVIDER_n for only %d of "
+                                  "the numbers 1 to %d, and Kalmora shows those. Save numbers the accounts shown from "
+                                  "1 on and writes DYNDNS_N as their number."),
+                       {*c.Stored.Number, c.Accounts, *c.Stored.Number});
+     }},
 };
 
 } // namespace
@@ -220,6 +259,9 @@ std::vector<TLoadProblem> LoadProblems(const TNorrikConfig &config, std::string_
                                               "first line, which spoils that line there. Save writes the file "
                                               "without the mark."),
                                    {file.FileName})});
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        if (auto message = BrokenVariablesMessage(config, *config.Files().At(place)))
+            problems.push_back({.Kind = TLoadProblem::TKind::BrokenVariables, .Message = std::move(*message)});
     const TCountFacts count{.Stored = StoredAccountCount(config),
                             .Accounts = static_cast<int64_t>(accounts.size()),
                             .NumberedAfter = AccountsNumberedAfter(config)};

@@ -74,6 +74,15 @@ const TProblemCase ProblemCases[] = {
                              "the start of a UTF-8 file). Kalmora reads the file without it, but the router's shell "
                              "reads it as part of the first line, which spoils that line there. Save writes the file "
                              "without the mark."}}},
+    {"lines that begin like a variable but are none, and a count above the accounts",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='3'\n" + AccountText(1, "EX", "a", "ex.net")
+         + "DYNDNS_HOST_2='my router\nDYNDNS_PROVIDER_3='EX'\nOTHER=x\n# A='b\n",
+     {{TKind::BrokenVariables, "The file @ holds lines that begin like a variable but are none, so Kalmora passes "
+                               "them over, while the router's shell reads them otherwise (a quote is missing, or text "
+                               "follows the closing quote):\nline 6 (DYNDNS_HOST_2)\nline 8 (OTHER)"},
+      {TKind::CountAboveAccounts, "DYNDNS_N says 3 accounts, but the file holds a DYNDNS_PROVIDER_n for only 2 of the "
+                                  "numbers 1 to 3, and Kalmora shows those. Save numbers the accounts shown from 1 on "
+                                  "and writes DYNDNS_N as their number."}}},
     {"a count that is no number",
      "OPT_DYNDNS='yes'\nDYNDNS_N='\x1b x'\nDYNDNS_PROVIDER_1='EX'\nDYNDNS_USER_2='u'\n",
      {{TKind::UnreadableCount,
@@ -90,8 +99,8 @@ const TProblemCase ProblemCases[] = {
      {{TKind::BlanksInCount, "DYNDNS_N holds '1 ', which Kalmora reads as 1, as the router's shell does. Save writes "
                              "it without the blanks, as the number of the accounts shown."}}},
     {"repeated variables with their lines",
-     "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_HOST_1='a'\n# "
-     "c\nDYNDNS_HOST_1='b'\nDYNDNS_N='1'\nOTHER_X='1'\nOTHER_X='2'\n",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='0'\nDYNDNS_HOST_1='a'\n# "
+     "c\nDYNDNS_HOST_1='b'\nDYNDNS_N='0'\nOTHER_X='1'\nOTHER_X='2'\n",
      {{TKind::RepeatedVariables, "The file @ sets these DynDNS variables more than once:\n"
                                  "DYNDNS_N (lines 2, 6)\nDYNDNS_HOST_1 (lines 3, 5)"
                                      + RepeatsEnd}}},
