@@ -171,10 +171,6 @@ jedem Qt-Programm.</translation>
         <translation>Die Version zeigen und beenden.</translation>
     </message>
     <message>
-        <source>Write the update script for the accounts of FILE to OUT without the window, as Generate Script does: with the same checks, and readable, writable and executable by its owner only.</source>
-        <translation>Das Aktualisierungsskript für die Konten von FILE ohne das Fenster nach OUT schreiben, wie Skript erzeugen es tut: mit denselben Prüfungen, und nur für seinen Eigentümer lesbar, schreibbar und ausführbar.</translation>
-    </message>
-    <message>
         <source>With --check or --write-script: read the provider definitions from PATH instead of the dyndns.conf that the window would find.</source>
         <translation>Mit --check oder --write-script: die Anbieterdefinitionen aus PATH lesen statt aus der dyndns.conf, die das Fenster finden würde.</translation>
     </message>
@@ -230,6 +226,10 @@ Geben Sie eine mit --providers an.</translation>
         <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, how the router will send the request (over TLS or plain HTTP) and the request itself, with *** for the password and the secret; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status: what the window warns of on opening FILE, and single quotes in values.</source>
         <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, wie der Router die Anfrage senden wird (über TLS oder unverschlüsselt über HTTP), und die Anfrage selbst, mit *** für Passwort und Geheimnis; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern: wovor das Fenster beim Öffnen von FILE warnt, und einfache Anführungszeichen in Werten.</translation>
     </message>
+    <message>
+        <source>Write the update script for the accounts of FILE to OUT without the window, as Generate Script does: with the same checks, and readable, writable and executable by its owner only. What --check refuses it refuses too, and it tells the same problems and warnings.</source>
+        <translation>Das Aktualisierungsskript für die Konten von FILE ohne das Fenster nach OUT schreiben, wie Skript erzeugen es tut: mit denselben Prüfungen, und nur für seinen Eigentümer lesbar, schreibbar und ausführbar. Was --check ablehnt, lehnt es ebenfalls ab, und es meldet dieselben Probleme und Warnungen.</translation>
+    </message>
 </context>
 <context>
     <name>TDynDnsAccounts</name>
@@ -252,6 +252,17 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>The accounts cannot be saved behind account %d of the file: their numbers would pass %d. Correct DYNDNS_N in the file first.</source>
         <translation>Die Konten lassen sich nicht hinter Konto %d der Datei speichern: Ihre Nummern gingen über %d hinaus. Korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>TDynDnsCheck</name>
+    <message>
+        <source>The DynDNS package is switched off (OPT_DYNDNS is &apos;%s&apos;, not &apos;yes&apos;), so the router sends none of its updates.</source>
+        <translation>Das DynDNS-Paket ist ausgeschaltet (OPT_DYNDNS ist „%s“, nicht „yes“), daher sendet der Router keine seiner Aktualisierungen.</translation>
+    </message>
+    <message>
+        <source>No account was read from the file, so the update script updates no name.</source>
+        <translation>Aus der Datei wurde kein Konto gelesen, daher aktualisiert das Aktualisierungsskript keinen Namen.</translation>
     </message>
 </context>
 <context>

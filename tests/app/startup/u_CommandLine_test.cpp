@@ -99,6 +99,8 @@ private slots:
     void WriteScriptWritesTheBytesOfTheWindowsCommand();
     void WriteScriptRefusesWithoutWritingAnything();
     void WriteScriptRefusesAProviderValueWithANul();
+    void WriteScriptRefusesWhatCheckRefuses_data();
+    void WriteScriptRefusesWhatCheckRefuses();
     void WriteScriptRefusesAFileItReads_data();
     void WriteScriptRefusesAFileItReads();
     void AScriptWrittenButNotYetDurableIsToldWithSuccess();
@@ -344,6 +346,45 @@ void TestCommandLine::WriteScriptRefusesAProviderValueWithANul()
                      + providers + ")\n");
     }
     QVERIFY(!QFileInfo::exists(FileNameText(script)));
+}
+
+void TestCommandLine::WriteScriptRefusesWhatCheckRefuses_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err"); // empty: whatever --check tells
+    QTest::newRow("no switch") << QByteArray(Replaced(TwoAccounts, "OPT_DYNDNS='yes'\n", "").c_str()) << 1
+                               << QByteArray("kalmora: The configuration holds no OPT_DYNDNS switch, so the DynDNS "
+                                             "settings cannot be saved into it.\n");
+    // Any file is read as lines: a program holds no switch either.
+    QTest::newRow("a program") << QByteArray::fromStdString(ReadBytes("/bin/ls")) << 1 << QByteArray();
+    QTest::newRow("switched off") << QByteArray(Replaced(TwoAccounts, "OPT_DYNDNS='yes'", "OPT_DYNDNS='no'").c_str())
+                                  << 0
+                                  << QByteArray("kalmora: warning: The DynDNS package is switched off (OPT_DYNDNS is "
+                                                "'no', not 'yes'), so the router sends none of its updates.\n");
+    QTest::newRow("no account") << QByteArray("OPT_DYNDNS='yes'\nDYNDNS_N='0'\n") << 0
+                                << QByteArray("kalmora: warning: No account was read from the file, so the update "
+                                              "script updates no name.\n");
+}
+
+// Both tell the same, and a problem leaves no script behind.
+void TestCommandLine::WriteScriptRefusesWhatCheckRefuses()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    const TEditorFixture editor;
+    const std::string package = editor.Folder().Write("dyndns.txt", file.toStdString());
+    const std::string script = editor.Folder().Path("ip-up.dyndns");
+    const TResult checked = Run({"--check", package});
+    const TResult written = Run({"--write-script", script, package});
+    ExpectExit(checked, status);
+    ExpectExit(written, status);
+    QVERIFY(!checked.Err.empty());
+    if (!err.isEmpty())
+        QCOMPARE(checked.Err, err.toStdString());
+    QCOMPARE(written.Err, checked.Err);
+    QCOMPARE(QFileInfo::exists(FileNameText(script)), status == 0);
 }
 
 void TestCommandLine::WriteScriptRefusesAFileItReads_data()
