@@ -206,17 +206,20 @@ private:
 constexpr std::string_view FullNamesPlaceholder = "DYNDNS_HOST.DYNDNS_DOMAIN";
 
 // The full names of a host list and its domain, both percent-encoded: the
-// list's commas stand as "%2C", which nothing else encodes to, as "%" is
-// "%25".
+// list's commas stand as "%2C" and "@" as "%40", which nothing else encodes
+// to, as "%" is "%25". "@" is the domain itself: "@.example.org" is no name
+// that a provider takes for it.
 std::string FullNames(std::string_view hosts, std::string_view domain)
 {
     constexpr std::string_view Comma = "%2C";
+    constexpr std::string_view TheDomain = "%40";
     std::string names;
     for (size_t start = 0;;) {
         const size_t comma = hosts.find(Comma, start);
-        names.append(hosts.substr(start, comma == std::string_view::npos ? comma : comma - start))
-            .append(".")
-            .append(domain);
+        const std::string_view host = hosts.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        if (host != TheDomain)
+            names.append(host).append(".");
+        names.append(domain);
         if (comma == std::string_view::npos)
             return names;
         names.append(Comma);

@@ -444,7 +444,8 @@ TEST_F(DynDnsScript, ChecksTheServersNameOrAddressOverTls)
 }
 
 // Where the template joins host and domain, each name of a host list gets
-// the domain; where it takes the host alone, the list goes as it is.
+// the domain; where it takes the host alone, the list goes as it is, "@"
+// too.
 TEST_F(DynDnsScript, GivesEveryNameOfAHostListItsDomain)
 {
     const struct {
@@ -457,6 +458,10 @@ TEST_F(DynDnsScript, GivesEveryNameOfAHostListItsDomain)
         {"/u?h=${DYNDNS_HOST}&d=${DYNDNS_DOMAIN}", "home,office", "/u?h=home%2Coffice&d=d.example"},
         {"/u?h=${DYNDNS_HOST}-${DYNDNS_DOMAIN}", "a,b", "/u?h=a%2Cb-d.example"},
         {"/u?h=${DYNDNS_HOST}.${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "a,b", "/u?h=a%2Cb.a.d.example%2Cb.d.example"},
+        // "@" is the domain itself, where the template joins it with a host.
+        {"/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "@", "/u?h=d.example"},
+        {"/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "www,@", "/u?h=www.d.example%2Cd.example"},
+        {"/u?h=${DYNDNS_HOST}&d=${DYNDNS_DOMAIN}", "@", "/u?h=%40&d=d.example"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Template);
