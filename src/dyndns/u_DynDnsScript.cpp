@@ -166,14 +166,14 @@ std::optional<TPlaceholder> NextRequestPlaceholder(std::string_view text, size_t
 }
 
 // A double-quoted shell word, appended to a text: the template's own text
-// escaped, the values as they are. The shell reads the longest name after a
-// "$", so a bare reference such as $MYIP followed by a letter, digit or "_"
-// gets its braces.
+// (escaped, for the script), the values as they are. The shell reads the
+// longest name after a "$", so a bare reference such as $MYIP followed by a
+// letter, digit or "_" gets its braces.
 class TShellWord {
 public:
     explicit TShellWord(std::string &text) : FText(text) {}
 
-    void EscapedLiteral(std::string_view piece) { Append(piece); }
+    void Literal(std::string_view piece) { Append(piece); }
     void Value(std::string_view value)
     {
         Append(value);
@@ -265,18 +265,25 @@ public:
             if (piece.Placeholder)
                 valueOf(placeholder++, word);
             else
-                word.EscapedLiteral(piece.Escaped);
+                word.Literal(piece.Escaped);
         }
     }
 
-    // The target as the server gets it; valueOf(k) is the k-th placeholder's value.
+    // The target as the server gets it, the router's address as the
+    // script's reference to it, braced where the braces matter ("${MYIP}d",
+    // unlike a literal "$MYIPd"); valueOf(k) is the k-th placeholder's value.
     template <typename TValueOf>
     std::string Shown(TValueOf valueOf) const
     {
         std::string shown;
+        TShellWord word(shown);
         size_t placeholder = 0;
-        for (const TPiece &piece : FPieces)
-            shown += piece.Placeholder ? valueOf(placeholder++) : piece.Text;
+        for (const TPiece &piece : FPieces) {
+            if (piece.Placeholder)
+                word.Value(valueOf(placeholder++));
+            else
+                word.Literal(piece.Text);
+        }
         return shown;
     }
 

@@ -331,13 +331,16 @@ TEST_F(DynDnsScriptTarget, BracesMyIpWhereANameCharacterFollows)
     }
 }
 
-// What --check shows is what the script sends: a bare $MYIP is the address too.
+// What --check shows is what the script sends: a bare $MYIP is the address
+// too, braced where a name character follows, as a literal $MYIPd is not.
 TEST_F(DynDnsScript, ShowsTheRequestWithItsAddressAndWithoutThePassword)
 {
-    Define({{"X", "X", "/u?a=$MYIP&b=${MYIP}&p=${DYNDNS_PASSWORD}&u=${DYNDNS_USER}", "x.example", 80, true}});
+    Define({{"X", "X", "/u?a=$MYIP&b=${MYIP}&p=${DYNDNS_PASSWORD}&u=${DYNDNS_USER}&c=${MYIP}d&e=$MYIPd", "x.example",
+             80, true}});
     Add("X", "a b", "secret", "h", "d");
     EXPECT_EQ(ShownRequest(*Accounts[0], Providers->Providers(0)),
-              (std::vector<std::string>{"GET /u?a=$MYIP&b=$MYIP&p=***&u=a%20b HTTP/1.1", "Authorization: Basic ***"}));
+              (std::vector<std::string>{"GET /u?a=$MYIP&b=$MYIP&p=***&u=a%20b&c=${MYIP}d&e=$MYIPd HTTP/1.1",
+                                        "Authorization: Basic ***"}));
 }
 
 TEST(ToNativePath, TurnsBothDelimitersIntoTheSystemsOne)
