@@ -270,7 +270,7 @@ std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &pr
         return provider->Id();
     refuse(Format(Translated("TDynDnsAccounts", "The account %s has no provider that the provider definitions know. "
                                                 "Choose a provider for it, then save again."),
-                  {account.FullName()}));
+                  {ShownText(account.FullName())}));
     return {};
 }
 
@@ -282,12 +282,13 @@ bool IsPlain(std::string_view value)
 }
 
 // Names the variable and the account, never the value: it may be a password.
+// The account's name is shown escaped, as a NUL in it would end the message.
 void RefuseValue(const std::string &name, const TDynDnsEntry *account, const TSaveRefusal &refuse)
 {
     if (account != nullptr)
         refuse(Format(Translated("TDynDnsAccounts", "The account %s cannot be saved: %s would not read back unchanged "
                                                     "from the file (a line break, or a quote followed by \"#\")."),
-                      {account->FullName(), name}));
+                      {ShownText(account->FullName()), name}));
     else
         refuse(Format(Translated("TDynDnsAccounts", "%s cannot be saved: it would not read back unchanged from the "
                                                     "file (a line break, or a quote followed by \"#\")."),

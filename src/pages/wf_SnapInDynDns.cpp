@@ -172,6 +172,14 @@ std::string BytesOf(const QString &text, const QString &label, TTextEncoding enc
     return std::move(*bytes);
 }
 
+// The account's name as a question shows it: its control bytes escaped, as
+// every message shows them, so that a NUL or an escape sequence read from
+// the file shows as what it is.
+QString ShownName(const TDynDnsEntry &account, TTextEncoding encoding)
+{
+    return FieldText(ShownText(account.FullName()), encoding);
+}
+
 // A text of the provider definitions, a file of their own, decoded as its
 // own bytes read: UTF-8 where they are that, else Latin-1.
 QString ProviderText(std::string_view bytes)
@@ -848,7 +856,7 @@ void Tfr_SnapInDynDns::AskAboutPlaceholders(const TDynDnsEntry *pending)
         const bool password = values.Password == placeholders.Password;
         if (!username && !password)
             continue;
-        const QString name = FieldText(values.FullName(), FEncoding);
+        const QString name = ShownName(values, FEncoding);
         const QString text =
             !password ? tr("The new account \"%1\" still has the user name that New filled in.").arg(name)
             : !username
@@ -918,7 +926,7 @@ void Tfr_SnapInDynDns::AskSaveEntry()
     const TUserDialogs::TQuestion question{
         .Text = tr("You have changed the entry\n\"%1\".\n"
                    "Do you want to keep the edits in the account (written with the next Save)?")
-                    .arg(FieldText(CurrentEntry->FullName(), FEncoding)),
+                    .arg(ShownName(*CurrentEntry, FEncoding)),
         .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
         .EscapeAnswer = TAnswer::Cancel,
     };
@@ -988,8 +996,7 @@ void Tfr_SnapInDynDns::b_DeleteClick()
         return;
     using TAnswer = TUserDialogs::TAnswer;
     const TUserDialogs::TQuestion question{
-        .Text =
-            tr("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName(), FEncoding)),
+        .Text = tr("Do you really want to delete the entry\n\"%1\"?").arg(ShownName(*CurrentEntry, FEncoding)),
         .Choices = {{tr("&Delete"), TAnswer::Yes}, {tr("Cancel"), TAnswer::No}},
         .EscapeAnswer = TAnswer::No,
     };

@@ -342,6 +342,23 @@ TEST_F(DynDnsAccounts, AValueThatCannotBeStoredIsRefusedByNameNotByValue)
     EXPECT_EQ(AccountSaveProblems(*read.Accounts[1], 2), std::vector<std::string>{});
 }
 
+// A message is a C string on its way to the user: a NUL read from the file
+// would end it.
+TEST_F(DynDnsAccounts, ARefusalShowsTheAccountsControlBytesEscaped)
+{
+    Load("OPT_DYNDNS='yes'\n");
+    TDynDnsEntry lost;
+    lost.Provider = "Nobody";
+    lost.Hostname = "ho\0me"s;
+    ExpectRefused({&lost}, "The account ho\\x00me.duckdns.org has no provider that the provider definitions know. "
+                           "Choose a provider for it, then save again.");
+    TDynDnsEntry broken(Providers);
+    broken.Domain = "d\x1b[2J";
+    broken.Password = "x' #y";
+    ExpectRefused({&broken}, "The account new.d\\x1b[2J cannot be saved: DYNDNS_PASSWORD_1 would not read back "
+                             "unchanged from the file (a line break, or a quote followed by \"#\").");
+}
+
 // The router's script is where a control byte does harm, and Generate Script
 // refuses it there; Save writes such values back as they were read, so that
 // the package can still be switched off.

@@ -52,6 +52,8 @@ private slots:
     void AQuoteIsAskedAboutOnce_data();
     void AQuoteIsAskedAboutOnce();
     void SecretFollowsUserAndPassword();
+    void AValueIsShownAndHashedAsStored();
+    void QuestionsShowTheNamesControlBytesEscaped();
     void ChoosingAProviderRefillsTheDomains();
     void TypedDomainIsStoredAsTyped();
     void SwitchingAccountsAsksAboutEdits_data();
@@ -422,6 +424,35 @@ void TestSnapInDynDns::SecretFollowsUserAndPassword()
     QVERIFY(secret->isReadOnly());
     QCOMPARE(secret->toolTip(),
              QStringLiteral("The secret is automatically calculated and only displayed just in case you are curious."));
+}
+
+// A value may begin with U+FEFF, which a decoder would take for a byte-order
+// mark and drop: the secret shown must be the one saved.
+void TestSnapInDynDns::AValueIsShownAndHashedAsStored()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'secret1'", "'\xEF\xBB\xBFsecret1'"));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("\uFEFFsecret1"));
+    const QString shown = editor.Find<QLineEdit>("ed_Secret")->text();
+    QCOMPARE(shown, QString::fromStdString(CalcSecret("alice:\xEF\xBB\xBFsecret1")));
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='\xEF\xBB\xBFsecret1'\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_SECRET_1='" + shown.toStdString() + "'") != std::string::npos);
+}
+
+void TestSnapInDynDns::QuestionsShowTheNamesControlBytesEscaped()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'cabin'", std::string("'ca\0b\x1b[2J'", 10)));
+    editor.SelectAccount(1);
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    editor.Click("b_Delete");
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text,
+             QStringLiteral("Do you really want to delete the entry\n\"ca\\x00b\\x1b[2J.duckdns.org\"?"));
 }
 
 void TestSnapInDynDns::ChoosingAProviderRefillsTheDomains()

@@ -463,6 +463,9 @@ void TestCommandLine::FileNamesAreTheirBytes()
 
     const TCommandLine window({QStringLiteral("kalmora"), FileNameText("in\xFF.txt")});
     QCOMPARE(FileNameBytes(window.WindowFile()), editor.Folder().Path("in\xFF.txt"));
+    // U+FEFF is a character of a name, wherever it stands, and no mark to drop.
+    const std::string marked = "\xEF\xBB\xBFin\xEF\xBB\xBF.txt";
+    QCOMPARE(FileNameBytes(FileNameText(marked)), marked);
 }
 
 void TestCommandLine::TheWindowsFileIsMadeFull()
