@@ -115,8 +115,38 @@ TReplacementFile::TPut TReplacementFile::Exchange(const struct stat &expected)
         FNamed.clear();
         return TPut::Done;
     }
-    renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_EXCHANGE);
+    GiveBack();
     return TPut::Changed;
+}
+
+// Puts what the swap took back under the name, until the name beside holds
+// this file again, which the destructor removes. A program that keeps moving
+// names meanwhile may have put something else under the name by then, the
+// file that was read among them: it goes back too, and never stays under the
+// name beside, a few times at most.
+void TReplacementFile::GiveBack()
+{
+    for (int attempt = 0; attempt < NamingTries; ++attempt) {
+        struct stat beside {};
+        if (fstatat(FFolder, FNamed.c_str(), &beside, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Moved away by another program: there is nothing left to remove.
+            if (errno == ENOENT)
+                FNamed.clear();
+            return;
+        }
+        struct stat own {};
+        if (fstat(FFile.Get(), &own) == 0 && SameFile(beside, own))
+            return;
+        if (renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_EXCHANGE) == 0)
+            continue;
+        // The name is free by now: what the name beside holds goes there alone.
+        if (errno == ENOENT && renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_NOREPLACE) == 0) {
+            FNamed.clear();
+            return;
+        }
+        if (errno != ENOENT && errno != EEXIST)
+            return;
+    }
 }
 
 // The name is looked at right before the rename: a change in between goes unseen.
