@@ -14,6 +14,8 @@ constexpr mode_t OwnerReadWrite = S_IRUSR | S_IWUSR;
 // Names are random, so a clash with another program's file is rare; a few
 // tries end the rare cases.
 constexpr int NamingTries = 100;
+// Bounded, so that a program that keeps moving names cannot hold a save for ever.
+constexpr int GivingBackTries = 100;
 
 std::string NameBeside(const std::string &name)
 {
@@ -123,10 +125,10 @@ TReplacementFile::TPut TReplacementFile::Exchange(const struct stat &expected)
 // this file again, which the destructor removes. A program that keeps moving
 // names meanwhile may have put something else under the name by then, the
 // file that was read among them: it goes back too, and never stays under the
-// name beside, a few times at most.
+// name beside.
 void TReplacementFile::GiveBack()
 {
-    for (int attempt = 0; attempt < NamingTries; ++attempt) {
+    for (int attempt = 0; attempt < GivingBackTries; ++attempt) {
         struct stat beside {};
         if (fstatat(FFolder, FNamed.c_str(), &beside, AT_SYMLINK_NOFOLLOW) != 0) {
             // Moved away by another program: there is nothing left to remove.
