@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -598,18 +599,22 @@ void PrintTo(const TExchangeCase &row, std::ostream *out)
     *out << row.Name;
 }
 
-class FileWriterExchanges : public ::testing::TestWithParam<TExchangeCase> {};
+// In a folder of nobody's, or in a sticky folder of root's that everyone may
+// write to, where nobody may move only what is theirs.
+class FileWriterExchanges : public ::testing::TestWithParam<std::tuple<TExchangeCase, bool>> {};
 
 TEST_P(FileWriterExchanges, AFileExchangedMeanwhileIsNeitherWrittenNorLeftBehind)
 {
     if (!RunningAsRoot())
         GTEST_SKIP() << "needs root, to save another user's file while that user races the save";
-    const TExchangeCase &c = GetParam();
+    const auto &[c, shared] = GetParam();
     TScratchDir dir;
     const std::string program = dir.Write("program", "#!/bin/sh\nid\n");
     ASSERT_EQ(chmod(program.c_str(), 04755), 0);
     const std::string theirs = dir.Path("theirs");
-    ASSERT_EQ(mkdir(theirs.c_str(), 0755) | chown(theirs.c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(
+        shared ? chmod(theirs.c_str(), 01777) : chown(theirs.c_str(), Nobody, Nobody) | chmod(theirs.c_str(), 0755), 0);
     const std::string path = theirs + "/dyndns.txt";
     WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n");
     ASSERT_EQ(chown(path.c_str(), Nobody, Nobody) | chmod(path.c_str(), 0640), 0);
@@ -665,7 +670,16 @@ TEST_P(FileWriterExchanges, AFileExchangedMeanwhileIsNeitherWrittenNorLeftBehind
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FileWriterExchanges, ::testing::ValuesIn(ExchangeCases), TRowNames());
+// A second name of root's program is root's: nobody may not move it in a sticky folder.
+const std::tuple<TExchangeCase, bool> ExchangeRows[] = {
+    {ExchangeCases[0], false}, {ExchangeCases[1], false}, {ExchangeCases[2], false}, {ExchangeCases[3], false},
+    {ExchangeCases[0], true},  {ExchangeCases[2], true},  {ExchangeCases[3], true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FileWriterExchanges, ::testing::ValuesIn(ExchangeRows),
+                         [](const ::testing::TestParamInfo<std::tuple<TExchangeCase, bool>> &row) {
+                             return TestNameOf(std::string(std::get<0>(row.param).Name)
+                                               + (std::get<1>(row.param) ? ", in a sticky folder" : ""));
+                         });
 
 // Root saves into a folder of nobody's, who keeps exchanging the folder with
 // a link to a folder of root's alone: root's folder gets no file, and its
