@@ -3,10 +3,12 @@
 #include "u_PinnedFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -17,15 +19,27 @@ constexpr int NamingTries = 100;
 // Bounded, so that a program that keeps moving names cannot hold a save for ever.
 constexpr int GivingBackTries = 100;
 
+std::mt19937 &Random()
+{
+    static std::mt19937 random{std::random_device{}()};
+    return random;
+}
+
 std::string NameBeside(const std::string &name)
 {
     static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> letter(0, sizeof Letters - 2);
     std::string beside = name + ".";
     for (int i = 0; i < 6; ++i)
-        beside += Letters[letter(random)];
+        beside += Letters[letter(Random())];
     return beside;
+}
+
+// A program that moves names in step with the tries to give back would hand
+// back the same each time: a pause of a random length breaks the step.
+void PauseAtRandom()
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 100)(Random())));
 }
 
 // A file system that cannot swap two names, or a kernel without renameat2.
@@ -139,8 +153,10 @@ void TReplacementFile::GiveBack()
         struct stat own {};
         if (fstat(FFile.Get(), &own) == 0 && SameFile(beside, own))
             return;
-        if (renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_EXCHANGE) == 0)
+        if (renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_EXCHANGE) == 0) {
+            PauseAtRandom();
             continue;
+        }
         // The name is free by now: what the name beside holds goes there alone.
         if (errno == ENOENT && renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_NOREPLACE) == 0) {
             FNamed.clear();
