@@ -238,6 +238,8 @@ std::vector<std::string> ChunkedLines(std::span<const TRawLine> body)
             break;
         size_t left = *size;
         bool broken = false;
+        // Data that ends with an LF leaves the chunk's CR LF a line of its own.
+        bool endsAtLf = false;
         while (left > 0 && !broken && next != body.end()) {
             const TRawLine &raw = *next++;
             const size_t length = raw.Text.size();
@@ -245,6 +247,7 @@ std::vector<std::string> ChunkedLines(std::span<const TRawLine> body)
                 lines.push_back(pending.append(raw.Text));
                 pending.clear();
                 left -= length + 1;
+                endsAtLf = left == 0;
             } else if (length == left + 1 && raw.Text.ends_with('\r')) {
                 pending.append(raw.Text.substr(0, left));
                 left = 0;
@@ -254,7 +257,9 @@ std::vector<std::string> ChunkedLines(std::span<const TRawLine> body)
             } else
                 broken = true;
         }
-        if (broken)
+        if (endsAtLf && next != body.end() && WithoutCr(next->Text).empty())
+            ++next;
+        else if (broken || endsAtLf)
             break;
     }
     if (!pending.empty())

@@ -66,12 +66,12 @@ std::string VerdictAdvice(const TJudgement &judgement);
 //    line: a size line, its CR dropped, is 1 to 7 hex digits, up to a ";",
 //    space or tab; a size of 0 ends the body. Then, while the chunk has data
 //    left, each line of n bytes: if n + 1 fit in what is left, the line and
-//    its LF are data (a line of the body ends there); else if n is what is
-//    left plus one and the line ends with CR, the bytes before the CR are
-//    data that a later chunk continues; else if no LF followed and n fit,
-//    the line is data and the reply ends; else the body ends. A line that
-//    is no size line ends the body too, and whatever data is left over is
-//    a last line.
+//    its LF are data (a line of the body ends there), and where they fill
+//    the chunk the next line must be empty; else if n is what is left plus
+//    one and the line ends with CR, the bytes before the CR are data that a
+//    later chunk continues; else if no LF followed and n fit, the line is
+//    data and the reply ends; else the body ends. A line that is no size
+//    line ends the body too, and data left over is a last line.
 //  - 3xx: redirected; 5xx: server error; other statuses outside 2xx and 4xx
 //    (1xx among them): unknown reply. For 2xx and 4xx a body line is
 //    compared from its first byte that is no space or tab; lines that are
