@@ -112,11 +112,6 @@ constexpr bool WorstFirst()
 }
 static_assert(std::size(RuleVerdicts) == ReplyKinds && WorstFirst());
 
-// The kinds as the definitions file lists them, for a person to read.
-constexpr TReplyKind ShownKinds[] = {TReplyKind::Good,   TReplyKind::Unchanged, TReplyKind::BadAuth,
-                                     TReplyKind::NoHost, TReplyKind::Blocked,   TReplyKind::Refused,
-                                     TReplyKind::Wait};
-
 const TVerdictRow &RowOf(TVerdict verdict)
 {
     return Verdicts[static_cast<size_t>(verdict)];
@@ -390,7 +385,9 @@ std::vector<std::string> ShownReplyRules(const TReplyRules &rules)
     if (rules.Empty())
         return {"replies judged by the HTTP status alone"};
     std::vector<std::string> shown = {LinesText(rules.Lines())};
-    for (const TReplyKind kind : ShownKinds) {
+    // In the order of the kinds, which is that of the variables in the file's header.
+    for (size_t place = 0; place < ReplyKinds; ++place) {
+        const auto kind = static_cast<TReplyKind>(place);
         const TReplyRules::TPatterns &patterns = rules.Patterns(kind);
         if (patterns.empty())
             continue;
