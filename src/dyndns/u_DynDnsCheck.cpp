@@ -4,6 +4,7 @@
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
 #include "u_LoadProblems.h"
+#include "u_ReplyVerdict.h"
 
 #include <unordered_set>
 
@@ -86,6 +87,12 @@ std::vector<std::string> TDynDnsCheck::RequestLines(size_t place) const
     for (std::string &line : ShownRequest(account, *provider))
         lines.push_back(std::move(line));
     return lines;
+}
+
+std::vector<std::string> TDynDnsCheck::ReplyRuleLines(size_t place) const
+{
+    const TProviderData *provider = ProviderOf(*FAccountList.at(place), FProviders);
+    return provider != nullptr ? ShownReplyRules(provider->ReplyRules()) : std::vector<std::string>();
 }
 
 std::vector<std::string> TDynDnsCheck::Warnings() const
