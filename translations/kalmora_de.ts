@@ -511,6 +511,18 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <source>Cannot write file %s: the symbolic link %s lies in %s, a folder that other users may change, so the script is not written through it. Give the name of the file it points to, or write the script into a folder that only you can change.</source>
         <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s liegt in %s, einem Ordner, den andere Benutzer ändern dürfen; das Skript wird daher nicht über sie geschrieben. Geben Sie den Namen der Datei an, auf die sie zeigt, oder schreiben Sie das Skript in einen Ordner, den nur Sie ändern können.</translation>
     </message>
+    <message>
+        <source>Cannot write file %s: the symbolic link %s belongs to %s and leads to %s, which does not exist. As root, Kalmora follows another user&apos;s link only to a file or folder of that user&apos;s. Give the name of the file it points to, or remove the link.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s gehört %s und führt zu %s, das es nicht gibt. Als root folgt Kalmora der Verknüpfung eines anderen Benutzers nur zu einer Datei oder einem Ordner dieses Benutzers. Geben Sie den Namen der Datei an, auf die sie zeigt, oder entfernen Sie die Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>Cannot open file %s: the symbolic link %s belongs to %s, but %s, where it leads, belongs to %s. As root, Kalmora follows another user&apos;s link only to a file or folder of that user&apos;s. Give the name of the file it points to, or remove the link.</source>
+        <translation>Die Datei %s kann nicht geöffnet werden: Die symbolische Verknüpfung %s gehört %s, aber %s, wohin sie führt, gehört %s. Als root folgt Kalmora der Verknüpfung eines anderen Benutzers nur zu einer Datei oder einem Ordner dieses Benutzers. Geben Sie den Namen der Datei an, auf die sie zeigt, oder entfernen Sie die Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s: the symbolic link %s belongs to %s, but %s, where it leads, belongs to %s. As root, Kalmora follows another user&apos;s link only to a file or folder of that user&apos;s. Give the name of the file it points to, or remove the link.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s gehört %s, aber %s, wohin sie führt, gehört %s. Als root folgt Kalmora der Verknüpfung eines anderen Benutzers nur zu einer Datei oder einem Ordner dieses Benutzers. Geben Sie den Namen der Datei an, auf die sie zeigt, oder entfernen Sie die Verknüpfung.</translation>
+    </message>
 </context>
 <context>
     <name>TQtText</name>
@@ -618,6 +630,10 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <source>The file %s has been written, but it may not be on disk for good yet: its folder could not be synced (%s). Until the system has written it out, a power cut could bring back the old content.</source>
         <translation>Die Datei %s wurde geschrieben, ist aber womöglich noch nicht dauerhaft auf dem Datenträger: Ihr Ordner konnte nicht synchronisiert werden (%s). Bis das System sie ausgeschrieben hat, könnte ein Stromausfall den alten Inhalt zurückbringen.</translation>
     </message>
+    <message>
+        <source>The file %s was saved as a new file of yours, open to you alone: its name no longer held the file that Kalmora opened, which belonged to %s, and only root may give a new file to another user or to a group one is not in. Give access back with chmod or setfacl where it is needed.</source>
+        <translation>Die Datei %s wurde als neue Datei gespeichert, die Ihnen gehört und nur Ihnen offensteht: Ihr Name bezeichnete nicht mehr die Datei, die Kalmora geöffnet hatte und die %s gehörte, und nur root darf eine neue Datei einem anderen Benutzer oder einer Gruppe geben, der man nicht angehört. Geben Sie Zugriff mit chmod oder setfacl zurück, wo er nötig ist.</translation>
+    </message>
 </context>
 <context>
     <name>TScriptOutput</name>
@@ -632,6 +648,17 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
     <message>
         <source>The script cannot be written to %s: that is %s, which the script is made from. Choose another name for the script.</source>
         <translation>Das Skript kann nicht nach %s geschrieben werden: Das ist %s, woraus das Skript entsteht. Wählen Sie einen anderen Namen für das Skript.</translation>
+    </message>
+</context>
+<context>
+    <name>TUserNames</name>
+    <message>
+        <source>user %s</source>
+        <translation>Benutzer %s</translation>
+    </message>
+    <message>
+        <source>group %s</source>
+        <translation>Gruppe %s</translation>
     </message>
 </context>
 <context>
@@ -759,12 +786,6 @@ Möchten Sie Ihre Änderungen speichern?</translation>
         <translation>Keine Datei ist geöffnet. Öffnen Sie eine mit Datei, Öffnen (Strg+O), oder ziehen Sie eine auf dieses Fenster.</translation>
     </message>
     <message>
-        <source>The file %1 was changed by another program after Kalmora opened it.
-Overwrite it with your changes, or reload it and drop your changes?</source>
-        <translation>Die Datei %1 wurde von einem anderen Programm geändert, nachdem Kalmora sie geöffnet hat.
-Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwerfen?</translation>
-    </message>
-    <message>
         <source>&amp;Reload</source>
         <translation>&amp;Neu laden</translation>
     </message>
@@ -777,6 +798,24 @@ Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwer
     <message>
         <source>Saved %1</source>
         <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>The file %1 was removed after Kalmora opened it.
+Save it anew with your changes?</source>
+        <translation>Die Datei %1 wurde entfernt, nachdem Kalmora sie geöffnet hat.
+Mit Ihren Änderungen neu speichern?</translation>
+    </message>
+    <message>
+        <source>The file %1 is now a different file, owned by %2: another program put it in the place of the file that Kalmora opened.</source>
+        <translation>Die Datei %1 ist jetzt eine andere Datei, die %2 gehört: Ein anderes Programm hat sie an die Stelle der Datei gesetzt, die Kalmora geöffnet hat.</translation>
+    </message>
+    <message>
+        <source>The file %1 was changed by another program after Kalmora opened it.</source>
+        <translation>Die Datei %1 wurde von einem anderen Programm geändert, nachdem Kalmora sie geöffnet hat.</translation>
+    </message>
+    <message>
+        <source>Overwrite it with your changes, or reload it and drop your changes?</source>
+        <translation>Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwerfen?</translation>
     </message>
 </context>
 <context>
