@@ -4,6 +4,10 @@
 #include "u_BwFileWriter.h"
 #include "u_FileIdentity.h"
 #include "u_PinnedFile.h"
+#include "u_UserNames.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -56,6 +60,20 @@ bool TConfigFile::UnchangedOnDisk() const
     if (pin == nullptr || !pin->StillNamed())
         return false;
     return pin->File() < 0 || FState->OnDisk.StillHolds(pin->File(), FState->Content.View());
+}
+
+TDiskChange TConfigFile::ChangeOnDisk() const
+{
+    using TKind = TDiskChange::TKind;
+    if (UnchangedOnDisk())
+        return {};
+    const TPinnedFile *pin = FState->Pin.get();
+    if (pin == nullptr || pin->StillNamed())
+        return {.Kind = TKind::Changed, .Owner = {}};
+    struct stat named {};
+    if (!pin->NamedStatus(named))
+        return {.Kind = errno == ENOENT ? TKind::Removed : TKind::Changed, .Owner = {}};
+    return {.Kind = TKind::Replaced, .Owner = UserText(named.st_uid)};
 }
 
 void TConfigFile::TakeRead(TBwFileReader &reader)

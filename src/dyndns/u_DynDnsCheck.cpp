@@ -5,6 +5,7 @@
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
 #include "u_LoadProblems.h"
+#include "u_ReplyVerdict.h"
 #include "u_Translated.h"
 
 #include <unordered_set>
@@ -111,6 +112,12 @@ std::vector<std::string> TDynDnsCheck::RequestLines(size_t place) const
     for (std::string &line : ShownRequest(account, *provider))
         lines.push_back(std::move(line));
     return lines;
+}
+
+std::vector<std::string> TDynDnsCheck::ReplyRuleLines(size_t place) const
+{
+    const TProviderData *provider = ProviderOf(*FAccountList.at(place), FProviders);
+    return provider != nullptr ? ShownReplyRules(provider->ReplyRules()) : std::vector<std::string>();
 }
 
 std::vector<std::string> TDynDnsCheck::Warnings() const

@@ -23,6 +23,9 @@ public:
     // (RequestRoute), then what it sends (ShownRequest); nothing when the
     // definitions lack its provider.
     std::vector<std::string> RequestLines(size_t place) const;
+    // How the provider's replies to that request are judged (ShownReplyRules);
+    // nothing when the definitions lack its provider.
+    std::vector<std::string> ReplyRuleLines(size_t place) const;
     // Every refusal of a Save right after opening, each once, in the order checked.
     std::vector<std::string> SaveProblems() const;
     // Every refusal of Generate Script, each once, in the order checked.

@@ -56,6 +56,8 @@ TEST_F(DynDnsCheck, TellsEveryProblemOnceNotOnlyTheFirst)
                                      + AccountText(3, "BAD", "two"));
     EXPECT_EQ(check.AccountLines(),
               (TLines{"lost.example.org GONE", "one.example.org B\\ad", "two.example.org B\\ad"}));
+    EXPECT_EQ(check.ReplyRuleLines(0), TLines{}) << "no provider, no rules";
+    EXPECT_EQ(check.ReplyRuleLines(1), TLines{"replies judged by the HTTP status alone"});
     EXPECT_EQ(check.SaveProblems(),
               TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."});
     EXPECT_EQ(check.ScriptProblems(),

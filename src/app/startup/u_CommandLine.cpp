@@ -73,9 +73,10 @@ QList<QCommandLineOption> Options()
         {.Names = {Text(CheckOption)},
          .Description = QT_TRANSLATE_NOOP("TCommandLine", "Check FILE without the window: print each account as "
                                                           "\"host.domain provider\" and below it, indented, how the "
-                                                          "router will send the request (over TLS or plain HTTP) "
-                                                          "and the request itself, with *** for the password and "
-                                                          "the secret; then every problem that would stop Save or "
+                                                          "router will send the request (over TLS or plain HTTP), "
+                                                          "the request itself, with *** for the password and "
+                                                          "the secret, and how the provider's replies are judged; "
+                                                          "then every problem that would stop Save or "
                                                           "Generate Script, and warnings, which do not change the "
                                                           "exit status: what the window warns of on opening FILE, "
                                                           "and single quotes in values.")},
@@ -328,6 +329,8 @@ int TCommandLine::RunCheck() const
         for (size_t place = 0; place < accounts.size(); ++place) {
             PrintLine(stdout, accounts[place]);
             for (const std::string &line : check.RequestLines(place))
+                PrintLine(stdout, "  " + line);
+            for (const std::string &line : check.ReplyRuleLines(place))
                 PrintLine(stdout, "  " + line);
         }
         int status = 0;

@@ -18,12 +18,17 @@ using namespace std::string_literals;
 const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
 const std::string TryHelp = "Try 'kalmora --help' for more information.\n";
 // What --check prints for each account of two-accounts.txt: its line, then
-// how and what the router sends, the password and secret hidden.
+// how and what the router sends, the password and secret hidden, and how
+// the replies are judged.
 const std::string HomeRequest = "  plain HTTP to members.dyndns.org:80\n"
                                 "  GET /nic/update?hostname=home.dyndns.org&myip=$MYIP HTTP/1.1\n"
-                                "  Authorization: Basic ***\n";
+                                "  Authorization: Basic ***\n"
+                                "  replies judged by the HTTP status alone\n";
 const std::string CabinRequest = "  plain HTTP to www.duckdns.org:80\n"
-                                 "  GET /update?domains=cabin&token=***&ip=$MYIP HTTP/1.1\n";
+                                 "  GET /update?domains=cabin&token=***&ip=$MYIP HTTP/1.1\n"
+                                 "  replies judged by the first line of the body:\n"
+                                 "    OK -> updated\n"
+                                 "    KO -> refused\n";
 
 struct TResult {
     TRunOutcome Outcome;
