@@ -14,9 +14,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <initializer_list>
-#include <netinet/in.h>
 #include <optional>
 #include <unordered_map>
 
@@ -40,7 +38,7 @@ const TAccountPlaceholder AccountPlaceholders[] = {
     {"DYNDNS_DOMAIN", &TDynDnsEntry::Domain},
 };
 // The shell expands it when the script runs, to the router's address.
-constexpr const char *AddressVariable = "MYIP=$MYIP";
+constexpr const char *ShownAddress = "$MYIP";
 
 // The account's field that a placeholder names; none for any other name.
 std::optional<std::string TDynDnsEntry::*> AccountFieldOf(std::string_view name)
@@ -328,6 +326,35 @@ std::string PlaceholderValue(const TScriptVariables &variables, std::string_view
     return std::string(ValueOf(variables, name));
 }
 
+// The account's values as the template takes them, percent-encoded, the
+// password as given, and the address.
+TScriptVariables RequestVariables(const TDynDnsEntry &account, std::string_view password, std::string_view address)
+{
+    TScriptVariables variables;
+    for (const TAccountPlaceholder &placeholder : AccountPlaceholders) {
+        const bool isPassword = placeholder.Field == &TDynDnsEntry::Password;
+        variables.push_back(Format("%s=%s", {placeholder.Name, isPassword ? std::string(password)
+                                                                          : PercentEncoded(account.*placeholder.Field)}));
+    }
+    variables.push_back(Format("MYIP=%s", {std::string(address)}));
+    return variables;
+}
+
+// The target as the server gets it, every placeholder given its value.
+std::string TargetWith(const TRequestTemplate &request, const TScriptVariables &variables)
+{
+    const std::vector<std::string_view> names = request.PlaceholderNames();
+    return request.Shown([&](size_t k) { return PlaceholderValue(variables, names[k]); });
+}
+
+std::string UserAgent()
+{
+    return Format("%s/%s %s", {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress});
+}
+// Without it an HTTP/1.1 server keeps the connection open and netcat waits
+// for the server's idle timeout.
+constexpr const char *ConnectionHeader = "close";
+
 bool HasBackslash(std::string_view text)
 {
     return text.find('\\') != std::string_view::npos;
@@ -461,14 +488,6 @@ const char *const TlsSetup[] = {
     "/etc/pki/tls/certs/ca-bundle.crt /etc/ssl/ca-bundle.pem ; do [ -f $CA ] && TLS=$CA && break ; done ; fi",
 };
 
-bool IsIpv4Address(std::string_view host)
-{
-    in_addr address{};
-    return host.size() <= 15
-           && std::all_of(host.begin(), host.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); })
-           && inet_pton(AF_INET, std::string(host).c_str(), &address) == 1;
-}
-
 // How the script polls: in tenths of a second where sleep takes fractions
 // (coreutils, busybox), else in whole seconds. And how long netcat's input
 // stays open: busybox's nc stops sending when its input ends, and nginx
@@ -514,7 +533,7 @@ public:
             else if (const auto field = AccountFieldOf(name))
                 FValues.push_back({.Kind = TValueKind::Field, .Field = *field, .Fixed = ""});
             else
-                FValues.push_back({.Kind = TValueKind::Fixed, .Field = nullptr, .Fixed = address ? "$MYIP" : ""});
+                FValues.push_back({.Kind = TValueKind::Fixed, .Field = nullptr, .Fixed = address ? ShownAddress : ""});
         }
         const std::string host = EscapedForDoubleQuotes(FMethod.Host());
         MakeRequestLines(host);
@@ -640,11 +659,8 @@ private:
         if (FMethod.Port() != 80)
             hostHeader.append(":").append(IntToStr(FMethod.Port()));
         AddCrLfLine(FHostLine, "Host: " + hostHeader);
-        AddCrLfLine(FRequestTail,
-                    Format("User-Agent: %s/%s %s", {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress}));
-        // Without it an HTTP/1.1 server keeps the connection open and netcat
-        // waits for the server's idle timeout.
-        AddCrLfLine(FRequestTail, "Connection: close");
+        AddCrLfLine(FRequestTail, "User-Agent: " + UserAgent());
+        AddCrLfLine(FRequestTail, std::string("Connection: ") + ConnectionHeader);
         AddLine(FRequestTail, " printf '\\r\\n'");
         AddLine(FRequestTail, " [ $HOLD = yes ] || exec > /dev/null");
     }
@@ -803,21 +819,36 @@ std::string ToNativePath(std::string_view path)
 std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProviderData &provider)
 {
     constexpr const char *Hidden = "***";
-    TScriptVariables variables;
-    for (const TAccountPlaceholder &placeholder : AccountPlaceholders) {
-        const bool hidden = placeholder.Field == &TDynDnsEntry::Password;
-        variables.push_back(Format(
-            "%s=%s", {placeholder.Name, hidden ? std::string(Hidden) : PercentEncoded(account.*placeholder.Field)}));
-    }
-    variables.emplace_back(AddressVariable);
     const TUpdateMethod &method = provider.UpdateMethod();
-    const TRequestTemplate request(method.Url());
-    const std::vector<std::string_view> names = request.PlaceholderNames();
-    const std::string target = request.Shown([&](size_t k) { return PlaceholderValue(variables, names[k]); });
+    const std::string target =
+        TargetWith(TRequestTemplate(method.Url()), RequestVariables(account, Hidden, ShownAddress));
     std::vector<std::string> lines = {Format("GET %s HTTP/1.1", {target})};
     if (method.AuthBasic())
         lines.push_back(std::string("Authorization: Basic ") + Hidden);
     return lines;
+}
+
+TUpdateRequest UpdateRequest(const TDynDnsEntry &account, const TProviderData &provider, std::string_view address)
+{
+    const TUpdateMethod &method = provider.UpdateMethod();
+    const TRequestTemplate request(method.Url());
+    const std::vector<std::string_view> names = request.PlaceholderNames();
+    TUpdateRequest result{
+        .Host = method.Host(),
+        .Port = method.Port(),
+        .Tls = method.Tls(),
+        .TlsPort = method.TlsPort(),
+        .Target = TargetWith(request, RequestVariables(account, PercentEncoded(account.Password), address)),
+        .Headers = {},
+        .SendsAddress = std::any_of(names.begin(), names.end(),
+                                    [](std::string_view name) { return SameText(name, "MYIP"); }),
+    };
+    // The secret is made from the raw values, as in the script.
+    if (method.AuthBasic())
+        result.Headers.emplace_back("Authorization", "Basic " + CalcSecret(account.Username + ":" + account.Password));
+    result.Headers.emplace_back("User-Agent", UserAgent());
+    result.Headers.emplace_back("Connection", ConnectionHeader);
+    return result;
 }
 
 std::string RequestRoute(const TProviderData &provider, TRouteText text)
