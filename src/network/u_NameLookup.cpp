@@ -14,6 +14,8 @@ QString LookupText(const char *text)
 
 TNameLookup::TNameLookup(QObject *parent) : QObject(parent)
 {
+    // A coarse timer may fire 5 % early.
+    FBound.setTimerType(Qt::PreciseTimer);
     FBound.setSingleShot(true);
     FBound.setInterval(Bound);
     connect(&FBound, &QTimer::timeout, this, &TNameLookup::BoundPassed);

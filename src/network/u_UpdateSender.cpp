@@ -47,6 +47,8 @@ TUpdateSender::TUpdateSender(QObject *parent) : QObject(parent)
     // The router connects straight to the provider.
     FManager.setProxy(QNetworkProxy::NoProxy);
     FManager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // A coarse timer may fire 5 % early.
+    FBound.setTimerType(Qt::PreciseTimer);
     FBound.setSingleShot(true);
     FBound.setInterval(Bound);
     connect(&FBound, &QTimer::timeout, this, &TUpdateSender::BoundPassed);

@@ -1,6 +1,7 @@
 #include "BoundedRun.h"
 #include "RowNames.h"
 #include "TLocalHttpPeer.h"
+#include "TTestCa.h"
 #include "TThreadedPeer.h"
 #include "TWebServer.h"
 #include "TestFiles.h"
@@ -1202,46 +1203,6 @@ INSTANTIATE_TEST_SUITE_P(Servers, DynDnsScriptOnWebServer,
 
 // Over TLS: openssl's client with the router's CA bundle, against nginx and
 // Apache with certificates of a test CA made here.
-
-// A CA of the test's own and what it signed, made with openssl.
-class TTestCa {
-public:
-    explicit TTestCa(const TScratchDir &dir) : FDir(dir)
-    {
-        Make({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Path("ca.key"), "-out", Path("ca.pem"),
-              "-days", "2", "-subj", "/CN=Kalmora Test CA"});
-        Make({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Path("stranger.key"), "-out",
-              Path("stranger.pem"), "-days", "2", "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost"});
-    }
-    // The CA's certificate: the router's bundle.
-    std::string Bundle() const { return Path("ca.pem"); }
-    // A certificate for the name, signed by the CA.
-    TTlsIdentity Signed(const std::string &name) const
-    {
-        const std::string key = Path(name + ".key");
-        const std::string request = Path(name + ".csr");
-        const std::string certificate = Path(name + ".pem");
-        Make({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj", "/CN=" + name});
-        const std::string extensions = FDir.Write(name + ".ext", "subjectAltName=DNS:" + name + "\n");
-        Make({"x509", "-req", "-in", request, "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
-              "-out", certificate, "-days", "2", "-extfile", extensions});
-        return {certificate, key};
-    }
-    // A certificate for localhost that no CA of the bundle signed.
-    TTlsIdentity Stranger() const { return {Path("stranger.pem"), Path("stranger.key")}; }
-
-private:
-    std::string Path(const std::string &name) const { return FDir.Path("ca-" + name); }
-    void Make(const std::vector<std::string> &arguments) const
-    {
-        const TRunOutcome outcome =
-            RunWithin(RunLimit, FindOnPath("openssl"), arguments, {"PATH=/usr/bin:/bin"}, FDir.Path("openssl.txt"));
-        if (!outcome.Finished || outcome.ExitStatus != 0)
-            throw std::runtime_error("openssl failed: " + ReadBytes(FDir.Path("openssl.txt")));
-    }
-
-    const TScratchDir &FDir;
-};
 
 enum class TTlsCertificate { Good, OtherName, UnknownCa };
 struct TTlsCase {
