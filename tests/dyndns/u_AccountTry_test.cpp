@@ -1,0 +1,170 @@
+#include "RowNames.h"
+#include "TestFiles.h"
+#include "u_AccountTry.h"
+#include "u_DynDnsScript.h"
+#include "u_Kalmora.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+std::string ProviderText(const std::string &url, const std::string &tls)
+{
+    return "PROVIDER_T_NAME='T'\nPROVIDER_T_REQUEST_HOST='update.example'\nPROVIDER_T_REQUEST_PORT='8080'\n"
+           "PROVIDER_T_REQUEST_URL='"
+           + url + "'\nPROVIDER_T_REQUEST_AUTHBASIC='yes'\nPROVIDER_T_REQUEST_TLS='" + tls
+           + "'\nPROVIDER_T_REQUEST_TLS_PORT='8443'\nPROVIDER_T_DOMAIN_N='0'\n";
+}
+
+TDynDnsEntry Account(const std::string &hosts, const std::string &domain)
+{
+    TDynDnsEntry account;
+    account.Provider = "T";
+    account.ProviderId = "T";
+    account.Username = "me@example.org";
+    account.Password = "s3cret/&";
+    account.Hostname = hosts;
+    account.Domain = domain;
+    return account;
+}
+
+class AccountTryTest : public ::testing::Test {
+protected:
+    const TDynDnsProviders &Read(const std::string &url, const std::string &tls = "yes")
+    {
+        Providers = std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", ProviderText(url, tls)));
+        return *Providers;
+    }
+
+    TScratchDir Dir;
+    std::unique_ptr<TDynDnsProviders> Providers;
+};
+
+const std::string DynUrl = "/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&myip=${MYIP}";
+
+struct TNameCase {
+    const char *Name;
+    const char *Hosts;
+    const char *Domain;
+    const char *Url;
+    const char *LookedUp;
+    bool OfHostList;
+    const char *Target;
+};
+void PrintTo(const TNameCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+// Only the first name of a host list is tried, so the others stay put.
+const TNameCase NameCases[] = {
+    {"one name", "home", "example.org", DynUrl.c_str(), "home.example.org", false,
+     "/nic/update?hostname=home.example.org&myip=192.0.2.1"},
+    {"host list", "home,office", "example.org", DynUrl.c_str(), "home.example.org", true,
+     "/nic/update?hostname=home.example.org&myip=192.0.2.1"},
+    {"the domain itself", "@", "example.org", DynUrl.c_str(), "example.org", false,
+     "/nic/update?hostname=example.org&myip=192.0.2.1"},
+    {"list of the domain first", "@,www", "example.org", DynUrl.c_str(), "example.org", true,
+     "/nic/update?hostname=example.org&myip=192.0.2.1"},
+    {"host alone in the request", "myhome,other", "duckdns.org", "/update?domains=${DYNDNS_HOST}&ip=${MYIP}",
+     "myhome.duckdns.org", true, "/update?domains=myhome&ip=192.0.2.1"},
+    {"values encoded", "home", "example.org", "/u?user=${DYNDNS_USER}&pass=${DYNDNS_PASSWORD}&ip=$MYIP",
+     "home.example.org", false, "/u?user=me%40example.org&pass=s3cret%2F%26&ip=192.0.2.1"},
+};
+
+class AccountTryNames : public AccountTryTest, public ::testing::WithParamInterface<TNameCase> {};
+
+TEST_P(AccountTryNames, TriesTheFirstNameAlone)
+{
+    const TNameCase &c = GetParam();
+    const TAccountTry attempt(Account(c.Hosts, c.Domain), 1, Read(c.Url));
+    EXPECT_EQ(attempt.Name(), c.LookedUp);
+    EXPECT_EQ(attempt.OfHostList(), c.OfHostList);
+    EXPECT_EQ(attempt.HostListNote().empty(), !c.OfHostList);
+    EXPECT_EQ(attempt.Request("192.0.2.1").Target, c.Target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccountTryNames, ::testing::ValuesIn(NameCases), TRowNames());
+
+// The request's parts are the script's: its target with the router's
+// address stands in the script's request line, its headers in the lines
+// after it.
+TEST_F(AccountTryTest, RequestIsTheScripts)
+{
+    for (const std::string &url : {DynUrl, std::string("/update?domains=${DYNDNS_HOST}&token=${DYNDNS_PASSWORD}"),
+                                  std::string("/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&a=$MYIP")}) {
+        SCOPED_TRACE(url);
+        const TDynDnsEntry account = Account("home,office", "example.org");
+        const TDynDnsProviders &providers = Read(url, "no");
+        const TUpdateRequest request = UpdateRequest(account, providers.Providers(0), "$MYIP");
+        const TDynDnsEntry *accounts[] = {&account};
+        const std::string script = ScriptText(accounts, providers);
+        EXPECT_NE(script.find("\"GET " + request.Target + " HTTP/1.1\""), std::string::npos) << script;
+        for (const auto &[name, value] : request.Headers)
+            EXPECT_NE(script.find("\"" + name + ": " + value + "\""), std::string::npos) << name;
+        EXPECT_EQ(request.Host, "update.example");
+        EXPECT_EQ(request.Port, 8080);
+        EXPECT_EQ(request.TlsPort, 8443);
+    }
+}
+
+TEST_F(AccountTryTest, RequestWithoutTheAddressIsTold)
+{
+    EXPECT_TRUE(TAccountTry(Account("home", "example.org"), 1, Read(DynUrl)).SendsAddress());
+    EXPECT_TRUE(TAccountTry(Account("home", "example.org"), 1, Read("/u?ip=$MYIP")).SendsAddress());
+    EXPECT_FALSE(TAccountTry(Account("home", "example.org"), 1, Read("/u?h=${DYNDNS_HOST}")).SendsAddress());
+    // A name that only begins like the address is another name.
+    EXPECT_FALSE(TAccountTry(Account("home", "example.org"), 1, Read("/u?ip=${MYIPV6}")).SendsAddress());
+}
+
+// TLS wherever the definition allows it: this computer has a TLS client,
+// so "prefer" never falls back to plain HTTP.
+TEST_F(AccountTryTest, GoesOverTlsWhereTheDefinitionAllows)
+{
+    const struct {
+        const char *Tls;
+        bool OverTls;
+        const char *Route;
+    } cases[] = {
+        {"no", false, "over plain HTTP to update.example:8080"},
+        {"prefer", true, "over TLS to update.example:8443"},
+        {"yes", true, "over TLS to update.example:8443"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Tls);
+        const TAccountTry attempt(Account("home", "example.org"), 1, Read(DynUrl, c.Tls));
+        EXPECT_EQ(attempt.OverTls(), c.OverTls);
+        EXPECT_EQ(attempt.Route(), c.Route);
+    }
+}
+
+TEST_F(AccountTryTest, RefusesWhatTheScriptRefuses)
+{
+    TDynDnsEntry controlByte = Account("home", "example.org");
+    controlByte.Password = "pass\nword";
+    TDynDnsEntry badName = Account("home..x", "example.org");
+    TDynDnsEntry unknown = Account("home", "example.org");
+    unknown.ProviderId = "NONE";
+    const TDynDnsProviders &providers = Read(DynUrl);
+    for (const TDynDnsEntry *account : {&controlByte, &badName, &unknown}) {
+        SCOPED_TRACE(account->FullName());
+        EXPECT_THROW(TAccountTry(*account, 1, providers), EScriptRefused);
+    }
+}
+
+// The address goes into the request as typed: only an IPv4 address in
+// dotted decimal, the whole text of it, is taken.
+TEST(AccountTryAddress, OnlyAWholeIpv4AddressIsSent)
+{
+    using namespace std::string_literals;
+    for (const std::string &address : {"192.0.2.1"s, "255.255.255.255"s, "0.0.0.0"s})
+        EXPECT_FALSE(TAccountTry::AddressProblem(address)) << address;
+    for (const std::string &address : {""s, "192.0.2"s, "192.0.2.256"s, "192.0.02.1"s, " 192.0.2.1"s, "::1"s,
+                                      "192.0.2.1\0;x"s, "192.0.2.1&x=1"s, "example.org"s})
+        EXPECT_TRUE(TAccountTry::AddressProblem(address)) << address;
+}
+
+} // namespace
