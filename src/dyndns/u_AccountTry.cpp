@@ -76,6 +76,13 @@ std::string TAccountTry::HostListNote() const
                   {FName});
 }
 
+std::string TAccountTry::LookupNote(std::string_view address, std::string_view problem) const
+{
+    if (address.empty())
+        return Format(TryText(QT_TRANSLATE_NOOP("TAccountTry", "%s has no address in DNS: %s.")), {FName, problem});
+    return Format(TryText(QT_TRANSLATE_NOOP("TAccountTry", "%s has the address %s in DNS.")), {FName, address});
+}
+
 std::string TAccountTry::PlainHttpQuestion() const
 {
     return Format(TryText(QT_TRANSLATE_NOOP("TAccountTry",

@@ -47,6 +47,9 @@ public:
     // In the user's language: that only the first name is tried; empty for
     // an account of one name.
     std::string HostListNote() const;
+    // In the user's language: what DNS gave for the name, the address or,
+    // where it gave none, the problem.
+    std::string LookupNote(std::string_view address, std::string_view problem) const;
     // In the user's language: the question before a request in clear.
     std::string PlainHttpQuestion() const;
     // In the user's language: the question before a request that carries no address.

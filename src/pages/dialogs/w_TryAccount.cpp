@@ -224,10 +224,9 @@ void Tf_TryAccount::ShowAddressNote()
 {
     if (FStage == TStage::LookingUp)
         return;
-    const QString name = Message(FTry.Name());
-    QString note = FLookedUp.isEmpty() ? tr("%1 has no address in DNS: %2. Type the address to send.")
-                                             .arg(name, FLookupProblem)
-                                       : tr("%1 has the address %2 in DNS.").arg(name, FLookedUp);
+    QString note = Message(FTry.LookupNote(FLookedUp.toStdString(), FLookupProblem.toStdString()));
+    if (FLookedUp.isEmpty())
+        note += QLatin1Char(' ') + tr("Type the address to send.");
     const QString typed = ed_Address->text().trimmed();
     const std::string bytes = typed.toStdString();
     const std::optional<std::string> problem = TAccountTry::AddressProblem(bytes);
