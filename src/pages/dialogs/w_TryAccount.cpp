@@ -111,6 +111,8 @@ void Tf_TryAccount::BuildTexts()
     // The verdict takes the focus when it comes, so that a screen reader says it.
     l_Verdict = NewText(this, QStringLiteral("l_Verdict"));
     l_Verdict->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // And Tab comes back to it.
+    l_Verdict->setFocusPolicy(Qt::StrongFocus);
     QFont bold = l_Verdict->font();
     bold.setBold(true);
     l_Verdict->setFont(bold);
