@@ -53,7 +53,8 @@ check_tree() {
   # The page holds the options of --help and the hand-written sections, in roff.
   local item
   for item in '\-\-check' '\-\-write\-script' '\-\-providers' '\-\-help' '\-\-version' '.SH FILES' \
-              '.B kalmora \-\-check' '.B kalmora \-\-write\-script' '.SH "EXIT STATUS"' '.SH EXAMPLES' \
+              '.B kalmora \-\-check' '.B kalmora \-\-write\-script' '.B kalmora \-\-try' \
+              '.SH "EXIT STATUS"' '.SH EXAMPLES' \
               '.SH "SEE ALSO"' '.SS "The window"' '  GET /update?domains=myrouter&token=***'; do
     zcat "$share/man/man1/kalmora.1.gz" | grep -qF -- "$item" || fail "the manual page lacks $item"
   done
