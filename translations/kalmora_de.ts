@@ -159,6 +159,10 @@
         <source>The address to send must be an IPv4 address, such as 192.0.2.1, as the router sends its own.</source>
         <translation>Die zu sendende Adresse muss eine IPv4-Adresse sein, etwa 192.0.2.1, wie der Router seine eigene sendet.</translation>
     </message>
+    <message>
+        <source>%s answers an unchanged address as it answers a new one, so this reply does not tell whether the address changed: %s now points to %s, the address that was sent.</source>
+        <translation>%s beantwortet eine unveränderte Adresse wie eine neue, daher sagt diese Antwort nicht, ob sich die Adresse geändert hat: %s zeigt jetzt auf %s, die gesendete Adresse.</translation>
+    </message>
 </context>
 <context>
     <name>TBwFileWriter</name>

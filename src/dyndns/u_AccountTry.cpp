@@ -103,6 +103,14 @@ std::string TAccountTry::NoAddressQuestion() const
 
 std::string TAccountTry::UpdatedNote(std::string_view address) const
 {
+    // A provider that answers an unchanged address as a new one tells nothing
+    // of what it held.
+    if (Rules().Patterns(TReplyKind::Unchanged).empty())
+        return Format(TryText(QT_TRANSLATE_NOOP("TAccountTry",
+                                                "%s answers an unchanged address as it answers a new one, so this "
+                                                "reply does not tell whether the address changed: %s now points to "
+                                                "%s, the address that was sent.")),
+                      {FProvider.Name(), FName, address});
     return Format(TryText(QT_TRANSLATE_NOOP(
                       "TAccountTry",
                       "The provider held another address than DNS showed, for example while a cache still gave the "

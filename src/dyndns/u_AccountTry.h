@@ -54,8 +54,9 @@ public:
     std::string PlainHttpQuestion() const;
     // In the user's language: the question before a request that carries no address.
     std::string NoAddressQuestion() const;
-    // In the user's language: what an "updated" verdict means here, where
-    // the name had another address in DNS than the provider held.
+    // In the user's language: what an "updated" verdict means here: the
+    // name had another address in DNS than the provider held, or, where the
+    // provider's rules know no unchanged reply, that this is not known.
     std::string UpdatedNote(std::string_view address) const;
     // In the user's language: where the name points after an address that
     // it does not have in DNS was sent.

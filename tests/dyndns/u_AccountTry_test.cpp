@@ -141,6 +141,22 @@ TEST_F(AccountTryTest, GoesOverTlsWhereTheDefinitionAllows)
     }
 }
 
+// "updated" tells of another address held only where the provider has a
+// word for an unchanged one; Duck DNS answers OK to both.
+TEST_F(AccountTryTest, UpdatedIsTold)
+{
+    const TAccountTry plain(Account("home", "example.org"), 1, Read(DynUrl));
+    EXPECT_EQ(plain.UpdatedNote("192.0.2.1"), "T answers an unchanged address as it answers a new one, so this reply "
+                                              "does not tell whether the address changed: home.example.org now points "
+                                              "to 192.0.2.1, the address that was sent.");
+    Providers = std::make_unique<TDynDnsProviders>(
+        Dir.Write("dyndns.conf", ProviderText(DynUrl, "yes") + "PROVIDER_T_REPLY_UNCHANGED='nochg'\n"));
+    const TAccountTry telling(Account("home", "example.org"), 1, *Providers);
+    EXPECT_TRUE(telling.UpdatedNote("192.0.2.1")
+                    .starts_with("The provider held another address than DNS showed, for example while a cache still "
+                                 "gave the old one: home.example.org now points to 192.0.2.1"));
+}
+
 TEST_F(AccountTryTest, RefusesWhatTheScriptRefuses)
 {
     TDynDnsEntry controlByte = Account("home", "example.org");
