@@ -64,6 +64,8 @@ check_tree() {
   expect_same "$share/doc/kalmora/examples/dyndns.txt" data/dyndns.txt
   expect_same "$share/doc/kalmora/handbook.md" docs/handbook.md
   expect_same "$share/doc/kalmora/handbook_de.md" docs/handbook_de.md
+  expect_same "$share/doc/kalmora/try.png" docs/try.png
+  expect_same "$share/doc/kalmora/try_de.png" docs/try_de.png
 }
 
 # The program's search from the installed program's folder and an empty
