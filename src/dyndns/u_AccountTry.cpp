@@ -85,11 +85,11 @@ std::string TAccountTry::LookupNote(std::string_view address, std::string_view p
 
 std::string TAccountTry::PlainHttpQuestion() const
 {
-    return Format(TryText(QT_TRANSLATE_NOOP("TAccountTry",
-                                            "%s takes the update over plain HTTP only: the password crosses the "
-                                            "network in clear, and anyone on the way can read it. Send it all the "
-                                            "same?")),
-                  {FProvider.Name()});
+    return Format(
+        TryText(QT_TRANSLATE_NOOP("TAccountTry", "%s takes the update over plain HTTP only: the password crosses the "
+                                                 "network in clear, and anyone on the way can read it. Send it all the "
+                                                 "same?")),
+        {FProvider.Name()});
 }
 
 std::string TAccountTry::NoAddressQuestion() const

@@ -333,8 +333,9 @@ TScriptVariables RequestVariables(const TDynDnsEntry &account, std::string_view 
     TScriptVariables variables;
     for (const TAccountPlaceholder &placeholder : AccountPlaceholders) {
         const bool isPassword = placeholder.Field == &TDynDnsEntry::Password;
-        variables.push_back(Format("%s=%s", {placeholder.Name, isPassword ? std::string(password)
-                                                                          : PercentEncoded(account.*placeholder.Field)}));
+        variables.push_back(
+            Format("%s=%s", {placeholder.Name,
+                             isPassword ? std::string(password) : PercentEncoded(account.*placeholder.Field)}));
     }
     variables.push_back(Format("MYIP=%s", {std::string(address)}));
     return variables;
@@ -840,8 +841,8 @@ TUpdateRequest UpdateRequest(const TDynDnsEntry &account, const TProviderData &p
         .TlsPort = method.TlsPort(),
         .Target = TargetWith(request, RequestVariables(account, PercentEncoded(account.Password), address)),
         .Headers = {},
-        .SendsAddress = std::any_of(names.begin(), names.end(),
-                                    [](std::string_view name) { return SameText(name, "MYIP"); }),
+        .SendsAddress =
+            std::any_of(names.begin(), names.end(), [](std::string_view name) { return SameText(name, "MYIP"); }),
     };
     // The secret is made from the raw values, as in the script.
     if (method.AuthBasic())

@@ -25,8 +25,8 @@ QUrl UrlOf(const TUpdateRequest &request, bool overTls)
 QByteArray TargetQtSends(const QUrl &url)
 {
     QUrl copy = url;
-    QUrl::FormattingOptions format = QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment
-                                     | QUrl::FullyEncoded;
+    QUrl::FormattingOptions format =
+        QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment | QUrl::FullyEncoded;
     if (copy.path().isEmpty())
         copy.setPath(QStringLiteral("/"));
     else

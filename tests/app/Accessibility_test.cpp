@@ -5,11 +5,11 @@
 #include "EditorFixture.h"
 #include "TThreadedPeer.h"
 #include "u_AppInfo.h"
+#include "u_Kalmora.h"
 #include "u_Translations.h"
 #include "u_UrlOpener.h"
 #include "w_About.h"
 #include "w_Handbook.h"
-#include "u_Kalmora.h"
 #include "w_Kalmora.h"
 #include "w_TryAccount.h"
 #include "wf_SnapInDynDns.h"
@@ -532,12 +532,12 @@ void TestAccessibility::TryDialog()
     TThreadedPeer peer(
         [](const TPeerConnection &connection) { connection.Send(TThreadedPeer::Reply("nochg 127.0.0.1")); });
     const TScratchDir dir;
-    const TDynDnsProviders providers(
-        dir.Write("dyndns.conf", "PROVIDER_L_NAME='Local'\nPROVIDER_L_REQUEST_HOST='127.0.0.1'\nPROVIDER_L_REQUEST_PORT='"
-                                     + std::to_string(peer.Port())
-                                     + "'\nPROVIDER_L_REQUEST_URL='/u?h=${DYNDNS_HOST}&ip=${MYIP}'\n"
-                                       "PROVIDER_L_REQUEST_AUTHBASIC='yes'\nPROVIDER_L_DOMAIN_N='0'\n"
-                                       "PROVIDER_L_REPLY_UNCHANGED='nochg'\n"));
+    const TDynDnsProviders providers(dir.Write(
+        "dyndns.conf", "PROVIDER_L_NAME='Local'\nPROVIDER_L_REQUEST_HOST='127.0.0.1'\nPROVIDER_L_REQUEST_PORT='"
+                           + std::to_string(peer.Port())
+                           + "'\nPROVIDER_L_REQUEST_URL='/u?h=${DYNDNS_HOST}&ip=${MYIP}'\n"
+                             "PROVIDER_L_REQUEST_AUTHBASIC='yes'\nPROVIDER_L_DOMAIN_N='0'\n"
+                             "PROVIDER_L_REPLY_UNCHANGED='nochg'\n"));
     TDynDnsEntry account;
     account.Provider = "Local";
     account.ProviderId = "L";
@@ -556,8 +556,8 @@ void TestAccessibility::TryDialog()
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     const auto find = [&dialog](const char *name) { return dialog->findChild<QWidget *>(QString::fromUtf8(name)); };
     QTRY_VERIFY_WITH_TIMEOUT(find("ed_Address")->isEnabled(), 25000);
-    QStringList problems = Audit(dialog, {QStringLiteral("b_Send"), QStringLiteral("b_Close"),
-                                          QStringLiteral("ed_Address")});
+    QStringList problems =
+        Audit(dialog, {QStringLiteral("b_Send"), QStringLiteral("b_Close"), QStringLiteral("ed_Address")});
     questions->AnswerConfirm(TUserDialogs::TAnswer::Yes);
     qobject_cast<QAbstractButton *>(find("b_Send"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(find("b_Details")->isEnabled(), 25000);

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccountTryNames, ::testing::ValuesIn(NameCases),
 TEST_F(AccountTryTest, RequestIsTheScripts)
 {
     for (const std::string &url : {DynUrl, std::string("/update?domains=${DYNDNS_HOST}&token=${DYNDNS_PASSWORD}"),
-                                  std::string("/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&a=$MYIP")}) {
+                                   std::string("/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&a=$MYIP")}) {
         SCOPED_TRACE(url);
         const TDynDnsEntry account = Account("home,office", "example.org");
         const TDynDnsProviders &providers = Read(url, "no");
@@ -179,7 +179,7 @@ TEST(AccountTryAddress, OnlyAWholeIpv4AddressIsSent)
     for (const std::string &address : {"192.0.2.1"s, "255.255.255.255"s, "0.0.0.0"s})
         EXPECT_FALSE(TAccountTry::AddressProblem(address)) << address;
     for (const std::string &address : {""s, "192.0.2"s, "192.0.2.256"s, "192.0.02.1"s, " 192.0.2.1"s, "::1"s,
-                                      "192.0.2.1\0;x"s, "192.0.2.1&x=1"s, "example.org"s})
+                                       "192.0.2.1\0;x"s, "192.0.2.1&x=1"s, "example.org"s})
         EXPECT_TRUE(TAccountTry::AddressProblem(address)) << address;
 }
 

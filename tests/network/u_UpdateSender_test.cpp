@@ -4,11 +4,11 @@
 #include "TThreadedPeer.h"
 #include "TWebServer.h"
 #include "TestFiles.h"
+#include "base64.h"
 #include "u_AccountTry.h"
 #include "u_AppInfo.h"
 #include "u_Kalmora.h"
 #include "u_UpdateSender.h"
-#include "base64.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -133,8 +133,7 @@ void TestUpdateSender::SendsTheRoutersRequest()
              QStringLiteral("unchanged"));
     QCOMPARE(peer.Heads().size(), size_t{1});
     const QStringList lines = QString::fromStdString(peer.Heads().front()).split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.constFirst(),
-             QStringLiteral("GET /update?hostname=home.example.org&myip=192.0.2.1 HTTP/1.1"));
+    QCOMPARE(lines.constFirst(), QStringLiteral("GET /update?hostname=home.example.org&myip=192.0.2.1 HTTP/1.1"));
     const QString port = QString::number(peer.Port());
     for (const QString &line :
          {QStringLiteral("Host: 127.0.0.1:") + port,
@@ -162,7 +161,8 @@ void TestUpdateSender::JudgesTheReplyAsTheRouter_data()
     };
     row("good", Reply("HTTP/1.1 200 OK", "good 192.0.2.1\n"), dyn, "updated");
     row("nochg in chunks",
-        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n6\r\nnochg \r\nA\r\n192.0.2.1\n\r\n0\r\n\r\n",
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n6\r\nnochg "
+        "\r\nA\r\n192.0.2.1\n\r\n0\r\n\r\n",
         dyn, "unchanged");
     row("no rules", Reply("HTTP/1.1 200 OK", "fine\n"), {}, "accepted");
     row("badauth", Reply("HTTP/1.1 200 OK", "badauth\n"), dyn, "refused: wrong user name or password");
@@ -240,8 +240,9 @@ void TestUpdateSender::SilentServerEndsAtTheBound()
 void TestUpdateSender::CancelEndsTheRequest()
 {
     std::atomic<bool> closed = false;
-    TThreadedPeer peer(
-        [&closed](const TPeerConnection &connection) { closed = connection.AwaitClientClose(std::chrono::seconds(10)); });
+    TThreadedPeer peer([&closed](const TPeerConnection &connection) {
+        closed = connection.AwaitClientClose(std::chrono::seconds(10));
+    });
     const TTryOf of(ProviderText("127.0.0.1", peer.Port(), "no", DynRules));
     TUpdateSender sender;
     QSignalSpy finished(&sender, &TUpdateSender::Finished);

@@ -60,8 +60,7 @@ QString ReplyForReading(const QByteArray &reply)
 
 } // namespace
 
-Tf_TryAccount::Tf_TryAccount(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers,
-                             QWidget *owner)
+Tf_TryAccount::Tf_TryAccount(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers, QWidget *owner)
     : QDialog(owner), FTry(account, n, providers), FLookup(new TNameLookup(this)), FSender(new TUpdateSender(this))
 {
     setObjectName(QStringLiteral("f_TryAccount"));
@@ -261,9 +260,10 @@ bool Tf_TryAccount::Consented()
 {
     using TAnswer = TUserDialogs::TAnswer;
     const auto agreed = [this](const std::string &question, const QString &send) {
-        return TUserDialogs::Current().Confirm(this, {.Text = Message(question),
-                                                      .Choices = {{send, TAnswer::Yes}, {tr("Cancel"), TAnswer::Cancel}},
-                                                      .EscapeAnswer = TAnswer::Cancel})
+        return TUserDialogs::Current().Confirm(this,
+                                               {.Text = Message(question),
+                                                .Choices = {{send, TAnswer::Yes}, {tr("Cancel"), TAnswer::Cancel}},
+                                                .EscapeAnswer = TAnswer::Cancel})
                == TAnswer::Yes;
     };
     if (!FTry.SendsAddress() && !agreed(FTry.NoAddressQuestion(), tr("&Send")))

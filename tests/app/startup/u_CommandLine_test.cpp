@@ -467,14 +467,14 @@ namespace {
 struct TTryFiles {
     explicit TTryFiles(int port)
     {
-        Providers = Dir.Write("dyndns.conf",
-                              "PROVIDER_LOCAL_NAME='Local'\nPROVIDER_LOCAL_REQUEST_HOST='127.0.0.1'\n"
-                              "PROVIDER_LOCAL_REQUEST_PORT='"
-                                  + std::to_string(port)
-                                  + "'\nPROVIDER_LOCAL_REQUEST_URL='/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}"
-                                    "&myip=${MYIP}'\nPROVIDER_LOCAL_REQUEST_AUTHBASIC='yes'\nPROVIDER_LOCAL_DOMAIN_N='0'\n"
-                                    "PROVIDER_LOCAL_REPLY_GOOD='good'\nPROVIDER_LOCAL_REPLY_UNCHANGED='nochg'\n"
-                                    "PROVIDER_LOCAL_REPLY_BADAUTH='badauth'\n");
+        Providers = Dir.Write(
+            "dyndns.conf", "PROVIDER_LOCAL_NAME='Local'\nPROVIDER_LOCAL_REQUEST_HOST='127.0.0.1'\n"
+                           "PROVIDER_LOCAL_REQUEST_PORT='"
+                               + std::to_string(port)
+                               + "'\nPROVIDER_LOCAL_REQUEST_URL='/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}"
+                                 "&myip=${MYIP}'\nPROVIDER_LOCAL_REQUEST_AUTHBASIC='yes'\nPROVIDER_LOCAL_DOMAIN_N='0'\n"
+                                 "PROVIDER_LOCAL_REPLY_GOOD='good'\nPROVIDER_LOCAL_REPLY_UNCHANGED='nochg'\n"
+                                 "PROVIDER_LOCAL_REPLY_BADAUTH='badauth'\n");
         Package = Dir.Write("dyndns.txt", "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_PROVIDER_1='LOCAL'\n"
                                           "DYNDNS_USER_1='alice'\nDYNDNS_PASSWORD_1='secret1'\n"
                                           "DYNDNS_HOST_1='@'\nDYNDNS_DOMAIN_1='localhost'\n");
@@ -522,7 +522,8 @@ void TestCommandLine::TryPrintsTheVerdictAndEndsByIt()
                                     + "\n  HTTP/1.1 200 OK\n"),
              result.Out.c_str());
     QVERIFY2(result.Out.find("\n  " + body.toStdString() + "\n") != std::string::npos, result.Out.c_str());
-    QCOMPARE(result.Out.find("localhost now points to 127.0.0.1") != std::string::npos, verdict == QStringLiteral("updated"));
+    QCOMPARE(result.Out.find("localhost now points to 127.0.0.1") != std::string::npos,
+             verdict == QStringLiteral("updated"));
     QCOMPARE(peer.Heads().size(), size_t{1});
     QVERIFY2(peer.Heads().front().starts_with("GET /nic/update?hostname=localhost&myip=127.0.0.1 HTTP/1.1\r\n"),
              peer.Heads().front().c_str());

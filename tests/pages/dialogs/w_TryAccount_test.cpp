@@ -158,8 +158,8 @@ void TestTryAccount::NameWithoutAddressTakesATypedOne()
     QVERIFY(dialog.Text("l_Lookup").contains(QStringLiteral("must be an IPv4 address")));
     QVERIFY(!send->isEnabled());
     address->setText(QStringLiteral("192.0.2.9"));
-    QVERIFY(dialog.Text("l_Lookup").endsWith(
-        QStringLiteral("nothing.invalid will point to 192.0.2.9 until the router's next update.")));
+    QVERIFY(dialog.Text("l_Lookup")
+                .endsWith(QStringLiteral("nothing.invalid will point to 192.0.2.9 until the router's next update.")));
     QVERIFY(send->isEnabled());
     dialog.Questions->AnswerConfirm(TUserDialogs::TAnswer::Yes);
     dialog.Send();
@@ -195,7 +195,8 @@ void TestTryAccount::RequestWithoutAddressAsksFirst()
     dialog.Send();
     const QList<TScriptedDialogs::TCall> asked = dialog.Questions->CallsOf(TScriptedDialogs::TKind::Confirm);
     QCOMPARE(asked.size(), 1);
-    QVERIFY2(asked.constFirst().Text.contains(QStringLiteral("carries no address")), qPrintable(asked.constFirst().Text));
+    QVERIFY2(asked.constFirst().Text.contains(QStringLiteral("carries no address")),
+             qPrintable(asked.constFirst().Text));
     QTest::qWait(200);
     QVERIFY(peer.Heads().empty());
 }
@@ -203,8 +204,9 @@ void TestTryAccount::RequestWithoutAddressAsksFirst()
 void TestTryAccount::CancelEndsTheRequest()
 {
     std::atomic<bool> closed = false;
-    TThreadedPeer peer(
-        [&closed](const TPeerConnection &connection) { closed = connection.AwaitClientClose(std::chrono::seconds(10)); });
+    TThreadedPeer peer([&closed](const TPeerConnection &connection) {
+        closed = connection.AwaitClientClose(std::chrono::seconds(10));
+    });
     TTryDialog dialog(peer.Port(), Account("@", "localhost"));
     QTRY_VERIFY_WITH_TIMEOUT(dialog.LookedUp(), NetworkWait);
     dialog.Questions->AnswerConfirm(TUserDialogs::TAnswer::Yes);
@@ -225,8 +227,9 @@ void TestTryAccount::CancelEndsTheRequest()
 void TestTryAccount::ClosingKeepsNothing()
 {
     std::atomic<bool> closed = false;
-    TThreadedPeer peer(
-        [&closed](const TPeerConnection &connection) { closed = connection.AwaitClientClose(std::chrono::seconds(10)); });
+    TThreadedPeer peer([&closed](const TPeerConnection &connection) {
+        closed = connection.AwaitClientClose(std::chrono::seconds(10));
+    });
     TTryDialog dialog(peer.Port(), Account("@", "localhost"));
     QTRY_VERIFY_WITH_TIMEOUT(dialog.LookedUp(), NetworkWait);
     dialog.Questions->AnswerConfirm(TUserDialogs::TAnswer::Yes);
