@@ -162,7 +162,8 @@ void TestTryAccount::NameWithoutAddressTakesATypedOne()
                 .endsWith(QStringLiteral("nothing.invalid will point to 192.0.2.9 until the router's next update.")));
     QVERIFY(send->isEnabled());
     dialog.Questions->AnswerConfirm(TUserDialogs::TAnswer::Yes);
-    dialog.Send();
+    // Enter in the field sends.
+    QTest::keyClick(address, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(dialog.Verdict(), QStringLiteral("Verdict: updated"), NetworkWait);
     QCOMPARE(peer.Heads().size(), size_t{1});
     QVERIFY(peer.Heads().front().starts_with("GET /nic/update?hostname=nothing.invalid&myip=192.0.2.9 HTTP/1.1\r\n"));
