@@ -2,7 +2,8 @@
 // the DynDNS page as the main window does (how long the window would not
 // answer); the main window's Open of 10^4 and 10^5 accounts until shown,
 // beside the floor of the core's load and ReadAccounts of the same file, and
-// the share of it that finding repeated variables takes; the Open of a file
+// the share of it that finding repeated variables takes; the window's Save of
+// 10^5 accounts beside the floor of writing the same bytes; the Open of a file
 // of a million repeated variables, and of twenty million at the line limit,
 // until its warning has been laid out and shown; and the splash wait, whose
 // processor time must stay near zero.
@@ -17,6 +18,7 @@
 #include "wf_SnapInDynDns.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QMessageBox>
 
@@ -28,6 +30,8 @@
 #include <functional>
 #include <map>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +144,39 @@ void BM_WindowOpensAccountsBesideTheFloor(benchmark::State &state)
     state.counters["growth_x"] = Median(open[counts.back()]) / Median(open[counts.front()]);
 }
 BENCHMARK(BM_WindowOpensAccountsBesideTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+// The main window's Save of 10^5 accounts after a change that makes it write
+// every variable (the replies switched), from File, Save to the window at
+// rest, beside its floor: the same bytes written to a new file, synced and
+// renamed over the old one. Both take turns with the disk idle.
+void BM_WindowSavesAccountsBesideTheFloor(benchmark::State &state)
+{
+    const TAccountsFolder folder(100'000);
+    Tf_Kalmora window(QString::fromStdString(folder.Path));
+    window.show();
+    QApplication::processEvents();
+    auto *replies = window.findChild<QCheckBox *>(QStringLiteral("chk_SaveOutput"));
+    std::vector<double> save, floor;
+    for (auto _ : state) {
+        replies->click();
+        QApplication::processEvents();
+        sync();
+        save.push_back(SecondsOf([&] {
+            if (!window.SaveConfiguration())
+                std::abort();
+            QApplication::processEvents();
+        }));
+        // Beside the file, which the window would otherwise find changed by another program.
+        const std::string saved = ReadText(folder.Path);
+        const std::string beside = folder.Path + ".floor";
+        sync();
+        floor.push_back(SecondsOf([&] { WriteSameBytes(beside, saved); }));
+    }
+    state.counters["save_ms_1e5"] = 1000 * Median(save);
+    state.counters["floor_ms_1e5"] = 1000 * Median(floor);
+    state.counters["save_x_floor_1e5"] = Median(save) / Median(floor);
+}
+BENCHMARK(BM_WindowSavesAccountsBesideTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 // The window's boxes laid out and shown as the real ones are, but not waited
 // on: the figure holds what a box costs to lay out, not a user's reading.

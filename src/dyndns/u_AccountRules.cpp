@@ -1,98 +1,168 @@
 #include "u_AccountRules.h"
 
+#include "u_BwException.h"
 #include "u_BwStringfunc.h"
-#include "u_DynDnsEntry.h"
-#include "u_HostNames.h"
+#include "u_ConfigLine.h"
+#include "u_Kalmora.h"
+#include "u_LoadProblems.h"
+#include "u_NameRule.h"
+#include "u_NorrikConfig.h"
 #include "u_Translated.h"
 
 #include <QtGlobal>
 
-#include <optional>
-
 namespace {
 
-// The fields of an account that reach the file and the router's script,
-// each with its messages as whole sentences, so that a translation can make
-// its words agree with the field's.
-struct TAccountField {
-    std::string_view Prefix;
-    std::string TDynDnsEntry::*Value;
-    std::optional<TNameKind> Name; // the names a provider updates
-    const char *ControlByteMessage;
-    const char *QuoteWarning;
+constexpr TVerdict _ = TVerdict::None;
+constexpr TVerdict Refuse = TVerdict::Refuse;
+constexpr TVerdict Ask = TVerdict::Ask;
+constexpr TVerdict Warn = TVerdict::Warn;
+constexpr TVerdict Inform = TVerdict::Inform;
+
+// The rulebook: what each rule does at each moment. Typing tells at once,
+// in passing, what Update will refuse. Where a rule judges only what the
+// user changed, a value read from the file and left alone is written back
+// as it was read: the file is the user's, and a Save that only switches the
+// package off must not fail on it.
+struct TRuleRow {
+    TAccountRule Rule;
+    std::array<TVerdict, MomentCount> At; // by TMoment
+    bool ChangedOnly;                     // at Update: only the fields the user changed
 };
-const TAccountField AccountFields[] = {
-    {"DYNDNS_HOST_", &TDynDnsEntry::Hostname, TNameKind::Hostname,
-     QT_TRANSLATE_NOOP("TAccountRules", "The hostname of the account %s (%s) holds the control character %s, which "
-                                        "the router's update script cannot carry. Remove it, then try again."),
-     QT_TRANSLATE_NOOP("TAccountRules", "The hostname of the account %s (%s) contains a single quote ('). A router "
-                                        "that reads its configuration with the shell cannot read this file then.")},
-    {"DYNDNS_DOMAIN_", &TDynDnsEntry::Domain, TNameKind::Domain,
+const TRuleRow Rulebook[] = {
+    //                                   Typing  Update  Save    Script  Load    Check
+    {TAccountRule::FieldFilledIn,      {_,      Refuse, _,      _,      _,      _}, false},
+    {TAccountRule::FileCanStore,       {Warn,   Refuse, _,      _,      _,      _}, false},
+    {TAccountRule::NoControlByte,      {Warn,   Refuse, _,      Refuse, _,      Refuse}, true},
+    {TAccountRule::UpdatableName,      {_,      Refuse, _,      Refuse, Warn,   Refuse}, true},
+    {TAccountRule::ReadsBack,          {_,      Refuse, Refuse, _,      _,      Refuse}, false},
+    {TAccountRule::KnownProvider,      {_,      _,      Refuse, Refuse, _,      Refuse}, false},
+    {TAccountRule::ScriptableProvider, {_,      _,      _,      Refuse, _,      Refuse}, false},
+    {TAccountRule::NoSingleQuote,      {_,      Ask,    _,      _,      _,      Warn}, true},
+    {TAccountRule::NewsPlaceholders,   {_,      _,      Ask,    Ask,    _,      _}, false},
+    {TAccountRule::UniqueName,         {_,      Warn,   _,      _,      Warn,   Warn}, false},
+    {TAccountRule::PackageSwitch,      {_,      _,      Refuse, _,      Inform, Refuse}, false},
+    {TAccountRule::AccountCount,       {_,      _,      _,      _,      Warn,   Warn}, false},
+    {TAccountRule::SingleVariables,    {_,      _,      _,      _,      Warn,   Warn}, false},
+};
+
+const TRuleRow &RowOf(TAccountRule rule)
+{
+    return Rulebook[static_cast<size_t>(rule)];
+}
+
+bool Applies(TAccountRule rule, TMoment moment)
+{
+    return TAccountRules::VerdictOf(rule, moment) != TVerdict::None;
+}
+
+// The fields that are typed, each with its messages as whole sentences, so
+// that a translation can make its words agree with the field's.
+struct TTypedField {
+    TAccountField Field;
+    std::string TDynDnsEntry::*Value;
+    std::string_view Prefix; // of the variable that holds it
+    std::optional<TNameKind> Name;
+    const char *Missing;
+    const char *NotStorable;
+    const char *ControlByte;
+    const char *Quote;
+};
+// In the order Update checks them.
+const TTypedField TypedFields[] = {
+    {TAccountField::Domain, &TDynDnsEntry::Domain, "DYNDNS_DOMAIN_", TNameKind::Domain,
+     QT_TRANSLATE_NOOP("TAccountRules", "You must enter or select a domain."),
+     QT_TRANSLATE_NOOP("TAccountRules", "The domain holds a character that the file's encoding, %s, cannot store."),
      QT_TRANSLATE_NOOP("TAccountRules", "The domain of the account %s (%s) holds the control character %s, which the "
                                         "router's update script cannot carry. Remove it, then try again."),
      QT_TRANSLATE_NOOP("TAccountRules", "The domain of the account %s (%s) contains a single quote ('). A router "
                                         "that reads its configuration with the shell cannot read this file then.")},
-    {"DYNDNS_USER_", &TDynDnsEntry::Username, std::nullopt,
+    {TAccountField::Hostname, &TDynDnsEntry::Hostname, "DYNDNS_HOST_", TNameKind::Hostname,
+     QT_TRANSLATE_NOOP("TAccountRules", "You must enter a hostname."),
+     QT_TRANSLATE_NOOP("TAccountRules", "The host name holds a character that the file's encoding, %s, cannot store."),
+     QT_TRANSLATE_NOOP("TAccountRules", "The hostname of the account %s (%s) holds the control character %s, which "
+                                        "the router's update script cannot carry. Remove it, then try again."),
+     QT_TRANSLATE_NOOP("TAccountRules", "The hostname of the account %s (%s) contains a single quote ('). A router "
+                                        "that reads its configuration with the shell cannot read this file then.")},
+    {TAccountField::Username, &TDynDnsEntry::Username, "DYNDNS_USER_", std::nullopt,
+     QT_TRANSLATE_NOOP("TAccountRules", "You must enter a username."),
+     QT_TRANSLATE_NOOP("TAccountRules", "The user name holds a character that the file's encoding, %s, cannot store."),
      QT_TRANSLATE_NOOP("TAccountRules", "The username of the account %s (%s) holds the control character %s, which "
                                         "the router's update script cannot carry. Remove it, then try again."),
      QT_TRANSLATE_NOOP("TAccountRules", "The username of the account %s (%s) contains a single quote ('). A router "
                                         "that reads its configuration with the shell cannot read this file then.")},
-    {"DYNDNS_PASSWORD_", &TDynDnsEntry::Password, std::nullopt,
+    {TAccountField::Password, &TDynDnsEntry::Password, "DYNDNS_PASSWORD_", std::nullopt,
+     QT_TRANSLATE_NOOP("TAccountRules", "You must enter a password."),
+     QT_TRANSLATE_NOOP("TAccountRules", "The password holds a character that the file's encoding, %s, cannot store."),
      QT_TRANSLATE_NOOP("TAccountRules", "The password of the account %s (%s) holds the control character %s, which "
                                         "the router's update script cannot carry. Remove it, then try again."),
      QT_TRANSLATE_NOOP("TAccountRules", "The password of the account %s (%s) contains a single quote ('). A router "
                                         "that reads its configuration with the shell cannot read this file then.")},
 };
 
-std::string VariableOf(const TAccountField &field, int32_t n)
+// The fields in the order the account's variables are written, which is
+// the order their refusals are told in, beside the list of the messages.
+const TAccountField StoredOrder[] = {TAccountField::Hostname, TAccountField::Domain, TAccountField::Username,
+                                     TAccountField::Password};
+
+const TTypedField &TypedField(TAccountField field)
 {
-    return std::string(field.Prefix) + IntToStr(n);
+    for (const TTypedField &typed : TypedFields)
+        if (typed.Field == field)
+            return typed;
+    BW_ASSERT(false);
+    return TypedFields[0];
+}
+
+size_t Index(TAccountField field)
+{
+    return static_cast<size_t>(field);
+}
+
+std::string Variable(std::string_view prefix, size_t place)
+{
+    return std::string(prefix) + IntToStr(static_cast<int64_t>(place) + 1);
+}
+
+TAccountFinding Found(TAccountRule rule, TMoment moment, std::string message, std::optional<size_t> place,
+                      std::optional<TAccountField> field = std::nullopt)
+{
+    return {.Rule = rule,
+            .Verdict = TAccountRules::VerdictOf(rule, moment),
+            .Message = std::move(message),
+            .Place = place,
+            .Field = field};
 }
 
 // The account's name is shown escaped, for the bytes that make it refused.
-std::optional<std::string> ControlByteProblem(const TAccountField &field, const TDynDnsEntry &account, int32_t n)
+std::optional<TAccountFinding> ControlByteIn(const TDynDnsEntry &account, const TTypedField &field, size_t place,
+                                             TMoment moment)
 {
     const std::string &value = account.*field.Value;
     const auto at = FirstControlByte(value);
     if (!at)
         return std::nullopt;
-    return Format(Translated("TAccountRules", field.ControlByteMessage),
-                  {ShownText(account.FullName()), VariableOf(field, n), ByteText(value[*at])});
+    return Found(TAccountRule::NoControlByte, moment,
+                 Format(Translated("TAccountRules", field.ControlByte),
+                        {ShownText(account.FullName()), Variable(field.Prefix, place), ByteText(value[*at])}),
+                 place, field.Field);
 }
 
-} // namespace
-
-std::vector<std::string> AccountValueProblems(const TDynDnsEntry &account, int32_t n)
+// A control byte is refused on its own.
+std::optional<TAccountFinding> NameIn(const TDynDnsEntry &account, const TTypedField &field, size_t place,
+                                      TMoment moment, bool namingTheAccount)
 {
-    std::vector<std::string> problems;
-    for (const TAccountField &field : AccountFields)
-        if (auto problem = ControlByteProblem(field, account, n))
-            problems.push_back(std::move(*problem));
-    return problems;
-}
-
-std::vector<std::string> TypedValueProblems(const TDynDnsEntry &typed, const TDynDnsEntry &stored, int32_t n)
-{
-    std::vector<std::string> problems;
-    for (const TAccountField &field : AccountFields)
-        if (typed.*field.Value != stored.*field.Value)
-            if (auto problem = ControlByteProblem(field, typed, n))
-                problems.push_back(std::move(*problem));
-    return problems;
-}
-
-std::vector<std::string> AccountNameProblems(const TDynDnsEntry &account)
-{
-    std::vector<std::string> problems;
-    for (const TAccountField &field : AccountFields) {
-        const std::string &value = account.*field.Value;
-        // A control byte is refused on its own.
-        if (!field.Name || FirstControlByte(value))
-            continue;
-        if (auto problem = NameProblem(value, *field.Name))
-            problems.push_back(std::move(*problem));
-    }
-    return problems;
+    const std::string &value = account.*field.Value;
+    if (!field.Name || FirstControlByte(value))
+        return std::nullopt;
+    std::optional<std::string> problem = NameProblem(value, *field.Name);
+    if (!problem)
+        return std::nullopt;
+    if (namingTheAccount)
+        problem = Format(Translated("TAccountRules", "Account %d, %s: %s Kalmora keeps it as the file has it, but "
+                                                     "Generate Script refuses it until it is changed."),
+                         {static_cast<int64_t>(place) + 1, ShownText(account.FullName()), *problem});
+    return Found(TAccountRule::UpdatableName, moment, std::move(*problem), place, field.Field);
 }
 
 bool HoldsSingleQuote(std::string_view value)
@@ -100,12 +170,261 @@ bool HoldsSingleQuote(std::string_view value)
     return value.find('\'') != std::string_view::npos;
 }
 
-std::vector<std::string> AccountQuoteWarnings(const TDynDnsEntry &account, int32_t n)
+// Asked once for the fields where the user typed one; names hold none, as
+// Update refuses it there.
+std::optional<TAccountFinding> QuoteQuestion(const TDynDnsEntry &edited, const TDynDnsEntry &stored, size_t place)
 {
-    std::vector<std::string> warnings;
-    for (const TAccountField &field : AccountFields)
-        if (HoldsSingleQuote(account.*field.Value))
-            warnings.push_back(Format(Translated("TAccountRules", field.QuoteWarning),
-                                      {ShownText(account.FullName()), VariableOf(field, n)}));
-    return warnings;
+    const auto typed = [&](std::string TDynDnsEntry::*field) {
+        return HoldsSingleQuote(edited.*field) && edited.*field != stored.*field;
+    };
+    const bool username = typed(&TDynDnsEntry::Username);
+    const bool password = typed(&TDynDnsEntry::Password);
+    if (!username && !password)
+        return std::nullopt;
+    const char *text =
+        !password   ? QT_TRANSLATE_NOOP("TAccountRules", "The username contains a single quote ('). A router that "
+                                                         "reads its configuration with the shell cannot read this "
+                                                         "file then.")
+        : !username ? QT_TRANSLATE_NOOP("TAccountRules", "The password contains a single quote ('). A router that "
+                                                         "reads its configuration with the shell cannot read this "
+                                                         "file then.")
+                    : QT_TRANSLATE_NOOP("TAccountRules", "The username and the password contain single quotes ('). "
+                                                         "A router that reads its configuration with the shell "
+                                                         "cannot read this file then.");
+    return Found(TAccountRule::NoSingleQuote, TMoment::Update, Translated("TAccountRules", text), place,
+                 username ? TAccountField::Username : TAccountField::Password);
+}
+
+// Which field a variable of an account holds; the secret is made of the
+// user name and the password, and stands for the password.
+std::optional<TAccountField> FieldOfVariable(std::string_view name)
+{
+    if (name.starts_with("DYNDNS_PROVIDER_"))
+        return TAccountField::Provider;
+    for (const TTypedField &field : TypedFields)
+        if (name.starts_with(field.Prefix))
+            return field.Field;
+    return name.starts_with("DYNDNS_SECRET_") ? std::optional(TAccountField::Password) : std::nullopt;
+}
+
+// Names the variable and the account, never the value: it may be a password.
+TAccountFinding NotReadBack(std::string_view name, const TDynDnsEntry *account, std::optional<size_t> place,
+                            TMoment moment)
+{
+    const std::string message =
+        account != nullptr
+            ? Format(Translated("TAccountRules", "The account %s cannot be saved: %s would not read back unchanged "
+                                                 "from the file (a line break, or a quote followed by \"#\")."),
+                     {account->FullName(), name})
+            : Format(Translated("TAccountRules", "%s cannot be saved: it would not read back unchanged from the "
+                                                 "file (a line break, or a quote followed by \"#\")."),
+                     {name});
+    return Found(TAccountRule::ReadsBack, moment, message, place,
+                 account != nullptr ? FieldOfVariable(name) : std::nullopt);
+}
+
+// Dash's echo reads backslash sequences ("\c" ends the output), which no
+// escaping inside double quotes prevents, so a backslash is refused in what
+// an echo carries: the provider's name. The request goes through printf's
+// "%s", which takes its argument as it is.
+bool ScriptCarries(const TProviderData &provider)
+{
+    return provider.Name().find('\\') == std::string::npos;
+}
+
+} // namespace
+
+TAccountRules::TAccountRules(const TDynDnsProviders &providers) : FProviders(providers) {}
+
+TVerdict TAccountRules::VerdictOf(TAccountRule rule, TMoment moment)
+{
+    return RowOf(rule).At[static_cast<size_t>(moment)];
+}
+
+std::vector<TAccountFinding> TAccountRules::OfTyping(const TAccountEdit &edit, TAccountField field, size_t place,
+                                                     TTextEncoding encoding) const
+{
+    std::vector<TAccountFinding> findings;
+    if (field == TAccountField::Provider)
+        return findings;
+    const TTypedField &typed = TypedField(field);
+    if (edit.Unstorable[Index(field)] && Applies(TAccountRule::FileCanStore, TMoment::Typing))
+        findings.push_back(
+            Found(TAccountRule::FileCanStore, TMoment::Typing,
+                  Format(Translated("TAccountRules", typed.NotStorable), {EncodingName(encoding)}), place, field));
+    else if (Applies(TAccountRule::NoControlByte, TMoment::Typing))
+        if (auto found = ControlByteIn(edit.Values, typed, place, TMoment::Typing))
+            findings.push_back(std::move(*found));
+    return findings;
+}
+
+std::vector<TAccountFinding> TAccountRules::OfEdit(const TAccountEdit &edit, const TDynDnsEntry &stored, size_t place,
+                                                   TTextEncoding encoding,
+                                                   std::span<const TVariableValue> variables) const
+{
+    constexpr TMoment Update = TMoment::Update;
+    const TDynDnsEntry &values = edit.Values;
+    const auto changed = [&](TAccountRule rule, const TTypedField &field) {
+        return !RowOf(rule).ChangedOnly || values.*field.Value != stored.*field.Value;
+    };
+    std::vector<TAccountFinding> findings;
+    // What Update stops at first is what it shows, so the order is the user's:
+    // the provider, then the fields from the top.
+    if (ProviderOf(values, FProviders) == nullptr)
+        findings.push_back(Found(TAccountRule::FieldFilledIn, Update,
+                                 Translated("TAccountRules", "You must select a provider."), place,
+                                 TAccountField::Provider));
+    for (const TTypedField &field : TypedFields)
+        if ((values.*field.Value).empty())
+            findings.push_back(Found(TAccountRule::FieldFilledIn, Update, Translated("TAccountRules", field.Missing),
+                                     place, field.Field));
+    for (const TAccountField field : StoredOrder)
+        if (edit.Unstorable[Index(field)])
+            findings.push_back(Found(TAccountRule::FileCanStore, Update,
+                                     Format(Translated("TAccountRules", TypedField(field).NotStorable),
+                                            {EncodingName(encoding)}),
+                                     place, field));
+    for (const TAccountField field : StoredOrder)
+        if (changed(TAccountRule::NoControlByte, TypedField(field)))
+            if (auto found = ControlByteIn(values, TypedField(field), place, Update))
+                findings.push_back(std::move(*found));
+    for (const TVariableValue &variable : variables)
+        if (!TConfigLine::ReadsBackAs(variable.Name, variable.Value, variable.Comment))
+            findings.push_back(NotReadBack(variable.Name, &values, place, Update));
+    for (const TAccountField field : StoredOrder)
+        if (changed(TAccountRule::UpdatableName, TypedField(field)))
+            if (auto found = NameIn(values, TypedField(field), place, Update, false))
+                findings.push_back(std::move(*found));
+    std::erase_if(findings, [](const TAccountFinding &f) { return f.Verdict == TVerdict::None; });
+    if (Applies(TAccountRule::NoSingleQuote, Update))
+        if (auto question = QuoteQuestion(values, stored, place))
+            findings.push_back(std::move(*question));
+    return findings;
+}
+
+std::optional<TAccountFinding> TAccountRules::OfSameName(std::span<const TDynDnsEntry *const> accounts,
+                                                         size_t place) const
+{
+    std::string warning = SameNameWarning(accounts, place, FProviders);
+    if (warning.empty() || !Applies(TAccountRule::UniqueName, TMoment::Update))
+        return std::nullopt;
+    return Found(TAccountRule::UniqueName, TMoment::Update, std::move(warning), place);
+}
+
+std::optional<TAccountFinding> TAccountRules::OfSavedVariable(std::string_view name, std::string_view value,
+                                                              std::string_view comment, const TDynDnsEntry *account,
+                                                              std::optional<size_t> place) const
+{
+    if (TConfigLine::ReadsBackAs(name, value, comment))
+        return std::nullopt;
+    return NotReadBack(name, account, place, TMoment::Save);
+}
+
+std::optional<TAccountFinding> TAccountRules::OfSavedProvider(const TDynDnsEntry &account, size_t place) const
+{
+    // An identifier the definitions lack is written back as read, so that the
+    // account is not lost.
+    if (account.ProviderId || ProviderOf(account, FProviders) != nullptr)
+        return std::nullopt;
+    return Found(TAccountRule::KnownProvider, TMoment::Save,
+                 Format(Translated("TAccountRules", "The account %s has no provider that the provider definitions "
+                                                    "know. Choose a provider for it, then save again."),
+                        {account.FullName()}),
+                 place, TAccountField::Provider);
+}
+
+std::optional<TAccountFinding> TAccountRules::OfSwitch(bool hasSwitch, std::string_view package, TMoment moment,
+                                                       std::string_view fileNames) const
+{
+    if (hasSwitch || !Applies(TAccountRule::PackageSwitch, moment))
+        return std::nullopt;
+    const std::string message =
+        moment == TMoment::Load
+            ? Format(Translated("TAccountRules", "The file %s holds no OPT_%s switch, so the DynDNS settings cannot "
+                                                 "be saved into it."),
+                     {fileNames, package})
+            : Format(Translated("TAccountRules", "The configuration holds no OPT_%s switch, so the DynDNS settings "
+                                                 "cannot be saved into it."),
+                     {package});
+    return Found(TAccountRule::PackageSwitch, moment, message, std::nullopt);
+}
+
+std::optional<TAccountFinding> TAccountRules::OfPlaceholders(const TDynDnsEntry &account, size_t place,
+                                                             TMoment moment) const
+{
+    if (!Applies(TAccountRule::NewsPlaceholders, moment))
+        return std::nullopt;
+    const TDynDnsEntry placeholders;
+    const bool username = account.Username == placeholders.Username;
+    const bool password = account.Password == placeholders.Password;
+    if (!username && !password)
+        return std::nullopt;
+    const char *text = !password ? QT_TRANSLATE_NOOP("TAccountRules", "The new account \"%s\" still has the user "
+                                                                      "name that New filled in, which no provider "
+                                                                      "knows.")
+                       : !username
+                           ? QT_TRANSLATE_NOOP("TAccountRules", "The new account \"%s\" still has the password that "
+                                                                "New filled in, which no provider knows.")
+                           : QT_TRANSLATE_NOOP("TAccountRules", "The new account \"%s\" still has the user name and "
+                                                                "password that New filled in, which no provider "
+                                                                "knows.");
+    return Found(TAccountRule::NewsPlaceholders, moment,
+                 Format(Translated("TAccountRules", text), {ShownText(account.FullName())}), place,
+                 username ? TAccountField::Username : TAccountField::Password);
+}
+
+std::vector<TAccountFinding> TAccountRules::OfScript(const TDynDnsEntry &account, size_t place) const
+{
+    constexpr TMoment Script = TMoment::Script;
+    std::vector<TAccountFinding> findings;
+    for (const TAccountField field : StoredOrder)
+        if (auto found = ControlByteIn(account, TypedField(field), place, Script))
+            findings.push_back(std::move(*found));
+    for (const TAccountField field : StoredOrder)
+        if (auto found = NameIn(account, TypedField(field), place, Script, false))
+            findings.push_back(std::move(*found));
+    const TProviderData *provider = ProviderOf(account, FProviders);
+    if (provider == nullptr)
+        findings.push_back(Found(TAccountRule::KnownProvider, Script,
+                                 Format(Translated("TAccountRules", "The account %s has no provider that the provider "
+                                                                    "definitions know. Choose a provider for it, then "
+                                                                    "generate the script again."),
+                                        {ShownText(account.FullName())}),
+                                 place, TAccountField::Provider));
+    else if (!ScriptCarries(*provider))
+        findings.push_back(Found(TAccountRule::ScriptableProvider, Script,
+                                 Format(Translated("TAccountRules", "The provider %s cannot go into the update script: "
+                                                                    "its name holds a backslash, which the router's "
+                                                                    "echo would take for a control sequence."),
+                                        {provider->Name()}),
+                                 place, TAccountField::Provider));
+    std::erase_if(findings, [](const TAccountFinding &f) { return f.Verdict == TVerdict::None; });
+    return findings;
+}
+
+std::vector<TAccountFinding> TAccountRules::OfStoredAccounts(std::span<const TDynDnsEntry *const> accounts,
+                                                             TMoment moment) const
+{
+    const auto told = [moment](TAccountRule rule) {
+        const TVerdict verdict = VerdictOf(rule, moment);
+        return verdict == TVerdict::Warn || verdict == TVerdict::Inform;
+    };
+    std::vector<TAccountFinding> findings;
+    for (size_t place = 0; place < accounts.size(); ++place) {
+        const TDynDnsEntry &account = *accounts[place];
+        if (told(TAccountRule::UpdatableName))
+            for (const TAccountField field : StoredOrder)
+                if (auto found = NameIn(account, TypedField(field), place, moment, true))
+                    findings.push_back(std::move(*found));
+        if (told(TAccountRule::NoSingleQuote))
+            for (const TAccountField field : StoredOrder) {
+                const TTypedField &typed = TypedField(field);
+                if (HoldsSingleQuote(account.*typed.Value))
+                    findings.push_back(Found(TAccountRule::NoSingleQuote, moment,
+                                             Format(Translated("TAccountRules", typed.Quote),
+                                                    {ShownText(account.FullName()), Variable(typed.Prefix, place)}),
+                                             place, field));
+            }
+    }
+    return findings;
 }

@@ -53,17 +53,17 @@ std::vector<std::string> TDynDnsCheck::SaveProblems() const
     // Checked as a Save after a change, which writes every variable: showing
     // the first account of the file already counts as one.
     CheckAccountsSave(FConfig, PackageName, FSettings.OptEnabled, FSettings.SaveOutput, FAccountList, FProviders, true,
-                      [&](const std::string &problem) { problems.Add(problem); });
+                      [&](const TAccountFinding &problem) { problems.Add(problem.Message); });
     return problems.Problems;
 }
 
 std::vector<std::string> TDynDnsCheck::ScriptProblems() const
 {
+    const TAccountRules rules(FProviders);
     TProblemList problems;
     for (size_t place = 0; place < FAccountList.size(); ++place)
-        for (const std::string &problem :
-             ScriptRefusals(*FAccountList[place], static_cast<int32_t>(place) + 1, FProviders))
-            problems.Add(problem);
+        for (const TAccountFinding &problem : rules.OfScript(*FAccountList[place], place))
+            problems.Add(problem.Message);
     return problems.Problems;
 }
 
@@ -94,8 +94,7 @@ std::vector<std::string> TDynDnsCheck::Warnings() const
     for (TLoadProblem &problem : LoadProblems(FConfig, PackageName, FAccountList, FProviders))
         if (problem.Kind != TLoadProblem::TKind::NoSwitch)
             warnings.push_back(std::move(problem.Message));
-    for (size_t place = 0; place < FAccountList.size(); ++place)
-        for (std::string &warning : AccountQuoteWarnings(*FAccountList[place], static_cast<int32_t>(place) + 1))
-            warnings.push_back(std::move(warning));
+    for (TAccountFinding &warning : TAccountRules(FProviders).OfStoredAccounts(FAccountList, TMoment::Check))
+        warnings.push_back(std::move(warning.Message));
     return warnings;
 }

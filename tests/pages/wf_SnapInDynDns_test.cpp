@@ -116,7 +116,7 @@ void TestSnapInDynDns::ShowsTheFirstAccountAfterOpening()
     QVERIFY(editor.Find<QPushButton>("b_Delete")->isEnabled());
     auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
     QVERIFY(page->IsModified());      // showing the account changed the fields
-    QVERIFY(!page->HasUserChanges()); // but the user changed nothing
+    QVERIFY(!page->IsModified()); // but the user changed nothing
     QVERIFY(editor.Find<QLineEdit>("ed_dyndnsconf")->text().endsWith(QStringLiteral("/dyndns.conf")));
 }
 
@@ -140,7 +140,7 @@ void TestSnapInDynDns::TypingEnablesUpdateAndReset()
     editor.Type("ed_Hostname", QStringLiteral("house"));
     QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
     QVERIFY(editor.Find<QPushButton>("b_Reset")->isEnabled());
-    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
+    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
     QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyndns.org"));
 }
 
@@ -537,7 +537,7 @@ void TestSnapInDynDns::DiscardShowsTheStoredAccount()
     QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).size(), 1);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
     QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
-    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
+    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
 }
 
 void TestSnapInDynDns::NothingToAskWhereNothingDiffers_data()
@@ -876,7 +876,7 @@ void TestSnapInDynDns::Delete()
     QCOMPARE(editor.AccountNames(), left);
     QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), selected);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text() + QStringLiteral(".x"), left.at(selected));
-    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
+    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
 }
 
 void TestSnapInDynDns::DeletingTheOnlyAccountDisablesTheFields()

@@ -73,7 +73,7 @@ Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(p
     OptFrame = new Tfr_SnapInDynDns(this);
     scr_OptConfig->setWidget(OptFrame);
     connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
-    connect(OptFrame, &Tfr_SnapIn::UserChangesChanged, this, &Tf_Kalmora::UpdateModified);
+    connect(OptFrame, &Tfr_SnapIn::ModifiedChanged, this, &Tf_Kalmora::UpdateModified);
     connect(OptFrame, &Tfr_SnapIn::StatusMessage, this, &Tf_Kalmora::ShowStatus);
     PlaceOnScreen();
     ShowFileInTitle(QString());
@@ -238,7 +238,6 @@ void Tf_Kalmora::LoadConfiguration(const QString &fileName)
     OptFrame->LoadFromConfig(*config);
     Config = std::move(config);
     chk_EnableOpt->setChecked(OptFrame->GetOptEnabled());
-    FSavedOptEnabled = chk_EnableOpt->isChecked();
     ShowFileInTitle(fileName);
     ShowWhetherAFileIsOpen();
     UpdateModified();
@@ -298,7 +297,6 @@ bool Tf_Kalmora::SaveConfiguration()
         throw;
     }
     OptFrame->SaveSucceeded();
-    FSavedOptEnabled = chk_EnableOpt->isChecked();
     UpdateModified();
     const QStringList warnings = SaveWarnings(*Config);
     // The status bar has one line.
@@ -362,7 +360,7 @@ void Tf_Kalmora::ReloadConfiguration()
 
 bool Tf_Kalmora::HasUnsavedChanges() const
 {
-    return OptFrame->HasUserChanges() || chk_EnableOpt->isChecked() != FSavedOptEnabled;
+    return OptFrame->IsModified();
 }
 
 bool Tf_Kalmora::MayDropChanges()

@@ -93,7 +93,5 @@ private:
     // Built when it is first asked for, then shown again.
     Tf_Handbook *FHandbook = nullptr;
     std::unique_ptr<TNorrikConfig> Config;
-    // The switch as it was at the last load or save.
-    bool FSavedOptEnabled = true;
     bool FFrameFitted = false;
 };

@@ -448,7 +448,7 @@ void TestKalmora::FailedSaveIsNoSave()
     QVERIFY(editor.Window().statusBar()->currentMessage().isEmpty());
     auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
     QVERIFY(page->IsModified());
-    QVERIFY(page->HasUserChanges());
+    QVERIFY(page->IsModified());
     // Save: it fails again, the window stays. That the file is gone was
     // answered already, and is not asked again.
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
