@@ -252,9 +252,9 @@ void TAccountModel::SaveToConfig(TNorrikConfig &config)
                 throw EAccountRefused(finding);
         PrepareSave(config);
     }
-    TakeOver();
     const TPreparedSave prepared = std::move(*FPrepared);
     FPrepared.reset();
+    TakeOver();
     // Whatever the set holds from here on is what a failed write leaves unsaved.
     FSetDiffers = true;
     ApplyAccountsSave(config, prepared.Plan);
