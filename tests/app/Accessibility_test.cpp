@@ -270,16 +270,24 @@ private:
 };
 
 // Audits the next message box once it is open, then leaves it with Escape;
-// a later timer closes it in any case, so that no test waits for ever.
+// a later timer closes it in any case, so that no test waits for ever. It
+// looks for the box every few milliseconds rather than waiting in a loop of
+// its own, which a box opened by a queued action would run inside.
 void AuditNextBox(QStringList &problems, bool &seen)
 {
-    QTimer::singleShot(0, [&problems, &seen] {
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr, 5000);
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, &problems, &seen] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
         seen = true;
         problems = Audit(box);
         QTest::keyClick(box, Qt::Key_Escape);
     });
+    poll->start();
     QTimer::singleShot(10000, [] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->done(0);
@@ -314,8 +322,8 @@ void TestAccessibility::MainWindow_data()
         top
         + QStringList{QStringLiteral("b_Delete"),     QStringLiteral("b_Duplicate"), QStringLiteral("b_GenerateScript"),
                       QStringLiteral("cmb_Provider"), QStringLiteral("ed_Hostname"), QStringLiteral("cmb_Domain"),
-                      QStringLiteral("ed_Username"),  QStringLiteral("ed_Password"), QStringLiteral("b_ShowPassword"),
-                      QStringLiteral("ed_Secret"),    QStringLiteral("b_ShowSecret")};
+                      QStringLiteral("ed_Username"),  QStringLiteral("ed_Password"), QStringLiteral("chk_ShowPassword"),
+                      QStringLiteral("ed_Secret"),    QStringLiteral("chk_ShowSecret")};
     const QByteArray accounts = QByteArray::fromStdString(TwoAccounts);
     // Without a file the page is off; the menu and its shortcuts remain.
     QTest::newRow("no file") << QByteArray() << QStringList() << false;
@@ -342,9 +350,9 @@ void TestAccessibility::MainWindow()
     if (german)
         QCOMPARE(editor.Find<QAbstractButton>("chk_EnableOpt")->text(), QStringLiteral("OPT &aktivieren"));
     QStringList problems = Audit(&editor.Window(), tabOrder);
-    // The toggles read Hide while their fields are shown, and keep their keys.
+    // The boxes keep their captions, and so their keys, while their fields are shown.
     if (file.toStdString() == TwoAccounts) {
-        for (const char *toggle : {"b_ShowPassword", "b_ShowSecret"})
+        for (const char *toggle : {"chk_ShowPassword", "chk_ShowSecret"})
             editor.Find<QAbstractButton>(toggle)->click();
         for (const QString &clash : MnemonicClashes(&editor.Window()))
             problems << QStringLiteral("mnemonic twice with the fields shown: ") + clash;
@@ -368,8 +376,8 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
         {"ed_Username", "Username"},
         {"ed_Password", "Password"},
         {"ed_Secret", "Secret"},
-        {"b_ShowPassword", "Show password"},
-        {"b_ShowSecret", "Show secret"},
+        {"chk_ShowPassword", "Show password"},
+        {"chk_ShowSecret", "Show secret"},
         {"b_Update", "Update"},
         {"b_Reset", "Reset"},
         {"ed_dyndnsconf", "dyndns.conf file (information only)"},
@@ -383,15 +391,14 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
     QCOMPARE(AccessibleText(secret, QAccessible::Description), secret->toolTip());
     QVERIFY(!AccessibleText(editor.Find<QWidget>("ed_dyndnsconf"), QAccessible::Description).isEmpty());
 
-    QTest::mouseClick(editor.Find<QWidget>("b_ShowPassword"), Qt::LeftButton);
-    auto *toggle = editor.Find<QAbstractButton>("b_ShowPassword");
-    QCOMPARE(toggle->text(), QStringLiteral("Hide"));
-    QCOMPARE(AccessibleText(toggle, QAccessible::Name), QStringLiteral("Hide password"));
-    QTest::mouseClick(toggle, Qt::LeftButton);
+    auto *toggle = editor.Find<QAbstractButton>("chk_ShowPassword");
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->height() / 2, toggle->height() / 2));
     QCOMPARE(toggle->text(), QStringLiteral("Sh&ow"));
     QCOMPARE(AccessibleText(toggle, QAccessible::Name), QStringLiteral("Show password"));
+    QVERIFY(QAccessible::queryAccessibleInterface(toggle)->state().checked);
+    toggle->click();
 
-    // Each toggle's key shows its field and, while it reads Hide, hides it again.
+    // Each box's key shows its field and hides it again.
     editor.Activate();
     const struct {
         Qt::Key Key;

@@ -188,11 +188,15 @@ QWidget *TDynDnsForm::BuildEntryGroup(TBwGroupBox *group)
     l_Route = new QLabel(grp_DynDnsData);
     l_Route->setObjectName(QStringLiteral("l_Route"));
     l_Route->setWordWrap(true);
-    l_Route->setTextFormat(Qt::RichText);
+    l_Route->setTextFormat(Qt::PlainText);
     // Its text is what a screen reader reads; this says what the text is.
     l_Route->setAccessibleDescription(tr("How the router sends the update"));
-    // Room for a route of two lines from the start, so that the page keeps its size.
+    // Room for a route of two lines from the start, so that the page keeps
+    // its size; kept while it is hidden, for want of a route to show.
     l_Route->setMinimumHeight(2 * l_Route->fontMetrics().lineSpacing());
+    QSizePolicy keepRoom = l_Route->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    l_Route->setSizePolicy(keepRoom);
     ed_Hostname = NewEdit("ed_Hostname", grp_DynDnsData);
     ed_Hostname->setAlignment(Qt::AlignRight);
     // The classic width, and more where the window is wider: Qt's own wish
@@ -215,6 +219,9 @@ QWidget *TDynDnsForm::BuildEntryGroup(TBwGroupBox *group)
     // provider's domains or type another, which it inserts nothing for and
     // completes nothing of.
     cmb_Domain->setEditable(true);
+    // As wide as the domains it offers, never less.
+    cmb_Domain->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmb_Domain->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     cmb_Domain->setInsertPolicy(QComboBox::NoInsert);
     cmb_Domain->setCompleter(nullptr);
     cmb_Domain->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
@@ -269,10 +276,19 @@ void TDynDnsForm::SetTabOrder() const
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+// Qt would break a host name at its hyphen, and before a port after the
+// colon: a word joiner between every two characters of a word leaves only
+// the spaces. A reader is given the route without them.
 void TDynDnsForm::ShowRoute(const QString &route) const
 {
-    QStringList words = route.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (QString &word : words)
-        word = QStringLiteral("<span style=\"white-space:nowrap\">%1</span>").arg(word.toHtmlEscaped());
-    l_Route->setText(words.join(QLatin1Char(' ')));
+    QString shown;
+    for (qsizetype at = 0; at < route.size(); ++at) {
+        shown += route.at(at);
+        if (at + 1 < route.size() && route.at(at) != u' ' && route.at(at + 1) != u' ')
+            shown += QChar(0x2060);
+    }
+    l_Route->setText(shown);
+    l_Route->setAccessibleName(route);
+    // An empty label would be named after its group.
+    l_Route->setHidden(route.isEmpty());
 }

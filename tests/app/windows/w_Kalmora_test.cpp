@@ -359,8 +359,8 @@ void TestKalmora::SwitchFollowsTheFile()
 void TestKalmora::ClosingWithoutChangesAsksNothing()
 {
     TEditorFixture editor;
-    editor.Start(TwoAccounts); // the page counts itself modified, but nobody changed anything
-    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
+    editor.Start(TwoAccounts); // showing its first account changes nothing
+    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
     QVERIFY(editor.Close());
     QVERIFY(editor.Dialogs().Calls().size() == 1); // the open dialog only
     QCOMPARE(editor.Saved(), TwoAccounts);
@@ -446,9 +446,7 @@ void TestKalmora::FailedSaveIsNoSave()
     QCOMPARE(editor.Errors().last(), QStringLiteral("Cannot create file ") + FileNameText(path)
                                          + QStringLiteral(": No such file or directory"));
     QVERIFY(editor.Window().statusBar()->currentMessage().isEmpty());
-    auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
-    QVERIFY(page->IsModified());
-    QVERIFY(page->IsModified());
+    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
     // Save: it fails again, the window stays. That the file is gone was
     // answered already, and is not asked again.
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
@@ -779,7 +777,7 @@ void TestKalmora::ProviderSearchAsksAndMayBeCancelled()
     editor.Dialogs().AnswerOpenFiles({FileNameText(chosen)});
     Tfr_SnapInDynDns page;
     QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("ed_dyndnsconf"))->text(), FileNameText(chosen));
-    QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("cmb_Provider"))->count(), 3);
+    QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("cmb_Provider"))->count(), 4);
 }
 
 void TestKalmora::ProviderErrorIsShownThenEndsSilently_data()
