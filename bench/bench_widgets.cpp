@@ -145,10 +145,11 @@ void BM_WindowOpensAccountsBesideTheFloor(benchmark::State &state)
 }
 BENCHMARK(BM_WindowOpensAccountsBesideTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
-// The main window's Save of 10^5 accounts after a change that makes it write
-// every variable (the replies switched), from File, Save to the window at
-// rest, beside its floor: the same bytes written to a new file, synced and
-// renamed over the old one. Both take turns with the disk idle.
+// The main window's Save of 10^5 accounts after a change (the replies
+// switched), from File, Save to the window at rest, beside its floor: the
+// same bytes written to a new file, synced and renamed over the old one.
+// The file has no secrets at first, so the first Save writes every account;
+// it is timed apart. Save and floor then take turns with the disk idle.
 void BM_WindowSavesAccountsBesideTheFloor(benchmark::State &state)
 {
     const TAccountsFolder folder(100'000);
@@ -156,25 +157,30 @@ void BM_WindowSavesAccountsBesideTheFloor(benchmark::State &state)
     window.show();
     QApplication::processEvents();
     auto *replies = window.findChild<QCheckBox *>(QStringLiteral("chk_SaveOutput"));
-    std::vector<double> save, floor;
-    for (auto _ : state) {
+    const auto save = [&] {
         replies->click();
         QApplication::processEvents();
         sync();
-        save.push_back(SecondsOf([&] {
+        return SecondsOf([&] {
             if (!window.SaveConfiguration())
                 std::abort();
             QApplication::processEvents();
-        }));
+        });
+    };
+    const double first = save();
+    std::vector<double> saves, floor;
+    for (auto _ : state) {
+        saves.push_back(save());
         // Beside the file, which the window would otherwise find changed by another program.
         const std::string saved = ReadText(folder.Path);
         const std::string beside = folder.Path + ".floor";
         sync();
         floor.push_back(SecondsOf([&] { WriteSameBytes(beside, saved); }));
     }
-    state.counters["save_ms_1e5"] = 1000 * Median(save);
+    state.counters["first_save_ms_1e5"] = 1000 * first;
+    state.counters["save_ms_1e5"] = 1000 * Median(saves);
     state.counters["floor_ms_1e5"] = 1000 * Median(floor);
-    state.counters["save_x_floor_1e5"] = Median(save) / Median(floor);
+    state.counters["save_x_floor_1e5"] = Median(saves) / Median(floor);
 }
 BENCHMARK(BM_WindowSavesAccountsBesideTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
