@@ -33,8 +33,7 @@ std::string TDynDnsEntry::*ValueOf(TAccountField field)
 // What the router updates: a change here is a new name, which may be another account's.
 bool SameName(const TDynDnsEntry &a, const TDynDnsEntry &b)
 {
-    return a.ProviderId == b.ProviderId && a.Provider == b.Provider && a.Hostname == b.Hostname
-           && a.Domain == b.Domain;
+    return a.ProviderId == b.ProviderId && a.Provider == b.Provider && a.Hostname == b.Hostname && a.Domain == b.Domain;
 }
 
 [[noreturn]] void RefuseSave(const TAccountFinding &refusal)
@@ -88,8 +87,9 @@ std::vector<const TDynDnsEntry *> TAccountModel::Accounts() const
 
 bool TAccountModel::EditChanged() const
 {
-    return FSelected && (FEdit.Values != *FAccounts[*FSelected] || std::ranges::find(FEdit.Unstorable, true)
-                                                                        != FEdit.Unstorable.end());
+    return FSelected
+           && (FEdit.Values != *FAccounts[*FSelected]
+               || std::ranges::find(FEdit.Unstorable, true) != FEdit.Unstorable.end());
 }
 
 bool TAccountModel::Changed() const
@@ -279,8 +279,7 @@ void TAccountModel::SaveFailed()
 // Asked at every change of the list, not at every key: the edit is compared on its own.
 void TAccountModel::AccountsChanged()
 {
-    FAccountsDiffer = !std::ranges::equal(FAccounts, FSaved, [](const TRecord &a, const TRecord &b) {
-        return a == b || *a == *b;
-    });
+    FAccountsDiffer =
+        !std::ranges::equal(FAccounts, FSaved, [](const TRecord &a, const TRecord &b) { return a == b || *a == *b; });
     FPrepared.reset();
 }

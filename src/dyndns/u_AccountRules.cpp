@@ -31,19 +31,19 @@ struct TRuleRow {
 };
 const TRuleRow Rulebook[] = {
     //                                   Typing  Update  Save    Script  Load    Check
-    {TAccountRule::FieldFilledIn,      {_,      Refuse, _,      _,      _,      _}, false},
-    {TAccountRule::FileCanStore,       {Warn,   Refuse, _,      _,      _,      _}, false},
-    {TAccountRule::NoControlByte,      {Warn,   Refuse, _,      Refuse, _,      Refuse}, true},
-    {TAccountRule::UpdatableName,      {_,      Refuse, _,      Refuse, Warn,   Refuse}, true},
-    {TAccountRule::ReadsBack,          {_,      Refuse, Refuse, _,      _,      Refuse}, false},
-    {TAccountRule::KnownProvider,      {_,      _,      Refuse, Refuse, _,      Refuse}, false},
-    {TAccountRule::ScriptableProvider, {_,      _,      _,      Refuse, _,      Refuse}, false},
-    {TAccountRule::NoSingleQuote,      {_,      Ask,    _,      _,      _,      Warn}, true},
-    {TAccountRule::NewsPlaceholders,   {_,      _,      Ask,    Ask,    _,      _}, false},
-    {TAccountRule::UniqueName,         {_,      Warn,   _,      _,      Warn,   Warn}, false},
-    {TAccountRule::PackageSwitch,      {_,      _,      Refuse, _,      Inform, Refuse}, false},
-    {TAccountRule::AccountCount,       {_,      _,      _,      _,      Warn,   Warn}, false},
-    {TAccountRule::SingleVariables,    {_,      _,      _,      _,      Warn,   Warn}, false},
+    {TAccountRule::FieldFilledIn, {_, Refuse, _, _, _, _}, false},
+    {TAccountRule::FileCanStore, {Warn, Refuse, _, _, _, _}, false},
+    {TAccountRule::NoControlByte, {Warn, Refuse, _, Refuse, _, Refuse}, true},
+    {TAccountRule::UpdatableName, {_, Refuse, _, Refuse, Warn, Refuse}, true},
+    {TAccountRule::ReadsBack, {_, Refuse, Refuse, _, _, Refuse}, false},
+    {TAccountRule::KnownProvider, {_, _, Refuse, Refuse, _, Refuse}, false},
+    {TAccountRule::ScriptableProvider, {_, _, _, Refuse, _, Refuse}, false},
+    {TAccountRule::NoSingleQuote, {_, Ask, _, _, _, Warn}, true},
+    {TAccountRule::NewsPlaceholders, {_, _, Ask, Ask, _, _}, false},
+    {TAccountRule::UniqueName, {_, Warn, _, _, Warn, Warn}, false},
+    {TAccountRule::PackageSwitch, {_, _, Refuse, _, Inform, Refuse}, false},
+    {TAccountRule::AccountCount, {_, _, _, _, Warn, Warn}, false},
+    {TAccountRule::SingleVariables, {_, _, _, _, Warn, Warn}, false},
 };
 
 const TRuleRow &RowOf(TAccountRule rule)
@@ -183,8 +183,8 @@ std::optional<TAccountFinding> QuoteQuestion(const TDynDnsEntry &edited, const T
         return std::nullopt;
     const char *text =
         !password   ? QT_TRANSLATE_NOOP("TAccountRules", "The username contains a single quote ('). A router that "
-                                                         "reads its configuration with the shell cannot read this "
-                                                         "file then.")
+                                                           "reads its configuration with the shell cannot read this "
+                                                           "file then.")
         : !username ? QT_TRANSLATE_NOOP("TAccountRules", "The password contains a single quote ('). A router that "
                                                          "reads its configuration with the shell cannot read this "
                                                          "file then.")
@@ -234,7 +234,8 @@ bool ScriptCarries(const TProviderData &provider)
 
 } // namespace
 
-TAccountRules::TAccountRules(const TDynDnsProviders &providers) : FProviders(providers) {}
+TAccountRules::TAccountRules(const TDynDnsProviders &providers) : FProviders(providers)
+{}
 
 TVerdict TAccountRules::VerdictOf(TAccountRule rule, TMoment moment)
 {
@@ -249,9 +250,9 @@ std::vector<TAccountFinding> TAccountRules::OfTyping(const TAccountEdit &edit, T
         return findings;
     const TTypedField &typed = TypedField(field);
     if (edit.Unstorable[Index(field)] && Applies(TAccountRule::FileCanStore, TMoment::Typing))
-        findings.push_back(
-            Found(TAccountRule::FileCanStore, TMoment::Typing,
-                  Format(Translated("TAccountRules", typed.NotStorable), {EncodingName(encoding)}), place, field));
+        findings.push_back(Found(TAccountRule::FileCanStore, TMoment::Typing,
+                                 Format(Translated("TAccountRules", typed.NotStorable), {EncodingName(encoding)}),
+                                 place, field));
     else if (Applies(TAccountRule::NoControlByte, TMoment::Typing))
         if (auto found = ControlByteIn(edit.Values, typed, place, TMoment::Typing))
             findings.push_back(std::move(*found));
@@ -280,10 +281,10 @@ std::vector<TAccountFinding> TAccountRules::OfEdit(const TAccountEdit &edit, con
                                      place, field.Field));
     for (const TAccountField field : StoredOrder)
         if (edit.Unstorable[Index(field)])
-            findings.push_back(Found(TAccountRule::FileCanStore, Update,
-                                     Format(Translated("TAccountRules", TypedField(field).NotStorable),
-                                            {EncodingName(encoding)}),
-                                     place, field));
+            findings.push_back(
+                Found(TAccountRule::FileCanStore, Update,
+                      Format(Translated("TAccountRules", TypedField(field).NotStorable), {EncodingName(encoding)}),
+                      place, field));
     for (const TAccountField field : StoredOrder)
         if (changed(TAccountRule::NoControlByte, TypedField(field)))
             if (auto found = ControlByteIn(values, TypedField(field), place, Update))

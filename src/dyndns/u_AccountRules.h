@@ -124,8 +124,7 @@ public:
 
     // Load and --check: what the accounts as read hold that a router or a
     // provider will not take as the user expects, each account's in list order.
-    std::vector<TAccountFinding> OfStoredAccounts(std::span<const TDynDnsEntry *const> accounts,
-                                                  TMoment moment) const;
+    std::vector<TAccountFinding> OfStoredAccounts(std::span<const TDynDnsEntry *const> accounts, TMoment moment) const;
 
 private:
     const TDynDnsProviders &FProviders;

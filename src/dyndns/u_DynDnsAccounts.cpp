@@ -414,8 +414,8 @@ TAccountsSavePlan PlanAccountsSave(const TNorrikConfig &config, std::string_view
                 comment.Account != nullptr ? std::optional(static_cast<size_t>(comment.N - 1)) : std::nullopt;
             if (!plain)
                 if (auto refusal = rules.OfSavedVariable(value.Name, value.Value,
-                                                          existing != nullptr ? existing->Comment() : value.Comment,
-                                                          comment.Account, place))
+                                                         existing != nullptr ? existing->Comment() : value.Comment,
+                                                         comment.Account, place))
                     refuse(*refusal);
             if (existing == nullptr || existing->Value() != value.Value)
                 plan.Changes.push_back(value);
@@ -453,11 +453,9 @@ void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bo
 void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
                    std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified)
 {
-    ApplyAccountsSave(config, PlanAccountsSave(config, package,
-                                               {.OptEnabled = optEnabled,
-                                                .SaveOutput = saveOutput,
-                                                .Accounts = accounts,
-                                                .Modified = modified},
-                                               providers,
-                                               [](const TAccountFinding &refusal) { throw EAccountsNotSaved(refusal); }));
+    ApplyAccountsSave(
+        config, PlanAccountsSave(
+                    config, package,
+                    {.OptEnabled = optEnabled, .SaveOutput = saveOutput, .Accounts = accounts, .Modified = modified},
+                    providers, [](const TAccountFinding &refusal) { throw EAccountsNotSaved(refusal); }));
 }

@@ -67,9 +67,8 @@ struct TAccountsSavePlan {
 // Every check of a save, each refusal handed to refuse and the checks going
 // on after it; the variables the set lacks, with their comments, and those
 // whose value differs, in the order they are written.
-TAccountsSavePlan PlanAccountsSave(const TNorrikConfig &config, std::string_view package,
-                                   const TAccountsToSave &save, const TDynDnsProviders &providers,
-                                   const TSaveRefusal &refuse);
+TAccountsSavePlan PlanAccountsSave(const TNorrikConfig &config, std::string_view package, const TAccountsToSave &save,
+                                   const TDynDnsProviders &providers, const TSaveRefusal &refuse);
 // Makes the planned changes, in one go.
 void ApplyAccountsSave(TNorrikConfig &config, const TAccountsSavePlan &plan);
 

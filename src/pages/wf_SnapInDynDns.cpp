@@ -2,6 +2,7 @@
 
 #include "c_BwGroupBox.h"
 #include "c_DynDnsForm.h"
+#include "c_WrappedLabel.h"
 #include "u_AccountModel.h"
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
@@ -136,6 +137,15 @@ std::string TDynDnsEntry::*ValueOf(TAccountField field)
     return &TDynDnsEntry::Password;
 }
 
+// A field that the program fills shows its text from the start: with the
+// cursor at the end, a text wider than the field would begin with half a
+// character, or half a dot of a masked one.
+void ShowFromTheStart(std::initializer_list<QLineEdit *> edits)
+{
+    for (QLineEdit *edit : edits)
+        edit->setCursorPosition(0);
+}
+
 using TAnswer = TUserDialogs::TAnswer;
 
 } // namespace
@@ -190,9 +200,9 @@ void Tfr_SnapInDynDns::ConnectHandlers()
     connect(form.b_GenerateScript, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_GenerateScriptClick));
     connect(form.chk_SaveOutput, &QCheckBox::toggled, this, guardedWith(&Tfr_SnapInDynDns::chk_SaveOutputClick));
 
-    for (QWidget *control : std::initializer_list<QWidget *>{form.lb_Entries, form.cmb_Provider, form.ed_Hostname,
-                                                             form.cmb_Domain, form.ed_Username, form.ed_Password,
-                                                             form.ed_Secret})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{form.lb_Entries, form.cmb_Provider, form.ed_Hostname, form.cmb_Domain,
+                                          form.ed_Username, form.ed_Password, form.ed_Secret})
         control->installEventFilter(this);
 }
 
@@ -343,6 +353,7 @@ void Tfr_SnapInDynDns::ShowEdit()
             form.cmb_Domain->setEditText(text(values.Domain));
         form.ed_Username->setText(text(values.Username));
         form.ed_Password->setText(text(values.Password));
+        ShowFromTheStart({form.ed_Hostname, form.cmb_Domain->lineEdit(), form.ed_Username, form.ed_Password});
         SelectListRow(static_cast<int>(*selected));
     } else {
         for (QLineEdit *edit : {form.ed_Hostname, form.ed_Username, form.ed_Password})
@@ -357,8 +368,8 @@ void Tfr_SnapInDynDns::ShowState()
 {
     const TDynDnsForm &form = *FForm;
     const bool any = FModel->Count() > 0;
-    for (QWidget *control : std::initializer_list<QWidget *>{form.grp_DynDnsData, form.b_Delete, form.b_Duplicate,
-                                                             form.b_GenerateScript})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{form.grp_DynDnsData, form.b_Delete, form.b_Duplicate, form.b_GenerateScript})
         control->setEnabled(any);
     const bool edited = FModel->EditChanged();
     form.b_Update->setEnabled(edited);
@@ -366,6 +377,7 @@ void Tfr_SnapInDynDns::ShowState()
     const std::optional<std::string> secret = FModel->Selected() ? FModel->EditSecret() : std::nullopt;
     // A character the file cannot store has no secret; Update refuses it.
     form.ed_Secret->setText(secret ? QString::fromStdString(*secret) : QString());
+    ShowFromTheStart({form.ed_Secret});
     const TProviderData *provider =
         FModel->Selected() ? ProviderOf(FModel->Edit().Values, FModel->Providers()) : nullptr;
     form.ShowRoute(provider != nullptr ? MessageText(RequestRoute(*provider, TRouteText::Translated)) : QString());

@@ -309,6 +309,8 @@ private slots:
     void AboutDialogAndSplash();
     void ProgramsBoxes_data();
     void ProgramsBoxes();
+    void EnterPressesTheFocusedButtonOfAQuestion_data();
+    void EnterPressesTheFocusedButtonOfAQuestion();
 };
 
 void TestAccessibility::MainWindow_data()
@@ -319,11 +321,12 @@ void TestAccessibility::MainWindow_data()
     const QStringList top{QStringLiteral("chk_EnableOpt"), QStringLiteral("chk_SaveOutput"),
                           QStringLiteral("lb_Entries"), QStringLiteral("b_New")};
     const QStringList withAccounts =
-        top
-        + QStringList{QStringLiteral("b_Delete"),     QStringLiteral("b_Duplicate"), QStringLiteral("b_GenerateScript"),
-                      QStringLiteral("cmb_Provider"), QStringLiteral("ed_Hostname"), QStringLiteral("cmb_Domain"),
-                      QStringLiteral("ed_Username"),  QStringLiteral("ed_Password"), QStringLiteral("chk_ShowPassword"),
-                      QStringLiteral("ed_Secret"),    QStringLiteral("chk_ShowSecret")};
+        top + QStringList{QStringLiteral("b_Delete"),         QStringLiteral("b_Duplicate"),
+                          QStringLiteral("b_GenerateScript"), QStringLiteral("cmb_Provider"),
+                          QStringLiteral("ed_Hostname"),      QStringLiteral("cmb_Domain"),
+                          QStringLiteral("ed_Username"),      QStringLiteral("ed_Password"),
+                          QStringLiteral("chk_ShowPassword"), QStringLiteral("ed_Secret"),
+                          QStringLiteral("chk_ShowSecret")};
     const QByteArray accounts = QByteArray::fromStdString(TwoAccounts);
     // Without a file the page is off; the menu and its shortcuts remain.
     QTest::newRow("no file") << QByteArray() << QStringList() << false;
@@ -580,6 +583,48 @@ void TestAccessibility::ProgramsBoxes()
     QVERIFY(seen);
     QCOMPARE(real.Boxes->Calls().size() - real.Boxes->CallsOf(TScriptedDialogs::TKind::OpenFiles).size(), 1);
     QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
+}
+
+void TestAccessibility::EnterPressesTheFocusedButtonOfAQuestion_data()
+{
+    QTest::addColumn<int>("tabs"); // from the escape answer's button, which has the focus
+    QTest::addColumn<int>("accounts");
+    QTest::newRow("at once: Cancel") << 0 << 2;
+    QTest::newRow("Delete") << 1 << 1;
+}
+
+// As in the boxes that only tell: Enter presses the focused button, never
+// another.
+void TestAccessibility::EnterPressesTheFocusedButtonOfAQuestion()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, accounts);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    const TRealBoxesScope real;
+    QString pressed;
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        for (int tab = 0; tab < tabs; ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        pressed = qobject_cast<QAbstractButton *>(QApplication::focusWidget())->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    poll->start();
+    QTimer::singleShot(10000, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(0);
+    });
+    editor.Click("b_Delete");
+    QCOMPARE(pressed, tabs == 0 ? QStringLiteral("Cancel") : QStringLiteral("&Delete"));
+    QCOMPARE(editor.AccountNames().size(), accounts);
 }
 
 QTEST_MAIN(TestAccessibility)

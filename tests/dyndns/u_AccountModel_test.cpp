@@ -154,8 +154,8 @@ TEST_F(AccountModel, TheSecretFollowsTheEditsUserNameAndPassword)
 
 TEST_F(AccountModel, DeleteSelectsTheAccountAtItsPlaceOrTheLast)
 {
-    const std::string three = Replaced(TwoAccounts, "DYNDNS_N='2'", "DYNDNS_N='3'")
-                              + "DYNDNS_PROVIDER_3='DUCK'\nDYNDNS_HOST_3='third'\n";
+    const std::string three =
+        Replaced(TwoAccounts, "DYNDNS_N='2'", "DYNDNS_N='3'") + "DYNDNS_PROVIDER_3='DUCK'\nDYNDNS_HOST_3='third'\n";
     const struct {
         const char *Name;
         size_t Deleted;
@@ -226,7 +226,8 @@ TEST_F(AccountModel, AnUpdateThatMakesTwoAccountsAlikeIsWarnedOfOnce)
 // can be changed and saved; only a name the user changes is checked.
 TEST_F(AccountModel, AStoredNameThatBreaksTheRuleIsKeptWhileOtherFieldsChange)
 {
-    for (const std::string &host : std::vector<std::string>{"-home", "j\xC3\xBCrgen", "my home", std::string(70, 'a')}) {
+    for (const std::string &host :
+         std::vector<std::string>{"-home", "j\xC3\xBCrgen", "my home", std::string(70, 'a')}) {
         SCOPED_TRACE(host);
         Load(Replaced(TwoAccounts, "'home'", "'" + host + "'"));
         Type(TAccountField::Password, "n3w");

@@ -16,8 +16,7 @@ namespace {
 class AccountRules : public ::testing::Test {
 protected:
     AccountRules()
-        : Providers(Dir.Write("dyndns.conf", ReadBytes(KALMORA_TEST_DATA "/editor-providers.conf"))),
-          Rules(Providers)
+        : Providers(Dir.Write("dyndns.conf", ReadBytes(KALMORA_TEST_DATA "/editor-providers.conf"))), Rules(Providers)
     {
         Stored.ProviderId = "DYN";
         Stored.Provider = "Dyn";
@@ -46,8 +45,9 @@ protected:
     TDynDnsEntry Stored;
 };
 
-const std::string Forms = ". A hostname holds letters, digits, \"-\", \"_\" and \".\"; it may also be \"@\" (the domain "
-                          "itself) or \"*\", begin with \"*.\" (a wildcard), or list such names separated by commas.";
+const std::string Forms =
+    ". A hostname holds letters, digits, \"-\", \"_\" and \".\"; it may also be \"@\" (the domain "
+    "itself) or \"*\", begin with \"*.\" (a wildcard), or list such names separated by commas.";
 
 struct TEditCase {
     const char *Name;
@@ -156,11 +156,13 @@ TEST_F(AccountRules, AQuoteTypedIsAskedAboutOnceForEveryFieldThatHasOne)
         std::string Question; // "" when none
         std::optional<TAccountField> Field;
     } cases[] = {
-        {"alice", "it's", "The password contains a single quote ('). A router that reads its configuration with the "
-                          "shell cannot read this file then.",
+        {"alice", "it's",
+         "The password contains a single quote ('). A router that reads its configuration with the "
+         "shell cannot read this file then.",
          TAccountField::Password},
-        {"o'neil", "it''s", "The username and the password contain single quotes ('). A router that reads its "
-                            "configuration with the shell cannot read this file then.",
+        {"o'neil", "it''s",
+         "The username and the password contain single quotes ('). A router that reads its "
+         "configuration with the shell cannot read this file then.",
          TAccountField::Username},
         {"alice", "secret1", "", std::nullopt},
     };

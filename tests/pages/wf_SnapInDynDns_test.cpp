@@ -139,7 +139,8 @@ void TestSnapInDynDns::ShowsHowTheSelectedProvidersRequestGoes()
     QCOMPARE(PlainText(route), QStringLiteral("plain HTTP to www.duckdns.org:80"));
 
     editor.ChooseProvider(3);
-    const QString tls = QStringLiteral("over TLS to dynupdate.no-ip.com:443, else plain HTTP to dynupdate.no-ip.com:80");
+    const QString tls =
+        QStringLiteral("over TLS to dynupdate.no-ip.com:443, else plain HTTP to dynupdate.no-ip.com:80");
     QCOMPARE(PlainText(route), tls);
     QCOMPARE(face->text(QAccessible::Name), tls);
     // However narrow, a line holds a whole word: a host name is never cut
@@ -155,7 +156,6 @@ void TestSnapInDynDns::ShowsHowTheSelectedProvidersRequestGoes()
     QCOMPARE(narrow.lineCount(), int(tls.split(QLatin1Char(' ')).size()));
 }
 
-
 void TestSnapInDynDns::TypingEnablesUpdateAndReset()
 {
     TEditorFixture editor;
@@ -167,7 +167,6 @@ void TestSnapInDynDns::TypingEnablesUpdateAndReset()
     QVERIFY(editor.Window().isWindowModified());
     QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyndns.org"));
 }
-
 
 void TestSnapInDynDns::UpdateTakesTheFieldsOver()
 {
@@ -201,11 +200,16 @@ void TestSnapInDynDns::ARefusalShowsTheFieldItNames_data()
     QTest::addColumn<QString>("pressed"); // Enter there, or Save where empty
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("Enter elsewhere") << "ed_Username" << "ed_Password" << "You must enter a username."
+    QTest::newRow("Enter elsewhere") << "ed_Username"
+                                     << "ed_Password"
+                                     << "You must enter a username."
                                      << "ed_Username";
-    QTest::newRow("the domain") << "cmb_Domain" << "ed_Hostname" << "You must enter or select a domain."
+    QTest::newRow("the domain") << "cmb_Domain"
+                                << "ed_Hostname"
+                                << "You must enter or select a domain."
                                 << "cmb_Domain";
-    QTest::newRow("at Save") << "ed_Password" << QString() << "You must enter a password." << "ed_Password";
+    QTest::newRow("at Save") << "ed_Password" << QString() << "You must enter a password."
+                             << "ed_Password";
 }
 
 // The message names a field: once it is read, the typing goes there.
@@ -233,7 +237,6 @@ void TestSnapInDynDns::ARefusalShowsTheFieldItNames()
     const auto *box = qobject_cast<QComboBox *>(field);
     QCOMPARE(box != nullptr ? box->currentText() : qobject_cast<QLineEdit *>(field)->text(), QStringLiteral("x"));
 }
-
 
 void TestSnapInDynDns::RefusesCharactersTheFileCannotStore()
 {
@@ -266,7 +269,6 @@ void TestSnapInDynDns::RefusesCharactersTheFileCannotStore()
     editor.Click("b_Reset");
     QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("pay 5"));
 }
-
 
 void TestSnapInDynDns::WarnsOfAnAccountThatUpdatesTheSameName_data()
 {
@@ -301,7 +303,6 @@ void TestSnapInDynDns::WarnsOfAnAccountThatUpdatesTheSameName()
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings.first().Text, warning);
 }
-
 
 // A domain that the list holds in another case shows in the list's spelling;
 // that is no edit, and an Update of another field keeps the file's bytes.
@@ -366,7 +367,6 @@ void TestSnapInDynDns::AQuoteIsAskedAboutOnce()
     QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='it's'") != std::string::npos);
 }
 
-
 void TestSnapInDynDns::SecretFollowsUserAndPassword()
 {
     TEditorFixture editor;
@@ -380,7 +380,6 @@ void TestSnapInDynDns::SecretFollowsUserAndPassword()
     QCOMPARE(secret->toolTip(),
              QStringLiteral("The secret is automatically calculated and only displayed just in case you are curious."));
 }
-
 
 void TestSnapInDynDns::ChoosingAProviderRefillsTheDomains()
 {
@@ -433,7 +432,6 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits_data()
                                   << QStringLiteral("edited") << 0;
 }
 
-
 // The question names the account as stored and as edited, and says what
 // each answer does. Where the edits stay, so does the account, in the list
 // too: the row that was clicked is not left selected.
@@ -479,7 +477,6 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
         QCOMPARE(editor.AccountNames().first(), QStringLiteral("office.duckdns.org"));
     }
 }
-
 
 void TestSnapInDynDns::CancelledQuestionEndsTheAction_data()
 {
@@ -546,7 +543,6 @@ void TestSnapInDynDns::NothingToAskWhereNothingDiffers()
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("cabin"));
     QCOMPARE(editor.AccountNames().size(), button.isEmpty() ? 2 : 3);
 }
-
 
 void TestSnapInDynDns::ArrowKeysSelectAccounts()
 {
@@ -671,7 +667,6 @@ void TestSnapInDynDns::NewAccountNeedsAFile()
     QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("mintcake"));
 }
 
-
 void TestSnapInDynDns::PlaceholderQuestionSaysWhatEachAnswerDoes_data()
 {
     QTest::addColumn<bool>("script"); // Generate Script, else Save
@@ -708,7 +703,6 @@ void TestSnapInDynDns::PlaceholderQuestionSaysWhatEachAnswerDoes()
     else
         QVERIFY(editor.Saved().find("DYNDNS_USER_3='username'") != std::string::npos);
 }
-
 
 void TestSnapInDynDns::ChangeGoesToThePlaceholder_data()
 {
@@ -764,7 +758,6 @@ void TestSnapInDynDns::OpeningAFileWithoutAccountsClearsTheFields()
     QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("username"));
 }
 
-
 void TestSnapInDynDns::NewAsksOnceAboutEdits()
 {
     TEditorFixture editor;
@@ -797,7 +790,6 @@ void TestSnapInDynDns::DeleteAsksNamingTheAccount()
     QVERIFY(editor.Window().isWindowModified());
 }
 
-
 void TestSnapInDynDns::DeletingTheOnlyAccountDisablesTheFields()
 {
     TEditorFixture editor;
@@ -828,7 +820,6 @@ void TestSnapInDynDns::AnUnknownProviderShowsNoneAndNoDomains()
     QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must select a provider.")});
     QCOMPARE(QApplication::focusWidget(), editor.Find<QWidget>("cmb_Provider"));
 }
-
 
 void TestSnapInDynDns::FieldsUseTheFilesEncoding_data()
 {

@@ -32,7 +32,7 @@ struct TLineShared {
 // the text for; a name longer than a byte can tell is scanned for.
 struct TLineBlock {
     static constexpr size_t Size = size_t(1) << 14;
-    static constexpr size_t RecordSize = 8; // sizeof(TConfigLine)
+    static constexpr size_t RecordSize = 8;  // sizeof(TConfigLine)
     static constexpr size_t HeaderSize = 32; // sizeof(TLineBlock)
     static constexpr uint32_t PerBlock = (Size - HeaderSize) / (RecordSize + 1);
     // A name's length that the byte does not hold.
@@ -72,8 +72,5 @@ struct TLineBlock {
 
 private:
     uint8_t *NameLengths() { return reinterpret_cast<uint8_t *>(Records() + PerBlock * RecordSize); }
-    const uint8_t *NameLengths() const
-    {
-        return reinterpret_cast<const uint8_t *>(Records() + PerBlock * RecordSize);
-    }
+    const uint8_t *NameLengths() const { return reinterpret_cast<const uint8_t *>(Records() + PerBlock * RecordSize); }
 };

@@ -3,6 +3,7 @@
 #include "c_BwGroupBox.h"
 #include "c_EntryList.h"
 #include "c_ReadOnlyEdit.h"
+#include "c_WrappedLabel.h"
 #include "u_AccessibleKinds.h"
 
 #include <QCheckBox>
@@ -185,15 +186,13 @@ QWidget *TDynDnsForm::BuildEntryGroup(TBwGroupBox *group)
     cmb_Provider = new QComboBox(grp_DynDnsData);
     SetAccessibleKind(cmb_Provider, TAccessibleKind::LabelledComboBox);
     cmb_Provider->setObjectName(QStringLiteral("cmb_Provider"));
-    l_Route = new QLabel(grp_DynDnsData);
+    // Room for a route of two lines from the start, so that the page keeps
+    // its size for most providers; kept while it is hidden, for want of a
+    // route to show.
+    l_Route = new TWrappedLabel(2, grp_DynDnsData);
     l_Route->setObjectName(QStringLiteral("l_Route"));
-    l_Route->setWordWrap(true);
-    l_Route->setTextFormat(Qt::PlainText);
     // Its text is what a screen reader reads; this says what the text is.
     l_Route->setAccessibleDescription(tr("How the router sends the update"));
-    // Room for a route of two lines from the start, so that the page keeps
-    // its size; kept while it is hidden, for want of a route to show.
-    l_Route->setMinimumHeight(2 * l_Route->fontMetrics().lineSpacing());
     QSizePolicy keepRoom = l_Route->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     l_Route->setSizePolicy(keepRoom);
@@ -269,8 +268,8 @@ QWidget *TDynDnsForm::BuildEntryGroup(TBwGroupBox *group)
 // fields of the entry. The path field is no stop: it is for reading only.
 void TDynDnsForm::SetTabOrder() const
 {
-    QWidget *const order[] = {chk_SaveOutput, lb_Entries,       b_New,        b_Delete,    b_Duplicate, b_Update,
-                              b_Reset,        b_GenerateScript, cmb_Provider, ed_Hostname, cmb_Domain,  ed_Username,
+    QWidget *const order[] = {chk_SaveOutput, lb_Entries,       b_New,        b_Delete,      b_Duplicate, b_Update,
+                              b_Reset,        b_GenerateScript, cmb_Provider, ed_Hostname,   cmb_Domain,  ed_Username,
                               ed_Password,    chk_ShowPassword, ed_Secret,    chk_ShowSecret};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -287,7 +286,7 @@ void TDynDnsForm::ShowRoute(const QString &route) const
         if (at + 1 < route.size() && route.at(at) != u' ' && route.at(at + 1) != u' ')
             shown += QChar(0x2060);
     }
-    l_Route->setText(shown);
+    l_Route->ShowText(shown);
     l_Route->setAccessibleName(route);
     // An empty label would be named after its group.
     l_Route->setHidden(route.isEmpty());

@@ -11,6 +11,7 @@ class QPushButton;
 class QString;
 class QWidget;
 class TBwGroupBox;
+class TWrappedLabel;
 
 // The DynDNS page's controls, laid out in the page's group: what the page
 // shows and the user works with, and nothing of what they mean. Built in
@@ -42,7 +43,7 @@ public:
     TBwGroupBox *grp_General;
     TBwGroupBox *grp_DynDnsData;
     QComboBox *cmb_Provider;
-    QLabel *l_Route; // how the router sends the provider's requests
+    TWrappedLabel *l_Route; // how the router sends the provider's requests
     QLineEdit *ed_Hostname;
     QComboBox *cmb_Domain;
     QLineEdit *ed_Username;

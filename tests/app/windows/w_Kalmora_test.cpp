@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -67,6 +68,7 @@ private slots:
     void WithoutAFileNothingCanBeTypedOrSaved();
     void OpensWholeWithTheDesktopsFont_data();
     void OpensWholeWithTheDesktopsFont();
+    void GrowsWhenThePageNeedsMore();
     void AWiderWindowGoesToTheListAndTheFields();
     void TheIconIsTheThemesOrTheBuiltInOne();
     void SeveralFilesLoadOnlyTheFirst();
@@ -124,6 +126,31 @@ void TestKalmora::StartsWithTheOpenDialog()
     QCOMPARE(editor.Window().width(), 585);
     QVERIFY(editor.Window().height() >= 472);
     QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
+}
+
+// Another provider's route may take lines more: the window grows by what
+// the page needs beyond what it had, where the screen has room, rather than
+// cut the page or scroll. A size the user gave it stays otherwise.
+void TestKalmora::GrowsWhenThePageNeedsMore()
+{
+    const TDesktopLook look(14, false);
+    TEditorFixture editor;
+    editor.Start("OPT_DYNDNS='yes'\nDYNDNS_N='2'\nDYNDNS_PROVIDER_1='DUCK'\nDYNDNS_HOST_1='cabin'\n"
+                 "DYNDNS_PROVIDER_2='NOIP'\nDYNDNS_HOST_2='home'\n");
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.Window()));
+    const auto *box = editor.Find<QScrollArea>("scr_OptConfig");
+    const auto *page = editor.Find<QWidget>("fr_SnapInDynDns");
+    // Just what the first account needs, as the user may have made it.
+    const int chrome = editor.Window().height() - box->viewport()->height();
+    editor.Window().resize(editor.Window().width(), page->minimumSizeHint().height() + chrome);
+    QTRY_COMPARE(box->viewport()->height(), page->minimumSizeHint().height());
+    const int before = editor.Window().height();
+    editor.SelectAccount(1);
+    const auto *route = editor.Find<QLabel>("l_Route");
+    QTRY_VERIFY(editor.Window().height() > before);
+    QTRY_VERIFY(!box->verticalScrollBar()->isVisible());
+    QVERIFY(route->height() >= route->heightForWidth(route->width()));
+    QVERIFY(editor.Window().screen()->availableGeometry().contains(editor.Window().geometry()));
 }
 
 void TestKalmora::OpensWholeWithTheDesktopsFont_data()
