@@ -29,22 +29,35 @@ struct TRuleRow {
     std::array<TVerdict, MomentCount> At; // by TMoment
     bool ChangedOnly;                     // at Update: only the fields the user changed
 };
-const TRuleRow Rulebook[] = {
-    //                                   Typing  Update  Save    Script  Load    Check
-    {TAccountRule::FieldFilledIn, {_, Refuse, _, _, _, _}, false},
-    {TAccountRule::FileCanStore, {Warn, Refuse, _, _, _, _}, false},
-    {TAccountRule::NoControlByte, {Warn, Refuse, _, Refuse, _, Refuse}, true},
-    {TAccountRule::UpdatableName, {_, Refuse, _, Refuse, Warn, Refuse}, true},
-    {TAccountRule::ReadsBack, {_, Refuse, Refuse, _, _, Refuse}, false},
-    {TAccountRule::KnownProvider, {_, _, Refuse, Refuse, _, Refuse}, false},
-    {TAccountRule::ScriptableProvider, {_, _, _, Refuse, _, Refuse}, false},
-    {TAccountRule::NoSingleQuote, {_, Ask, _, _, _, Warn}, true},
-    {TAccountRule::NewsPlaceholders, {_, _, Ask, Ask, _, _}, false},
-    {TAccountRule::UniqueName, {_, Warn, _, _, Warn, Warn}, false},
-    {TAccountRule::PackageSwitch, {_, _, Refuse, _, Inform, Refuse}, false},
-    {TAccountRule::AccountCount, {_, _, _, _, Warn, Warn}, false},
-    {TAccountRule::SingleVariables, {_, _, _, _, Warn, Warn}, false},
+// A table to be read as one, column by column.
+// clang-format off
+constexpr TRuleRow Rulebook[] = {
+    //                                   Typing  Update  Save    Script  Load    Check     changed only
+    {TAccountRule::FieldFilledIn,      {_,      Refuse, _,      _,      _,      _},      false},
+    {TAccountRule::FileCanStore,       {Warn,   Refuse, _,      _,      _,      _},      false},
+    {TAccountRule::NoControlByte,      {Warn,   Refuse, _,      Refuse, _,      Refuse}, true},
+    {TAccountRule::UpdatableName,      {_,      Refuse, _,      Refuse, Warn,   Refuse}, true},
+    {TAccountRule::ReadsBack,          {_,      Refuse, Refuse, _,      _,      Refuse}, false},
+    {TAccountRule::KnownProvider,      {_,      _,      Refuse, Refuse, _,      Refuse}, false},
+    {TAccountRule::ScriptableProvider, {_,      _,      _,      Refuse, _,      Refuse}, false},
+    {TAccountRule::NoSingleQuote,      {_,      Ask,    _,      _,      _,      Warn},   true},
+    {TAccountRule::NewsPlaceholders,   {_,      _,      Ask,    Ask,    _,      _},      false},
+    {TAccountRule::UniqueName,         {_,      Warn,   _,      _,      Warn,   Warn},   false},
+    {TAccountRule::PackageSwitch,      {_,      _,      Refuse, _,      Inform, Refuse}, false},
+    {TAccountRule::AccountCount,       {_,      _,      _,      _,      Warn,   Warn},   false},
+    {TAccountRule::SingleVariables,    {_,      _,      _,      _,      Warn,   Warn},   false},
 };
+// clang-format on
+
+// A row for every rule, in the order of their names, so that a rule finds its row by its value.
+constexpr bool RowsInOrder()
+{
+    for (size_t row = 0; row < std::size(Rulebook); ++row)
+        if (static_cast<size_t>(Rulebook[row].Rule) != row)
+            return false;
+    return std::size(Rulebook) == static_cast<size_t>(TAccountRule::SingleVariables) + 1;
+}
+static_assert(RowsInOrder());
 
 const TRuleRow &RowOf(TAccountRule rule)
 {
