@@ -5,15 +5,13 @@
 // the share of it that finding repeated variables takes; the window's Save of
 // 10^5 accounts beside the floor of writing the same bytes; the Open of a file
 // of a million repeated variables, and of twenty million at the line limit,
-// until its warning has been laid out and shown; and the splash wait, whose
-// processor time must stay near zero.
+// until its warning has been laid out and shown.
 #include "GeneratedFiles.h"
 #include "u_DuplicateVariables.h"
 #include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
 #include "u_UserDialogs.h"
-#include "w_About.h"
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
@@ -269,14 +267,6 @@ BENCHMARK(BM_WindowOpensRepeatedVariables)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
-
-// Real time is the wait; CPU time is what the wait costs the machine.
-void BM_SplashWait(benchmark::State &state)
-{
-    for (auto _ : state)
-        ShowSplash(std::chrono::milliseconds(state.range(0)));
-}
-BENCHMARK(BM_SplashWait)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -324,6 +324,13 @@ Geben Sie eine mit --providers an.</translation>
     </message>
 </context>
 <context>
+    <name>TDisplayGuard</name>
+    <message>
+        <source>kalmora: cannot open a window: no display could be reached. --check and --write-script need none.</source>
+        <translation>kalmora: Es kann kein Fenster geöffnet werden: Keine Anzeige ist erreichbar. --check und --write-script brauchen keine.</translation>
+    </message>
+</context>
+<context>
     <name>TDynDnsProviders</name>
     <message>
         <source>%sURL entry for provider %s not found.</source>
