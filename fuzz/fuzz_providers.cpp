@@ -1,8 +1,9 @@
 // Any bytes read as provider definitions give either a provider for every
-// PROVIDER_<ID>_NAME variable, in order, or one EProviderConfig whose message
-// is one of the seven, naming a provider of the file by its variables and
-// its display name, or says which of its variables holds a control byte.
-// Any other exception, a crash, a leak or a hang is a fault.
+// PROVIDER_<ID>_NAME variable, in order, with the reply rules its variables
+// hold, or one EProviderConfig whose message is one of the reader's, naming
+// a provider of the file by its variables and its display name, or says
+// which of its variables holds a control byte. Any other exception, a
+// crash, a leak or a hang is a fault.
 #include "FuzzFiles.h"
 #include "u_BwStringfunc.h"
 #include "u_Kalmora.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,10 @@ void Require(bool condition)
     if (!condition)
         std::abort();
 }
+
+// The reply variables' suffixes, in the order of TReplyKind.
+constexpr const char *ReplySuffixes[] = {"GOOD", "UNCHANGED", "BADAUTH", "NOHOST", "BLOCKED", "REFUSED", "WAIT"};
+static_assert(std::size(ReplySuffixes) == ReplyKinds);
 
 struct TNamed {
     std::string Id;
@@ -83,6 +89,27 @@ std::optional<int32_t> DomainNumber(const std::string &message, const std::strin
     return ToWholeNumber(k);
 }
 
+// The rules hold each reply variable's patterns as its value lists them,
+// each one that the router's shell matches as this program does.
+void RequireRulesAsWritten(const TProviderData &provider, const TNorrikConfig &config)
+{
+    const TReplyRules &rules = provider.ReplyRules();
+    for (size_t kind = 0; kind < ReplyKinds; ++kind) {
+        const TReplyRules::TPatterns &patterns = rules.Patterns(static_cast<TReplyKind>(kind));
+        std::string joined;
+        for (const std::string &pattern : patterns) {
+            Require(!pattern.empty() && pattern.front() != ' ' && pattern.back() != ' ');
+            Require(
+                std::all_of(pattern.begin(), pattern.end(), [](char c) { return c >= ' ' && c < '\x7F' && c != '|'; }));
+            if (&pattern != &patterns.front())
+                joined.append("|");
+            joined.append(pattern);
+        }
+        const TConfigLine *line = config.FindLine("PROVIDER_" + provider.Id() + "_REPLY_" + ReplySuffixes[kind]);
+        Require(joined == (line != nullptr ? line->Value() : std::string_view()));
+    }
+}
+
 // One of the messages about a provider, followed by the line that names the file.
 bool IsAProviderMessage(const std::string &message, const TNorrikConfig &config, const std::vector<TNamed> &named,
                         const std::string &path)
@@ -108,6 +135,21 @@ bool IsAProviderMessage(const std::string &message, const TNorrikConfig &config,
         if (Shows(message, Format("%sDOMAIN_N entry for provider %s not found.", {providerPrefix, provider.Name}),
                   inFile))
             return true;
+        if (Shows(message,
+                  Format("%sREPLY_LINES entry for provider %s invalid, must be each, first or any.",
+                         {providerPrefix, provider.Name}),
+                  inFile))
+            return true;
+        for (const char *suffix : ReplySuffixes)
+            for (const char *format :
+                 {"%sREPLY_%s entry for provider %s invalid: it holds an empty pattern, which would match every line. "
+                  "Separate the patterns by single | characters.",
+                  "%sREPLY_%s entry for provider %s invalid: a pattern holds a byte outside printable ASCII, which the "
+                  "update script cannot match the same way.",
+                  "%sREPLY_%s entry for provider %s invalid: a pattern begins or ends with a space, which the lines of "
+                  "a reply are not compared with."})
+                if (Shows(message, Format(format, {providerPrefix, suffix, provider.Name}), inFile))
+                    return true;
         if (const auto k = DomainNumber(message, providerPrefix);
             k && *k > 0
             && Shows(message,
@@ -145,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Require(provider.DomainCount() < config.LineCount());
             for (int32_t k = 0; k < provider.DomainCount(); ++k)
                 Require(!provider.Domain(k).empty());
+            RequireRulesAsWritten(provider, config);
             Require(providers.FindById(provider.Id()) != nullptr);
             Require(SameText(providers.FindByName(provider.Name())->Name(), provider.Name()));
         }

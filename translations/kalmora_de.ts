@@ -208,6 +208,10 @@
         <source>The provider %s cannot go into the update script: its name holds a backslash, which the router&apos;s echo would take for a control sequence.</source>
         <translation>Der Anbieter %s kann nicht in das Aktualisierungsskript: Sein Name enthält einen Backslash, den das echo des Routers für eine Steuersequenz halten würde.</translation>
     </message>
+    <message>
+        <source>The accounts cannot be saved behind account %d of the file: their numbers would pass %d. Correct DYNDNS_N in the file first.</source>
+        <translation>Die Konten lassen sich nicht hinter Konto %d der Datei speichern: Ihre Nummern gingen über %d hinaus. Korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
+    </message>
 </context>
 <context>
     <name>TBwFileWriter</name>
@@ -263,10 +267,6 @@ jedem Qt-Programm.</translation>
         <translation>Die Version zeigen und beenden.</translation>
     </message>
     <message>
-        <source>Write the update script for the accounts of FILE to OUT without the window, as Generate Script does: with the same checks, and readable, writable and executable by its owner only.</source>
-        <translation>Das Aktualisierungsskript für die Konten von FILE ohne das Fenster nach OUT schreiben, wie Skript erzeugen es tut: mit denselben Prüfungen, und nur für seinen Eigentümer lesbar, schreibbar und ausführbar.</translation>
-    </message>
-    <message>
         <source>With --check or --write-script: read the provider definitions from PATH instead of the dyndns.conf that the window would find.</source>
         <translation>Mit --check oder --write-script: die Anbieterdefinitionen aus PATH lesen statt aus der dyndns.conf, die das Fenster finden würde.</translation>
     </message>
@@ -319,8 +319,12 @@ Geben Sie eine mit --providers an.</translation>
         <translation>Warnung: </translation>
     </message>
     <message>
-        <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, how the router will send the request (over TLS or plain HTTP) and the request itself, with *** for the password and the secret; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status: what the window warns of on opening FILE, and single quotes in values.</source>
-        <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, wie der Router die Anfrage senden wird (über TLS oder unverschlüsselt über HTTP), und die Anfrage selbst, mit *** für Passwort und Geheimnis; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern: wovor das Fenster beim Öffnen von FILE warnt, und einfache Anführungszeichen in Werten.</translation>
+        <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, how the router will send the request (over TLS or plain HTTP), the request itself, with *** for the password and the secret, and how the provider&apos;s replies are judged; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status: what the window warns of on opening FILE, and single quotes in values.</source>
+        <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, wie der Router die Anfrage senden wird (über TLS oder unverschlüsselt über HTTP), die Anfrage selbst, mit *** für Passwort und Geheimnis, und wie die Antworten des Anbieters beurteilt werden; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern: wovor das Fenster beim Öffnen von FILE warnt, und einfache Anführungszeichen in Werten.</translation>
+    </message>
+    <message>
+        <source>Write the update script for the accounts of FILE to OUT without the window, as Generate Script does: with the same checks, and readable, writable and executable by its owner only. What --check refuses it refuses too, and it tells the same problems and warnings.</source>
+        <translation>Das Aktualisierungsskript für die Konten von FILE ohne das Fenster nach OUT schreiben, wie Skript erzeugen es tut: mit denselben Prüfungen, und nur für seinen Eigentümer lesbar, schreibbar und ausführbar. Was --check ablehnt, lehnt es ebenfalls ab, und es meldet dieselben Probleme und Warnungen.</translation>
     </message>
 </context>
 <context>
@@ -328,6 +332,17 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>kalmora: cannot open a window: no display could be reached. --check and --write-script need none.</source>
         <translation>kalmora: Es kann kein Fenster geöffnet werden: Keine Anzeige ist erreichbar. --check und --write-script brauchen keine.</translation>
+    </message>
+</context>
+<context>
+    <name>TDynDnsCheck</name>
+    <message>
+        <source>The DynDNS package is switched off (OPT_DYNDNS is &apos;%s&apos;, not &apos;yes&apos;), so the router sends none of its updates.</source>
+        <translation>Das DynDNS-Paket ist ausgeschaltet (OPT_DYNDNS ist „%s“, nicht „yes“), daher sendet der Router keine seiner Aktualisierungen.</translation>
+    </message>
+    <message>
+        <source>No account was read from the file, so the update script updates no name.</source>
+        <translation>Aus der Datei wurde kein Konto gelesen, daher aktualisiert das Aktualisierungsskript keinen Namen.</translation>
     </message>
 </context>
 <context>
@@ -398,6 +413,22 @@ Geben Sie eine mit --providers an.</translation>
         <source>%sTLS_PORT entry for provider %s invalid, must be &lt;=65535.</source>
         <translation>Eintrag %sTLS_PORT für Anbieter %s ungültig, er muss &lt;=65535 sein.</translation>
     </message>
+    <message>
+        <source>%s entry for provider %s invalid, must be each, first or any.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig, er muss each, first oder any sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: it holds an empty pattern, which would match every line. Separate the patterns by single | characters.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Er enthält ein leeres Muster, das auf jede Zeile passen würde. Trennen Sie die Muster durch je ein Zeichen |.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: a pattern holds a byte outside printable ASCII, which the update script cannot match the same way.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Ein Muster enthält ein Byte außerhalb des druckbaren ASCII, das das Aktualisierungsskript nicht ebenso vergleichen kann.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: a pattern begins or ends with a space, which the lines of a reply are not compared with.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Ein Muster beginnt oder endet mit einem Leerzeichen, mit dem die Zeilen einer Antwort nicht verglichen werden.</translation>
+    </message>
 </context>
 <context>
     <name>TDynDnsScript</name>
@@ -451,8 +482,34 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <translation>Die Datei %s enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
     </message>
     <message>
-        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read. Save writes the number of the accounts shown; if the file holds accounts, correct DYNDNS_N in it first.</source>
-        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen. Speichern schreibt die Anzahl der angezeigten Konten; enthält die Datei Konten, korrigieren Sie zuerst DYNDNS_N in ihr.</translation>
+        <source>The file %s begins with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). Kalmora reads the file without it, but the router&apos;s shell reads it as part of the first line, which spoils that line there. Save writes the file without the mark.</source>
+        <translation>Die Datei %s beginnt mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Kalmora liest die Datei ohne sie, doch die Shell des Routers liest sie als Teil der ersten Zeile, die dort damit verdorben ist. Speichern schreibt die Datei ohne die Marke.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, and the file holds no account. Save writes the number of the accounts shown.</source>
+        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist, und die Datei enthält kein Konto. Speichern schreibt die Anzahl der angezeigten Konten.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read, though the file holds variables of accounts up to number %d. Save numbers the accounts you add from %d on, so that it overwrites none of them, and writes DYNDNS_N as the number of the last (%d with none added): the router then reads the file&apos;s accounts as well. If it should not, correct DYNDNS_N in the file first.</source>
+        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen, obwohl die Datei Variablen von Konten bis zur Nummer %d enthält. Speichern nummeriert die Konten, die Sie hinzufügen, ab %d, damit es keine von ihnen überschreibt, und schreibt als DYNDNS_N die Nummer des letzten (%d, wenn keines hinzukommt): Der Router liest dann auch die Konten der Datei. Soll er das nicht, korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which Kalmora reads as %d, as the router&apos;s shell does. Save writes it without the blanks, as the number of the accounts shown.</source>
+        <translation>DYNDNS_N enthält „%s“, was Kalmora als %d liest, wie es die Shell des Routers tut. Speichern schreibt es ohne die Leerzeichen, als die Anzahl der angezeigten Konten.</translation>
+    </message>
+    <message>
+        <source>line %d (%s)</source>
+        <translation>Zeile %d (%s)</translation>
+    </message>
+    <message>
+        <source>The file %s holds lines that begin like a variable but are none, so Kalmora passes them over, while the router&apos;s shell reads them otherwise (a quote is missing, or text follows the closing quote):
+%s</source>
+        <translation>Die Datei %s enthält Zeilen, die wie eine Variable beginnen, aber keine sind; Kalmora übergeht sie daher, während die Shell des Routers sie anders liest (ein Anführungszeichen fehlt, oder hinter dem schließenden folgt Text):
+%s</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N says %d accounts, but the file holds a DYNDNS_PROVIDER_n for only %d of the numbers 1 to %d, and Kalmora shows those. Save numbers the accounts shown from 1 on and writes DYNDNS_N as their number.</source>
+        <translation>DYNDNS_N nennt %d Konten, doch die Datei enthält nur für %d der Nummern 1 bis %d ein DYNDNS_PROVIDER_n, und Kalmora zeigt diese. Speichern nummeriert die angezeigten Konten ab 1 und schreibt ihre Anzahl als DYNDNS_N.</translation>
     </message>
 </context>
 <context>
@@ -567,6 +624,18 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <source>Cannot write file %s: the symbolic link %s lies in %s, a folder that other users may change, so the script is not written through it. Give the name of the file it points to, or write the script into a folder that only you can change.</source>
         <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s liegt in %s, einem Ordner, den andere Benutzer ändern dürfen; das Skript wird daher nicht über sie geschrieben. Geben Sie den Namen der Datei an, auf die sie zeigt, oder schreiben Sie das Skript in einen Ordner, den nur Sie ändern können.</translation>
     </message>
+    <message>
+        <source>Cannot write file %s: the symbolic link %s belongs to %s and leads to %s, which does not exist. As root, Kalmora follows another user&apos;s link only to a file or folder of that user&apos;s. Give the name of the file it points to, or remove the link.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s gehört %s und führt zu %s, das es nicht gibt. Als root folgt Kalmora der Verknüpfung eines anderen Benutzers nur zu einer Datei oder einem Ordner dieses Benutzers. Geben Sie den Namen der Datei an, auf die sie zeigt, oder entfernen Sie die Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>Cannot open file %s: the symbolic link %s belongs to %s, but %s, where it leads, belongs to %s. As root, Kalmora follows another user&apos;s link only to a file or folder of that user&apos;s. Give the name of the file it points to, or remove the link.</source>
+        <translation>Die Datei %s kann nicht geöffnet werden: Die symbolische Verknüpfung %s gehört %s, aber %s, wohin sie führt, gehört %s. Als root folgt Kalmora der Verknüpfung eines anderen Benutzers nur zu einer Datei oder einem Ordner dieses Benutzers. Geben Sie den Namen der Datei an, auf die sie zeigt, oder entfernen Sie die Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %s: the symbolic link %s belongs to %s, but %s, where it leads, belongs to %s. As root, Kalmora follows another user&apos;s link only to a file or folder of that user&apos;s. Give the name of the file it points to, or remove the link.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden: Die symbolische Verknüpfung %s gehört %s, aber %s, wohin sie führt, gehört %s. Als root folgt Kalmora der Verknüpfung eines anderen Benutzers nur zu einer Datei oder einem Ordner dieses Benutzers. Geben Sie den Namen der Datei an, auf die sie zeigt, oder entfernen Sie die Verknüpfung.</translation>
+    </message>
 </context>
 <context>
     <name>TQtText</name>
@@ -591,6 +660,77 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
     </message>
 </context>
 <context>
+    <name>TReplyVerdict</name>
+    <message>
+        <source>The provider already had this address, so nothing changed. Nothing to do; but sending an unchanged address again and again counts as abuse with some providers.</source>
+        <translation>Der Anbieter hatte diese Adresse schon, also hat sich nichts geändert. Nichts zu tun; aber eine unveränderte Adresse wieder und wieder zu senden, gilt bei manchen Anbietern als Missbrauch.</translation>
+    </message>
+    <message>
+        <source>The provider took the new address. Nothing to do.</source>
+        <translation>Der Anbieter hat die neue Adresse übernommen. Nichts zu tun.</translation>
+    </message>
+    <message>
+        <source>The provider accepted the update (HTTP status %d). Its definition has no reply rules, so whether the address changed is not known.</source>
+        <translation>Der Anbieter hat die Aktualisierung angenommen (HTTP-Status %d). Seine Definition hat keine Antwortregeln, daher ist nicht bekannt, ob sich die Adresse geändert hat.</translation>
+    </message>
+    <message>
+        <source>The provider asks to wait: it is busy, or in maintenance, or had too many updates in a short time. The update is tried again later; if this goes on for hours, see whether the provider reports a problem.</source>
+        <translation>Der Anbieter bittet zu warten: Er ist ausgelastet oder in Wartung, oder er hatte zu viele Aktualisierungen in kurzer Zeit. Die Aktualisierung wird später erneut versucht; dauert das Stunden an, sehen Sie nach, ob der Anbieter eine Störung meldet.</translation>
+    </message>
+    <message>
+        <source>The provider&apos;s server failed (HTTP status %d). The update is tried again later; nothing to do unless this goes on.</source>
+        <translation>Der Server des Anbieters hatte einen Fehler (HTTP-Status %d). Die Aktualisierung wird später erneut versucht; nichts zu tun, solange das nicht andauert.</translation>
+    </message>
+    <message>
+        <source>No reply came: the server could not be reached, or it sent nothing that begins like an HTTP reply. Right after the connection comes up its DNS is often not ready yet, so the update is tried again. If this goes on, check the provider&apos;s host and port in its definition.</source>
+        <translation>Es kam keine Antwort: Der Server war nicht erreichbar, oder er sandte nichts, das wie eine HTTP-Antwort beginnt. Gleich nach dem Aufbau der Verbindung ist deren DNS oft noch nicht bereit, daher wird die Aktualisierung erneut versucht. Dauert das an, prüfen Sie Host und Port des Anbieters in seiner Definition.</translation>
+    </message>
+    <message>
+        <source>The server did not finish its reply within 20 seconds. The update is tried again later.</source>
+        <translation>Der Server hat seine Antwort nicht innerhalb von 20 Sekunden beendet. Die Aktualisierung wird später erneut versucht.</translation>
+    </message>
+    <message>
+        <source>The update over TLS failed: there was no connection, or the server&apos;s certificate did not verify against the router&apos;s CA bundle. The update is tried again; if this goes on, bring the router&apos;s CA certificates and its clock up to date.</source>
+        <translation>Die Aktualisierung über TLS ist fehlgeschlagen: Es kam keine Verbindung zustande, oder das Zertifikat des Servers ließ sich mit den CA-Zertifikaten des Routers nicht bestätigen. Die Aktualisierung wird erneut versucht; dauert das an, bringen Sie die CA-Zertifikate und die Uhr des Routers auf den neuesten Stand.</translation>
+    </message>
+    <message>
+        <source>The server sent the request elsewhere (HTTP status %d), often to HTTPS, and did not update the address. Let the provider&apos;s definition ask for TLS (REQUEST_TLS &apos;yes&apos; or &apos;prefer&apos;), or correct its REQUEST_HOST or REQUEST_URL.</source>
+        <translation>Der Server hat die Anfrage anderswohin verwiesen (HTTP-Status %d), oft auf HTTPS, und die Adresse nicht aktualisiert. Lassen Sie die Definition des Anbieters TLS verlangen (REQUEST_TLS &apos;yes&apos; oder &apos;prefer&apos;), oder korrigieren Sie ihr REQUEST_HOST oder REQUEST_URL.</translation>
+    </message>
+    <message>
+        <source>The reply is none that the provider&apos;s reply rules know, so whether the address was updated is not known. Read the reply; the provider&apos;s definition may lack a rule for it.</source>
+        <translation>Die Antwort ist keine, die die Antwortregeln des Anbieters kennen, daher ist nicht bekannt, ob die Adresse aktualisiert wurde. Lesen Sie die Antwort; vielleicht fehlt der Definition des Anbieters eine Regel dafür.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the router had no address to send. It sends one when the connection comes up with an address.</source>
+        <translation>Es wurde nichts gesendet: Der Router hatte keine Adresse zu senden. Er sendet eine, sobald die Verbindung mit einer Adresse zustande kommt.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the provider takes updates over TLS only, and the router has no openssl or no CA bundle. Install both on the router.</source>
+        <translation>Es wurde nichts gesendet: Der Anbieter nimmt Aktualisierungen nur über TLS an, und dem Router fehlt openssl oder eine Sammlung von CA-Zertifikaten. Installieren Sie beides auf dem Router.</translation>
+    </message>
+    <message>
+        <source>The provider refused the update (HTTP status %d). Check the account&apos;s values and the provider&apos;s definition; the reply may say more. Then generate the script again.</source>
+        <translation>Der Anbieter hat die Aktualisierung abgelehnt (HTTP-Status %d). Prüfen Sie die Werte des Kontos und die Definition des Anbieters; die Antwort sagt vielleicht mehr. Erzeugen Sie dann das Skript erneut.</translation>
+    </message>
+    <message>
+        <source>The provider refused the update; its reply says why. Correct the account or the provider&apos;s definition, then generate the script again.</source>
+        <translation>Der Anbieter hat die Aktualisierung abgelehnt; seine Antwort sagt, warum. Korrigieren Sie das Konto oder die Definition des Anbieters und erzeugen Sie dann das Skript erneut.</translation>
+    </message>
+    <message>
+        <source>The provider knows no such name in this account. Check the host name and the domain, and that the name belongs to the account of this user name; then generate the script again.</source>
+        <translation>Der Anbieter kennt keinen solchen Namen in diesem Konto. Prüfen Sie Hostname und Domain, und dass der Name zum Konto dieses Benutzernamens gehört; erzeugen Sie dann das Skript erneut.</translation>
+    </message>
+    <message>
+        <source>The provider refused the user name or the password. Check both; a provider that works with a token takes it as the password. Then generate the script again.</source>
+        <translation>Der Anbieter hat den Benutzernamen oder das Passwort abgelehnt. Prüfen Sie beides; ein Anbieter, der mit einem Token arbeitet, nimmt es als Passwort. Erzeugen Sie dann das Skript erneut.</translation>
+    </message>
+    <message>
+        <source>The provider has blocked the name or the account, often for too many updates. Settle it with the provider before the next update.</source>
+        <translation>Der Anbieter hat den Namen oder das Konto gesperrt, oft wegen zu vieler Aktualisierungen. Klären Sie das mit dem Anbieter vor der nächsten Aktualisierung.</translation>
+    </message>
+</context>
+<context>
     <name>TSaveLock</name>
     <message>
         <source>Cannot save file %s: another program is saving it right now. Save again in a moment; Kalmora then asks before it overwrites what that program saved.</source>
@@ -602,6 +742,14 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
     <message>
         <source>The file %s has been written, but it may not be on disk for good yet: its folder could not be synced (%s). Until the system has written it out, a power cut could bring back the old content.</source>
         <translation>Die Datei %s wurde geschrieben, ist aber womöglich noch nicht dauerhaft auf dem Datenträger: Ihr Ordner konnte nicht synchronisiert werden (%s). Bis das System sie ausgeschrieben hat, könnte ein Stromausfall den alten Inhalt zurückbringen.</translation>
+    </message>
+    <message>
+        <source>The file %s was saved as a new file of yours, open to you alone: its name no longer held the file that Kalmora opened, which belonged to %s, and only root may give a new file to another user or to a group one is not in. Give access back with chmod or setfacl where it is needed.</source>
+        <translation>Die Datei %s wurde als neue Datei gespeichert, die Ihnen gehört und nur Ihnen offensteht: Ihr Name bezeichnete nicht mehr die Datei, die Kalmora geöffnet hatte und die %s gehörte, und nur root darf eine neue Datei einem anderen Benutzer oder einer Gruppe geben, der man nicht angehört. Geben Sie Zugriff mit chmod oder setfacl zurück, wo er nötig ist.</translation>
+    </message>
+    <message>
+        <source>The file %s began with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). It has been written without it, so that the router&apos;s shell reads its first line as Kalmora does.</source>
+        <translation>Die Datei %s begann mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Sie wurde ohne sie geschrieben, damit die Shell des Routers ihre erste Zeile so liest wie Kalmora.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +765,17 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
     <message>
         <source>The script cannot be written to %s: that is %s, which the script is made from. Choose another name for the script.</source>
         <translation>Das Skript kann nicht nach %s geschrieben werden: Das ist %s, woraus das Skript entsteht. Wählen Sie einen anderen Namen für das Skript.</translation>
+    </message>
+</context>
+<context>
+    <name>TUserNames</name>
+    <message>
+        <source>user %s</source>
+        <translation>Benutzer %s</translation>
+    </message>
+    <message>
+        <source>group %s</source>
+        <translation>Gruppe %s</translation>
     </message>
 </context>
 <context>
@@ -744,12 +903,6 @@ Möchten Sie Ihre Änderungen speichern?</translation>
         <translation>Keine Datei ist geöffnet. Öffnen Sie eine mit Datei, Öffnen (Strg+O), oder ziehen Sie eine auf dieses Fenster.</translation>
     </message>
     <message>
-        <source>The file %1 was changed by another program after Kalmora opened it.
-Overwrite it with your changes, or reload it and drop your changes?</source>
-        <translation>Die Datei %1 wurde von einem anderen Programm geändert, nachdem Kalmora sie geöffnet hat.
-Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwerfen?</translation>
-    </message>
-    <message>
         <source>&amp;Reload</source>
         <translation>&amp;Neu laden</translation>
     </message>
@@ -762,6 +915,24 @@ Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwer
     <message>
         <source>Saved %1</source>
         <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>The file %1 was removed after Kalmora opened it.
+Save it anew with your changes?</source>
+        <translation>Die Datei %1 wurde entfernt, nachdem Kalmora sie geöffnet hat.
+Mit Ihren Änderungen neu speichern?</translation>
+    </message>
+    <message>
+        <source>The file %1 is now a different file, owned by %2: another program put it in the place of the file that Kalmora opened.</source>
+        <translation>Die Datei %1 ist jetzt eine andere Datei, die %2 gehört: Ein anderes Programm hat sie an die Stelle der Datei gesetzt, die Kalmora geöffnet hat.</translation>
+    </message>
+    <message>
+        <source>The file %1 was changed by another program after Kalmora opened it.</source>
+        <translation>Die Datei %1 wurde von einem anderen Programm geändert, nachdem Kalmora sie geöffnet hat.</translation>
+    </message>
+    <message>
+        <source>Overwrite it with your changes, or reload it and drop your changes?</source>
+        <translation>Mit Ihren Änderungen überschreiben, oder neu laden und Ihre Änderungen verwerfen?</translation>
     </message>
 </context>
 <context>

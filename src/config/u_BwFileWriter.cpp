@@ -82,8 +82,12 @@ struct TBwFileWriter::TState {
     TPinnedFile &Pin;
     std::string FileName;
     TAccess Access;
+    // Whether the name held a file when the writer was made, and its status:
+    // what a new file replaces.
     bool Exists = false;
-    // The original's status when the writer was made.
+    struct stat Named {};
+    // The original's status when the writer was made: what a new file takes.
+    bool HasOriginal = false;
     struct stat Original {};
     std::unique_ptr<TReplacementFile> Replacement;
     int OwnWritable = -1; // the original opened for writing by the writer itself
@@ -139,16 +143,28 @@ const TSaveNotes &TBwFileWriter::Notes() const
 
 void TBwFileWriter::Open(int writable)
 {
-    // Taken from the file that was found, never from a later look at its name.
-    FState->Exists = FState->Pin.File() >= 0;
-    if (FState->Exists && fstat(FState->Pin.File(), &FState->Original) != 0)
+    // Taken from the files that were found, never from a later look at the name.
+    const TPinnedFile &pin = FState->Pin;
+    FState->Exists = pin.File() >= 0;
+    if (FState->Exists && fstat(pin.File(), &FState->Named) != 0)
+        throw EFCreateError(FState->FileName, errno);
+    FState->HasOriginal = pin.Original() >= 0;
+    if (FState->HasOriginal && fstat(pin.Original(), &FState->Original) != 0)
         throw EFCreateError(FState->FileName, errno);
     if (FState->Access == TAccess::OwnerOnlyExecutable) {
         OpenScript();
         return;
     }
+    // Another file that took the name, a second name of anything at all
+    // perhaps, is never written into: a new file of the original's takes its place.
+    if (pin.Replaced()) {
+        if (!OpenReplacement())
+            throw EFCreateError(FState->FileName, errno);
+        return;
+    }
     // A new file would part the names of a file of several: the others would keep the old bytes.
-    const bool mayReplace = !FState->Exists || (CanKeepOwnership(FState->Original) && FState->Original.st_nlink == 1);
+    const bool mayReplace =
+        !FState->HasOriginal || (CanKeepOwnership(FState->Original) && FState->Original.st_nlink == 1);
     if (mayReplace && OpenReplacement())
         return;
     // A folder that takes no new file still lets us write the file itself.
@@ -170,13 +186,13 @@ void TBwFileWriter::OpenScript()
     if (FState->Exists && fstat(FState->Pin.Folder(), &place) == 0 && OthersMayChange(place)) {
         // Someone else may have put it there to catch the script, or to have
         // the script replace a file of theirs.
-        if (FState->Original.st_uid != geteuid())
+        if (FState->Named.st_uid != geteuid())
             throw EWriteRefused(Format(
                 Translated("TBwFileWriter", "Cannot write file %s: it belongs to %s, and other users may change its "
                                             "folder %s, so it may have been put there to catch the script. Remove "
                                             "it, or write the script into a folder that only you can change."),
-                {NameInMessages(), UserText(FState->Original.st_uid), folder}));
-        if (FState->Original.st_nlink > 1)
+                {NameInMessages(), UserText(FState->Named.st_uid), folder}));
+        if (FState->Named.st_nlink > 1)
             throw EWriteRefused(Format(
                 Translated("TBwFileWriter", "Cannot write file %s: it has other names (hard links), and other users "
                                             "may change its folder %s. Remove it, or write the script into a folder "
@@ -198,20 +214,26 @@ bool TBwFileWriter::OpenReplacement()
     const int fd = file->Handle();
     if (fd < 0)
         return false;
-    const bool keeps = FState->Access == TAccess::KeepExisting && FState->Exists;
-    if (keeps) {
-        // chown clears the set-id bits, so the mode comes last.
-        if (fchown(fd, FState->Original.st_uid, FState->Original.st_gid) != 0)
+    const bool keeps = FState->Access == TAccess::KeepExisting && FState->HasOriginal;
+    // chown clears the set-id bits, so the mode comes last.
+    const bool owned = keeps && fchown(fd, FState->Original.st_uid, FState->Original.st_gid) == 0;
+    if (keeps && !owned) {
+        // Written in place, the original keeps its owner; where the name holds
+        // it no more, the new file is the writer's, and its own alone.
+        if (!FState->Pin.Replaced())
             return false;
-        FState->Notes.AccessLoss = CopyAttributes(FState->Pin.File(), FState->Original, fd);
+        FState->Notes.OwnerNotKept = UserText(FState->Original.st_uid) + ", " + GroupText(FState->Original.st_gid);
     }
+    if (owned)
+        FState->Notes.AccessLoss = CopyAttributes(FState->Pin.Original(), FState->Original, fd);
     mode_t mode = OrdinaryNewFileMode();
     if (FState->Access == TAccess::OwnerOnlyExecutable)
         mode = OwnerOnly;
     else if (keeps)
-        // Without the access list or label of the original, its mode alone
-        // could let others in whom the list or label kept out.
-        mode = FState->Original.st_mode & (FState->Notes.AccessLoss.Any() ? S_IRWXU : KeptModeBits);
+        // Without the access list or label of the original, or without its
+        // owner and group, its mode alone could let others in whom they kept out.
+        mode = FState->Original.st_mode
+               & (!owned || FState->Notes.AccessLoss.Any() ? static_cast<mode_t>(S_IRWXU) : KeptModeBits);
     if (fchmod(fd, mode) != 0)
         throw EFCreateError(FState->FileName, errno);
     FState->Replacement = std::move(file);
@@ -279,7 +301,7 @@ void TBwFileWriter::CommitReplacement()
     struct stat written {};
     if (FState->Access == TAccess::KeepExisting && fstat(fd, &written) != 0)
         throw EWriteError(FState->FileName, errno);
-    switch (FState->Replacement->PutInPlace(FState->Exists ? &FState->Original : nullptr)) {
+    switch (FState->Replacement->PutInPlace(FState->Exists ? &FState->Named : nullptr)) {
     case TReplacementFile::TPut::Done:
         break;
     case TReplacementFile::TPut::Changed:

@@ -29,7 +29,12 @@ public:
 // its name and the move are relative to the folder held open, what the new
 // file is given is taken from the original held open, and the original is
 // replaced only while its name still holds it. Otherwise nothing is replaced,
-// and Commit raises EChangedOnDisk.
+// and Commit raises EChangedOnDisk. Where the user chose to replace what the
+// name holds by now (TPinnedFile::Repin), another file or none, the new file
+// still takes the original's owner, group, mode and attributes, and the
+// other file is never written into; where the writer may not give the new
+// file the original's owner, it is the writer's, open to the writer alone
+// (see Notes).
 //
 // Where the original cannot be replaced so that it keeps its owner (another
 // user's file, saved by someone who is not root) or all its names (hard
@@ -83,8 +88,9 @@ public:
     const TFileIdentity &Identity() const;
     // What the save, once Commit has succeeded, could not do as expected:
     // the access lists and labels of the original that the new file could
-    // not be given, so that it is its owner's alone instead, and a folder
-    // that could not be synced after the new file took the old one's place.
+    // not be given, so that it is its owner's alone instead, the owner it
+    // could not be given, and a folder that could not be synced after the
+    // new file took the old one's place.
     const TSaveNotes &Notes() const;
 
 private:

@@ -4,6 +4,12 @@
 #include "u_BwFileWriter.h"
 #include "u_FileIdentity.h"
 #include "u_PinnedFile.h"
+#include "u_UserNames.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#include <utility>
 
 struct TConfigFile::TState {
     std::string LineEnd = "\r\n";
@@ -12,6 +18,7 @@ struct TConfigFile::TState {
     std::unique_ptr<TPinnedFile> Pin;
     TFileIdentity OnDisk;
     TSaveNotes SaveNotes;
+    bool ByteOrderMark = false;
     // The bytes as read, which the lines read from them look into.
     TFileContent Content;
 };
@@ -41,6 +48,11 @@ const TSaveNotes &TConfigFile::LastSaveNotes() const
     return FState->SaveNotes;
 }
 
+bool TConfigFile::StartsWithByteOrderMark() const
+{
+    return FState->ByteOrderMark;
+}
+
 bool TConfigFile::UnchangedOnDisk() const
 {
     // The name must still hold the file that was read or written, and the file the same bytes.
@@ -50,10 +62,25 @@ bool TConfigFile::UnchangedOnDisk() const
     return pin->File() < 0 || FState->OnDisk.StillHolds(pin->File(), FState->Content.View());
 }
 
+TDiskChange TConfigFile::ChangeOnDisk() const
+{
+    using TKind = TDiskChange::TKind;
+    if (UnchangedOnDisk())
+        return {};
+    const TPinnedFile *pin = FState->Pin.get();
+    if (pin == nullptr || pin->StillNamed())
+        return {.Kind = TKind::Changed, .Owner = {}};
+    struct stat named {};
+    if (!pin->NamedStatus(named))
+        return {.Kind = errno == ENOENT ? TKind::Removed : TKind::Changed, .Owner = {}};
+    return {.Kind = TKind::Replaced, .Owner = UserText(named.st_uid)};
+}
+
 void TConfigFile::TakeRead(TBwFileReader &reader)
 {
     FState->LineEnd = reader.FirstLineEnd();
     FState->Encoding = EncodingOf(reader.Remaining());
+    FState->ByteOrderMark = FState->Encoding == TTextEncoding::Utf8 && reader.SkipByteOrderMark();
     FState->OnDisk = reader.Identity();
     FState->Pin = reader.TakePin();
 }
@@ -72,6 +99,8 @@ void TConfigFile::TakeWritten(const TBwFileWriter &writer)
 {
     FState->OnDisk = writer.Identity();
     FState->SaveNotes = writer.Notes();
+    // No line holds the mark, so what was written went without it.
+    FState->SaveNotes.ByteOrderMarkDropped = std::exchange(FState->ByteOrderMark, false);
 }
 
 void TConfigFile::Repin()

@@ -7,6 +7,22 @@
 #include <memory>
 #include <string>
 
+// How a file on disk differs from what the set last read or wrote there.
+struct TDiskChange {
+    enum class TKind {
+        None,
+        // The same file, holding other bytes.
+        Changed,
+        // The name holds another file by now, or a link, a folder or the like.
+        Replaced,
+        // The name holds nothing.
+        Removed,
+    };
+    TKind Kind = TKind::None;
+    // Who owns what the name holds, for a file replaced ("user bob").
+    std::string Owner;
+};
+
 class TBwFileReader;
 class TBwFileWriter;
 class TPinnedFile;
@@ -33,8 +49,14 @@ public:
     // Whether the file's name still holds the file that the set last read or
     // wrote, and that file the same bytes.
     bool UnchangedOnDisk() const;
+    // What another program did to the file since then, if anything.
+    TDiskChange ChangeOnDisk() const;
     // What its last save could not do as expected, for the user to be told.
     const TSaveNotes &LastSaveNotes() const;
+    // Whether the file as read or last written begins with a UTF-8
+    // byte-order mark, which its lines leave out and its next save drops:
+    // the router's shell would read it as part of the first line.
+    bool StartsWithByteOrderMark() const;
 
 private:
     friend class TNorrikConfig;
@@ -44,15 +66,16 @@ private:
     struct TState;
 
     // Takes what the reader found: the line end, the encoding, the pinned
-    // file and how it stood on disk.
+    // file and how it stood on disk. A byte-order mark is skipped, so that
+    // the reader's lines begin behind it.
     void TakeRead(TBwFileReader &reader);
     // The bytes as read, which the lines read from them look into from now on.
     void KeepContent(TFileContent content);
     TPinnedFile &Pin() const;
     // The file as the writer wrote it is what it is compared with from now on.
     void TakeWritten(const TBwFileWriter &writer);
-    // What the name holds now, without following a link, is the file that a
-    // save may replace.
+    // What the name holds now, without following a link, is what a save may
+    // replace; a new file in its place still takes what the file read has.
     void Repin();
 
     std::unique_ptr<TState> FState;

@@ -6,6 +6,7 @@
 #include "u_NorrikConfig.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -59,6 +60,8 @@ void TAccountModel::Load(const TNorrikConfig &config)
         FInSet.push_back(read.StoredWhole[place] ? FAccounts.back() : nullptr);
     }
     FSaved = FAccounts;
+    FNumberedAfter = read.NumberedAfter;
+    FRules = TAccountRules(*FProviders, FNumberedAfter);
     FUnagreedNew.assign(FAccounts.size(), false);
     FAccountsDiffer = false;
     FSetDiffers = false;
@@ -138,8 +141,10 @@ std::vector<TAccountFinding> TAccountModel::EditFindings() const
     if (!FSelected)
         return {};
     const size_t place = *FSelected;
-    return FRules.OfEdit(FEdit, *FAccounts[place], place, FEncoding,
-                         AccountVariablesOf(FEdit.Values, static_cast<int32_t>(place) + 1));
+    // The number Save gives it; past the last that 32 bits hold, Save refuses the accounts.
+    const auto n = static_cast<int32_t>(
+        std::min<int64_t>(INT32_MAX, static_cast<int64_t>(FNumberedAfter) + static_cast<int64_t>(place) + 1));
+    return FRules.OfEdit(FEdit, *FAccounts[place], place, FEncoding, AccountVariablesOf(FEdit.Values, n));
 }
 
 std::optional<TAccountFinding> TAccountModel::TakeOver()
@@ -237,6 +242,7 @@ void TAccountModel::PrepareSave(const TNorrikConfig &config)
         .SaveOutput = FSaveOutput,
         .Accounts = accounts,
         .Modified = FAccountsDiffer || FSaveOutput != FSavedSaveOutput || EditChanged() || FSetDiffers,
+        .NumberedAfter = FNumberedAfter,
         .InSet = inSet,
     };
     FPrepared = TPreparedSave{.Config = &config,
@@ -248,7 +254,7 @@ void TAccountModel::SaveToConfig(TNorrikConfig &config)
 {
     if (!FPrepared || FPrepared->Config != &config) {
         for (const TAccountFinding &finding : EditFindings())
-            if (finding.Verdict == TVerdict::Refuse)
+            if (finding.Ruling == TRuling::Refuse)
                 throw EAccountRefused(finding);
         PrepareSave(config);
     }

@@ -125,6 +125,8 @@ private:
     // By number: the account whose values the set's variables of that
     // number hold, where that is known.
     std::vector<TRecord> FInSet;
+    // What the accounts are saved after (TAccountSettings::NumberedAfter).
+    int32_t FNumberedAfter = 0;
     // Beside each account: New added it, and nobody has agreed to its placeholders.
     std::vector<bool> FUnagreedNew;
     bool FAccountsDiffer = false;

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr TVerdict _ = TVerdict::None;
-constexpr TVerdict Refuse = TVerdict::Refuse;
-constexpr TVerdict Ask = TVerdict::Ask;
-constexpr TVerdict Warn = TVerdict::Warn;
-constexpr TVerdict Inform = TVerdict::Inform;
+constexpr TRuling _ = TRuling::None;
+constexpr TRuling Refuse = TRuling::Refuse;
+constexpr TRuling Ask = TRuling::Ask;
+constexpr TRuling Warn = TRuling::Warn;
+constexpr TRuling Inform = TRuling::Inform;
 
 // The rulebook: what each rule does at each moment. Typing tells at once,
 // in passing, what Update will refuse. Where a rule judges only what the
@@ -26,7 +26,7 @@ constexpr TVerdict Inform = TVerdict::Inform;
 // package off must not fail on it.
 struct TRuleRow {
     TAccountRule Rule;
-    std::array<TVerdict, MomentCount> At; // by TMoment
+    std::array<TRuling, MomentCount> At; // by TMoment
     bool ChangedOnly;                     // at Update: only the fields the user changed
 };
 // A table to be read as one, column by column.
@@ -44,7 +44,7 @@ constexpr TRuleRow Rulebook[] = {
     {TAccountRule::NewsPlaceholders,   {_,      _,      Ask,    Ask,    _,      _},      false},
     {TAccountRule::UniqueName,         {_,      Warn,   _,      _,      Warn,   Warn},   false},
     {TAccountRule::PackageSwitch,      {_,      _,      Refuse, _,      Inform, Refuse}, false},
-    {TAccountRule::AccountCount,       {_,      _,      _,      _,      Warn,   Warn},   false},
+    {TAccountRule::AccountCount,       {_,      _,      Refuse, _,      Warn,   Warn},   false},
     {TAccountRule::SingleVariables,    {_,      _,      _,      _,      Warn,   Warn},   false},
 };
 // clang-format on
@@ -66,7 +66,7 @@ const TRuleRow &RowOf(TAccountRule rule)
 
 bool Applies(TAccountRule rule, TMoment moment)
 {
-    return TAccountRules::VerdictOf(rule, moment) != TVerdict::None;
+    return TAccountRules::RulingOf(rule, moment) != TRuling::None;
 }
 
 // The fields that are typed, each with its messages as whole sentences, so
@@ -132,16 +132,11 @@ size_t Index(TAccountField field)
     return static_cast<size_t>(field);
 }
 
-std::string Variable(std::string_view prefix, size_t place)
-{
-    return std::string(prefix) + IntToStr(static_cast<int64_t>(place) + 1);
-}
-
 TAccountFinding Found(TAccountRule rule, TMoment moment, std::string message, std::optional<size_t> place,
                       std::optional<TAccountField> field = std::nullopt)
 {
     return {.Rule = rule,
-            .Verdict = TAccountRules::VerdictOf(rule, moment),
+            .Ruling = TAccountRules::RulingOf(rule, moment),
             .Message = std::move(message),
             .Place = place,
             .Field = field};
@@ -149,7 +144,7 @@ TAccountFinding Found(TAccountRule rule, TMoment moment, std::string message, st
 
 // The account's name is shown escaped, for the bytes that make it refused.
 std::optional<TAccountFinding> ControlByteIn(const TDynDnsEntry &account, const TTypedField &field, size_t place,
-                                             TMoment moment)
+                                             const std::string &variable, TMoment moment)
 {
     const std::string &value = account.*field.Value;
     const auto at = FirstControlByte(value);
@@ -157,7 +152,7 @@ std::optional<TAccountFinding> ControlByteIn(const TDynDnsEntry &account, const 
         return std::nullopt;
     return Found(TAccountRule::NoControlByte, moment,
                  Format(Translated("TAccountRules", field.ControlByte),
-                        {ShownText(account.FullName()), Variable(field.Prefix, place), ByteText(value[*at])}),
+                        {ShownText(account.FullName()), variable, ByteText(value[*at])}),
                  place, field.Field);
 }
 
@@ -228,7 +223,7 @@ TAccountFinding NotReadBack(std::string_view name, const TDynDnsEntry *account, 
         account != nullptr
             ? Format(Translated("TAccountRules", "The account %s cannot be saved: %s would not read back unchanged "
                                                  "from the file (a line break, or a quote followed by \"#\")."),
-                     {account->FullName(), name})
+                     {ShownText(account->FullName()), name})
             : Format(Translated("TAccountRules", "%s cannot be saved: it would not read back unchanged from the "
                                                  "file (a line break, or a quote followed by \"#\")."),
                      {name});
@@ -247,10 +242,16 @@ bool ScriptCarries(const TProviderData &provider)
 
 } // namespace
 
-TAccountRules::TAccountRules(const TDynDnsProviders &providers) : FProviders(providers)
+TAccountRules::TAccountRules(const TDynDnsProviders &providers, int32_t numberedAfter)
+    : FProviders(&providers), FNumberedAfter(numberedAfter)
 {}
 
-TVerdict TAccountRules::VerdictOf(TAccountRule rule, TMoment moment)
+std::string TAccountRules::Variable(std::string_view prefix, size_t place) const
+{
+    return std::string(prefix) + IntToStr(static_cast<int64_t>(FNumberedAfter) + static_cast<int64_t>(place) + 1);
+}
+
+TRuling TAccountRules::RulingOf(TAccountRule rule, TMoment moment)
 {
     return RowOf(rule).At[static_cast<size_t>(moment)];
 }
@@ -267,7 +268,7 @@ std::vector<TAccountFinding> TAccountRules::OfTyping(const TAccountEdit &edit, T
                                  Format(Translated("TAccountRules", typed.NotStorable), {EncodingName(encoding)}),
                                  place, field));
     else if (Applies(TAccountRule::NoControlByte, TMoment::Typing))
-        if (auto found = ControlByteIn(edit.Values, typed, place, TMoment::Typing))
+        if (auto found = ControlByteIn(edit.Values, typed, place, Variable(typed.Prefix, place), TMoment::Typing))
             findings.push_back(std::move(*found));
     return findings;
 }
@@ -284,7 +285,7 @@ std::vector<TAccountFinding> TAccountRules::OfEdit(const TAccountEdit &edit, con
     std::vector<TAccountFinding> findings;
     // What Update stops at first is what it shows, so the order is the user's:
     // the provider, then the fields from the top.
-    if (ProviderOf(values, FProviders) == nullptr)
+    if (ProviderOf(values, *FProviders) == nullptr)
         findings.push_back(Found(TAccountRule::FieldFilledIn, Update,
                                  Translated("TAccountRules", "You must select a provider."), place,
                                  TAccountField::Provider));
@@ -300,7 +301,7 @@ std::vector<TAccountFinding> TAccountRules::OfEdit(const TAccountEdit &edit, con
                       place, field));
     for (const TAccountField field : StoredOrder)
         if (changed(TAccountRule::NoControlByte, TypedField(field)))
-            if (auto found = ControlByteIn(values, TypedField(field), place, Update))
+            if (auto found = ControlByteIn(values, TypedField(field), place, Variable(TypedField(field).Prefix, place), Update))
                 findings.push_back(std::move(*found));
     for (const TVariableValue &variable : variables)
         if (!TConfigLine::ReadsBackAs(variable.Name, variable.Value, variable.Comment))
@@ -309,7 +310,7 @@ std::vector<TAccountFinding> TAccountRules::OfEdit(const TAccountEdit &edit, con
         if (changed(TAccountRule::UpdatableName, TypedField(field)))
             if (auto found = NameIn(values, TypedField(field), place, Update, false))
                 findings.push_back(std::move(*found));
-    std::erase_if(findings, [](const TAccountFinding &f) { return f.Verdict == TVerdict::None; });
+    std::erase_if(findings, [](const TAccountFinding &f) { return f.Ruling == TRuling::None; });
     if (Applies(TAccountRule::NoSingleQuote, Update))
         if (auto question = QuoteQuestion(values, stored, place))
             findings.push_back(std::move(*question));
@@ -319,7 +320,7 @@ std::vector<TAccountFinding> TAccountRules::OfEdit(const TAccountEdit &edit, con
 std::optional<TAccountFinding> TAccountRules::OfSameName(std::span<const TDynDnsEntry *const> accounts,
                                                          size_t place) const
 {
-    std::string warning = SameNameWarning(accounts, place, FProviders);
+    std::string warning = SameNameWarning(accounts, place, *FProviders);
     if (warning.empty() || !Applies(TAccountRule::UniqueName, TMoment::Update))
         return std::nullopt;
     return Found(TAccountRule::UniqueName, TMoment::Update, std::move(warning), place);
@@ -338,13 +339,22 @@ std::optional<TAccountFinding> TAccountRules::OfSavedProvider(const TDynDnsEntry
 {
     // An identifier the definitions lack is written back as read, so that the
     // account is not lost.
-    if (account.ProviderId || ProviderOf(account, FProviders) != nullptr)
+    if (account.ProviderId || ProviderOf(account, *FProviders) != nullptr)
         return std::nullopt;
     return Found(TAccountRule::KnownProvider, TMoment::Save,
                  Format(Translated("TAccountRules", "The account %s has no provider that the provider definitions "
                                                     "know. Choose a provider for it, then save again."),
-                        {account.FullName()}),
+                        {ShownText(account.FullName())}),
                  place, TAccountField::Provider);
+}
+
+TAccountFinding TAccountRules::OfNumbers(int32_t numberedAfter) const
+{
+    return Found(TAccountRule::AccountCount, TMoment::Save,
+                 Format(Translated("TAccountRules", "The accounts cannot be saved behind account %d of the file: "
+                                                    "their numbers would pass %d. Correct DYNDNS_N in the file first."),
+                        {numberedAfter, INT32_MAX}),
+                 std::nullopt);
 }
 
 std::optional<TAccountFinding> TAccountRules::OfSwitch(bool hasSwitch, std::string_view package, TMoment moment,
@@ -392,12 +402,12 @@ std::vector<TAccountFinding> TAccountRules::OfScript(const TDynDnsEntry &account
     constexpr TMoment Script = TMoment::Script;
     std::vector<TAccountFinding> findings;
     for (const TAccountField field : StoredOrder)
-        if (auto found = ControlByteIn(account, TypedField(field), place, Script))
+        if (auto found = ControlByteIn(account, TypedField(field), place, Variable(TypedField(field).Prefix, place), Script))
             findings.push_back(std::move(*found));
     for (const TAccountField field : StoredOrder)
         if (auto found = NameIn(account, TypedField(field), place, Script, false))
             findings.push_back(std::move(*found));
-    const TProviderData *provider = ProviderOf(account, FProviders);
+    const TProviderData *provider = ProviderOf(account, *FProviders);
     if (provider == nullptr)
         findings.push_back(Found(TAccountRule::KnownProvider, Script,
                                  Format(Translated("TAccountRules", "The account %s has no provider that the provider "
@@ -412,7 +422,7 @@ std::vector<TAccountFinding> TAccountRules::OfScript(const TDynDnsEntry &account
                                                                     "echo would take for a control sequence."),
                                         {provider->Name()}),
                                  place, TAccountField::Provider));
-    std::erase_if(findings, [](const TAccountFinding &f) { return f.Verdict == TVerdict::None; });
+    std::erase_if(findings, [](const TAccountFinding &f) { return f.Ruling == TRuling::None; });
     return findings;
 }
 
@@ -420,8 +430,8 @@ std::vector<TAccountFinding> TAccountRules::OfStoredAccounts(std::span<const TDy
                                                              TMoment moment) const
 {
     const auto told = [moment](TAccountRule rule) {
-        const TVerdict verdict = VerdictOf(rule, moment);
-        return verdict == TVerdict::Warn || verdict == TVerdict::Inform;
+        const TRuling ruling = RulingOf(rule, moment);
+        return ruling == TRuling::Warn || ruling == TRuling::Inform;
     };
     std::vector<TAccountFinding> findings;
     for (size_t place = 0; place < accounts.size(); ++place) {

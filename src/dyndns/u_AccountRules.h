@@ -24,14 +24,14 @@ inline constexpr size_t MomentCount = 6;
 
 // What a finding does at its moment: stops the action, is asked about (the
 // user may go on), or is told.
-enum class TVerdict : uint8_t { None, Refuse, Ask, Warn, Inform };
+enum class TRuling : uint8_t { None, Refuse, Ask, Warn, Inform };
 
 // The fields of an account, as a finding names the one to change.
 enum class TAccountField : uint8_t { Provider, Hostname, Domain, Username, Password };
 inline constexpr size_t AccountFieldCount = 5;
 
 // The rules an account and its file must keep. When each applies, and how,
-// is the rulebook's table (VerdictOf).
+// is the rulebook's table (RulingOf).
 enum class TAccountRule : uint8_t {
     FieldFilledIn,      // a provider chosen; a domain, host name, user name and password entered
     FileCanStore,       // every character typed has a form in the file's encoding
@@ -52,7 +52,7 @@ enum class TAccountRule : uint8_t {
 // the field to change. A message never shows a password.
 struct TAccountFinding {
     TAccountRule Rule;
-    TVerdict Verdict;
+    TRuling Ruling;
     std::string Message;
     std::optional<size_t> Place;
     std::optional<TAccountField> Field;
@@ -85,10 +85,13 @@ struct TAccountEdit {
 // the load problems and --check ask here alike.
 class TAccountRules {
 public:
-    explicit TAccountRules(const TDynDnsProviders &providers);
+    // Messages name an account's variables by the number a save gives the
+    // account at a place: numberedAfter + place + 1
+    // (TAccountSettings::NumberedAfter of the set as read).
+    explicit TAccountRules(const TDynDnsProviders &providers, int32_t numberedAfter = 0);
 
-    static TVerdict VerdictOf(TAccountRule rule, TMoment moment);
-    const TDynDnsProviders &Providers() const { return FProviders; }
+    static TRuling RulingOf(TAccountRule rule, TMoment moment);
+    const TDynDnsProviders &Providers() const { return *FProviders; }
 
     // Typing: what the field of the edit holds that is told at once.
     std::vector<TAccountFinding> OfTyping(const TAccountEdit &edit, TAccountField field, size_t place,
@@ -110,6 +113,9 @@ public:
                                                    std::optional<size_t> place) const;
     // Save: an account known neither by identifier nor by provider.
     std::optional<TAccountFinding> OfSavedProvider(const TDynDnsEntry &account, size_t place) const;
+    // Save: accounts numbered after that number, whose numbers would pass
+    // what 32 bits hold.
+    TAccountFinding OfNumbers(int32_t numberedAfter) const;
     // Save: a set without the package's switch.
     std::optional<TAccountFinding> OfSwitch(bool hasSwitch, std::string_view package, TMoment moment,
                                             std::string_view fileNames = {}) const;
@@ -127,5 +133,8 @@ public:
     std::vector<TAccountFinding> OfStoredAccounts(std::span<const TDynDnsEntry *const> accounts, TMoment moment) const;
 
 private:
-    const TDynDnsProviders &FProviders;
+    std::string Variable(std::string_view prefix, size_t place) const;
+
+    const TDynDnsProviders *FProviders;
+    int32_t FNumberedAfter;
 };

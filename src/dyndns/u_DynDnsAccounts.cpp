@@ -86,23 +86,20 @@ std::string_view Numbered(std::string &buffer, std::string_view prefix, int32_t 
     return buffer.assign(prefix).append(digits, end);
 }
 
+// The host and domain go in escaped: a control byte read from the file (a CR
+// at a value's end, say) would end the comment's line or make it read back
+// otherwise, and a comment of ours is for a person to read.
 std::string CommentFor(const TAccountVariable &variable, int32_t n, const TDynDnsEntry &account)
 {
     switch (variable.Args) {
     case TCommentArgs::Number:
         return Format(variable.Comment, {n});
     case TCommentArgs::HostAndDomain:
-        return Format(variable.Comment, {account.Hostname, account.Domain});
+        return Format(variable.Comment, {ShownText(account.Hostname), ShownText(account.Domain)});
     case TCommentArgs::None:
         break;
     }
     return variable.Comment;
-}
-
-// Loops of their own: find_first_of would look each byte up in the set with a call.
-bool BreaksLine(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 // What the comment of a variable that a save writes is made of, should the
@@ -113,17 +110,23 @@ struct TCommentSource {
     int32_t N;
     const TDynDnsEntry *Account; // the account the variable is written for, if any
 
+    // A "#" tail without a control byte, which any value without quotes
+    // or line breaks reads back behind.
     std::string Made() const { return Variable != nullptr ? CommentFor(*Variable, N, *Account) : Comment; }
-    // Whether the comment, once made, is a "#" tail without line breaks:
-    // every comment text begins with a tab and "#", so only what goes into it counts.
-    bool IsPlain() const
-    {
-        return Variable == nullptr || Variable->Args != TCommentArgs::HostAndDomain
-               || (!BreaksLine(Account->Hostname) && !BreaksLine(Account->Domain));
-    }
 };
 
-// DYNDNS_N as the set holds it: missing, a whole number, or present but unreadable.
+// What the router's shell does with an unquoted $DYNDNS_N: blanks around it
+// split no word off. Anything else it reads as no count.
+std::optional<int32_t> ShellCount(std::string_view value)
+{
+    constexpr std::string_view Blanks = " \t";
+    const size_t first = value.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    return ToWholeNumber(value.substr(first, value.find_last_not_of(Blanks) + 1 - first));
+}
+
+// DYNDNS_N as the set holds it: missing, a count, or present but unreadable.
 struct TStoredCount {
     const TConfigLine *Line = nullptr;
     std::optional<int32_t> Number;
@@ -131,7 +134,7 @@ struct TStoredCount {
     explicit TStoredCount(const TNorrikConfig &config) : Line(config.FindLine(CountVariable.Name))
     {
         if (Line != nullptr)
-            Number = ToWholeNumber(Line->Value());
+            Number = ShellCount(Line->Value());
     }
     bool Unreadable() const { return Line != nullptr && !Number; }
     int32_t Count() const { return Number.value_or(0); }
@@ -192,6 +195,27 @@ struct TAccountLine {
 
     bool operator<(const TAccountLine &other) const { return N != other.N ? N < other.N : Variable < other.Variable; }
 };
+
+// The highest n of any variable of an account, DYNDNS_SECRET_n too; 0 for none.
+int32_t HighestAccountNumber(const TNorrikConfig &config)
+{
+    int32_t highest = 0;
+    for (int32_t place = 0; place < config.LineCount(); ++place) {
+        const TConfigLine *line = config.LineAt(place);
+        if (line->IsComment() || !line->Name().starts_with(ReadVariablesBegin))
+            continue;
+        const std::string_view name = line->Name();
+        const size_t digits = name.rfind('_') + 1;
+        const std::string_view prefix = name.substr(0, digits);
+        const bool ofAnAccount =
+            prefix == SecretPrefix
+            || std::any_of(std::begin(ReadVariables), std::end(ReadVariables),
+                           [&](const TReadVariable &variable) { return variable.Prefix == prefix; });
+        if (const auto n = AccountNumber(name.substr(digits)); n && ofAnAccount)
+            highest = std::max(highest, *n);
+    }
+    return highest;
+}
 
 // Every line of ReadVariables for the numbers 1 to count, by number and
 // variable, lines of one name in list order. One pass over the lines instead
@@ -279,13 +303,18 @@ public:
     {
         if (!FSave.Modified)
             return;
+        FAccounts = FSave.Accounts;
+        if (static_cast<int64_t>(FSave.NumberedAfter) + static_cast<int64_t>(FAccounts.size()) > INT32_MAX) {
+            refuse(rules.OfNumbers(FSave.NumberedAfter));
+            FAccounts = {};
+        }
         // A count that is no number read as none, which the load told of:
-        // the count written is that of the accounts shown.
+        // the count written is that of the last account written.
         const TStoredCount stored(config);
         FScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
-        for (size_t place = 0; place < FSave.Accounts.size(); ++place)
+        for (size_t place = 0; place < FAccounts.size(); ++place)
             FProviderIds.push_back(Unchanged(place) ? std::string()
-                                                    : ProviderIdOf(*FSave.Accounts[place], place, rules, refuse));
+                                                    : ProviderIdOf(*FAccounts[place], place, rules, refuse));
         // A deleted account's credentials must not stay in the file: the
         // lines stay, their values are emptied. Variables above the old
         // count are left alone.
@@ -312,11 +341,12 @@ public:
             add(ScriptVariable.Name, ScriptPath, ScriptVariable.Comment);
         add(CountVariable.Name, IntToStr(NewCount()), CountVariable.Comment);
         std::string name;
-        for (int32_t n = 1; n <= NewCount(); ++n) {
-            const auto at = static_cast<size_t>(n - 1);
+        // By place: the last number may be the last that 32 bits hold.
+        for (size_t at = 0; at < FAccounts.size(); ++at) {
             if (Unchanged(at))
                 continue;
-            const TDynDnsEntry &account = *FSave.Accounts[at];
+            const int32_t n = FSave.NumberedAfter + static_cast<int32_t>(at) + 1;
+            const TDynDnsEntry &account = *FAccounts[at];
             const TAccountValues values{account, FProviderIds[at]};
             for (const TAccountVariable &variable : AccountVariables)
                 take(Numbered(name, variable.Prefix, n), variable.Value(values),
@@ -327,14 +357,15 @@ public:
     }
 
 private:
-    int32_t NewCount() const { return static_cast<int32_t>(FSave.Accounts.size()); }
+    int32_t NewCount() const { return FSave.NumberedAfter + static_cast<int32_t>(FAccounts.size()); }
     // Its number's variables hold its values already.
     bool Unchanged(size_t place) const
     {
-        return place < FSave.InSet.size() && FSave.InSet[place] == FSave.Accounts[place];
+        return place < FSave.InSet.size() && FSave.InSet[place] == FAccounts[place];
     }
 
     const TAccountsToSave &FSave;
+    std::span<const TDynDnsEntry *const> FAccounts;
     bool FScriptMissing = false;
     std::vector<std::string> FProviderIds;
     std::vector<std::string> FCleared;
@@ -349,6 +380,7 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
         settings.OptEnabled = line->Value() == "yes";
     if (const TConfigLine *line = config.FindLine(SaveOutputVariable.Name))
         settings.SaveOutput = line->Value() == "yes";
+    settings.NumberedAfter = AccountsNumberedAfter(config);
     const std::vector<TAccountLine> lines = AccountLines(config, TStoredCount(config).Count());
     for (size_t i = 0; i < lines.size();) {
         const TConfigLine *first[std::size(ReadVariables)] = {};
@@ -364,10 +396,17 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
     return settings;
 }
 
-std::optional<std::string> UnreadableAccountCount(const TNorrikConfig &config)
+TStoredAccountCount StoredAccountCount(const TNorrikConfig &config)
 {
     const TStoredCount count(config);
-    return count.Unreadable() ? std::optional<std::string>(count.Line->Value()) : std::nullopt;
+    if (count.Line == nullptr)
+        return {};
+    return {.Text = std::string(count.Line->Value()), .Number = count.Number};
+}
+
+int32_t AccountsNumberedAfter(const TNorrikConfig &config)
+{
+    return TStoredCount(config).Unreadable() ? HighestAccountNumber(config) : 0;
 }
 
 std::vector<TVariableValue> AccountVariablesOf(const TDynDnsEntry &account, int32_t n)
@@ -409,7 +448,7 @@ TAccountsSavePlan PlanAccountsSave(const TNorrikConfig &config, std::string_view
             // parsed or checked, so that is the one that must read back.
             const TConfigLine *existing = lines[i];
             value.Comment = existing == nullptr ? comment.Made() : std::string();
-            const bool plain = IsPlain(value.Value) && (existing != nullptr || comment.IsPlain());
+            const bool plain = IsPlain(value.Value);
             const std::optional<size_t> place =
                 comment.Account != nullptr ? std::optional(static_cast<size_t>(comment.N - 1)) : std::nullopt;
             if (!plain)
@@ -442,20 +481,28 @@ void ApplyAccountsSave(TNorrikConfig &config, const TAccountsSavePlan &plan)
 }
 
 void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified,
-                       const TSaveRefusal &refuse)
+                       std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
+                       const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse)
 {
     PlanAccountsSave(config, package,
-                     {.OptEnabled = optEnabled, .SaveOutput = saveOutput, .Accounts = accounts, .Modified = modified},
+                     {.OptEnabled = optEnabled,
+                      .SaveOutput = saveOutput,
+                      .Accounts = accounts,
+                      .Modified = modified,
+                      .NumberedAfter = numberedAfter},
                      providers, refuse);
 }
 
 void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                   std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified)
+                   std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
+                   const TDynDnsProviders &providers, bool modified)
 {
-    ApplyAccountsSave(
-        config, PlanAccountsSave(
-                    config, package,
-                    {.OptEnabled = optEnabled, .SaveOutput = saveOutput, .Accounts = accounts, .Modified = modified},
-                    providers, [](const TAccountFinding &refusal) { throw EAccountsNotSaved(refusal); }));
+    const TAccountsToSave save{.OptEnabled = optEnabled,
+                               .SaveOutput = saveOutput,
+                               .Accounts = accounts,
+                               .Modified = modified,
+                               .NumberedAfter = numberedAfter};
+    ApplyAccountsSave(config, PlanAccountsSave(config, package, save, providers, [](const TAccountFinding &refusal) {
+                          throw EAccountsNotSaved(refusal);
+                      }));
 }

@@ -30,13 +30,28 @@ struct TAccountSettings {
     // Beside each account, whether the set holds every variable that a save
     // writes for it, each with the value it would write.
     std::vector<bool> StoredWhole;
+    // The number that the accounts are saved after: 0, or, where DYNDNS_N
+    // reads as no number (and so no account was read), the highest number
+    // of an account's variable in the set, so that accounts added there
+    // overwrite none of the file's.
+    int32_t NumberedAfter = 0;
 };
 
 // The package switch, the save-output flag and the accounts of the set.
 TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProviders &providers);
-// The value of DYNDNS_N when it is there but no whole number, which reads as
-// no accounts.
-std::optional<std::string> UnreadableAccountCount(const TNorrikConfig &config);
+
+// DYNDNS_N as the set holds it.
+struct TStoredAccountCount {
+    // Its value; none without the variable.
+    std::optional<std::string> Text;
+    // The count as the router's shell reads it: a whole number, blanks
+    // around it left out. None where the value is no such number, which
+    // reads as no accounts.
+    std::optional<int32_t> Number;
+};
+TStoredAccountCount StoredAccountCount(const TNorrikConfig &config);
+// TAccountSettings::NumberedAfter of the set.
+int32_t AccountsNumberedAfter(const TNorrikConfig &config);
 
 // The variables that a save writes for the account as number n, each with
 // the comment it gets where the set lacks it, so that Update can ask whether
@@ -52,6 +67,9 @@ struct TAccountsToSave {
     bool SaveOutput = true;
     std::span<const TDynDnsEntry *const> Accounts;
     bool Modified = true;
+    // The accounts are saved as the numbers from NumberedAfter + 1 on
+    // (TAccountSettings::NumberedAfter of the set as read).
+    int32_t NumberedAfter = 0;
     // Beside each account, the account whose values the set's variables of
     // its number hold already, where that is known: the same record leaves
     // them alone. Empty, or as long as Accounts.
@@ -74,12 +92,15 @@ void ApplyAccountsSave(TNorrikConfig &config, const TAccountsSavePlan &plan);
 
 // The checks of WriteAccounts, without changing anything: every refusal goes
 // to refuse, and the checks go on after it.
+// The accounts are saved as the numbers from numberedAfter + 1 on
+// (TAccountSettings::NumberedAfter of the set as read).
 void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified,
-                       const TSaveRefusal &refuse);
+                       std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
+                       const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse);
 
 // Writes the switch, and when modified every other variable, into the file
 // of the package's switch. Everything is checked first: a refusal raises
 // EAccountsNotSaved and leaves the set unchanged.
 void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                   std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified);
+                   std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
+                   const TDynDnsProviders &providers, bool modified);

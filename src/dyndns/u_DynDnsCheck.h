@@ -23,15 +23,19 @@ public:
     // (RequestRoute), then what it sends (ShownRequest); nothing when the
     // definitions lack its provider.
     std::vector<std::string> RequestLines(size_t place) const;
+    // How the provider's replies to that request are judged (ShownReplyRules);
+    // nothing when the definitions lack its provider.
+    std::vector<std::string> ReplyRuleLines(size_t place) const;
     // Every refusal of a Save right after opening, each once, in the order checked.
     std::vector<std::string> SaveProblems() const;
     // Every refusal of Generate Script, each once, in the order checked.
     std::vector<std::string> ScriptProblems() const;
     // Those of Save, then those of Generate Script, each told once.
     std::vector<std::string> Problems() const;
-    // What the window warns of on opening the file (a missing switch is a
-    // problem of Save already), then what Save and Generate Script take as
-    // it is, but a router may not.
+    // A package switched off and a file without accounts, which update
+    // nothing; what the window warns of on opening the file (a missing
+    // switch is a problem of Save already); then what Save and Generate
+    // Script take as it is, but a router may not.
     std::vector<std::string> Warnings() const;
 
 private:

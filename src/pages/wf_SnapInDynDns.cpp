@@ -100,6 +100,14 @@ std::unique_ptr<TAccountModel> ReadProviders(QWidget *parent, const QString &pat
     }
 }
 
+// The account's name as a question shows it: its control bytes escaped, as
+// every message shows them, so that a NUL or an escape sequence read from
+// the file shows as what it is.
+QString ShownName(const TDynDnsEntry &account, TTextEncoding encoding)
+{
+    return FieldText(ShownText(account.FullName()), encoding);
+}
+
 // A provider's place in the definitions, which is its row in the provider box.
 int RowOf(const TProviderData *provider, const TDynDnsProviders &providers)
 {
@@ -258,9 +266,9 @@ void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
 {
     if (FModel->EditChanged())
         for (const TAccountFinding &finding : FModel->EditFindings()) {
-            if (finding.Verdict == TVerdict::Refuse)
+            if (finding.Ruling == TRuling::Refuse)
                 Refuse(finding);
-            if (finding.Verdict == TVerdict::Ask)
+            if (finding.Ruling == TRuling::Ask)
                 AskAboutQuote(finding);
         }
     try {
@@ -481,7 +489,7 @@ void Tfr_SnapInDynDns::AskAboutEdits()
     const auto named = [&](const TDynDnsEntry &account) {
         const TProviderData *provider = ProviderOf(account, providers);
         return tr("\"%1\" (%2)")
-            .arg(FieldText(account.FullName(), FModel->Encoding()),
+            .arg(ShownName(account, FModel->Encoding()),
                  provider != nullptr ? ProviderText(provider->Name()) : tr("no provider chosen"));
     };
     const QString changed = named(stored) == named(edited)
@@ -514,9 +522,9 @@ void Tfr_SnapInDynDns::TakeOverEdit()
     if (!FModel->EditChanged())
         return;
     for (const TAccountFinding &finding : FModel->EditFindings()) {
-        if (finding.Verdict == TVerdict::Refuse)
+        if (finding.Ruling == TRuling::Refuse)
             Refuse(finding);
-        if (finding.Verdict == TVerdict::Ask)
+        if (finding.Ruling == TRuling::Ask)
             AskAboutQuote(finding);
     }
     const size_t place = *FModel->Selected();
@@ -606,7 +614,7 @@ void Tfr_SnapInDynDns::b_DeleteClick()
     const size_t place = *FModel->Selected();
     const TUserDialogs::TQuestion question{
         .Text = tr("Do you really want to delete the entry\n\"%1\"?")
-                    .arg(FieldText(FModel->Account(place).FullName(), FModel->Encoding())),
+                    .arg(ShownName(FModel->Account(place), FModel->Encoding())),
         .Choices = {{tr("&Delete"), TAnswer::Yes}, {tr("Cancel"), TAnswer::No}},
         .EscapeAnswer = TAnswer::No,
     };

@@ -55,6 +55,33 @@ constexpr const char *ControlByteMessage = QT_TRANSLATE_NOOP(
     "%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.");
 constexpr const char *NoProviderMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.");
+// The reply rules, all optional: without them the HTTP status alone judges a
+// reply. A new kind of reply is one more row.
+struct TReplyVariable {
+    const char *Suffix;
+    TReplyKind Kind;
+};
+constexpr TReplyVariable ReplyVariables[] = {
+    {"GOOD", TReplyKind::Good},     {"UNCHANGED", TReplyKind::Unchanged}, {"BADAUTH", TReplyKind::BadAuth},
+    {"NOHOST", TReplyKind::NoHost}, {"BLOCKED", TReplyKind::Blocked},     {"REFUSED", TReplyKind::Refused},
+    {"WAIT", TReplyKind::Wait},
+};
+static_assert(std::size(ReplyVariables) == ReplyKinds);
+const std::pair<std::string_view, TReplyLines> ReplyLinesValues[] = {
+    {"each", TReplyLines::Each}, {"first", TReplyLines::First}, {"any", TReplyLines::Any}};
+constexpr char PatternSeparator = '|';
+// These take the whole variable's name.
+constexpr const char *ReplyLinesInvalidMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid, must be each, first or any.");
+constexpr const char *EmptyPatternMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: it holds an empty pattern, which would "
+                                          "match every line. Separate the patterns by single | characters.");
+constexpr const char *PatternNotAsciiMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: a pattern holds a byte outside printable "
+                                          "ASCII, which the update script cannot match the same way.");
+constexpr const char *PatternBlankEdgeMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: a pattern begins or ends with a space, "
+                                          "which the lines of a reply are not compared with.");
 // These take the provider prefix, not the request prefix.
 constexpr const char *DomainCountMissingMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%sDOMAIN_N entry for provider %s not found.");
@@ -100,6 +127,33 @@ void RequireNoControlByte(std::string_view variable, std::string_view value, std
     if (const auto at = FirstControlByte(value))
         throw EProviderConfig(
             Format(Message(ControlByteMessage), {variable, ShownText(providerName), ByteText(value[*at])}));
+}
+
+// Each pattern is matched as the beginning of a reply's line from its first
+// byte that is no blank, by the router's shell as here; only printable ASCII
+// means the same to every shell in every locale.
+TReplyRules::TPatterns PatternsOf(std::string_view variable, std::string_view value, std::string_view providerName)
+{
+    TReplyRules::TPatterns patterns;
+    if (value.empty())
+        return patterns;
+    for (size_t start = 0;;) {
+        const size_t end = std::min(value.find(PatternSeparator, start), value.size());
+        const std::string_view pattern = value.substr(start, end - start);
+        const char *fault = nullptr;
+        if (pattern.empty())
+            fault = EmptyPatternMessage;
+        else if (!std::all_of(pattern.begin(), pattern.end(), [](char c) { return c >= ' ' && c < '\x7F'; }))
+            fault = PatternNotAsciiMessage;
+        else if (pattern.front() == ' ' || pattern.back() == ' ')
+            fault = PatternBlankEdgeMessage;
+        if (fault != nullptr)
+            throw EProviderConfig(Format(Message(fault), {variable, providerName}));
+        patterns.emplace_back(pattern);
+        if (end == value.size())
+            return patterns;
+        start = end + 1;
+    }
 }
 
 // Reads one provider's variables from the set; every check that fails raises
@@ -148,6 +202,24 @@ public:
         return domains;
     }
 
+    TReplyRules ReplyRules() const
+    {
+        const std::string prefix = FProviderPrefix + "REPLY_";
+        std::array<TReplyRules::TPatterns, ReplyKinds> patterns;
+        for (const TReplyVariable &variable : ReplyVariables)
+            if (const TConfigLine *line = Optional(prefix + variable.Suffix))
+                patterns[static_cast<size_t>(variable.Kind)] = PatternsOf(line->Name(), line->Value(), FName);
+        TReplyLines lines = TReplyLines::Each;
+        if (const TConfigLine *line = Optional(prefix + "LINES")) {
+            const auto known = std::find_if(std::begin(ReplyLinesValues), std::end(ReplyLinesValues),
+                                            [&](const auto &value) { return value.first == line->Value(); });
+            if (known == std::end(ReplyLinesValues))
+                throw EProviderConfig(Format(Message(ReplyLinesInvalidMessage), {line->Name(), FName}));
+            lines = known->second;
+        }
+        return TReplyRules(std::move(patterns), lines);
+    }
+
 private:
     int32_t PortOf(std::string_view text, const char *invalidMessage, const char *tooHighMessage) const
     {
@@ -175,7 +247,12 @@ private:
 
     const TConfigLine *OptionalRequest(std::string_view suffix) const
     {
-        const TConfigLine *line = FConfig.FindLine(FRequestPrefix + std::string(suffix));
+        return Optional(FRequestPrefix + std::string(suffix));
+    }
+
+    const TConfigLine *Optional(const std::string &variable) const
+    {
+        const TConfigLine *line = FConfig.FindLine(variable);
         if (line != nullptr)
             RequireNoControlByte(line->Name(), line->Value(), FName);
         return line;
@@ -205,11 +282,21 @@ TUpdateMethod::TUpdateMethod(std::string host, std::string url, int32_t port, bo
     BW_ASSERT(port > 0 && tlsPort > 0);
 }
 
-TProviderData::TProviderData(std::string id, std::string name, TUpdateMethod updateMethod,
-                             std::shared_ptr<const TDomainList> domains)
-    : FId(std::move(id)), FName(std::move(name)), FUpdateMethod(std::move(updateMethod)), FDomains(std::move(domains))
+TReplyRules::TReplyRules(std::array<TPatterns, ReplyKinds> patterns, TReplyLines lines)
+    : FPatterns(std::move(patterns)), FLines(lines)
+{}
+
+bool TReplyRules::Empty() const
 {
-    BW_ASSERT(FDomains != nullptr);
+    return std::all_of(FPatterns.begin(), FPatterns.end(), [](const TPatterns &kind) { return kind.empty(); });
+}
+
+TProviderData::TProviderData(std::string id, std::string name, TUpdateMethod updateMethod,
+                             std::shared_ptr<const TDomainList> domains, std::shared_ptr<const TReplyRules> replyRules)
+    : FId(std::move(id)), FName(std::move(name)), FUpdateMethod(std::move(updateMethod)), FDomains(std::move(domains)),
+      FReplyRules(std::move(replyRules))
+{
+    BW_ASSERT(FDomains != nullptr && FReplyRules != nullptr);
 }
 
 int32_t TProviderData::DomainCount() const
@@ -248,18 +335,19 @@ void TDynDnsProviders::Read(const std::string &fileName)
             continue;
         RequireNoControlByte(line->Name(), line->Value(), line->Value());
         // A provider named twice reads the same variables again and gets the
-        // same request and domains; sharing them keeps such a file from
-        // costing the square of its size.
+        // same request, domains and rules; sharing them keeps such a file
+        // from costing the square of its size.
         if (const TProviderData *known = FindById(*id)) {
             Add(std::make_unique<TProviderData>(known->Id(), std::string(line->Value()), known->UpdateMethod(),
-                                                known->FDomains));
+                                                known->FDomains, known->FReplyRules));
             continue;
         }
         const TProviderReader reader(config, *id, line->Value());
         TUpdateMethod method = reader.UpdateMethod();
         auto domains = std::make_shared<const TDomainList>(reader.Domains());
+        auto replyRules = std::make_shared<const TReplyRules>(reader.ReplyRules());
         Add(std::make_unique<TProviderData>(std::string(*id), std::string(line->Value()), std::move(method),
-                                            std::move(domains)));
+                                            std::move(domains), std::move(replyRules)));
     }
 }
 

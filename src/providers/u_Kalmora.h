@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -45,18 +46,48 @@ private:
     std::string FHost;
 };
 
+// What a provider's reply rule says of a line of the reply's body; each has
+// its PROVIDER_<ID>_REPLY_<kind> variable.
+enum class TReplyKind { Good, Unchanged, BadAuth, NoHost, Blocked, Refused, Wait };
+constexpr size_t ReplyKinds = 7;
+
+// Which lines of the body the rules judge: every line, one for each name of
+// a host list; the first line alone; or any line that a rule matches, the
+// others passed over.
+enum class TReplyLines { Each, First, Any };
+
+// A provider's rules for its replies: for each kind the patterns, each the
+// beginning of a line, printable ASCII. None at all leave the HTTP status to
+// judge the reply.
+class TReplyRules {
+public:
+    using TPatterns = std::vector<std::string>;
+
+    TReplyRules() = default;
+    TReplyRules(std::array<TPatterns, ReplyKinds> patterns, TReplyLines lines);
+
+    bool Empty() const;
+    TReplyLines Lines() const { return FLines; }
+    const TPatterns &Patterns(TReplyKind kind) const { return FPatterns[static_cast<size_t>(kind)]; }
+
+private:
+    std::array<TPatterns, ReplyKinds> FPatterns;
+    TReplyLines FLines = TReplyLines::Each;
+};
+
 using TDomainList = std::vector<std::string>;
 
 class TProviderData {
 public:
-    // Providers read under the same identifier share one domain list.
+    // Providers read under the same identifier share one domain list and one set of reply rules.
     TProviderData(std::string id, std::string name, TUpdateMethod updateMethod,
-                  std::shared_ptr<const TDomainList> domains);
+                  std::shared_ptr<const TDomainList> domains, std::shared_ptr<const TReplyRules> replyRules);
 
     // As stored in an account's DYNDNS_PROVIDER_n; may be empty.
     const std::string &Id() const { return FId; }
     const std::string &Name() const { return FName; }
     const TUpdateMethod &UpdateMethod() const { return FUpdateMethod; }
+    const TReplyRules &ReplyRules() const { return *FReplyRules; }
     int32_t DomainCount() const;
     // 0 to DomainCount() - 1.
     const std::string &Domain(int32_t index) const;
@@ -68,6 +99,7 @@ private:
     std::string FName;
     TUpdateMethod FUpdateMethod;
     std::shared_ptr<const TDomainList> FDomains;
+    std::shared_ptr<const TReplyRules> FReplyRules;
 };
 
 // The providers of a definitions file, in the order of their PROVIDER_<ID>_NAME

@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -174,22 +175,39 @@ constexpr uid_t Nobody = 65534;
 // Reading and saving through a link follow it only where the kernel's
 // protected_symlinks rule would: another user's link in a sticky folder that
 // everyone may write to is not followed, unless that user owns the folder as
-// well. The rule holds for a link to a folder on the way as for the file.
+// well. Root, moreover, follows another user's link only to a file or folder
+// that user owns too, as sudoedit does: the link cannot make root read or
+// write what its owner could not. Both rules hold for a link to a folder on
+// the way as for the file, and for each link of a chain.
+enum class TLinkRule { Followed, Kernel, Owner };
 struct TLinkCase {
     const char *Name;
     mode_t FolderMode;
     uid_t FolderOwner;
     bool LinkOfNobody;
-    bool ToFolder; // the link stands for the file's folder, not for the file
-    bool Followed;
+    bool ToFolder;       // the link stands for the file's folder, not for the file
+    bool TargetOfNobody; // the file, or the folder, it leads to
+    bool Chain;          // it leads to a second link of nobody's, which leads on
+    TLinkRule Rule;
 };
 const TLinkCase LinkCases[] = {
-    {"nobody's link in root's sticky folder", 01777, 0, true, false, false},
-    {"nobody's link in nobody's sticky folder", 01777, Nobody, true, false, true},
-    {"nobody's link in a folder that is not sticky", 0777, 0, true, false, true},
-    {"root's own link in a sticky folder", 01777, 0, false, false, true},
-    {"nobody's link to a folder in root's sticky folder", 01777, 0, true, true, false},
-    {"nobody's link to a folder in a folder that is not sticky", 0777, 0, true, true, true},
+    {"nobody's link in root's sticky folder", 01777, 0, true, false, true, false, TLinkRule::Kernel},
+    {"nobody's link to nobody's file in nobody's sticky folder", 01777, Nobody, true, false, true, false,
+     TLinkRule::Followed},
+    {"nobody's link to root's file in nobody's sticky folder", 01777, Nobody, true, false, false, false,
+     TLinkRule::Owner},
+    {"nobody's link to nobody's file in a folder that is not sticky", 0777, 0, true, false, true, false,
+     TLinkRule::Followed},
+    {"nobody's link to root's file in a folder that is not sticky", 0777, 0, true, false, false, false,
+     TLinkRule::Owner},
+    {"root's own link to root's file in a sticky folder", 01777, 0, false, false, false, false, TLinkRule::Followed},
+    {"nobody's link to a folder in root's sticky folder", 01777, 0, true, true, true, false, TLinkRule::Kernel},
+    {"nobody's link to nobody's folder in a folder that is not sticky", 0777, 0, true, true, true, false,
+     TLinkRule::Followed},
+    {"nobody's link to root's folder in a folder that is not sticky", 0777, 0, true, true, false, false,
+     TLinkRule::Owner},
+    {"nobody's links, one to the next, to root's file", 0777, 0, true, false, false, true, TLinkRule::Owner},
+    {"nobody's links, one to the next, to nobody's file", 0777, 0, true, false, true, true, TLinkRule::Followed},
 };
 void PrintTo(const TLinkCase &row, std::ostream *out)
 {
@@ -198,7 +216,7 @@ void PrintTo(const TLinkCase &row, std::ostream *out)
 
 class FileWriterLinks : public ::testing::TestWithParam<TLinkCase> {};
 
-TEST_P(FileWriterLinks, FollowsALinkOnlyWhereTheKernelWould)
+TEST_P(FileWriterLinks, FollowsALinkOnlyWhereTheRulesWould)
 {
     if (!RunningAsRoot())
         GTEST_SKIP() << "needs root, to place links as the user nobody";
@@ -208,25 +226,37 @@ TEST_P(FileWriterLinks, FollowsALinkOnlyWhereTheKernelWould)
     ASSERT_EQ(mkdir(real.c_str(), 0755), 0);
     const std::string target = real + "/dyndns.txt";
     WriteBytes(target, "old\n");
+    const std::string reached = c.ToFolder ? real : target;
+    if (c.TargetOfNobody) {
+        ASSERT_EQ(chown(reached.c_str(), Nobody, Nobody), 0);
+    }
     const std::string shared = dir.Path("shared");
     ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
     ASSERT_EQ(chown(shared.c_str(), c.FolderOwner, 0) | chmod(shared.c_str(), c.FolderMode), 0);
     const std::string link = shared + (c.ToFolder ? "/folder" : "/dyndns.txt");
     const std::string path = c.ToFolder ? link + "/dyndns.txt" : link;
+    // The link that the owner rule names is the last of the chain, which leads to the file itself.
+    const std::string next = dir.Path("next");
     const auto plant = [&] {
-        if (symlink((c.ToFolder ? real : target).c_str(), link.c_str()) != 0)
+        if ((c.Chain && symlink(reached.c_str(), next.c_str()) != 0)
+            || symlink((c.Chain ? next : reached).c_str(), link.c_str()) != 0)
             throw std::runtime_error("no link");
     };
     ASSERT_TRUE(c.LinkOfNobody ? RunAsNobody(plant) : (plant(), true));
-    if (c.Followed) {
+    if (c.Rule == TLinkRule::Followed) {
         EXPECT_EQ(TBwFileReader(path).Remaining(), "old\n");
         EXPECT_NO_THROW(Save(path, "new\n"));
         EXPECT_EQ(ReadBytes(target), "new\n");
         return;
     }
-    const std::string why = ": the symbolic link " + link + " belongs to user nobody and lies in " + shared
-                            + ", a folder that everyone may write to, so it is not followed. Give the name of "
-                              "the file it points to, or remove the link.";
+    const std::string why =
+        c.Rule == TLinkRule::Kernel
+            ? ": the symbolic link " + link + " belongs to user nobody and lies in " + shared
+                  + ", a folder that everyone may write to, so it is not followed. Give the name of the file it "
+                    "points to, or remove the link."
+            : ": the symbolic link " + (c.Chain ? next : link) + " belongs to user nobody, but " + reached
+                  + ", where it leads, belongs to user root. As root, Kalmora follows another user's link only to "
+                    "a file or folder of that user's. Give the name of the file it points to, or remove the link.";
     try {
         TBwFileReader reader(path);
         ADD_FAILURE() << "followed to read";
@@ -241,6 +271,37 @@ TEST_P(FileWriterLinks, FollowsALinkOnlyWhereTheKernelWould)
     }
     EXPECT_EQ(ReadBytes(target), "old\n");
     EXPECT_TRUE(QFileInfo(QtPath(link)).isSymLink());
+}
+
+// As root, another user's link to nothing is not followed to make a file
+// there: that user could not have made it.
+TEST(FileWriter, AnotherUsersLinkToNothingMakesNoFileForRoot)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root, to place a link as the user nobody";
+    TScratchDir dir;
+    const std::string roots = dir.Path("roots");
+    ASSERT_EQ(mkdir(roots.c_str(), 0755), 0);
+    const std::string missing = roots + "/made";
+    const std::string link = dir.Path("dyndns.txt");
+    ASSERT_TRUE(RunAsNobody([&] {
+        if (symlink(missing.c_str(), link.c_str()) != 0)
+            throw std::runtime_error("no link");
+    }));
+    for (const auto access : {TBwFileWriter::TAccess::KeepExisting, TBwFileWriter::TAccess::OwnerOnlyExecutable}) {
+        SCOPED_TRACE(AccessName(access));
+        EXPECT_THROW(Save(link, "new\n", access), EWriteRefused);
+    }
+    try {
+        Save(link, "new\n");
+    } catch (const EWriteRefused &e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file " + link + ": the symbolic link " + link
+                                             + " belongs to user nobody and leads to " + missing
+                                             + ", which does not exist. As root, Kalmora follows another user's "
+                                               "link only to a file or folder of that user's. Give the name of the "
+                                               "file it points to, or remove the link.");
+    }
+    EXPECT_TRUE(FilesIn(roots).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileWriterLinks, ::testing::ValuesIn(LinkCases), TRowNames());
@@ -447,33 +508,127 @@ void Jitter(std::mt19937 &random)
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200)(random)));
 }
 
-// Root saves a package file in a folder of nobody's, who keeps exchanging the
-// file with a link to a set-user-ID program of root's. The program stays as
-// it is, and nothing in nobody's folder becomes root's or set-user-ID: the
-// save takes what it gives the new file from the file it read, and replaces
-// only that file.
-TEST(FileWriterRaces, AFileExchangedForALinkToAProgramGetsNoCopyOfIt)
+// Every entry of a folder, folders and links among them.
+QStringList EntriesIn(const std::string &folder)
+{
+    return QDir(QtPath(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// Nobody keeps exchanging their package file with their link to a file of
+// root's alone while root opens and saves it. Root reads and writes nobody's
+// file, or refuses the link, and never reads or writes root's: the rule is
+// decided on what the walk holds open, not on another look at the name.
+TEST(FileWriterRaces, AnotherUsersLinkToRootsFileIsNeverFollowedWhileItMoves)
 {
     if (!RunningAsRoot())
-        GTEST_SKIP() << "needs root, to save another user's file while that user races the save";
+        GTEST_SKIP() << "needs root, to open another user's file while that user races the open";
     TScratchDir dir;
-    const std::string program = dir.Write("program", "#!/bin/sh\nid\n");
-    ASSERT_EQ(chmod(program.c_str(), 04755), 0);
+    const std::string secret = dir.Write("secret", "root's\n");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
     const std::string theirs = dir.Path("theirs");
     ASSERT_EQ(mkdir(theirs.c_str(), 0755) | chown(theirs.c_str(), Nobody, Nobody), 0);
     const std::string path = theirs + "/dyndns.txt";
     WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n");
     const std::string link = theirs + "/link";
-    ASSERT_EQ(chown(path.c_str(), Nobody, Nobody) | symlink(program.c_str(), link.c_str())
+    ASSERT_EQ(chown(path.c_str(), Nobody, Nobody) | symlink(secret.c_str(), link.c_str())
                   | lchown(link.c_str(), Nobody, Nobody),
               0);
+    int opened = 0;
+    int refused = 0;
+    int followed = 0;
+    {
+        const TExchangeLoop other(path, link);
+        ASSERT_TRUE(other.Running());
+        std::mt19937 random(1);
+        for (int round = 0; round < 200; ++round, Jitter(random)) {
+            try {
+                TNorrikConfig config;
+                config.LoadFile(path);
+                ++(config.FindLine("OPT_DYNDNS") != nullptr ? opened : followed);
+                config.SetValue(config.Files().At(0), "DYNDNS_USER_1", "added", "");
+                config.SaveFile("");
+            } catch (const EChangedOnDisk &) {
+                // Exchanged after it was read: nothing was written.
+            } catch (const EStreamError &e) {
+                if (std::string(e.what()).find(": the symbolic link " + path + " belongs to user nobody, but ")
+                    != std::string::npos)
+                    ++refused;
+            }
+        }
+    }
+    EXPECT_EQ(followed, 0);
+    EXPECT_EQ(ReadBytes(secret), "root's\n");
+    EXPECT_EQ(StatOf(secret).st_mode & 07777, 0600u);
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// Root saves a package file in a folder of nobody's, who keeps exchanging the
+// file with something else of theirs, and answers every change it finds with
+// Overwrite. Root's files stay as they are, nothing in nobody's folder
+// becomes root's or set-user-ID, and no save, however it ended, leaves a
+// file of its own beside the package file: the new file takes what it is
+// given from the file that was read, another file is never written into,
+// and only what the name held is replaced.
+struct TExchangeCase {
+    const char *Name;
+    // Puts it into nobody's folder as other; rootsFile is a set-user-ID program of root's.
+    std::function<void(const std::string &other, const std::string &rootsFile)> Make;
+};
+const TExchangeCase ExchangeCases[] = {
+    {"a link to a program of root's",
+     [](const std::string &other, const std::string &rootsFile) {
+         ASSERT_EQ(symlink(rootsFile.c_str(), other.c_str()) | lchown(other.c_str(), Nobody, Nobody), 0);
+     }},
+    // Made by root: the kernel's protected_hardlinks rule keeps nobody from it, not every system has it on.
+    {"a second name of a program of root's",
+     [](const std::string &other, const std::string &rootsFile) {
+         ASSERT_EQ(link(rootsFile.c_str(), other.c_str()), 0);
+     }},
+    {"a pipe",
+     [](const std::string &other, const std::string &) {
+         ASSERT_EQ(mkfifo(other.c_str(), 0666) | chown(other.c_str(), Nobody, Nobody), 0);
+     }},
+    {"a folder",
+     [](const std::string &other, const std::string &) {
+         ASSERT_EQ(mkdir(other.c_str(), 0755) | chown(other.c_str(), Nobody, Nobody), 0);
+     }},
+};
+void PrintTo(const TExchangeCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+// In a folder of nobody's, or in a sticky folder of root's that everyone may
+// write to, where nobody may move only what is theirs.
+class FileWriterExchanges : public ::testing::TestWithParam<std::tuple<TExchangeCase, bool>> {};
+
+TEST_P(FileWriterExchanges, AFileExchangedMeanwhileIsNeitherWrittenNorLeftBehind)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root, to save another user's file while that user races the save";
+    const auto &[c, shared] = GetParam();
+    TScratchDir dir;
+    const std::string program = dir.Write("program", "#!/bin/sh\nid\n");
+    ASSERT_EQ(chmod(program.c_str(), 04755), 0);
+    const std::string theirs = dir.Path("theirs");
+    ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(
+        shared ? chmod(theirs.c_str(), 01777) : chown(theirs.c_str(), Nobody, Nobody) | chmod(theirs.c_str(), 0755), 0);
+    const std::string path = theirs + "/dyndns.txt";
+    WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n");
+    ASSERT_EQ(chown(path.c_str(), Nobody, Nobody) | chmod(path.c_str(), 0640), 0);
+    const std::string other = theirs + "/other";
+    c.Make(other, program);
+    const QStringList names{QStringLiteral("dyndns.txt"), QStringLiteral("other")};
     TNorrikConfig config;
     config.LoadFile(path);
     TConfigFile &file = *config.Files().At(0);
     int saved = 0;
+    int leftBehind = 0;
     {
-        const TExchangeLoop other(path, link);
-        ASSERT_TRUE(other.Running());
+        const TExchangeLoop loop(path, other);
+        ASSERT_TRUE(loop.Running());
         std::mt19937 random(1);
         for (int round = 0; round < RaceRounds; ++round, Jitter(random)) {
             config.SetValue(&file, "DYNDNS_N", std::to_string(round), "");
@@ -481,27 +636,50 @@ TEST(FileWriterRaces, AFileExchangedForALinkToAProgramGetsNoCopyOfIt)
                 config.SaveFile("");
                 ++saved;
             } catch (const EChangedOnDisk &) {
-                // As a user who chose Overwrite; a link in the file's place is refused.
+                // As a user who chose Overwrite; what is no regular file is refused.
                 try {
                     config.AllowOverwrite(file);
                 } catch (const EStreamError &) {
                 }
+            } catch (const EStreamError &) {
+                // A save that found the folder in the file's place.
+            }
+            // The loop exchanges the two names, and nothing else is there.
+            const QStringList entries = EntriesIn(theirs);
+            if (entries != names) {
+                ++leftBehind;
+                ADD_FAILURE() << "round " << round << ": " << entries.join(u' ').toStdString();
+                for (const QString &entry : entries)
+                    if (!names.contains(entry))
+                        QFile::remove(QtPath(theirs) + u'/' + entry);
             }
         }
     }
     EXPECT_GT(saved, 0);
+    EXPECT_EQ(leftBehind, 0);
     EXPECT_EQ(ReadBytes(program), "#!/bin/sh\nid\n");
     EXPECT_EQ(StatOf(program).st_mode & 07777, 04755u);
-    for (const QString &name : FilesIn(theirs)) {
+    for (const QString &name : EntriesIn(theirs)) {
         SCOPED_TRACE(name.toStdString());
         struct stat entry {};
         ASSERT_EQ(lstat((theirs + "/" + name.toStdString()).c_str(), &entry), 0);
-        if (S_ISREG(entry.st_mode)) {
+        if (S_ISREG(entry.st_mode) && entry.st_ino != StatOf(program).st_ino) {
             EXPECT_EQ(entry.st_uid, Nobody);
-            EXPECT_EQ(entry.st_mode & (S_ISUID | S_ISGID), 0u);
+            EXPECT_EQ(entry.st_mode & 07777, 0640u);
         }
     }
 }
+
+// A second name of root's program is root's: nobody may not move it in a sticky folder.
+const std::tuple<TExchangeCase, bool> ExchangeRows[] = {
+    {ExchangeCases[0], false}, {ExchangeCases[1], false}, {ExchangeCases[2], false}, {ExchangeCases[3], false},
+    {ExchangeCases[0], true},  {ExchangeCases[2], true},  {ExchangeCases[3], true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FileWriterExchanges, ::testing::ValuesIn(ExchangeRows),
+                         [](const ::testing::TestParamInfo<std::tuple<TExchangeCase, bool>> &row) {
+                             return TestNameOf(std::string(std::get<0>(row.param).Name)
+                                               + (std::get<1>(row.param) ? ", in a sticky folder" : ""));
+                         });
 
 // Root saves into a folder of nobody's, who keeps exchanging the folder with
 // a link to a folder of root's alone: root's folder gets no file, and its

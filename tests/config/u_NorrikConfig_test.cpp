@@ -3,10 +3,12 @@
 #include "u_BwException.h"
 #include "u_BwStreamUtils.h"
 #include "u_NorrikConfig.h"
+#include "u_UserNames.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <tuple>
@@ -91,8 +93,11 @@ const TLineEndCase LineEndCases[] = {
     {"one empty line", "\n", "\n"},
     {"empty lines of both ends", "A='1'\r\n\r\nB='2'\r\n\n\nC = '3'\r\n", "A='1'\r\n\r\nB='2'\r\n\r\n\r\nC='3'\r\n"},
     {"empty LF lines first", "\n\nA='1'\r\n\nB='2'", "\n\nA='1'\r\n\nB='2'\n"},
-    // A line that is not changed keeps its CRs; a CR LF file gives a bare LF its CR.
-    {"lines of nothing but CRs", "A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\r\r\n\r\nB='2'\n"},
+    // A line that is not changed keeps its CRs, also where white space
+    // around its "=" is dropped; a CR LF file gives a bare LF its CR.
+    {"lines of nothing but CRs", "A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\r\r\n\r\nB='2'\r\r\n"},
+    {"CRs of a rewritten line", "X='0'\nA = '1'\r\nB='2'\r\n", "X='0'\nA='1'\r\nB='2'\r\n"},
+    {"CRs of a rewritten line in a CR LF file", "A = '1'\r\r\nB='2'\n", "A='1'\r\r\nB='2'\r\n"},
     {"CRs before a CR LF", "A='1'\r\n# c\r\r\n\r\r\n", "A='1'\r\n# c\r\r\n\r\r\n"},
 };
 void PrintTo(const TLineEndCase &row, std::ostream *out)
@@ -141,6 +146,42 @@ TEST_F(NorrikConfig, ACarriageReturnInsideALineIsPartOfIt)
     TNorrikConfig again;
     again.LoadFile(path);
     EXPECT_EQ(again.FindLine("DYNDNS_HOST_1")->Value(), "a\rb");
+}
+
+// Notepad begins a UTF-8 file with a byte-order mark, which the router's
+// shell reads as part of the first line: no line holds it, and a save drops
+// it, once, and says so. In a Latin-1 file the same bytes are letters.
+TEST_F(NorrikConfig, AByteOrderMarkIsNoPartOfTheFirstLineAndASaveDropsIt)
+{
+    const struct {
+        const char *Name;
+        std::string Read;
+        bool Mark;
+        std::string Written;
+    } cases[] = {
+        {"UTF-8", "\xEF\xBB\xBFOPT_DYNDNS='yes'\r\nB='\xC3\xBC'\r\n", true, "OPT_DYNDNS='no'\r\nB='\xC3\xBC'\r\n"},
+        {"the mark alone", "\xEF\xBB\xBF", true, ""},
+        {"the mark and an empty line", "\xEF\xBB\xBF\n", true, "\n"},
+        {"Latin-1", "\xEF\xBB\xBFOPT_DYNDNS='yes'\nB='\xFC'\n", false, "\xEF\xBB\xBFOPT_DYNDNS='yes'\nB='\xFC'\n"},
+        {"a mark behind the start", "OPT_DYNDNS='yes'\n\xEF\xBB\xBF# c\n", false, "OPT_DYNDNS='no'\n\xEF\xBB\xBF# c\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TNorrikConfig config;
+        const std::string path = Dir.Write("mark.txt", c.Read);
+        config.LoadFile(path);
+        const TConfigFile &file = *config.Files().At(0);
+        EXPECT_EQ(file.StartsWithByteOrderMark(), c.Mark);
+        if (const TConfigLine *line = config.FindLine("OPT_DYNDNS"))
+            config.SetValue(line->File(), "OPT_DYNDNS", "no", "");
+        EXPECT_EQ(config.LineCount(), std::count(c.Written.begin(), c.Written.end(), '\n'));
+        config.SaveFile("");
+        EXPECT_EQ(ReadBytes(path), c.Written);
+        EXPECT_EQ(file.LastSaveNotes().ByteOrderMarkDropped, c.Mark);
+        EXPECT_FALSE(file.StartsWithByteOrderMark());
+        config.SaveFile("");
+        EXPECT_FALSE(file.LastSaveNotes().ByteOrderMarkDropped) << "told once";
+    }
 }
 
 // The encoding is the file's, decided by its bytes when it is read: an ASCII
@@ -540,28 +581,32 @@ TEST_F(NorrikConfig, AFailedSaveLeavesTheFileAsItWas)
 }
 
 // Before a save the caller learns which files another program changed since
-// they were read; a file whose bytes are still those read counts as unchanged,
-// but not another file under its name, even with the same bytes: its owner
-// and mode are its own, and a save replaces only the file that was read.
+// they were read, and how; a file whose bytes are still those read counts as
+// unchanged, but not another file under its name, even with the same bytes:
+// its owner and mode are its own, and a save replaces only the file that was
+// read.
 const std::string OnDiskOriginal = "OPT_DYNDNS='yes'\nDYNDNS_N='1'\n";
+using TKind = TDiskChange::TKind;
 struct TChangeCase {
     const char *Name;
     std::function<void(const std::string &path, const TScratchDir &dir)> Meanwhile;
-    bool Changed;
+    TKind Kind;
 };
 const TChangeCase ChangeCases[] = {
-    {"nothing", [](const std::string &, const TScratchDir &) {}, false},
-    {"another content", [](const std::string &path, const TScratchDir &) { WriteBytes(path, "NTP='on'\n"); }, true},
+    {"nothing", [](const std::string &, const TScratchDir &) {}, TKind::None},
+    {"another content", [](const std::string &path, const TScratchDir &) { WriteBytes(path, "NTP='on'\n"); },
+     TKind::Changed},
     {"the same size, other bytes",
-     [](const std::string &path, const TScratchDir &) { WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n"); }, true},
+     [](const std::string &path, const TScratchDir &) { WriteBytes(path, "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n"); },
+     TKind::Changed},
     {"only touched",
-     [](const std::string &path, const TScratchDir &) { utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }, false},
+     [](const std::string &path, const TScratchDir &) { utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }, TKind::None},
     {"replaced by the same bytes",
      [](const std::string &path, const TScratchDir &dir) {
          rename(dir.Write("copy.txt", OnDiskOriginal).c_str(), path.c_str());
      },
-     true},
-    {"removed", [](const std::string &path, const TScratchDir &) { unlink(path.c_str()); }, true},
+     TKind::Replaced},
+    {"removed", [](const std::string &path, const TScratchDir &) { unlink(path.c_str()); }, TKind::Removed},
 };
 void PrintTo(const TChangeCase &row, std::ostream *out)
 {
@@ -588,13 +633,17 @@ TEST_P(NorrikConfigOnDisk, TellsWhichFilesAnotherProgramChanged)
     EXPECT_TRUE(config.ChangedOnDisk("").empty());
     c.Meanwhile(path, dir);
     const std::vector<const TConfigFile *> changed = config.ChangedOnDisk("");
-    EXPECT_EQ(changed.size(), c.Changed ? 1u : 0u);
-    if (c.Changed) {
+    const bool isChanged = c.Kind != TKind::None;
+    EXPECT_EQ(changed.size(), isChanged ? 1u : 0u);
+    EXPECT_EQ(config.Files().Find(path)->ChangeOnDisk().Kind, c.Kind);
+    if (isChanged) {
         EXPECT_EQ(changed.front()->FileName, path);
         EXPECT_TRUE(config.ChangedOnDisk(other).empty());
+        EXPECT_EQ(changed.front()->ChangeOnDisk().Owner,
+                  c.Kind == TKind::Replaced ? UserText(geteuid()) : std::string());
     }
     // A changed file is not overwritten until that is allowed.
-    if (c.Changed) {
+    if (isChanged) {
         const bool existed = access(path.c_str(), F_OK) == 0;
         const std::string meanwhile = existed ? ReadBytes(path) : "";
         EXPECT_THROW(config.SaveFile(""), EChangedOnDisk);
@@ -609,7 +658,7 @@ TEST_P(NorrikConfigOnDisk, TellsWhichFilesAnotherProgramChanged)
     EXPECT_EQ(ReadBytes(path), OnDiskOriginal);
     EXPECT_TRUE(config.ChangedOnDisk("").empty());
     c.Meanwhile(path, dir);
-    EXPECT_EQ(config.ChangedOnDisk("").size(), c.Changed ? 1u : 0u) << "after a save";
+    EXPECT_EQ(config.ChangedOnDisk("").size(), isChanged ? 1u : 0u) << "after a save";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigOnDisk,
@@ -618,6 +667,105 @@ INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigOnDisk,
                              return TestNameOf(std::string(std::get<1>(row.param).Name)
                                                + (std::get<0>(row.param) ? ", settled" : ""));
                          });
+
+// Another program put a second name of another file in the place of the
+// package file, or removed it. Overwrite, or a save anew, puts a new file in
+// its place that has the owner, group and mode of the file that was read,
+// and the other file is never written into. As root the file read is
+// nobody's and the other file root's. Where the saver may not give a new
+// file the owner, it is the saver's alone, and the save says so.
+struct TOverwriteCase {
+    const char *Name;
+    bool Removed;       // else replaced by a second name of another file
+    bool SavedByNobody; // another user's file, saved by nobody, who may write it
+};
+const TOverwriteCase OverwriteCases[] = {
+    {"replaced by another file", false, false},
+    {"removed", true, false},
+    {"replaced, another user's file saved by nobody", false, true},
+    {"removed, another user's file saved by nobody", true, true},
+};
+void PrintTo(const TOverwriteCase &row, std::ostream *out)
+{
+    *out << row.Name;
+}
+
+class NorrikConfigOverwrite : public ::testing::TestWithParam<TOverwriteCase> {};
+
+TEST_P(NorrikConfigOverwrite, ANewFileOfTheOriginalsTakesTheName)
+{
+    const TOverwriteCase &c = GetParam();
+    if (c.SavedByNobody && !RunningAsRoot())
+        GTEST_SKIP() << "needs root, to have nobody save a file of root's";
+    constexpr uid_t Nobody = 65534;
+    TScratchDir dir;
+    const std::string folder = dir.Path("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700) | chmod(folder.c_str(), c.SavedByNobody ? 0777 : 0755), 0);
+    const std::string path = folder + "/dyndns.txt";
+    WriteBytes(path, OnDiskOriginal);
+    ASSERT_EQ(chmod(path.c_str(), c.SavedByNobody ? 0666 : 0640), 0);
+    const bool ofNobody = RunningAsRoot() && !c.SavedByNobody;
+    if (ofNobody) {
+        ASSERT_EQ(chown(folder.c_str(), Nobody, Nobody) | chown(path.c_str(), Nobody, Nobody), 0);
+    }
+    const struct stat original = [&] {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        return info;
+    }();
+    const std::string other = dir.Write("other.txt", "other's\n");
+    ASSERT_EQ(chmod(other.c_str(), 0604), 0);
+    const std::string runner = UserText(geteuid());
+    std::optional<TUnprivileged> saver;
+    if (c.SavedByNobody)
+        saver.emplace();
+    TNorrikConfig config;
+    config.LoadFile(path);
+    TConfigFile &file = *config.Files().At(0);
+    // Another program, as the tests' own user: the kernel's protected_hardlinks rule lets root make the second name.
+    saver.reset();
+    const std::string second = folder + "/second";
+    ASSERT_EQ(c.Removed ? unlink(path.c_str())
+                        : link(other.c_str(), second.c_str()) | rename(second.c_str(), path.c_str()),
+              0);
+    if (c.SavedByNobody)
+        saver.emplace();
+    const TDiskChange change = file.ChangeOnDisk();
+    EXPECT_EQ(change.Kind, c.Removed ? TKind::Removed : TKind::Replaced);
+    EXPECT_EQ(change.Owner, c.Removed ? std::string() : runner);
+    config.SetValue(&file, "DYNDNS_N", "2", "");
+    EXPECT_THROW(config.SaveFile(""), EChangedOnDisk);
+    config.AllowOverwrite(file);
+    config.SaveFile("");
+    saver.reset();
+    EXPECT_EQ(ReadBytes(path), "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n");
+    EXPECT_EQ(ReadBytes(other), "other's\n");
+    struct stat written {};
+    struct stat untouched {};
+    ASSERT_EQ(stat(path.c_str(), &written) | stat(other.c_str(), &untouched), 0);
+    EXPECT_NE(written.st_ino, untouched.st_ino);
+    EXPECT_EQ(untouched.st_mode & 07777, 0604u);
+    EXPECT_EQ(untouched.st_nlink, 1u);
+    const std::vector<std::string> warnings = file.LastSaveNotes().Warnings(path);
+    if (c.SavedByNobody) {
+        EXPECT_EQ(written.st_uid, Nobody);
+        EXPECT_EQ(written.st_mode & 07777, 0600u);
+        EXPECT_EQ(warnings, std::vector<std::string>{
+                                "The file " + path
+                                + " was saved as a new file of yours, open to you alone: its name no longer held the "
+                                  "file that Kalmora opened, which belonged to user root, group root, and only root "
+                                  "may give a new file to another user or to a group one is not in. Give access back "
+                                  "with chmod or setfacl where it is needed."});
+    } else {
+        EXPECT_EQ(written.st_uid, original.st_uid);
+        EXPECT_EQ(written.st_gid, original.st_gid);
+        EXPECT_EQ(written.st_mode & 07777, 0640u);
+        EXPECT_TRUE(warnings.empty());
+    }
+    EXPECT_TRUE(config.ChangedOnDisk("").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NorrikConfigOverwrite, ::testing::ValuesIn(OverwriteCases), TRowNames());
 
 // Two Kalmoras that save the same file at once, each having read it before
 // the other saved: one saves, the other waits for it and then finds the file

@@ -1,11 +1,14 @@
 // The files that ship with the package: the provider definitions and the
 // example configuration must work with the program as it is.
+#include "ReplyCases.h"
+#include "RowNames.h"
 #include "TestFiles.h"
 #include "base64.h"
 #include "u_BwStringfunc.h"
 #include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
+#include "u_ReplyVerdict.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +81,23 @@ TEST(ShippedFiles, TheExampleConfigurationIsWrittenBackUnchanged)
         EXPECT_NE(account->Provider, "") << account->FullName() << " names a shipped provider";
         accounts.push_back(account.get());
     }
-    WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, providers, true);
+    WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, read.NumberedAfter, providers, true);
     config.SaveFile("");
     EXPECT_EQ(ReadBytes(path), original) << "every value, comment and secret is as the program writes it";
 }
+
+// Each shipped provider's documented replies have the verdict its rules give them.
+class ShippedReplies : public ::testing::TestWithParam<TShippedReplyCase> {};
+
+TEST_P(ShippedReplies, EachDocumentedReplyHasItsVerdict)
+{
+    static const TDynDnsProviders providers(DataDir + "dyndns.conf");
+    const TShippedReplyCase &c = GetParam();
+    const TProviderData *provider = providers.FindById(c.Provider);
+    ASSERT_NE(provider, nullptr) << c.Provider;
+    EXPECT_EQ(RouterWords(JudgeReply(c.Reply, provider->ReplyRules())), c.Words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShippedReplies, ::testing::ValuesIn(ShippedReplyCases), TRowNames());
 
 } // namespace

@@ -54,7 +54,7 @@ protected:
     std::string UpdateRefusal() const
     {
         for (const TAccountFinding &finding : Model.EditFindings())
-            if (finding.Verdict == TVerdict::Refuse)
+            if (finding.Ruling == TRuling::Refuse)
                 return finding.Message;
         return {};
     }
@@ -385,7 +385,7 @@ TEST_F(AccountModel, TypingTellsAtOnceWhatUpdateWillRefuse)
     const std::vector<TAccountFinding> tab = Model.SetText(TAccountField::Password, "pay\t5");
     ASSERT_EQ(tab.size(), 1u);
     EXPECT_EQ(tab[0].Rule, TAccountRule::NoControlByte);
-    EXPECT_EQ(tab[0].Verdict, TVerdict::Warn);
+    EXPECT_EQ(tab[0].Ruling, TRuling::Warn);
     const std::vector<TAccountFinding> unstorable = Model.SetText(TAccountField::Username, std::nullopt);
     ASSERT_EQ(unstorable.size(), 1u);
     EXPECT_EQ(unstorable[0].Message, "The user name holds a character that the file's encoding, UTF-8, cannot store.");

@@ -30,11 +30,11 @@ protected:
     {
         return Rules.OfEdit(edit, Stored, 0, TTextEncoding::Utf8, AccountVariablesOf(edit.Values, 1));
     }
-    std::vector<std::string> Messages(const std::vector<TAccountFinding> &findings, TVerdict verdict) const
+    std::vector<std::string> Messages(const std::vector<TAccountFinding> &findings, TRuling ruling) const
     {
         std::vector<std::string> messages;
         for (const TAccountFinding &finding : findings)
-            if (finding.Verdict == verdict)
+            if (finding.Ruling == ruling)
                 messages.push_back(finding.Message);
         return messages;
     }
@@ -120,7 +120,7 @@ TEST_P(AccountRulesAtUpdate, RefuseFirstWhatComesFirst)
     TAccountEdit edit{.Values = Stored};
     c.Change(edit);
     const std::vector<TAccountFinding> findings = Edit(edit);
-    const std::vector<std::string> refusals = Messages(findings, TVerdict::Refuse);
+    const std::vector<std::string> refusals = Messages(findings, TRuling::Refuse);
     EXPECT_EQ(refusals.empty() ? "" : refusals.front(), c.First);
     if (!refusals.empty()) {
         EXPECT_EQ(findings.front().Field, c.Field);
@@ -172,8 +172,8 @@ TEST_F(AccountRules, AQuoteTypedIsAskedAboutOnceForEveryFieldThatHasOne)
         edit.Values.Username = c.Username;
         edit.Values.Password = c.Password;
         const std::vector<TAccountFinding> findings = Edit(edit);
-        EXPECT_EQ(Messages(findings, TVerdict::Refuse), std::vector<std::string>{});
-        const std::vector<std::string> questions = Messages(findings, TVerdict::Ask);
+        EXPECT_EQ(Messages(findings, TRuling::Refuse), std::vector<std::string>{});
+        const std::vector<std::string> questions = Messages(findings, TRuling::Ask);
         EXPECT_EQ(questions, c.Question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Question});
         if (!c.Question.empty()) {
             EXPECT_EQ(findings.back().Field, c.Field);
@@ -182,7 +182,7 @@ TEST_F(AccountRules, AQuoteTypedIsAskedAboutOnceForEveryFieldThatHasOne)
     Stored.Password = "it's";
     TAccountEdit kept{.Values = Stored};
     kept.Values.Hostname = "house";
-    EXPECT_EQ(Messages(Edit(kept), TVerdict::Ask), std::vector<std::string>{}) << "a quote kept is asked no more";
+    EXPECT_EQ(Messages(Edit(kept), TRuling::Ask), std::vector<std::string>{}) << "a quote kept is asked no more";
 }
 
 // Opening a file warns of a stored name that Generate Script will refuse;
@@ -197,7 +197,7 @@ TEST_F(AccountRules, StoredAccountsAreWarnedOfAsTheMomentSays)
 
     const std::vector<TAccountFinding> load = Rules.OfStoredAccounts(accounts, TMoment::Load);
     ASSERT_EQ(load.size(), 1u);
-    EXPECT_EQ(load[0].Verdict, TVerdict::Warn);
+    EXPECT_EQ(load[0].Ruling, TRuling::Warn);
     EXPECT_EQ(load[0].Place, 0u);
     EXPECT_EQ(load[0].Message,
               "Account 1, -home.dyndns.org: The hostname \"-home\" has a part that begins or ends with \"-\"; a part "

@@ -56,6 +56,8 @@ TEST_F(DynDnsCheck, TellsEveryProblemOnceNotOnlyTheFirst)
                                      + AccountText(3, "BAD", "two"));
     EXPECT_EQ(check.AccountLines(),
               (TLines{"lost.example.org GONE", "one.example.org B\\ad", "two.example.org B\\ad"}));
+    EXPECT_EQ(check.ReplyRuleLines(0), TLines{}) << "no provider, no rules";
+    EXPECT_EQ(check.ReplyRuleLines(1), TLines{"replies judged by the HTTP status alone"});
     EXPECT_EQ(check.SaveProblems(),
               TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."});
     EXPECT_EQ(check.ScriptProblems(),
@@ -109,9 +111,14 @@ TEST_F(DynDnsCheck, AnUnreadableCountIsToldBesideAMissingSwitch)
     EXPECT_EQ(check.SaveProblems(),
               TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."});
     // What the window tells on opening; the switch is Save's problem already.
-    EXPECT_EQ(check.Warnings(), TLines{"DYNDNS_N holds 'two', which is no number of accounts, so no account was read. "
-                                       "Save writes the number of the accounts shown; if the file holds accounts, "
-                                       "correct DYNDNS_N in it first."});
+    EXPECT_EQ(
+        check.Warnings(),
+        (TLines{"No account was read from the file, so the update script updates no name.",
+                "DYNDNS_N holds 'two', which is no number of accounts, so no account was read, though the file "
+                "holds variables of accounts up to number 1. Save numbers the accounts you add from 2 on, so that "
+                "it overwrites none of them, and writes DYNDNS_N as the number of the last (1 with none added): "
+                "the router then reads the file's accounts as well. If it should not, correct DYNDNS_N in the "
+                "file first."}));
 }
 
 TEST_F(DynDnsCheck, AFileThatCannotBeReadRaisesTheStreamsError)

@@ -59,6 +59,8 @@ private slots:
     void ADomainIsComparedAsTheListShowsIt();
     void AQuoteIsAskedAboutOnce_data();
     void AQuoteIsAskedAboutOnce();
+    void AValueIsShownAndHashedAsStored();
+    void QuestionsShowTheNamesControlBytesEscaped();
     void SecretFollowsUserAndPassword();
     void ChoosingAProviderRefillsTheDomains();
     void TypedDomainIsStoredAsTyped();
@@ -365,6 +367,35 @@ void TestSnapInDynDns::AQuoteIsAskedAboutOnce()
     editor.Save();
     QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).size(), 1);
     QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='it's'") != std::string::npos);
+}
+
+// A value may begin with U+FEFF, which a decoder would take for a byte-order
+// mark and drop: the secret shown must be the one saved.
+void TestSnapInDynDns::AValueIsShownAndHashedAsStored()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'secret1'", "'\xEF\xBB\xBFsecret1'"));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("\uFEFFsecret1"));
+    const QString shown = editor.Find<QLineEdit>("ed_Secret")->text();
+    QCOMPARE(shown, QString::fromStdString(CalcSecret("alice:\xEF\xBB\xBFsecret1")));
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='\xEF\xBB\xBFsecret1'\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_SECRET_1='" + shown.toStdString() + "'") != std::string::npos);
+}
+
+void TestSnapInDynDns::QuestionsShowTheNamesControlBytesEscaped()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'cabin'", std::string("'ca\0b\x1b[2J'", 10)));
+    editor.SelectAccount(1);
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    editor.Click("b_Delete");
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text,
+             QStringLiteral("Do you really want to delete the entry\n\"ca\\x00b\\x1b[2J.duckdns.org\"?"));
 }
 
 void TestSnapInDynDns::SecretFollowsUserAndPassword()

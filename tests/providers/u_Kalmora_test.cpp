@@ -26,7 +26,10 @@ std::vector<std::string> GoodProvider(const std::string &id, const std::string &
             p + "REQUEST_TLS_PORT='8443'",
             p + "DOMAIN_N='2'",
             p + "DOMAIN_1='one.example'",
-            p + "DOMAIN_2='two.example'"};
+            p + "DOMAIN_2='two.example'",
+            p + "REPLY_GOOD='good 1|ok'",
+            p + "REPLY_WAIT='911'",
+            p + "REPLY_LINES='first'"};
 }
 
 std::string Joined(const std::vector<std::string> &lines)
@@ -89,6 +92,26 @@ TEST_F(Providers, ReadsEveryPartOfAProviderInFileOrder)
     EXPECT_EQ(zone.Domain(0), "two.example");
     EXPECT_TRUE(providers->Providers(0).UpdateMethod().AuthBasic());
     EXPECT_EQ(providers->Providers(0).DomainCount(), 2);
+}
+
+// The reply rules are optional: without them the HTTP status judges a reply.
+TEST_F(Providers, ReadsTheReplyRulesOrNone)
+{
+    std::vector<std::string> bare = GoodProvider("B", "Bee");
+    bare.resize(10); // without its reply rules
+    bare.push_back("PROVIDER_B_REPLY_UNCHANGED=''");
+    const auto providers = Read(Joined(GoodProvider("A", "Ay")) + Joined(bare));
+    ASSERT_EQ(providers->Count(), 2);
+    const TReplyRules &rules = providers->Providers(0).ReplyRules();
+    EXPECT_FALSE(rules.Empty());
+    EXPECT_EQ(rules.Lines(), TReplyLines::First);
+    EXPECT_EQ(rules.Patterns(TReplyKind::Good), (TReplyRules::TPatterns{"good 1", "ok"}));
+    EXPECT_EQ(rules.Patterns(TReplyKind::Wait), TReplyRules::TPatterns{"911"});
+    EXPECT_EQ(rules.Patterns(TReplyKind::Refused), TReplyRules::TPatterns{});
+
+    const TReplyRules &none = providers->Providers(1).ReplyRules();
+    EXPECT_TRUE(none.Empty()) << "an empty value holds no pattern";
+    EXPECT_EQ(none.Lines(), TReplyLines::Each);
 }
 
 // Both TLS variables are optional; each value names its use.
@@ -174,6 +197,23 @@ const TFaultCase FaultCases[] = {
     {"a domain missing", "DOMAIN_2", nullptr, "PROVIDER_X_DOMAIN_2 entry for provider Ex not found."},
     // The count ends at the first missing domain, not after two billion lookups.
     {"a count of two billion", "DOMAIN_N", "'2000000000'", "PROVIDER_X_DOMAIN_3 entry for provider Ex not found."},
+    {"reply lines other than each, first or any", "REPLY_LINES", "'Each'",
+     "PROVIDER_X_REPLY_LINES entry for provider Ex invalid, must be each, first or any."},
+    {"an empty pattern between two separators", "REPLY_GOOD", "'good||ok'",
+     "PROVIDER_X_REPLY_GOOD entry for provider Ex invalid: it holds an empty pattern, which would match every line. "
+     "Separate the patterns by single | characters."},
+    {"a separator at the end", "REPLY_WAIT", "'911|'",
+     "PROVIDER_X_REPLY_WAIT entry for provider Ex invalid: it holds an empty pattern, which would match every line. "
+     "Separate the patterns by single | characters."},
+    // The script's shell would meet such bytes in its locale.
+    {"a pattern outside ASCII", "REPLY_GOOD",
+     "'gr\xC3\xBC\xC3\x9F"
+     "e'",
+     "PROVIDER_X_REPLY_GOOD entry for provider Ex invalid: a pattern holds a byte outside printable ASCII, which the "
+     "update script cannot match the same way."},
+    {"a pattern with a space at its edge", "REPLY_GOOD", "'good | ok'",
+     "PROVIDER_X_REPLY_GOOD entry for provider Ex invalid: a pattern begins or ends with a space, which the lines of "
+     "a reply are not compared with."},
 };
 void PrintTo(const TFaultCase &row, std::ostream *out)
 {
@@ -245,6 +285,9 @@ TEST_F(Providers, AControlByteInAnyValueIsRefusedNamingTheVariable)
         {"DOMAIN_2", "two\x01.example",
          "PROVIDER_X_DOMAIN_2 entry for provider Ex invalid: it holds the control "
          "character 0x01, which the update script cannot carry."},
+        {"REPLY_GOOD", "good\0|ok"s,
+         "PROVIDER_X_REPLY_GOOD entry for provider Ex invalid: it holds the control "
+         "character 0x00, which the update script cannot carry."},
         // The name is shown escaped, so that the message itself holds none.
         {"NAME", "E\x1b]0;x\ax",
          "PROVIDER_X_NAME entry for provider E\\x1b]0;x\\x07x invalid: it holds the control "
@@ -320,6 +363,7 @@ TEST_F(Providers, LookupsFindTheFirstProvider)
     EXPECT_EQ(providers->Providers(1).Id(), "ZONE_EDIT");
     EXPECT_EQ(providers->Providers(1).DomainCount(), 2);
     EXPECT_EQ(providers->Providers(1).UpdateMethod().Port(), 8245);
+    EXPECT_EQ(&providers->Providers(1).ReplyRules(), &providers->Providers(0).ReplyRules()) << "read once, shared";
 
     EXPECT_EQ(providers->NameOfId("ZONE_EDIT"), "Zone");
     EXPECT_EQ(providers->NameOfId("zone_edit"), "") << "identifiers are compared case-sensitively";

@@ -1,5 +1,8 @@
 #include "TScriptedDialogs.h"
 
+#include <QTest>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -62,7 +65,12 @@ TUserDialogs::TAnswer TScriptedDialogs::Confirm(QWidget *parent, const TQuestion
         call.Buttons.append(choice.Caption);
     call.EscapeAnswer = question.EscapeAnswer;
     Record(call);
-    return Take(FConfirmAnswers, question.EscapeAnswer);
+    const TAnswer answer = Take(FConfirmAnswers, question.EscapeAnswer);
+    // A user can give only an answer that the box offers: any other is the test's mistake.
+    if (std::none_of(question.Choices.begin(), question.Choices.end(),
+                     [answer](const TChoice &choice) { return choice.Answer == answer; }))
+        QTest::qFail("the queued answer is none of the question's choices", __FILE__, __LINE__);
+    return answer;
 }
 
 void TScriptedDialogs::Inform(QWidget *parent, const QString &title, const QString &text)

@@ -26,6 +26,7 @@ class TScriptedDialogsTest : public QObject {
 private slots:
     void answersInOrderThenAsAUserWhoPressesEscape();
     void recordsEveryCallAndShowsItToTheHook();
+    void anAnswerThatTheBoxDoesNotOfferFailsTheTest();
     void scopeRestoresThePreviousDialogs();
 };
 
@@ -47,6 +48,14 @@ void TScriptedDialogsTest::answersInOrderThenAsAUserWhoPressesEscape()
     QCOMPARE(dialogs.SaveFile(nullptr, {}), QStringLiteral("out.sh"));
     QCOMPARE(dialogs.SaveFile(nullptr, {}), QString());
     QCOMPARE(dialogs.UnusedAnswers(), 0);
+}
+
+void TScriptedDialogsTest::anAnswerThatTheBoxDoesNotOfferFailsTheTest()
+{
+    TScriptedDialogs dialogs;
+    dialogs.AnswerConfirm(TAnswer::Cancel);
+    QEXPECT_FAIL("", "Delete? offers Delete and Cancel, which answer Yes and No", Abort);
+    dialogs.Confirm(nullptr, DeleteQuestion);
 }
 
 void TScriptedDialogsTest::recordsEveryCallAndShowsItToTheHook()

@@ -374,6 +374,40 @@ void Tf_Kalmora::ShowStatus(const QString &text)
     statusBar()->showMessage(text, StatusMilliseconds);
 }
 
+namespace {
+// What the user is asked about a file that another program changed, replaced
+// or removed since it was opened. A removed file cannot be reloaded: it is
+// saved anew, or the save ends.
+TUserDialogs::TQuestion DiskChangeQuestion(const TConfigFile &file)
+{
+    using TAnswer = TUserDialogs::TAnswer;
+    using TKind = TDiskChange::TKind;
+    const TDiskChange change = file.ChangeOnDisk();
+    const QString name = FileNameShown(file.FileName);
+    if (change.Kind == TKind::Removed)
+        return {
+            .Text = Tf_Kalmora::tr("The file %1 was removed after Kalmora opened it.\n"
+                                   "Save it anew with your changes?")
+                        .arg(name),
+            .Choices = {{Tf_Kalmora::tr("&Save"), TAnswer::Yes}, {Tf_Kalmora::tr("Cancel"), TAnswer::Cancel}},
+            .EscapeAnswer = TAnswer::Cancel,
+        };
+    const QString what =
+        change.Kind == TKind::Replaced
+            ? Tf_Kalmora::tr("The file %1 is now a different file, owned by %2: another program put it in the place "
+                             "of the file that Kalmora opened.")
+                  .arg(name, MessageText(change.Owner))
+            : Tf_Kalmora::tr("The file %1 was changed by another program after Kalmora opened it.").arg(name);
+    return {
+        .Text = what + u'\n' + Tf_Kalmora::tr("Overwrite it with your changes, or reload it and drop your changes?"),
+        .Choices = {{Tf_Kalmora::tr("&Overwrite"), TAnswer::Yes},
+                    {Tf_Kalmora::tr("&Reload"), TAnswer::No},
+                    {Tf_Kalmora::tr("Cancel"), TAnswer::Cancel}},
+        .EscapeAnswer = TAnswer::Cancel,
+    };
+}
+} // namespace
+
 // Another program may have changed a file since it was opened, by hand in
 // an editor perhaps: its changes are not overwritten unasked. Overwrite lets
 // the save replace them, Reload loads the other program's version, Cancel
@@ -382,16 +416,7 @@ bool Tf_Kalmora::MayOverwrite(const std::vector<const TConfigFile *> &changed)
 {
     using TAnswer = TUserDialogs::TAnswer;
     for (const TConfigFile *file : changed) {
-        const TUserDialogs::TQuestion question{
-            .Text = tr("The file %1 was changed by another program after Kalmora opened it.\n"
-                       "Overwrite it with your changes, or reload it and drop your changes?")
-                        .arg(FileNameShown(file->FileName)),
-            .Choices = {{tr("&Overwrite"), TAnswer::Yes},
-                        {tr("&Reload"), TAnswer::No},
-                        {tr("Cancel"), TAnswer::Cancel}},
-            .EscapeAnswer = TAnswer::Cancel,
-        };
-        switch (TUserDialogs::Current().Confirm(this, question)) {
+        switch (TUserDialogs::Current().Confirm(this, DiskChangeQuestion(*file))) {
         case TAnswer::Yes:
             Config->AllowOverwrite(*file);
             break;

@@ -94,11 +94,26 @@ bool OthersMayChange(const struct stat &folder)
     return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (folder.st_uid != geteuid() && folder.st_uid != 0);
 }
 
+// Root follows another user's link only where that user could go alone: to
+// what the link's owner owns. Root's own links, and the links of whoever
+// runs it otherwise, lead where they lead.
+bool FollowedOnlyToItsOwners(const struct stat &link)
+{
+    return geteuid() == 0 && link.st_uid != 0;
+}
+
 TFileDescriptor OpenAt(int folder, const std::string &name, int flags)
 {
     return TFileDescriptor(openat(folder, name.c_str(), flags | O_CLOEXEC));
 }
 } // namespace
+
+struct TPinnedFile::TFollowedLink {
+    std::string Path;
+    uid_t Owner;
+    // How many parts of the path are left once its target has been walked.
+    size_t Rest;
+};
 
 bool SameFile(const struct stat &one, const struct stat &other)
 {
@@ -125,6 +140,7 @@ void TPinnedFile::Walk(TUse use)
     FFolder = TFileDescriptor(open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!FFolder)
         Fail(FFileName, use, errno);
+    std::vector<TFollowedLink> followed;
     for (int links = 0; !parts.empty();) {
         const std::string part = std::move(parts.front());
         parts.pop_front();
@@ -132,6 +148,7 @@ void TPinnedFile::Walk(TUse use)
         TFileDescriptor entry = OpenAt(FFolder.Get(), part, O_PATH | O_NOFOLLOW);
         struct stat status {};
         if (!entry && errno == ENOENT && parts.empty() && use != TUse::Read) {
+            CheckLinkEnds(followed, 0, nullptr, path, use);
             Found(part, walked, links > 0);
             return;
         }
@@ -144,6 +161,8 @@ void TPinnedFile::Walk(TUse use)
                 errno = ELOOP;
             if (target.empty() || links > MaxLinks)
                 Fail(FFileName, use, errno);
+            if (FollowedOnlyToItsOwners(status))
+                followed.push_back({.Path = path, .Owner = status.st_uid, .Rest = parts.size()});
             if (target.front() == '/') {
                 FFolder = TFileDescriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 walked.clear();
@@ -154,11 +173,17 @@ void TPinnedFile::Walk(TUse use)
         }
         if (parts.empty()) {
             Found(part, walked, links > 0);
-            OpenName(use);
+            FFile = OpenName(use);
+            // Judged by the file held, not by the look at the name before it was opened.
+            struct stat file {};
+            if (FFile && fstat(FFile.Get(), &file) != 0)
+                Fail(FFileName, use, errno);
+            CheckLinkEnds(followed, 0, FFile ? &file : nullptr, path, use);
             return;
         }
         if (!S_ISDIR(status.st_mode))
             Fail(FFileName, use, ENOTDIR);
+        CheckLinkEnds(followed, parts.size(), &status, path, use);
         FFolder = std::move(entry);
         walked = path;
     }
@@ -192,6 +217,39 @@ void TPinnedFile::CheckLink(const struct stat &link, const std::string &path, co
             {FFileName, path, FolderText(walked)}));
 }
 
+void TPinnedFile::CheckLinkEnds(std::vector<TFollowedLink> &followed, size_t rest, const struct stat *target,
+                                const std::string &path, TUse use) const
+{
+    // A link that leads to a link ends where that one ends: the last one met is judged first.
+    for (; !followed.empty() && followed.back().Rest == rest; followed.pop_back()) {
+        const TFollowedLink &link = followed.back();
+        if (target != nullptr && target->st_uid == link.Owner)
+            continue;
+        const std::string owner = UserText(link.Owner);
+        if (target == nullptr)
+            throw EWriteRefused(Format(
+                Translated("TPinnedFile", "Cannot write file %s: the symbolic link %s belongs to %s and leads to "
+                                          "%s, which does not exist. As root, Kalmora follows another user's link "
+                                          "only to a file or folder of that user's. Give the name of the file it "
+                                          "points to, or remove the link."),
+                {FFileName, link.Path, owner, path}));
+        const std::string message = Format(
+            use == TUse::Read
+                ? Translated("TPinnedFile", "Cannot open file %s: the symbolic link %s belongs to %s, but %s, where "
+                                            "it leads, belongs to %s. As root, Kalmora follows another user's link "
+                                            "only to a file or folder of that user's. Give the name of the file it "
+                                            "points to, or remove the link.")
+                : Translated("TPinnedFile", "Cannot write file %s: the symbolic link %s belongs to %s, but %s, where "
+                                            "it leads, belongs to %s. As root, Kalmora follows another user's link "
+                                            "only to a file or folder of that user's. Give the name of the file it "
+                                            "points to, or remove the link."),
+            {FFileName, link.Path, owner, path, UserText(target->st_uid)});
+        if (use == TUse::Read)
+            throw EStreamError(message);
+        throw EWriteRefused(message);
+    }
+}
+
 void TPinnedFile::Found(const std::string &name, const std::string &walked, bool throughLinks)
 {
     FName = name;
@@ -199,14 +257,12 @@ void TPinnedFile::Found(const std::string &name, const std::string &walked, bool
     FFinalPath = throughLinks ? Joined(walked, name) : FFileName;
 }
 
-void TPinnedFile::OpenName(TUse use)
+TFileDescriptor TPinnedFile::OpenName(TUse use) const
 {
     TFileDescriptor entry = OpenAt(FFolder.Get(), FName, O_PATH | O_NOFOLLOW);
     struct stat status {};
-    if (!entry && errno == ENOENT && use != TUse::Read) {
-        FFile = {};
-        return;
-    }
+    if (!entry && errno == ENOENT && use != TUse::Read)
+        return {};
     if (!entry || fstat(entry.Get(), &status) != 0)
         Fail(FFileName, use, errno);
     // A device, a pipe, a folder, or a link where no link is followed any more.
@@ -215,27 +271,30 @@ void TPinnedFile::OpenName(TUse use)
                               use == TUse::Read ? ENotRegularFile::TUse::Read : ENotRegularFile::TUse::Write);
     // Without O_NONBLOCK a pipe that took the file's place meanwhile would block the open.
     TFileDescriptor file = OpenAt(FFolder.Get(), FName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    if (!file && errno == EACCES && use != TUse::Read) {
-        // A file that may be written but not read: its status and name are enough.
-        FFile = std::move(entry);
-        return;
-    }
+    // A file that may be written but not read: its status and name are enough.
+    if (!file && errno == EACCES && use != TUse::Read)
+        return entry;
     struct stat opened {};
     if (!file || fstat(file.Get(), &opened) != 0)
         Fail(FFileName, use, errno);
     // Another file took the name between the two opens.
     if (!SameFile(opened, status))
         Fail(FFileName, use, EAGAIN);
-    FFile = std::move(file);
+    return file;
 }
 
 bool TPinnedFile::StillNamed() const
 {
     struct stat named {};
-    if (fstatat(FFolder.Get(), FName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!NamedStatus(named))
         return errno == ENOENT && !FFile;
     struct stat pinned {};
     return FFile && fstat(FFile.Get(), &pinned) == 0 && SameFile(named, pinned);
+}
+
+bool TPinnedFile::NamedStatus(struct stat &status) const
+{
+    return fstatat(FFolder.Get(), FName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 TFileDescriptor TPinnedFile::OpenWritable() const
@@ -244,7 +303,7 @@ TFileDescriptor TPinnedFile::OpenWritable() const
         errno = ENOENT;
         return {};
     }
-    if (!StillNamed()) {
+    if (Replaced() || !StillNamed()) {
         errno = ESTALE;
         return {};
     }
@@ -262,10 +321,21 @@ TFileDescriptor TPinnedFile::OpenWritable() const
 
 void TPinnedFile::Repin()
 {
-    OpenName(TUse::Write);
+    TFileDescriptor named = OpenName(TUse::Write);
+    if (!FOriginal)
+        FOriginal = std::move(FFile);
+    FFile = std::move(named);
+    // The original back under its name is no other file.
+    struct stat now {};
+    struct stat original {};
+    const bool same = FFile && *FOriginal && fstat(FFile.Get(), &now) == 0 && fstat(FOriginal->Get(), &original) == 0
+                      && SameFile(now, original);
+    if (same || (!FFile && !*FOriginal))
+        FOriginal.reset();
 }
 
 void TPinnedFile::Replace(TFileDescriptor file)
 {
     FFile = std::move(file);
+    FOriginal.reset();
 }

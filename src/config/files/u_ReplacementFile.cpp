@@ -3,10 +3,12 @@
 #include "u_PinnedFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -14,16 +16,30 @@ constexpr mode_t OwnerReadWrite = S_IRUSR | S_IWUSR;
 // Names are random, so a clash with another program's file is rare; a few
 // tries end the rare cases.
 constexpr int NamingTries = 100;
+// Bounded, so that a program that keeps moving names cannot hold a save for ever.
+constexpr int GivingBackTries = 100;
+
+std::mt19937 &Random()
+{
+    static std::mt19937 random{std::random_device{}()};
+    return random;
+}
 
 std::string NameBeside(const std::string &name)
 {
     static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> letter(0, sizeof Letters - 2);
     std::string beside = name + ".";
     for (int i = 0; i < 6; ++i)
-        beside += Letters[letter(random)];
+        beside += Letters[letter(Random())];
     return beside;
+}
+
+// A program that moves names in step with the tries to give back would hand
+// back the same each time: a pause of a random length breaks the step.
+void PauseAtRandom()
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 100)(Random())));
 }
 
 // A file system that cannot swap two names, or a kernel without renameat2.
@@ -115,8 +131,40 @@ TReplacementFile::TPut TReplacementFile::Exchange(const struct stat &expected)
         FNamed.clear();
         return TPut::Done;
     }
-    renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_EXCHANGE);
+    GiveBack();
     return TPut::Changed;
+}
+
+// Puts what the swap took back under the name, until the name beside holds
+// this file again, which the destructor removes. A program that keeps moving
+// names meanwhile may have put something else under the name by then, the
+// file that was read among them: it goes back too, and never stays under the
+// name beside.
+void TReplacementFile::GiveBack()
+{
+    for (int attempt = 0; attempt < GivingBackTries; ++attempt) {
+        struct stat beside {};
+        if (fstatat(FFolder, FNamed.c_str(), &beside, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Moved away by another program: there is nothing left to remove.
+            if (errno == ENOENT)
+                FNamed.clear();
+            return;
+        }
+        struct stat own {};
+        if (fstat(FFile.Get(), &own) == 0 && SameFile(beside, own))
+            return;
+        if (renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_EXCHANGE) == 0) {
+            PauseAtRandom();
+            continue;
+        }
+        // The name is free by now: what the name beside holds goes there alone.
+        if (errno == ENOENT && renameat2(FFolder, FNamed.c_str(), FFolder, FName.c_str(), RENAME_NOREPLACE) == 0) {
+            FNamed.clear();
+            return;
+        }
+        if (errno != ENOENT && errno != EEXIST)
+            return;
+    }
 }
 
 // The name is looked at right before the rename: a change in between goes unseen.

@@ -45,6 +45,7 @@ private:
     bool GiveName();
     TPut Exchange(const struct stat &expected);
     TPut RenameIfUnchanged(const struct stat *expected);
+    void GiveBack();
     bool NamesThisFile(const std::string &name) const;
 
     int FFolder;

@@ -1,5 +1,8 @@
 #include "u_UserNames.h"
 
+#include "u_BwStringfunc.h"
+#include "u_Translated.h"
+
 #include <cerrno>
 #include <grp.h>
 #include <pwd.h>
@@ -30,7 +33,8 @@ std::string UserText(uid_t user)
     const passwd *found = LookUp(entry, buffer, [user](passwd *into, char *room, size_t size, passwd **result) {
         return getpwuid_r(user, into, room, size, result);
     });
-    return "user " + (found != nullptr ? std::string(found->pw_name) : std::to_string(user));
+    return Format(Translated("TUserNames", "user %s"),
+                  {found != nullptr ? std::string(found->pw_name) : std::to_string(user)});
 }
 
 std::string GroupText(gid_t group)
@@ -41,5 +45,6 @@ std::string GroupText(gid_t group)
         LookUp(entry, buffer, [group](struct group *into, char *room, size_t size, struct group **result) {
             return getgrgid_r(group, into, room, size, result);
         });
-    return "group " + (found != nullptr ? std::string(found->gr_name) : std::to_string(group));
+    return Format(Translated("TUserNames", "group %s"),
+                  {found != nullptr ? std::string(found->gr_name) : std::to_string(group)});
 }

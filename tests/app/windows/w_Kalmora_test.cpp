@@ -31,6 +31,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -58,7 +59,53 @@ QString ChangedOnDiskQuestion(const std::string &path)
                           "Overwrite it with your changes, or reload it and drop your changes?")
         .arg(FileNameText(path));
 }
+
+// The name of whoever runs the tests, as the system knows it.
+QString OwnName()
+{
+    const passwd *user = getpwuid(geteuid());
+    return user != nullptr ? QString::fromLocal8Bit(user->pw_name) : QString::number(geteuid());
+}
+
+// What another program does to the file meanwhile.
+enum class TMeanwhile { Changes, Touches, Replaces, Removes };
+
+// Puts another file of these bytes, of mode 0644, in the place of the file at
+// path, as a second name of it: whoever writes into the name writes into it.
+// Returns the other file's own name.
+std::string ReplaceByAnotherFile(const TEditorFixture &editor, const std::string &bytes)
+{
+    const std::string path = editor.ConfigPath();
+    const std::string other = editor.Folder().Write("other.txt", bytes);
+    const std::string second = editor.Folder().Path("second-name");
+    if (chmod(other.c_str(), 0644) != 0 || link(other.c_str(), second.c_str()) != 0
+        || rename(second.c_str(), path.c_str()) != 0)
+        throw std::runtime_error("cannot replace " + path);
+    return other;
+}
+
+void DoMeanwhile(TMeanwhile meanwhile, const TEditorFixture &editor, const std::string &bytes)
+{
+    const std::string path = editor.ConfigPath();
+    switch (meanwhile) {
+    case TMeanwhile::Changes:
+        WriteBytes(path, bytes);
+        break;
+    case TMeanwhile::Touches:
+        if (utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0)
+            throw std::runtime_error("cannot touch " + path);
+        break;
+    case TMeanwhile::Replaces:
+        ReplaceByAnotherFile(editor, bytes);
+        break;
+    case TMeanwhile::Removes:
+        if (unlink(path.c_str()) != 0)
+            throw std::runtime_error("cannot remove " + path);
+        break;
+    }
+}
 } // namespace
+Q_DECLARE_METATYPE(TMeanwhile)
 
 class TestKalmora : public QObject {
     Q_OBJECT
@@ -87,6 +134,11 @@ private slots:
     void FullDiskIsReportedAndKeepsTheFile();
     void ChangesOfAnotherProgramAreNotOverwrittenUnasked_data();
     void ChangesOfAnotherProgramAreNotOverwrittenUnasked();
+    void TheQuestionSaysWhatBecameOfTheFile_data();
+    void TheQuestionSaysWhatBecameOfTheFile();
+    void OverwriteNeverWritesIntoTheFileThatTookTheName();
+    void ARemovedFileIsSavedAnewOrLeftAlone_data();
+    void ARemovedFileIsSavedAnewOrLeftAlone();
     void AnotherSaveMeanwhileIsAskedAboutToo();
     void ReloadTakesTheOtherProgramsVersion_data();
     void ReloadTakesTheOtherProgramsVersion();
@@ -106,6 +158,7 @@ private slots:
     void OpenTellsOfAMissingSwitch();
     void OpenWarnsOfVariablesThatStandTwice();
     void OpenWarnsOfACountThatIsNoNumberAndOfAccountsOfOneName();
+    void AByteOrderMarkIsWarnedOfAndSavedWithout();
     void AMillionRepeatsAreToldInAShortWarning();
 };
 
@@ -508,28 +561,21 @@ void TestKalmora::FullDiskIsReportedAndKeepsTheFile()
 
 void TestKalmora::ChangesOfAnotherProgramAreNotOverwrittenUnasked_data()
 {
-    QTest::addColumn<QByteArray>("meanwhile"); // what another program does to the file; empty: it removes it
+    QTest::addColumn<TMeanwhile>("meanwhile");
     QTest::addColumn<bool>("asked");
-    QTest::newRow("changed") << QByteArray("# DynDNS package\nOPT_DYNDNS='yes'\nNTP_SERVER='pool'\n") << true;
-    QTest::newRow("touched") << QByteArray() << false;
-    QTest::newRow("removed") << QByteArray("-") << true;
+    QTest::newRow("changed") << TMeanwhile::Changes << true;
+    QTest::newRow("touched") << TMeanwhile::Touches << false;
+    QTest::newRow("replaced") << TMeanwhile::Replaces << true;
 }
 
 void TestKalmora::ChangesOfAnotherProgramAreNotOverwrittenUnasked()
 {
-    QFETCH(QByteArray, meanwhile);
+    QFETCH(TMeanwhile, meanwhile);
     QFETCH(bool, asked);
     TEditorFixture editor;
     editor.Start(TwoAccounts);
-    const std::string path = editor.ConfigPath();
-    if (meanwhile.isEmpty())
-        QVERIFY(utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0);
-    else if (meanwhile == "-")
-        QVERIFY(unlink(path.c_str()) == 0);
-    else
-        WriteBytes(path, meanwhile.toStdString());
-    const bool exists = QFile::exists(FileNameText(path));
-    const std::string theirs = exists ? editor.Saved() : std::string();
+    DoMeanwhile(meanwhile, editor, "# DynDNS package\nOPT_DYNDNS='yes'\nNTP_SERVER='pool'\n");
+    const std::string theirs = editor.Saved();
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     editor.Click("b_Update");
 
@@ -540,14 +586,10 @@ void TestKalmora::ChangesOfAnotherProgramAreNotOverwrittenUnasked()
         QVERIFY(editor.Saved().find("edited") != std::string::npos);
         return;
     }
-    QCOMPARE(questions.first().Text, ChangedOnDiskQuestion(path));
     QCOMPARE(questions.first().Buttons,
              (QStringList{QStringLiteral("&Overwrite"), QStringLiteral("&Reload"), QStringLiteral("Cancel")}));
     QCOMPARE(questions.first().EscapeAnswer, TAnswer::Cancel);
-    QCOMPARE(QFile::exists(FileNameText(path)), exists);
-    if (exists) {
-        QCOMPARE(editor.Saved(), theirs);
-    }
+    QCOMPARE(editor.Saved(), theirs);
     QVERIFY(editor.Window().isWindowModified());
 
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
@@ -559,6 +601,125 @@ void TestKalmora::ChangesOfAnotherProgramAreNotOverwrittenUnasked()
     editor.Save(); // what was written is what the next save compares with
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 2);
     QVERIFY(editor.Saved().find("again") != std::string::npos);
+}
+
+void TestKalmora::TheQuestionSaysWhatBecameOfTheFile_data()
+{
+    QTest::addColumn<TMeanwhile>("meanwhile");
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("text"); // %1 the file, %2 the user who runs the test
+    QTest::addColumn<QStringList>("buttons");
+    const QStringList overwrite{QStringLiteral("&Overwrite"), QStringLiteral("&Reload"), QStringLiteral("Cancel")};
+    const QStringList anew{QStringLiteral("&Save"), QStringLiteral("Cancel")};
+    QTest::newRow("changed") << TMeanwhile::Changes << false
+                             << QStringLiteral("The file %1 was changed by another program after Kalmora opened it.\n"
+                                               "Overwrite it with your changes, or reload it and drop your changes?")
+                             << overwrite;
+    QTest::newRow("replaced") << TMeanwhile::Replaces << false
+                              << QStringLiteral("The file %1 is now a different file, owned by user %2: another "
+                                                "program put it in the place of the file that Kalmora opened.\n"
+                                                "Overwrite it with your changes, or reload it and drop your changes?")
+                              << overwrite;
+    QTest::newRow("removed") << TMeanwhile::Removes << false
+                             << QStringLiteral("The file %1 was removed after Kalmora opened it.\n"
+                                               "Save it anew with your changes?")
+                             << anew;
+    QTest::newRow("replaced, German")
+        << TMeanwhile::Replaces << true
+        << QStringLiteral("Die Datei %1 ist jetzt eine andere Datei, die Benutzer %2 geh\u00F6rt: Ein anderes "
+                          "Programm hat sie an die Stelle der Datei gesetzt, die Kalmora ge\u00F6ffnet hat.\n"
+                          "Mit Ihren \u00C4nderungen \u00FCberschreiben, oder neu laden und Ihre \u00C4nderungen "
+                          "verwerfen?")
+        << QStringList{QStringLiteral("\u00DC&berschreiben"), QStringLiteral("&Neu laden"),
+                       QStringLiteral("Abbrechen")};
+    QTest::newRow("removed, German") << TMeanwhile::Removes << true
+                                     << QStringLiteral(
+                                            "Die Datei %1 wurde entfernt, nachdem Kalmora sie ge\u00F6ffnet hat.\n"
+                                            "Mit Ihren \u00C4nderungen neu speichern?")
+                                     << QStringList{QStringLiteral("&Speichern"), QStringLiteral("Abbrechen")};
+}
+
+// What the question says and offers follows what became of the file: a file
+// changed or replaced may be overwritten or reloaded, and a replaced one is
+// named with its owner; a removed one can only be saved anew.
+void TestKalmora::TheQuestionSaysWhatBecameOfTheFile()
+{
+    QFETCH(TMeanwhile, meanwhile);
+    QFETCH(bool, german);
+    QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
+    const TDesktopLook look(QApplication::font().pointSizeF(), german);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    DoMeanwhile(meanwhile, editor, Replaced(TwoAccounts, "'cabin'", "'theirs'"));
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Save(); // nothing queued: Cancel
+    const auto questions = editor.Dialogs().CallsOf(TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text, text.arg(FileNameText(editor.ConfigPath()), OwnName()));
+    QCOMPARE(questions.first().Buttons, buttons);
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::Cancel);
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Window().isWindowModified());
+}
+
+// Another program put a second name of another file in the file's place:
+// Overwrite replaces the name with a new file that has the mode of the file
+// that was opened, and leaves the other file as it was.
+void TestKalmora::OverwriteNeverWritesIntoTheFileThatTookTheName()
+{
+    TEditorFixture editor;
+    QVERIFY(chmod(editor.Folder().Write("dyndns.txt", TwoAccounts).c_str(), 0600) == 0);
+    editor.StartOn(editor.ConfigPath());
+    const std::string theirs = Replaced(TwoAccounts, "'cabin'", "'theirs'");
+    const std::string other = ReplaceByAnotherFile(editor, theirs);
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().find("'edited'") != std::string::npos);
+    QCOMPARE(ReadBytes(other), theirs);
+    struct stat saved {};
+    struct stat untouched {};
+    QVERIFY(stat(editor.ConfigPath().c_str(), &saved) == 0 && stat(other.c_str(), &untouched) == 0);
+    QVERIFY(saved.st_ino != untouched.st_ino);
+    QCOMPARE(saved.st_mode & 07777, 0600u);
+    QCOMPARE(untouched.st_mode & 07777, 0644u);
+    QCOMPARE(untouched.st_nlink, nlink_t(1));
+    QVERIFY(!editor.Window().isWindowModified());
+}
+
+void TestKalmora::ARemovedFileIsSavedAnewOrLeftAlone_data()
+{
+    QTest::addColumn<bool>("saved"); // else cancelled
+    QTest::newRow("Save") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// Ctrl+S after the file was removed: Save writes it anew, with the mode of
+// the file that was opened; Cancel leaves it removed and the changes unsaved.
+void TestKalmora::ARemovedFileIsSavedAnewOrLeftAlone()
+{
+    QFETCH(bool, saved);
+    TEditorFixture editor;
+    QVERIFY(chmod(editor.Folder().Write("dyndns.txt", TwoAccounts).c_str(), 0600) == 0);
+    editor.StartOn(editor.ConfigPath());
+    editor.Type("ed_Hostname", QStringLiteral("edited"));
+    QVERIFY(unlink(editor.ConfigPath().c_str()) == 0);
+    editor.Dialogs().AnswerConfirm(saved ? TAnswer::Yes : TAnswer::Cancel);
+    editor.Activate();
+    editor.Press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Confirm).size(), 1);
+    QVERIFY(editor.Errors().isEmpty());
+    QCOMPARE(QFile::exists(FileNameText(editor.ConfigPath())), saved);
+    QCOMPARE(editor.Window().isWindowModified(), !saved);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("edited"));
+    if (saved) {
+        QVERIFY(editor.Saved().find("\nDYNDNS_HOST_1='edited'\n") != std::string::npos);
+        struct stat written {};
+        QVERIFY(stat(editor.ConfigPath().c_str(), &written) == 0);
+        QCOMPARE(written.st_mode & 07777, 0600u);
+    }
 }
 
 // Another program that holds the file locked while the window saves, and
@@ -608,38 +769,23 @@ void TestKalmora::AnotherSaveMeanwhileIsAskedAboutToo()
 
 void TestKalmora::ReloadTakesTheOtherProgramsVersion_data()
 {
-    QTest::addColumn<bool>("removed");
-    QTest::newRow("changed") << false;
-    QTest::newRow("removed") << true;
+    QTest::addColumn<TMeanwhile>("meanwhile");
+    QTest::newRow("changed") << TMeanwhile::Changes;
+    QTest::newRow("replaced") << TMeanwhile::Replaces;
 }
 
-// Reload drops the window's edits for the other program's version; a file
-// that is gone cannot be reloaded, and the edits stay.
+// Reload drops the window's edits for the other program's version.
 void TestKalmora::ReloadTakesTheOtherProgramsVersion()
 {
-    QFETCH(bool, removed);
+    QFETCH(TMeanwhile, meanwhile);
     TEditorFixture editor;
     editor.Start(TwoAccounts);
-    const std::string path = editor.ConfigPath();
     const std::string theirs = Replaced(TwoAccounts, "'cabin'", "'theirs'");
-    if (removed)
-        QVERIFY(unlink(path.c_str()) == 0);
-    else
-        WriteBytes(path, theirs);
+    DoMeanwhile(meanwhile, editor, theirs);
     editor.Type("ed_Hostname", QStringLiteral("mine"));
     editor.Click("b_Update");
     editor.Dialogs().AnswerConfirm(TAnswer::No);
     editor.Save();
-    if (removed) {
-        QCOMPARE(editor.Errors(),
-                 QStringList{QStringLiteral("The file %1 could not be loaded again, so your changes "
-                                            "are kept.\nCannot open file %1: No such file or directory")
-                                 .arg(FileNameText(path))});
-        QCOMPARE(editor.AccountNames().first(), QStringLiteral("mine.dyndns.org"));
-        QVERIFY(editor.Window().isWindowModified());
-        QVERIFY(!QFile::exists(FileNameText(path)));
-        return;
-    }
     QVERIFY(editor.Errors().isEmpty());
     QCOMPARE(editor.AccountNames(),
              (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("theirs.duckdns.org")}));
@@ -1058,9 +1204,11 @@ void TestKalmora::OpenWarnsOfACountThatIsNoNumberAndOfAccountsOfOneName()
     editor.Start("OPT_DYNDNS='yes'\nDYNDNS_N='x'\nDYNDNS_PROVIDER_1='DYN'\n");
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Warning).size(), 1);
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Warning).first().Text,
-             QStringLiteral("DYNDNS_N holds 'x', which is no number of accounts, so no account was read. Save writes "
-                            "the number of the accounts shown; if the file holds accounts, correct DYNDNS_N in it "
-                            "first."));
+             QStringLiteral("DYNDNS_N holds 'x', which is no number of accounts, so no account was read, though the "
+                            "file holds variables of accounts up to number 1. Save numbers the accounts you add from "
+                            "2 on, so that it overwrites none of them, and writes DYNDNS_N as the number of the last "
+                            "(1 with none added): the router then reads the file's accounts as well. If it should "
+                            "not, correct DYNDNS_N in the file first."));
     QVERIFY(editor.AccountNames().isEmpty());
 
     editor.Open(
@@ -1072,6 +1220,29 @@ void TestKalmora::OpenWarnsOfACountThatIsNoNumberAndOfAccountsOfOneName()
     QCOMPARE(warnings.last().Text,
              QStringLiteral("These accounts update the same name at the same provider, so the router sends each of "
                             "their updates more than once:\nhome.dyndns.org at Dyn (accounts 1, 3)"));
+}
+
+void TestKalmora::AByteOrderMarkIsWarnedOfAndSavedWithout()
+{
+    TEditorFixture editor;
+    editor.Start("\xEF\xBB\xBF" + TwoAccounts);
+    const QString path = FileNameText(editor.ConfigPath());
+    const auto told = editor.Dialogs().CallsOf(TKind::Warning);
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().Text.startsWith(QStringLiteral("The file %1 begins with a byte-order mark").arg(path)));
+    QCOMPARE(editor.AccountNames().size(), 2); // its first line, the comment, spoils nothing here
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().starts_with("# DynDNS package\nOPT_DYNDNS='yes'\n"));
+    const auto warnings = editor.Dialogs().CallsOf(TKind::Warning);
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings.last().Text,
+             QStringLiteral("The file %1 began with a byte-order mark (the bytes EF BB BF that some editors put at "
+                            "the start of a UTF-8 file). It has been written without it, so that the router's shell "
+                            "reads its first line as Kalmora does.")
+                 .arg(path));
+    editor.Save();
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Warning).size(), 2); // said once
 }
 
 // A box that listed every line of a million would never come to rest, and
