@@ -212,6 +212,74 @@
         <source>The accounts cannot be saved behind account %d of the file: their numbers would pass %d. Correct DYNDNS_N in the file first.</source>
         <translation>Die Konten lassen sich nicht hinter Konto %d der Datei speichern: Ihre Nummern gingen über %d hinaus. Korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
     </message>
+    <message>
+        <source>... and %d more.</source>
+        <translation>… und %d weitere.</translation>
+    </message>
+    <message>
+        <source>%s and %d more</source>
+        <translation>%s und %d weitere</translation>
+    </message>
+    <message>
+        <source>line %d (%s)</source>
+        <translation>Zeile %d (%s)</translation>
+    </message>
+    <message>
+        <source>The file %s holds lines that begin like a variable but are none, so Kalmora passes them over, while the router&apos;s shell reads them otherwise (a quote is missing, or text follows the closing quote):
+%s</source>
+        <translation>Die Datei %s enthält Zeilen, die wie eine Variable beginnen, aber keine sind; Kalmora übergeht sie daher, während die Shell des Routers sie anders liest (ein Anführungszeichen fehlt, oder hinter dem schließenden folgt Text):
+%s</translation>
+    </message>
+    <message>
+        <source>%s (lines %s)</source>
+        <translation>%s (Zeilen %s)</translation>
+    </message>
+    <message>
+        <source>The file %s sets these DynDNS variables more than once:
+%s
+Kalmora shows and changes the first line of each, but the router uses the last, so a change made here may have no effect there.</source>
+        <translation>Die Datei %s setzt diese DynDNS-Variablen mehr als einmal:
+%s
+Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die letzte; eine Änderung hier wirkt dort deshalb womöglich nicht.</translation>
+    </message>
+    <message>
+        <source>%s at %s (accounts %s)</source>
+        <translation>%s bei %s (Konten %s)</translation>
+    </message>
+    <message>
+        <source>These accounts update the same name at the same provider, so the router sends each of their updates more than once:
+%s</source>
+        <translation>Diese Konten aktualisieren denselben Namen beim selben Anbieter; der Router sendet jede ihrer Aktualisierungen daher mehr als einmal:
+%s</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, and the file holds no account. Save writes the number of the accounts shown.</source>
+        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist, und die Datei enthält kein Konto. Speichern schreibt die Anzahl der angezeigten Konten.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read, though the file holds variables of accounts up to number %d. Save numbers the accounts you add from %d on, so that it overwrites none of them, and writes DYNDNS_N as the number of the last (%d with none added): the router then reads the file&apos;s accounts as well. If it should not, correct DYNDNS_N in the file first.</source>
+        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen, obwohl die Datei Variablen von Konten bis zur Nummer %d enthält. Speichern nummeriert die Konten, die Sie hinzufügen, ab %d, damit es keine von ihnen überschreibt, und schreibt als DYNDNS_N die Nummer des letzten (%d, wenn keines hinzukommt): Der Router liest dann auch die Konten der Datei. Soll er das nicht, korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which Kalmora reads as %d, as the router&apos;s shell does. Save writes it without the blanks, as the number of the accounts shown.</source>
+        <translation>DYNDNS_N enthält „%s“, was Kalmora als %d liest, wie es die Shell des Routers tut. Speichern schreibt es ohne die Leerzeichen, als die Anzahl der angezeigten Konten.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N says %d accounts, but the file holds a DYNDNS_PROVIDER_n for only %d of the numbers 1 to %d, and Kalmora shows those. Save numbers the accounts shown from 1 on and writes DYNDNS_N as their number.</source>
+        <translation>DYNDNS_N nennt %d Konten, doch die Datei enthält nur für %d der Nummern 1 bis %d ein DYNDNS_PROVIDER_n, und Kalmora zeigt diese. Speichern nummeriert die angezeigten Konten ab 1 und schreibt ihre Anzahl als DYNDNS_N.</translation>
+    </message>
+    <message>
+        <source>The DynDNS package is switched off (OPT_DYNDNS is &apos;%s&apos;, not &apos;yes&apos;), so the router sends none of its updates.</source>
+        <translation>Das DynDNS-Paket ist ausgeschaltet (OPT_DYNDNS ist „%s“, nicht „yes“), daher sendet der Router keine seiner Aktualisierungen.</translation>
+    </message>
+    <message>
+        <source>No account was read from the file, so the update script updates no name.</source>
+        <translation>Aus der Datei wurde kein Konto gelesen, daher aktualisiert das Aktualisierungsskript keinen Namen.</translation>
+    </message>
+    <message>
+        <source>The file %s begins with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). Kalmora reads the file without it, but the router&apos;s shell reads it as part of the first line, which spoils that line there. Save writes the file without the mark.</source>
+        <translation>Die Datei %s beginnt mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Kalmora liest die Datei ohne sie, doch die Shell des Routers liest sie als Teil der ersten Zeile, die dort damit verdorben ist. Speichern schreibt die Datei ohne die Marke.</translation>
+    </message>
 </context>
 <context>
     <name>TBwFileWriter</name>
@@ -335,17 +403,6 @@ Geben Sie eine mit --providers an.</translation>
     </message>
 </context>
 <context>
-    <name>TDynDnsCheck</name>
-    <message>
-        <source>The DynDNS package is switched off (OPT_DYNDNS is &apos;%s&apos;, not &apos;yes&apos;), so the router sends none of its updates.</source>
-        <translation>Das DynDNS-Paket ist ausgeschaltet (OPT_DYNDNS ist „%s“, nicht „yes“), daher sendet der Router keine seiner Aktualisierungen.</translation>
-    </message>
-    <message>
-        <source>No account was read from the file, so the update script updates no name.</source>
-        <translation>Aus der Datei wurde kein Konto gelesen, daher aktualisiert das Aktualisierungsskript keinen Namen.</translation>
-    </message>
-</context>
-<context>
     <name>TDynDnsProviders</name>
     <message>
         <source>%sURL entry for provider %s not found.</source>
@@ -443,73 +500,6 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>plain HTTP to %s</source>
         <translation>unverschlüsselt über HTTP an %s</translation>
-    </message>
-</context>
-<context>
-    <name>TLoadProblems</name>
-    <message>
-        <source>... and %d more.</source>
-        <translation>… und %d weitere.</translation>
-    </message>
-    <message>
-        <source>%s and %d more</source>
-        <translation>%s und %d weitere</translation>
-    </message>
-    <message>
-        <source>%s (lines %s)</source>
-        <translation>%s (Zeilen %s)</translation>
-    </message>
-    <message>
-        <source>The file %s sets these DynDNS variables more than once:
-%s
-Kalmora shows and changes the first line of each, but the router uses the last, so a change made here may have no effect there.</source>
-        <translation>Die Datei %s setzt diese DynDNS-Variablen mehr als einmal:
-%s
-Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die letzte; eine Änderung hier wirkt dort deshalb womöglich nicht.</translation>
-    </message>
-    <message>
-        <source>%s at %s (accounts %s)</source>
-        <translation>%s bei %s (Konten %s)</translation>
-    </message>
-    <message>
-        <source>These accounts update the same name at the same provider, so the router sends each of their updates more than once:
-%s</source>
-        <translation>Diese Konten aktualisieren denselben Namen beim selben Anbieter; der Router sendet jede ihrer Aktualisierungen daher mehr als einmal:
-%s</translation>
-    </message>
-    <message>
-        <source>The file %s holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
-        <translation>Die Datei %s enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
-    </message>
-    <message>
-        <source>The file %s begins with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). Kalmora reads the file without it, but the router&apos;s shell reads it as part of the first line, which spoils that line there. Save writes the file without the mark.</source>
-        <translation>Die Datei %s beginnt mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Kalmora liest die Datei ohne sie, doch die Shell des Routers liest sie als Teil der ersten Zeile, die dort damit verdorben ist. Speichern schreibt die Datei ohne die Marke.</translation>
-    </message>
-    <message>
-        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, and the file holds no account. Save writes the number of the accounts shown.</source>
-        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist, und die Datei enthält kein Konto. Speichern schreibt die Anzahl der angezeigten Konten.</translation>
-    </message>
-    <message>
-        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read, though the file holds variables of accounts up to number %d. Save numbers the accounts you add from %d on, so that it overwrites none of them, and writes DYNDNS_N as the number of the last (%d with none added): the router then reads the file&apos;s accounts as well. If it should not, correct DYNDNS_N in the file first.</source>
-        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen, obwohl die Datei Variablen von Konten bis zur Nummer %d enthält. Speichern nummeriert die Konten, die Sie hinzufügen, ab %d, damit es keine von ihnen überschreibt, und schreibt als DYNDNS_N die Nummer des letzten (%d, wenn keines hinzukommt): Der Router liest dann auch die Konten der Datei. Soll er das nicht, korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
-    </message>
-    <message>
-        <source>DYNDNS_N holds &apos;%s&apos;, which Kalmora reads as %d, as the router&apos;s shell does. Save writes it without the blanks, as the number of the accounts shown.</source>
-        <translation>DYNDNS_N enthält „%s“, was Kalmora als %d liest, wie es die Shell des Routers tut. Speichern schreibt es ohne die Leerzeichen, als die Anzahl der angezeigten Konten.</translation>
-    </message>
-    <message>
-        <source>line %d (%s)</source>
-        <translation>Zeile %d (%s)</translation>
-    </message>
-    <message>
-        <source>The file %s holds lines that begin like a variable but are none, so Kalmora passes them over, while the router&apos;s shell reads them otherwise (a quote is missing, or text follows the closing quote):
-%s</source>
-        <translation>Die Datei %s enthält Zeilen, die wie eine Variable beginnen, aber keine sind; Kalmora übergeht sie daher, während die Shell des Routers sie anders liest (ein Anführungszeichen fehlt, oder hinter dem schließenden folgt Text):
-%s</translation>
-    </message>
-    <message>
-        <source>DYNDNS_N says %d accounts, but the file holds a DYNDNS_PROVIDER_n for only %d of the numbers 1 to %d, and Kalmora shows those. Save numbers the accounts shown from 1 on and writes DYNDNS_N as their number.</source>
-        <translation>DYNDNS_N nennt %d Konten, doch die Datei enthält nur für %d der Nummern 1 bis %d ein DYNDNS_PROVIDER_n, und Kalmora zeigt diese. Speichern nummeriert die angezeigten Konten ab 1 und schreibt ihre Anzahl als DYNDNS_N.</translation>
     </message>
 </context>
 <context>

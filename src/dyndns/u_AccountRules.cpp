@@ -3,13 +3,18 @@
 #include "u_BwException.h"
 #include "u_BwStringfunc.h"
 #include "u_ConfigLine.h"
+#include "u_DuplicateVariables.h"
+#include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
-#include "u_LoadProblems.h"
 #include "u_NameRule.h"
 #include "u_NorrikConfig.h"
+#include "u_SameNames.h"
 #include "u_Translated.h"
 
 #include <QtGlobal>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -27,7 +32,7 @@ constexpr TRuling Inform = TRuling::Inform;
 struct TRuleRow {
     TAccountRule Rule;
     std::array<TRuling, MomentCount> At; // by TMoment
-    bool ChangedOnly;                     // at Update: only the fields the user changed
+    bool ChangedOnly;                    // at Update: only the fields the user changed
 };
 // A table to be read as one, column by column.
 // clang-format off
@@ -44,8 +49,12 @@ constexpr TRuleRow Rulebook[] = {
     {TAccountRule::NewsPlaceholders,   {_,      _,      Ask,    Ask,    _,      _},      false},
     {TAccountRule::UniqueName,         {_,      Warn,   _,      _,      Warn,   Warn},   false},
     {TAccountRule::PackageSwitch,      {_,      _,      Refuse, _,      Inform, Refuse}, false},
+    {TAccountRule::PackageSwitchedOn,  {_,      _,      _,      _,      _,      Warn},   false},
+    {TAccountRule::SomeAccount,        {_,      _,      _,      _,      _,      Warn},   false},
     {TAccountRule::AccountCount,       {_,      _,      Refuse, _,      Warn,   Warn},   false},
     {TAccountRule::SingleVariables,    {_,      _,      _,      _,      Warn,   Warn},   false},
+    {TAccountRule::NoByteOrderMark,    {_,      _,      _,      _,      Warn,   Warn},   false},
+    {TAccountRule::WellFormedLines,    {_,      _,      _,      _,      Warn,   Warn},   false},
 };
 // clang-format on
 
@@ -55,7 +64,7 @@ constexpr bool RowsInOrder()
     for (size_t row = 0; row < std::size(Rulebook); ++row)
         if (static_cast<size_t>(Rulebook[row].Rule) != row)
             return false;
-    return std::size(Rulebook) == static_cast<size_t>(TAccountRule::SingleVariables) + 1;
+    return std::size(Rulebook) == static_cast<size_t>(TAccountRule::WellFormedLines) + 1;
 }
 static_assert(RowsInOrder());
 
@@ -231,6 +240,158 @@ TAccountFinding NotReadBack(std::string_view name, const TDynDnsEntry *account, 
                  account != nullptr ? FieldOfVariable(name) : std::nullopt);
 }
 
+// The most that a message lists of anything: a box that lists more would
+// not fit on the screen, and a million repeats would not fit in memory.
+constexpr size_t Shown = 10;
+
+// The first lines of all those there are, and a last one that says how many more.
+std::string BoundedLines(const std::vector<std::string> &first, size_t all)
+{
+    std::string text;
+    for (size_t at = 0; at < first.size(); ++at)
+        text.append(at > 0 ? "\n" : "").append(first[at]);
+    if (all > first.size())
+        text +=
+            "\n" + Format(Translated("TAccountRules", "... and %d more."), {static_cast<int64_t>(all - first.size())});
+    return text;
+}
+
+// "4, 17", or the first numbers and how many more there are.
+std::string BoundedNumbers(std::span<const int32_t> numbers)
+{
+    std::string text;
+    for (size_t at = 0; at < std::min(numbers.size(), Shown); ++at)
+        text.append(at > 0 ? ", " : "").append(IntToStr(numbers[at]));
+    if (numbers.size() <= Shown)
+        return text;
+    return Format(Translated("TAccountRules", "%s and %d more"), {text, static_cast<int64_t>(numbers.size() - Shown)});
+}
+
+std::string FileNames(const TNorrikConfig &config)
+{
+    std::string names;
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        names.append(place > 0 ? ", " : "").append(config.Files().At(place)->FileName);
+    return names;
+}
+
+// The lines of the file that begin like a variable but are none, by their
+// numbers in the file and their names; none when it has no such line.
+std::optional<std::string> BrokenVariablesMessage(const TNorrikConfig &config, const TConfigFile &file)
+{
+    std::vector<std::string> lines;
+    size_t all = 0;
+    int32_t number = 0;
+    for (int32_t place = 0; place < config.LineCount(); ++place) {
+        const TConfigLine &line = *config.LineAt(place);
+        if (line.File() != &file)
+            continue;
+        ++number;
+        if (!line.IsComment())
+            continue;
+        const std::string_view name = TConfigLine::NameOfBrokenVariable(line.Comment());
+        if (name.empty())
+            continue;
+        if (++all <= Shown)
+            lines.push_back(Format(Translated("TAccountRules", "line %d (%s)"), {number, name}));
+    }
+    if (all == 0)
+        return std::nullopt;
+    return Format(Translated("TAccountRules", "The file %s holds lines that begin like a variable but are none, so "
+                                              "Kalmora passes them over, while the router's shell reads them "
+                                              "otherwise (a quote is missing, or text follows the closing quote):\n"
+                                              "%s"),
+                  {file.FileName, BoundedLines(lines, all)});
+}
+
+std::string RepeatsMessage(const TConfigFile &file, const std::vector<TDuplicateVariable> &repeated)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < std::min(repeated.size(), Shown); ++at)
+        lines.push_back(Format(Translated("TAccountRules", "%s (lines %s)"),
+                               {repeated[at].Name, BoundedNumbers(repeated[at].Lines)}));
+    return Format(Translated("TAccountRules", "The file %s sets these DynDNS variables more than once:\n%s\n"
+                                              "Kalmora shows and changes the first line of each, but the router "
+                                              "uses the last, so a change made here may have no effect there."),
+                  {file.FileName, BoundedLines(lines, repeated.size())});
+}
+
+std::string SameNamesMessage(std::span<const TDynDnsEntry *const> accounts,
+                             const std::vector<std::vector<size_t>> &groups, const TDynDnsProviders &providers)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < std::min(groups.size(), Shown); ++at) {
+        const TDynDnsEntry &first = *accounts[groups[at].front()];
+        const TProviderData *provider = ProviderOf(first, providers);
+        const std::string &providerName = provider != nullptr ? provider->Name()
+                                          : first.ProviderId  ? *first.ProviderId
+                                                              : first.Provider;
+        std::vector<int32_t> numbers;
+        for (const size_t place : groups[at])
+            numbers.push_back(static_cast<int32_t>(place) + 1);
+        lines.push_back(Format(Translated("TAccountRules", "%s at %s (accounts %s)"),
+                               {ShownText(first.FullName()), ShownText(providerName), BoundedNumbers(numbers)}));
+    }
+    return Format(Translated("TAccountRules", "These accounts update the same name at the same provider, so the "
+                                              "router sends each of their updates more than once:\n%s"),
+                  {BoundedLines(lines, groups.size())});
+}
+
+// What the rules for DYNDNS_N look at.
+struct TCountFacts {
+    TStoredAccountCount Stored;
+    int64_t Accounts; // those read
+    int32_t NumberedAfter;
+
+    bool Unreadable() const { return Stored.Text && !Stored.Number; }
+};
+
+bool HasBlanksAround(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !text.empty() && (blank(text.front()) || blank(text.back()));
+}
+
+// Each says what Save will write instead.
+struct TCountRule {
+    bool (*Applies)(const TCountFacts &count);
+    std::string (*Message)(const TCountFacts &count);
+};
+const TCountRule CountRules[] = {
+    {[](const TCountFacts &c) { return c.Unreadable() && c.NumberedAfter == 0; },
+     [](const TCountFacts &c) {
+         return Format(Translated("TAccountRules", "DYNDNS_N holds '%s', which is no number of accounts, and the file "
+                                                   "holds no account. Save writes the number of the accounts shown."),
+                       {ShownText(*c.Stored.Text)});
+     }},
+    {[](const TCountFacts &c) { return c.Unreadable() && c.NumberedAfter > 0; },
+     [](const TCountFacts &c) {
+         return Format(
+             Translated("TAccountRules",
+                        "DYNDNS_N holds '%s', which is no number of accounts, so no account was read, though the file "
+                        "holds variables of accounts up to number %d. Save numbers the accounts you add from %d on, "
+                        "so that it overwrites none of them, and writes DYNDNS_N as the number of the last (%d "
+                        "with none added): the router then reads the file's accounts as well. If it should not, "
+                        "correct DYNDNS_N in the file first."),
+             {ShownText(*c.Stored.Text), c.NumberedAfter, static_cast<int64_t>(c.NumberedAfter) + 1, c.NumberedAfter});
+     }},
+    {[](const TCountFacts &c) { return c.Stored.Number && HasBlanksAround(*c.Stored.Text); },
+     [](const TCountFacts &c) {
+         return Format(Translated("TAccountRules", "DYNDNS_N holds '%s', which Kalmora reads as %d, as the router's "
+                                                   "shell does. Save writes it without the blanks, as the number of "
+                                                   "the accounts shown."),
+                       {ShownText(*c.Stored.Text), *c.Stored.Number});
+     }},
+    {[](const TCountFacts &c) { return c.Stored.Number && *c.Stored.Number > c.Accounts; },
+     [](const TCountFacts &c) {
+         return Format(Translated("TAccountRules",
+                                  "DYNDNS_N says %d accounts, but the file holds a DYNDNS_PROVIDER_n for only %d of "
+                                  "the numbers 1 to %d, and Kalmora shows those. Save numbers the accounts shown from "
+                                  "1 on and writes DYNDNS_N as their number."),
+                       {*c.Stored.Number, c.Accounts, *c.Stored.Number});
+     }},
+};
+
 // Dash's echo reads backslash sequences ("\c" ends the output), which no
 // escaping inside double quotes prevents, so a backslash is refused in what
 // an echo carries: the provider's name. The request goes through printf's
@@ -301,7 +462,8 @@ std::vector<TAccountFinding> TAccountRules::OfEdit(const TAccountEdit &edit, con
                       place, field));
     for (const TAccountField field : StoredOrder)
         if (changed(TAccountRule::NoControlByte, TypedField(field)))
-            if (auto found = ControlByteIn(values, TypedField(field), place, Variable(TypedField(field).Prefix, place), Update))
+            if (auto found =
+                    ControlByteIn(values, TypedField(field), place, Variable(TypedField(field).Prefix, place), Update))
                 findings.push_back(std::move(*found));
     for (const TVariableValue &variable : variables)
         if (!TConfigLine::ReadsBackAs(variable.Name, variable.Value, variable.Comment))
@@ -320,10 +482,12 @@ std::vector<TAccountFinding> TAccountRules::OfEdit(const TAccountEdit &edit, con
 std::optional<TAccountFinding> TAccountRules::OfSameName(std::span<const TDynDnsEntry *const> accounts,
                                                          size_t place) const
 {
-    std::string warning = SameNameWarning(accounts, place, *FProviders);
-    if (warning.empty() || !Applies(TAccountRule::UniqueName, TMoment::Update))
+    if (!Applies(TAccountRule::UniqueName, TMoment::Update))
         return std::nullopt;
-    return Found(TAccountRule::UniqueName, TMoment::Update, std::move(warning), place);
+    const std::vector<size_t> group = SameNameGroupOf(accounts, place, *FProviders);
+    if (group.size() < 2)
+        return std::nullopt;
+    return Found(TAccountRule::UniqueName, TMoment::Update, SameNamesMessage(accounts, {group}, *FProviders), place);
 }
 
 std::optional<TAccountFinding> TAccountRules::OfSavedVariable(std::string_view name, std::string_view value,
@@ -402,7 +566,8 @@ std::vector<TAccountFinding> TAccountRules::OfScript(const TDynDnsEntry &account
     constexpr TMoment Script = TMoment::Script;
     std::vector<TAccountFinding> findings;
     for (const TAccountField field : StoredOrder)
-        if (auto found = ControlByteIn(account, TypedField(field), place, Variable(TypedField(field).Prefix, place), Script))
+        if (auto found =
+                ControlByteIn(account, TypedField(field), place, Variable(TypedField(field).Prefix, place), Script))
             findings.push_back(std::move(*found));
     for (const TAccountField field : StoredOrder)
         if (auto found = NameIn(account, TypedField(field), place, Script, false))
@@ -450,5 +615,60 @@ std::vector<TAccountFinding> TAccountRules::OfStoredAccounts(std::span<const TDy
                                              place, field));
             }
     }
+    return findings;
+}
+
+std::vector<TAccountFinding> TAccountRules::OfOpenedFile(const TNorrikConfig &config, std::string_view package,
+                                                         std::span<const TDynDnsEntry *const> accounts,
+                                                         TMoment moment) const
+{
+    std::vector<TAccountFinding> findings;
+    const auto tell = [&](TAccountRule rule, std::string message) {
+        const TRuling ruling = RulingOf(rule, moment);
+        if (ruling == TRuling::Warn || ruling == TRuling::Inform)
+            findings.push_back(Found(rule, moment, std::move(message), std::nullopt));
+    };
+    const TConfigLine *switchLine = config.FindLine("OPT_" + std::string(package));
+    if (config.Files().Count() > 0 && config.PackageFile(package) == nullptr)
+        tell(TAccountRule::PackageSwitch,
+             Format(Translated("TAccountRules", "The file %s holds no OPT_%s switch, so the DynDNS settings cannot "
+                                                "be saved into it."),
+                    {FileNames(config), package}));
+    if (switchLine != nullptr && switchLine->Value() != "yes")
+        tell(TAccountRule::PackageSwitchedOn,
+             Format(Translated("TAccountRules", "The DynDNS package is switched off (OPT_DYNDNS is '%s', not 'yes'), "
+                                                "so the router sends none of its updates."),
+                    {ShownText(switchLine->Value())}));
+    if (accounts.empty())
+        tell(TAccountRule::SomeAccount,
+             Translated("TAccountRules", "No account was read from the file, so the update script updates no name."));
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        if (const TConfigFile &file = *config.Files().At(place); file.StartsWithByteOrderMark())
+            tell(TAccountRule::NoByteOrderMark,
+                 Format(Translated("TAccountRules", "The file %s begins with a byte-order mark (the bytes EF BB BF "
+                                                    "that some editors put at the start of a UTF-8 file). Kalmora "
+                                                    "reads the file without it, but the router's shell reads it as "
+                                                    "part of the first line, which spoils that line there. Save "
+                                                    "writes the file without the mark."),
+                        {file.FileName}));
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        if (auto message = BrokenVariablesMessage(config, *config.Files().At(place)))
+            tell(TAccountRule::WellFormedLines, std::move(*message));
+    const TCountFacts count{.Stored = StoredAccountCount(config),
+                            .Accounts = static_cast<int64_t>(accounts.size()),
+                            .NumberedAfter = AccountsNumberedAfter(config)};
+    for (const TCountRule &rule : CountRules)
+        if (rule.Applies(count))
+            tell(TAccountRule::AccountCount, rule.Message(count));
+    for (int32_t place = 0; place < config.Files().Count(); ++place) {
+        const TConfigFile &file = *config.Files().At(place);
+        const std::vector<TDuplicateVariable> repeated = FindDuplicateVariables(config, file, package);
+        if (!repeated.empty())
+            tell(TAccountRule::SingleVariables, RepeatsMessage(file, repeated));
+    }
+    if (const std::vector<std::vector<size_t>> groups = SameNameGroups(accounts, *FProviders); !groups.empty())
+        tell(TAccountRule::UniqueName, SameNamesMessage(accounts, groups, *FProviders));
+    for (TAccountFinding &finding : OfStoredAccounts(accounts, moment))
+        findings.push_back(std::move(finding));
     return findings;
 }

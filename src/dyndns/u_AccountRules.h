@@ -14,6 +14,7 @@
 #include <vector>
 
 class TDynDnsProviders;
+class TNorrikConfig;
 struct TVariableValue;
 
 // When accounts are checked: while the user types, at Update (and at the Keep
@@ -44,8 +45,12 @@ enum class TAccountRule : uint8_t {
     NewsPlaceholders,   // the user name and password that New filled in, kept unchanged
     UniqueName,         // one account for each name at each provider
     PackageSwitch,      // the OPT_ switch, which says what file the accounts are written into
-    AccountCount,       // a DYNDNS_N that the accounts can be read by
+    PackageSwitchedOn,  // the package on, without which the router updates nothing
+    SomeAccount,        // an account, without which the script updates nothing
+    AccountCount,       // a DYNDNS_N that the accounts can be read by, and numbers that 32 bits hold
     SingleVariables,    // each variable of the package set once
+    NoByteOrderMark,    // which the router's shell reads as part of the first line
+    WellFormedLines,    // no line that begins like a variable but is none
 };
 
 // What a rule found, and where: the account by its place in the list, and
@@ -128,11 +133,21 @@ public:
     // in the order checked.
     std::vector<TAccountFinding> OfScript(const TDynDnsEntry &account, size_t place) const;
 
-    // Load and --check: what the accounts as read hold that a router or a
-    // provider will not take as the user expects, each account's in list order.
-    std::vector<TAccountFinding> OfStoredAccounts(std::span<const TDynDnsEntry *const> accounts, TMoment moment) const;
+    // Load and --check: what the opened set, with the accounts read from it,
+    // holds that will not work as the user expects: what the moment tells (its
+    // refusals are Save's and the script's to find). In a fixed order: the
+    // package's switch, whether it is on, whether there is an account,
+    // byte-order marks, lines that begin like a variable but are none, the
+    // count, repeated variables, accounts that update the same name, then
+    // each account's own, in list order. A message lists at most ten of
+    // anything and says how many more.
+    std::vector<TAccountFinding> OfOpenedFile(const TNorrikConfig &config, std::string_view package,
+                                              std::span<const TDynDnsEntry *const> accounts, TMoment moment) const;
 
 private:
+    // What the accounts as read hold that a router or a provider will not
+    // take as the user expects, each account's in list order.
+    std::vector<TAccountFinding> OfStoredAccounts(std::span<const TDynDnsEntry *const> accounts, TMoment moment) const;
     std::string Variable(std::string_view prefix, size_t place) const;
 
     const TDynDnsProviders *FProviders;

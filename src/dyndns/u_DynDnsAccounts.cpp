@@ -359,10 +359,7 @@ public:
 private:
     int32_t NewCount() const { return FSave.NumberedAfter + static_cast<int32_t>(FAccounts.size()); }
     // Its number's variables hold its values already.
-    bool Unchanged(size_t place) const
-    {
-        return place < FSave.InSet.size() && FSave.InSet[place] == FAccounts[place];
-    }
+    bool Unchanged(size_t place) const { return place < FSave.InSet.size() && FSave.InSet[place] == FAccounts[place]; }
 
     const TAccountsToSave &FSave;
     std::span<const TDynDnsEntry *const> FAccounts;

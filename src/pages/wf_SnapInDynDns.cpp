@@ -9,7 +9,6 @@
 #include "u_DynDnsScript.h"
 #include "u_HandlerGuard.h"
 #include "u_Kalmora.h"
-#include "u_LoadProblems.h"
 #include "u_NorrikConfig.h"
 #include "u_ProviderSearch.h"
 #include "u_QtText.h"
@@ -293,15 +292,13 @@ void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
 void Tfr_SnapInDynDns::TellLoadProblems(const TNorrikConfig &config)
 {
     const QString title = ApplicationTitle();
-    const std::vector<const TDynDnsEntry *> accounts = FModel->Accounts();
-    for (const TLoadProblem &problem : LoadProblems(config, PackageName, accounts, FModel->Providers())) {
-        if (problem.Kind == TLoadProblem::TKind::NoSwitch)
-            TUserDialogs::Current().Inform(this, title, MessageText(problem.Message));
+    for (const TAccountFinding &told :
+         FModel->Rules().OfOpenedFile(config, PackageName, FModel->Accounts(), TMoment::Load)) {
+        if (told.Ruling == TRuling::Inform)
+            TUserDialogs::Current().Inform(this, title, MessageText(told.Message));
         else
-            TUserDialogs::Current().Warn(this, title, MessageText(problem.Message));
+            TUserDialogs::Current().Warn(this, title, MessageText(told.Message));
     }
-    for (const TAccountFinding &warning : FModel->Rules().OfStoredAccounts(accounts, TMoment::Load))
-        TUserDialogs::Current().Warn(this, title, MessageText(warning.Message));
 }
 
 std::string Tfr_SnapInDynDns::GetOptName() const

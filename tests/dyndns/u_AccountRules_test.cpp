@@ -5,9 +5,11 @@
 #include "u_AccountRules.h"
 #include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
+#include "u_NorrikConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -189,13 +191,16 @@ TEST_F(AccountRules, AQuoteTypedIsAskedAboutOnceForEveryFieldThatHasOne)
 // --check reports that as a refusal already, and warns of quotes instead.
 TEST_F(AccountRules, StoredAccountsAreWarnedOfAsTheMomentSays)
 {
-    TDynDnsEntry named = Stored;
-    named.Hostname = "-home";
-    TDynDnsEntry quoted = Stored;
-    quoted.Password = "it's";
-    const std::vector<const TDynDnsEntry *> accounts = {&named, &quoted};
+    TNorrikConfig config;
+    config.LoadFile(Dir.Write("dyndns.txt", "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n"
+                                            "DYNDNS_PROVIDER_1='DYN'\nDYNDNS_HOST_1='-home'\n"
+                                            "DYNDNS_DOMAIN_1='dyndns.org'\nDYNDNS_PROVIDER_2='DYN'\n"
+                                            "DYNDNS_HOST_2='home'\nDYNDNS_DOMAIN_2='dyndns.org'\n"
+                                            "DYNDNS_PASSWORD_2='it's'\n"));
+    const TAccountSettings read = ReadAccounts(config, Providers);
+    const std::vector<const TDynDnsEntry *> accounts = {read.Accounts[0].get(), read.Accounts[1].get()};
 
-    const std::vector<TAccountFinding> load = Rules.OfStoredAccounts(accounts, TMoment::Load);
+    const std::vector<TAccountFinding> load = Rules.OfOpenedFile(config, "DYNDNS", accounts, TMoment::Load);
     ASSERT_EQ(load.size(), 1u);
     EXPECT_EQ(load[0].Ruling, TRuling::Warn);
     EXPECT_EQ(load[0].Place, 0u);
@@ -204,11 +209,26 @@ TEST_F(AccountRules, StoredAccountsAreWarnedOfAsTheMomentSays)
               "between dots begins and ends with a letter, a digit or \"_\". Kalmora keeps it as the file has it, but "
               "Generate Script refuses it until it is changed.");
 
-    const std::vector<TAccountFinding> check = Rules.OfStoredAccounts(accounts, TMoment::Check);
+    const std::vector<TAccountFinding> check = Rules.OfOpenedFile(config, "DYNDNS", accounts, TMoment::Check);
     ASSERT_EQ(check.size(), 1u);
     EXPECT_EQ(check[0].Message, "The password of the account home.dyndns.org (DYNDNS_PASSWORD_2) contains a single "
                                 "quote ('). A router that reads its configuration with the shell cannot read this "
                                 "file then.");
+}
+
+// What Save and the script take, but the router then updates nothing with.
+TEST_F(AccountRules, CheckWarnsOfAPackageThatUpdatesNothing)
+{
+    TNorrikConfig config;
+    config.LoadFile(Dir.Write("off.txt", "OPT_DYNDNS='Yes'\nDYNDNS_N='0'\n"));
+    std::vector<std::string> told;
+    for (const TAccountFinding &finding : Rules.OfOpenedFile(config, "DYNDNS", {}, TMoment::Check))
+        told.push_back(finding.Message);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "The DynDNS package is switched off (OPT_DYNDNS is 'Yes', not 'yes'), so the router sends "
+                        "none of its updates.",
+                        "No account was read from the file, so the update script updates no name."}));
+    EXPECT_TRUE(Rules.OfOpenedFile(config, "DYNDNS", {}, TMoment::Load).empty()) << "the window shows both";
 }
 
 TEST_F(AccountRules, TheScriptRefusesAProviderItCannotCarryOrDoesNotKnow)
@@ -222,5 +242,175 @@ TEST_F(AccountRules, TheScriptRefusesAProviderItCannotCarryOrDoesNotKnow)
     EXPECT_EQ(refusals[0].Message, "The account home.dyndns.org has no provider that the provider definitions know. "
                                    "Choose a provider for it, then generate the script again.");
 }
+
+std::string OpenedProviders(const std::string &id, const std::string &name)
+{
+    const std::string p = "PROVIDER_" + id + "_";
+    return p + "NAME='" + name + "'\n" + p + "REQUEST_URL='/u'\n" + p + "REQUEST_HOST='u.example'\n" + p
+           + "REQUEST_PORT='80'\n" + p + "REQUEST_AUTHBASIC='no'\n" + p + "DOMAIN_N='0'\n";
+}
+
+std::string AccountText(int n, const std::string &provider, const std::string &host, const std::string &domain)
+{
+    const std::string k = std::to_string(n);
+    return "DYNDNS_PROVIDER_" + k + "='" + provider + "'\nDYNDNS_HOST_" + k + "='" + host + "'\nDYNDNS_DOMAIN_" + k
+           + "='" + domain + "'\n";
+}
+
+const std::string RepeatsEnd = "\nKalmora shows and changes the first line of each, but the router uses the last, so "
+                               "a change made here may have no effect there.";
+const std::string SameNamesStart = "These accounts update the same name at the same provider, so the router sends "
+                                   "each of their updates more than once:\n";
+
+struct TOpenedCase {
+    const char *Name;
+    std::string File;
+    // Each problem as its kind and its message, in which @ stands for the file's path.
+    std::vector<std::pair<TAccountRule, std::string>> Problems;
+};
+
+std::string ManyAccounts(int count)
+{
+    std::string text = "OPT_DYNDNS='yes'\nDYNDNS_N='" + std::to_string(2 * count) + "'\n";
+    for (int n = 1; n <= count; ++n) {
+        const std::string host = "h" + std::to_string(n);
+        text += AccountText(2 * n - 1, "EX", host, "ex.net") + AccountText(2 * n, "EX", host, "ex.net");
+    }
+    return text;
+}
+
+std::string ManyRepeatedVariables(int variables, int repeats)
+{
+    std::string text = "OPT_DYNDNS='yes'\n";
+    for (int r = 0; r < repeats; ++r)
+        for (int v = 1; v <= variables; ++v)
+            text += "DYNDNS_X" + std::to_string(v) + "='" + std::to_string(r) + "'\n";
+    return text;
+}
+
+const TOpenedCase OpenedCases[] = {
+    {"none",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='2'\n" + AccountText(1, "EX", "a", "ex.net") + AccountText(2, "EX", "b", "ex.net"),
+     {}},
+    {"no switch",
+     "DYNDNS_N='0'\nOPT_OTHER='yes'\n",
+     {{TAccountRule::PackageSwitch,
+       "The file @ holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."}}},
+    {"a byte-order mark",
+     "\xEF\xBB\xBFOPT_DYNDNS='yes'\nDYNDNS_N='0'\n",
+     {{TAccountRule::NoByteOrderMark,
+       "The file @ begins with a byte-order mark (the bytes EF BB BF that some editors put at "
+       "the start of a UTF-8 file). Kalmora reads the file without it, but the router's shell "
+       "reads it as part of the first line, which spoils that line there. Save writes the file "
+       "without the mark."}}},
+    {"lines that begin like a variable but are none, and a count above the accounts",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='3'\n" + AccountText(1, "EX", "a", "ex.net")
+         + "DYNDNS_HOST_2='my router\nDYNDNS_PROVIDER_3='EX'\nOTHER=x\n# A='b\n",
+     {{TAccountRule::WellFormedLines,
+       "The file @ holds lines that begin like a variable but are none, so Kalmora passes "
+       "them over, while the router's shell reads them otherwise (a quote is missing, or text "
+       "follows the closing quote):\nline 6 (DYNDNS_HOST_2)\nline 8 (OTHER)"},
+      {TAccountRule::AccountCount, "DYNDNS_N says 3 accounts, but the file holds a DYNDNS_PROVIDER_n for only 2 of the "
+                                   "numbers 1 to 3, and Kalmora shows those. Save numbers the accounts shown from 1 on "
+                                   "and writes DYNDNS_N as their number."}}},
+    {"a count that is no number",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='\x1b x'\nDYNDNS_PROVIDER_1='EX'\nDYNDNS_USER_2='u'\n",
+     {{TAccountRule::AccountCount,
+       "DYNDNS_N holds '\\x1b x', which is no number of accounts, so no account was read, though the file holds "
+       "variables of accounts up to number 2. Save numbers the accounts you add from 3 on, so that it overwrites none "
+       "of them, and writes DYNDNS_N as the number of the last (2 with none added): the router then reads the "
+       "file's accounts as well. If it should not, correct DYNDNS_N in the file first."}}},
+    {"a count that is no number in a file without accounts",
+     "OPT_DYNDNS='yes'\nDYNDNS_N=''\n",
+     {{TAccountRule::AccountCount, "DYNDNS_N holds '', which is no number of accounts, and the file holds no account. "
+                                   "Save writes the number of the accounts shown."}}},
+    {"blanks around the count",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='1 '\n" + AccountText(1, "EX", "a", "ex.net"),
+     {{TAccountRule::AccountCount,
+       "DYNDNS_N holds '1 ', which Kalmora reads as 1, as the router's shell does. Save writes "
+       "it without the blanks, as the number of the accounts shown."}}},
+    {"repeated variables with their lines",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='0'\nDYNDNS_HOST_1='a'\n# "
+     "c\nDYNDNS_HOST_1='b'\nDYNDNS_N='0'\nOTHER_X='1'\nOTHER_X='2'\n",
+     {{TAccountRule::SingleVariables, "The file @ sets these DynDNS variables more than once:\n"
+                                      "DYNDNS_N (lines 2, 6)\nDYNDNS_HOST_1 (lines 3, 5)"
+                                          + RepeatsEnd}}},
+    {"ten repeated variables and their ten lines in full",
+     ManyRepeatedVariables(10, 10),
+     {{TAccountRule::SingleVariables,
+       [] {
+           std::string lines;
+           for (int v = 1; v <= 10; ++v)
+               lines += "\nDYNDNS_X" + std::to_string(v) + " (lines " + [&] {
+                   std::string numbers;
+                   for (int r = 0; r < 10; ++r)
+                       numbers += (r > 0 ? ", " : "") + std::to_string(2 + v - 1 + 10 * r);
+                   return numbers;
+               }() + ")";
+           return "The file @ sets these DynDNS variables more than once:" + lines + RepeatsEnd;
+       }()}}},
+    {"eleven repeated variables of eleven lines listed ten by ten",
+     ManyRepeatedVariables(11, 11),
+     {{TAccountRule::SingleVariables,
+       [] {
+           std::string lines;
+           for (int v = 1; v <= 10; ++v) {
+               std::string numbers;
+               for (int r = 0; r < 10; ++r)
+                   numbers += (r > 0 ? ", " : "") + std::to_string(2 + v - 1 + 11 * r);
+               lines += "\nDYNDNS_X" + std::to_string(v) + " (lines " + numbers + " and 1 more)";
+           }
+           return "The file @ sets these DynDNS variables more than once:" + lines + "\n... and 1 more." + RepeatsEnd;
+       }()}}},
+    {"accounts that update the same name",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='5'\n" + AccountText(1, "EX", "Home", "ex.net") + AccountText(2, "EX", "b", "ex.net")
+         + AccountText(3, "EX", "home", "EX.net") + AccountText(4, "TWO", "b", "ex.net")
+         + AccountText(5, "GONE", "b", "ex.net"),
+     {{TAccountRule::UniqueName, SameNamesStart + "Home.ex.net at Ex (accounts 1, 3)"}}},
+    {"eleven pairs listed ten by ten",
+     ManyAccounts(11),
+     {{TAccountRule::UniqueName,
+       [] {
+           std::string lines;
+           for (int n = 1; n <= 10; ++n)
+               lines += (n > 1 ? "\n" : "") + std::string("h") + std::to_string(n) + ".ex.net at Ex (accounts "
+                        + std::to_string(2 * n - 1) + ", " + std::to_string(2 * n) + ")";
+           return SameNamesStart + lines + "\n... and 1 more.";
+       }()}}},
+};
+
+class AccountRulesOnOpening : public ::testing::TestWithParam<TOpenedCase> {
+protected:
+    AccountRulesOnOpening()
+        : Providers(Dir.Write("dyndns.conf", OpenedProviders("EX", "Ex") + OpenedProviders("TWO", "Two")))
+    {}
+
+    TScratchDir Dir;
+    TDynDnsProviders Providers;
+};
+
+// What the window tells when it opens a file, each finding with its rule.
+TEST_P(AccountRulesOnOpening, TellWhatWillNotWorkAsExpected)
+{
+    const TOpenedCase &c = GetParam();
+    TNorrikConfig config;
+    const std::string path = Dir.Write("dyndns.txt", c.File);
+    config.LoadFile(path);
+    const TAccountSettings read = ReadAccounts(config, Providers);
+    std::vector<const TDynDnsEntry *> accounts;
+    for (const auto &account : read.Accounts)
+        accounts.push_back(account.get());
+    std::vector<std::pair<TAccountRule, std::string>> told;
+    for (const TAccountFinding &finding :
+         TAccountRules(Providers).OfOpenedFile(config, "DYNDNS", accounts, TMoment::Load))
+        told.emplace_back(finding.Rule, finding.Message);
+    std::vector<std::pair<TAccountRule, std::string>> expected = c.Problems;
+    for (auto &[rule, message] : expected)
+        if (const size_t at = message.find('@'); at != std::string::npos)
+            message.replace(at, 1, path);
+    EXPECT_EQ(told, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccountRulesOnOpening, ::testing::ValuesIn(OpenedCases), TRowNames());
 
 } // namespace
