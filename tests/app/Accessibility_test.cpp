@@ -387,6 +387,8 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
         {"grp_OptConfig", "OPT DynDNS configuration"},
         {"grp_General", "General Options"},
         {"grp_DynDnsData", "DynDNS Entry Data"},
+        // The route is read as it stands, not as what it is.
+        {"l_Route", "plain HTTP to members.dyndns.org:80"},
     };
     for (const auto &[control, name] : names)
         QCOMPARE(AccessibleText(editor.Find<QWidget>(control), QAccessible::Name), QString::fromUtf8(name));
