@@ -6,6 +6,8 @@ TWrappedLabel::TWrappedLabel(int lines, QWidget *parent) : QLabel(parent), FLine
 {
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
+    // Its lines from the top: room for more lines stays below them.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FitHeight();
 }
 
