@@ -13,24 +13,6 @@ namespace {
 // The package whose switch and variables the accounts are.
 constexpr std::string_view PackageName = "DYNDNS";
 
-std::string TDynDnsEntry::*ValueOf(TAccountField field)
-{
-    switch (field) {
-    case TAccountField::Hostname:
-        return &TDynDnsEntry::Hostname;
-    case TAccountField::Domain:
-        return &TDynDnsEntry::Domain;
-    case TAccountField::Username:
-        return &TDynDnsEntry::Username;
-    case TAccountField::Password:
-        return &TDynDnsEntry::Password;
-    case TAccountField::Provider:
-        break;
-    }
-    BW_ASSERT(false);
-    return nullptr;
-}
-
 // What the router updates: a change here is a new name, which may be another account's.
 bool SameName(const TDynDnsEntry &a, const TDynDnsEntry &b)
 {

@@ -403,6 +403,12 @@ bool ScriptCarries(const TProviderData &provider)
 
 } // namespace
 
+std::string TDynDnsEntry::*ValueOf(TAccountField field)
+{
+    BW_ASSERT(field != TAccountField::Provider);
+    return TypedField(field).Value;
+}
+
 TAccountRules::TAccountRules(const TDynDnsProviders &providers, int32_t numberedAfter)
     : FProviders(&providers), FNumberedAfter(numberedAfter)
 {}

@@ -31,6 +31,9 @@ enum class TRuling : uint8_t { None, Refuse, Ask, Warn, Inform };
 enum class TAccountField : uint8_t { Provider, Hostname, Domain, Username, Password };
 inline constexpr size_t AccountFieldCount = 5;
 
+// The value of a typed field (all but the provider, which is chosen).
+std::string TDynDnsEntry::*ValueOf(TAccountField field);
+
 // The rules an account and its file must keep. When each applies, and how,
 // is the rulebook's table (RulingOf).
 enum class TAccountRule : uint8_t {

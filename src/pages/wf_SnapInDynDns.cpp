@@ -128,22 +128,6 @@ int DomainRowOf(const TProviderData *provider, std::string_view domain)
     return -1;
 }
 
-std::string TDynDnsEntry::*ValueOf(TAccountField field)
-{
-    switch (field) {
-    case TAccountField::Hostname:
-        return &TDynDnsEntry::Hostname;
-    case TAccountField::Domain:
-        return &TDynDnsEntry::Domain;
-    case TAccountField::Username:
-        return &TDynDnsEntry::Username;
-    case TAccountField::Password:
-    case TAccountField::Provider:
-        break;
-    }
-    return &TDynDnsEntry::Password;
-}
-
 // A field that the program fills shows its text from the start: with the
 // cursor at the end, a text wider than the field would begin with half a
 // character, or half a dot of a masked one.
