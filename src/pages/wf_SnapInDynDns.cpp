@@ -248,12 +248,7 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
 void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
 {
     if (FModel->EditChanged())
-        for (const TAccountFinding &finding : FModel->EditFindings()) {
-            if (finding.Ruling == TRuling::Refuse)
-                Refuse(finding);
-            if (finding.Ruling == TRuling::Ask)
-                AskAboutQuote(finding);
-        }
+        TellEditFindings();
     try {
         FModel->PrepareSave(config);
     } catch (const EAccountsNotSaved &refused) {
@@ -502,18 +497,23 @@ void Tfr_SnapInDynDns::TakeOverEdit()
 {
     if (!FModel->EditChanged())
         return;
-    for (const TAccountFinding &finding : FModel->EditFindings()) {
-        if (finding.Ruling == TRuling::Refuse)
-            Refuse(finding);
-        if (finding.Ruling == TRuling::Ask)
-            AskAboutQuote(finding);
-    }
+    TellEditFindings();
     const size_t place = *FModel->Selected();
     const std::optional<TAccountFinding> warning = FModel->TakeOver();
     ShowAccountName(place);
     ShowState();
     if (warning)
         TUserDialogs::Current().Warn(this, ApplicationTitle(), MessageText(warning->Message));
+}
+
+void Tfr_SnapInDynDns::TellEditFindings()
+{
+    for (const TAccountFinding &finding : FModel->EditFindings()) {
+        if (finding.Ruling == TRuling::Refuse)
+            Refuse(finding);
+        if (finding.Ruling == TRuling::Ask)
+            AskAboutQuote(finding);
+    }
 }
 
 // A quote is stored as typed, but a router that reads the file with the

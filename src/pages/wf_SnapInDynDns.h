@@ -84,6 +84,8 @@ private:
     void AskAboutEdits();
     // Update: every refusal and question of the edit, then the take-over.
     void TakeOverEdit();
+    // Raises the edit's first refusal; asks its questions.
+    void TellEditFindings();
     void AskAboutQuote(const TAccountFinding &question);
     void AskAboutPlaceholders(TMoment moment);
 
