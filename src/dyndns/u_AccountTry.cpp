@@ -1,5 +1,6 @@
 #include "u_AccountTry.h"
 
+#include "u_AccountRules.h"
 #include "u_BwStringfunc.h"
 #include "u_HostNames.h"
 #include "u_Kalmora.h"
@@ -11,11 +12,11 @@
 
 namespace {
 
-const TProviderData &CheckedProvider(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
+const TProviderData &CheckedProvider(const TDynDnsEntry &account, size_t place, const TDynDnsProviders &providers)
 {
-    const std::vector<std::string> refusals = ScriptRefusals(account, n, providers);
+    std::vector<TAccountFinding> refusals = TAccountRules(providers).OfScript(account, place);
     if (!refusals.empty())
-        throw EScriptRefused(refusals.front());
+        throw EAccountRefused(std::move(refusals.front()));
     return *ProviderOf(account, providers);
 }
 
@@ -32,8 +33,8 @@ std::string TryText(const char *format)
 
 } // namespace
 
-TAccountTry::TAccountTry(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
-    : FAccount(account), FProvider(CheckedProvider(account, n, providers))
+TAccountTry::TAccountTry(const TDynDnsEntry &account, size_t place, const TDynDnsProviders &providers)
+    : FAccount(account), FProvider(CheckedProvider(account, place, providers))
 {
     const size_t comma = FAccount.Hostname.find(',');
     FOfHostList = comma != std::string::npos;

@@ -4,6 +4,7 @@
 #include "u_DynDnsScript.h"
 #include "u_ReplyVerdict.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,9 +22,9 @@ class TReplyRules;
 // window and the command line tell about it is worded here, once.
 class TAccountTry {
 public:
-    // The account as typed, number n of the list. Raises EScriptRefused with
-    // the first reason why the script would not take it.
-    TAccountTry(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers);
+    // The account as typed, at that place of the list. Raises
+    // EAccountRefused with the first reason why the script would not take it.
+    TAccountTry(const TDynDnsEntry &account, size_t place, const TDynDnsProviders &providers);
 
     // The name that is looked up and updated: the account's full name, of a
     // host list the first.

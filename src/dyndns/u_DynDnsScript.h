@@ -59,7 +59,7 @@ struct TUpdateRequest {
 };
 
 // The account's request as the router sends it, with the address for
-// ${MYIP}. The account must be one the script takes (ScriptRefusals).
+// ${MYIP}. The account must be one the script takes (TAccountRules::OfScript).
 TUpdateRequest UpdateRequest(const TDynDnsEntry &account, const TProviderData &provider, std::string_view address);
 
 // How the router sends the provider's requests, for a person to read: "plain
@@ -69,12 +69,8 @@ TUpdateRequest UpdateRequest(const TDynDnsEntry &account, const TProviderData &p
 enum class TRouteText { AsData, Translated };
 std::string RequestRoute(const TProviderData &provider, TRouteText text);
 
-// Every reason why the account, number n of the list, cannot go into the
-// script, in the order they are checked; empty when it can.
-std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers);
-
-// Raises EScriptRefused for the first account whose provider is not loaded or
-// cannot be written into the script safely.
+// Raises EScriptRefused for the first account that the rulebook keeps out of
+// the script.
 void CheckScriptAccounts(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers);
 
 // The whole script for the accounts in list order, every line ended by LF.

@@ -1,5 +1,6 @@
 #include "RowNames.h"
 #include "TestFiles.h"
+#include "u_AccountRules.h"
 #include "u_AccountTry.h"
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
@@ -80,7 +81,7 @@ class AccountTryNames : public AccountTryTest, public ::testing::WithParamInterf
 TEST_P(AccountTryNames, TriesTheFirstNameAlone)
 {
     const TNameCase &c = GetParam();
-    const TAccountTry attempt(Account(c.Hosts, c.Domain), 1, Read(c.Url));
+    const TAccountTry attempt(Account(c.Hosts, c.Domain), 0, Read(c.Url));
     EXPECT_EQ(attempt.Name(), c.LookedUp);
     EXPECT_EQ(attempt.OfHostList(), c.OfHostList);
     EXPECT_EQ(attempt.HostListNote().empty(), !c.OfHostList);
@@ -113,11 +114,11 @@ TEST_F(AccountTryTest, RequestIsTheScripts)
 
 TEST_F(AccountTryTest, RequestWithoutTheAddressIsTold)
 {
-    EXPECT_TRUE(TAccountTry(Account("home", "example.org"), 1, Read(DynUrl)).SendsAddress());
-    EXPECT_TRUE(TAccountTry(Account("home", "example.org"), 1, Read("/u?ip=$MYIP")).SendsAddress());
-    EXPECT_FALSE(TAccountTry(Account("home", "example.org"), 1, Read("/u?h=${DYNDNS_HOST}")).SendsAddress());
+    EXPECT_TRUE(TAccountTry(Account("home", "example.org"), 0, Read(DynUrl)).SendsAddress());
+    EXPECT_TRUE(TAccountTry(Account("home", "example.org"), 0, Read("/u?ip=$MYIP")).SendsAddress());
+    EXPECT_FALSE(TAccountTry(Account("home", "example.org"), 0, Read("/u?h=${DYNDNS_HOST}")).SendsAddress());
     // A name that only begins like the address is another name.
-    EXPECT_FALSE(TAccountTry(Account("home", "example.org"), 1, Read("/u?ip=${MYIPV6}")).SendsAddress());
+    EXPECT_FALSE(TAccountTry(Account("home", "example.org"), 0, Read("/u?ip=${MYIPV6}")).SendsAddress());
 }
 
 // TLS wherever the definition allows it: this computer has a TLS client,
@@ -135,7 +136,7 @@ TEST_F(AccountTryTest, GoesOverTlsWhereTheDefinitionAllows)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Tls);
-        const TAccountTry attempt(Account("home", "example.org"), 1, Read(DynUrl, c.Tls));
+        const TAccountTry attempt(Account("home", "example.org"), 0, Read(DynUrl, c.Tls));
         EXPECT_EQ(attempt.OverTls(), c.OverTls);
         EXPECT_EQ(attempt.Route(), c.Route);
     }
@@ -145,13 +146,13 @@ TEST_F(AccountTryTest, GoesOverTlsWhereTheDefinitionAllows)
 // word for an unchanged one; Duck DNS answers OK to both.
 TEST_F(AccountTryTest, UpdatedIsTold)
 {
-    const TAccountTry plain(Account("home", "example.org"), 1, Read(DynUrl));
+    const TAccountTry plain(Account("home", "example.org"), 0, Read(DynUrl));
     EXPECT_EQ(plain.UpdatedNote("192.0.2.1"), "T answers an unchanged address as it answers a new one, so this reply "
                                               "does not tell whether the address changed: home.example.org now points "
                                               "to 192.0.2.1, the address that was sent.");
     Providers = std::make_unique<TDynDnsProviders>(
         Dir.Write("dyndns.conf", ProviderText(DynUrl, "yes") + "PROVIDER_T_REPLY_UNCHANGED='nochg'\n"));
-    const TAccountTry telling(Account("home", "example.org"), 1, *Providers);
+    const TAccountTry telling(Account("home", "example.org"), 0, *Providers);
     EXPECT_TRUE(telling.UpdatedNote("192.0.2.1")
                     .starts_with("The provider held another address than DNS showed, for example while a cache still "
                                  "gave the old one: home.example.org now points to 192.0.2.1"));
@@ -167,7 +168,7 @@ TEST_F(AccountTryTest, RefusesWhatTheScriptRefuses)
     const TDynDnsProviders &providers = Read(DynUrl);
     for (const TDynDnsEntry *account : {&controlByte, &badName, &unknown}) {
         SCOPED_TRACE(account->FullName());
-        EXPECT_THROW(TAccountTry(*account, 1, providers), EScriptRefused);
+        EXPECT_THROW(TAccountTry(*account, 0, providers), EAccountRefused);
     }
 }
 

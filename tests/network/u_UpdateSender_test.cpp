@@ -59,7 +59,7 @@ class TTryOf {
 public:
     explicit TTryOf(const std::string &providerText)
         : FProviders(std::make_unique<TDynDnsProviders>(FDir.Write("dyndns.conf", providerText))),
-          Try(Account(), 1, *FProviders)
+          Try(Account(), 0, *FProviders)
     {}
 
 private:

@@ -522,7 +522,8 @@ int TCommandLine::RunTry() const
             throw std::runtime_error(CommandLineBytes(tr("There is no account %1: the file holds accounts 1 to %2.")
                                                           .arg(FAccountNumber)
                                                           .arg(accounts.size())));
-        const TAccountTry attempt(*accounts[static_cast<size_t>(FAccountNumber) - 1], FAccountNumber, providers);
+        const size_t place = static_cast<size_t>(FAccountNumber) - 1;
+        const TAccountTry attempt(*accounts[place], place, providers);
         return TryAccount(attempt, CarriedBytes(FAddress), FPlainHttp);
     } catch (const std::exception &error) {
         TellProblem(error.what());

@@ -60,8 +60,8 @@ QString ReplyForReading(const QByteArray &reply)
 
 } // namespace
 
-Tf_TryAccount::Tf_TryAccount(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers, QWidget *owner)
-    : QDialog(owner), FTry(account, n, providers), FLookup(new TNameLookup(this)), FSender(new TUpdateSender(this))
+Tf_TryAccount::Tf_TryAccount(const TDynDnsEntry &account, size_t place, const TDynDnsProviders &providers, QWidget *owner)
+    : QDialog(owner), FTry(account, place, providers), FLookup(new TNameLookup(this)), FSender(new TUpdateSender(this))
 {
     setObjectName(QStringLiteral("f_TryAccount"));
     setWindowTitle(tr("Try Account"));

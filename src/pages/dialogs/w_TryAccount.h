@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-#include <cstdint>
+#include <cstddef>
 
 class QLabel;
 class QLineEdit;
@@ -27,9 +27,10 @@ class Tf_TryAccount : public QDialog {
     Q_OBJECT
 
 public:
-    // The account as typed, number n of the list. Raises EScriptRefused for
-    // an account the script would not take. Deletes itself when closed.
-    Tf_TryAccount(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers, QWidget *owner);
+    // The account as typed, at that place of the list. Raises
+    // EAccountRefused for an account the script would not take. Deletes
+    // itself when closed.
+    Tf_TryAccount(const TDynDnsEntry &account, size_t place, const TDynDnsProviders &providers, QWidget *owner);
     ~Tf_TryAccount() override;
     Tf_TryAccount(const Tf_TryAccount &) = delete;
     Tf_TryAccount &operator=(const Tf_TryAccount &) = delete;
