@@ -1138,6 +1138,10 @@ Mit Ihren Änderungen neu speichern?</translation>
         <source>The request was stopped before its reply came; it may have reached the provider all the same.</source>
         <translation>Die Anfrage wurde beendet, bevor ihre Antwort kam; sie kann den Anbieter trotzdem erreicht haben.</translation>
     </message>
+    <message>
+        <source>Your unsaved changes to this account are used as typed; Try saves nothing.</source>
+        <translation>Ihre ungespeicherten Änderungen an diesem Konto werden so verwendet, wie sie eingegeben sind; Versuchen speichert nichts.</translation>
+    </message>
 </context>
 <context>
     <name>Tfr_SnapIn</name>
@@ -1235,10 +1239,6 @@ Mit Ihren Änderungen neu speichern?</translation>
     <message>
         <source>Shows the selected entry as it is stored</source>
         <translation>Zeigt den gewählten Eintrag so, wie er gespeichert ist</translation>
-    </message>
-    <message>
-        <source>DynDNS Entr&amp;y Data</source>
-        <translation>DynDNS-&amp;Eintragsdaten</translation>
     </message>
     <message>
         <source>The secret is automatically calculated and only displayed just in case you are curious.</source>
@@ -1376,6 +1376,22 @@ Wählen Sie die Datei im folgenden Dialog.</translation>
     <message>
         <source>&amp;Edit Them First</source>
         <translation>Erst &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>Tr&amp;y</source>
+        <translation>V&amp;ersuchen</translation>
+    </message>
+    <message>
+        <source>Sends the selected account&apos;s update from this computer, to learn whether the provider takes it</source>
+        <translation>Sendet die Aktualisierung des gewählten Kontos von diesem Computer aus, um zu erfahren, ob der Anbieter sie annimmt</translation>
+    </message>
+    <message>
+        <source>DynDNS Entry Data</source>
+        <translation>DynDNS-Eintragsdaten</translation>
+    </message>
+    <message>
+        <source>&amp;Try Account…</source>
+        <translation>Konto &amp;versuchen …</translation>
     </message>
 </context>
 </TS>

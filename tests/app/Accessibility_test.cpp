@@ -329,11 +329,11 @@ void TestAccessibility::MainWindow_data()
                           QStringLiteral("lb_Entries"), QStringLiteral("b_New")};
     const QStringList withAccounts =
         top + QStringList{QStringLiteral("b_Delete"),         QStringLiteral("b_Duplicate"),
-                          QStringLiteral("b_GenerateScript"), QStringLiteral("cmb_Provider"),
-                          QStringLiteral("ed_Hostname"),      QStringLiteral("cmb_Domain"),
-                          QStringLiteral("ed_Username"),      QStringLiteral("ed_Password"),
-                          QStringLiteral("chk_ShowPassword"), QStringLiteral("ed_Secret"),
-                          QStringLiteral("chk_ShowSecret")};
+                          QStringLiteral("b_GenerateScript"), QStringLiteral("b_Try"),
+                          QStringLiteral("cmb_Provider"),     QStringLiteral("ed_Hostname"),
+                          QStringLiteral("cmb_Domain"),       QStringLiteral("ed_Username"),
+                          QStringLiteral("ed_Password"),      QStringLiteral("chk_ShowPassword"),
+                          QStringLiteral("ed_Secret"),        QStringLiteral("chk_ShowSecret")};
     const QByteArray accounts = QByteArray::fromStdString(TwoAccounts);
     // Without a file the page is off; the menu and its shortcuts remain.
     QTest::newRow("no file") << QByteArray() << QStringList() << false;
@@ -558,7 +558,8 @@ void TestAccessibility::TryDialog()
     const TScriptedDialogsScope questions;
     QWidget owner;
     owner.show();
-    QPointer<Tf_TryAccount> dialog = new Tf_TryAccount(account, 0, providers, &owner);
+    QPointer<Tf_TryAccount> dialog =
+        new Tf_TryAccount(account, 0, providers, Tf_TryAccount::TTried::WithUnsavedEdits, &owner);
     const auto closeDialog = qScopeGuard([&dialog] {
         if (dialog != nullptr)
             dialog->close();

@@ -60,7 +60,8 @@ QString ReplyForReading(const QByteArray &reply)
 
 } // namespace
 
-Tf_TryAccount::Tf_TryAccount(const TDynDnsEntry &account, size_t place, const TDynDnsProviders &providers, QWidget *owner)
+Tf_TryAccount::Tf_TryAccount(const TDynDnsEntry &account, size_t place, const TDynDnsProviders &providers, TTried tried,
+                             QWidget *owner)
     : QDialog(owner), FTry(account, place, providers), FLookup(new TNameLookup(this)), FSender(new TUpdateSender(this))
 {
     setObjectName(QStringLiteral("f_TryAccount"));
@@ -68,7 +69,7 @@ Tf_TryAccount::Tf_TryAccount(const TDynDnsEntry &account, size_t place, const TD
     // Nothing it learnt outlives it: the address, the reply, the account's values.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
-    BuildTexts();
+    BuildTexts(tried);
     BuildButtons();
     BuildLayout();
     ConnectHandlers();
@@ -84,7 +85,7 @@ Tf_TryAccount::Tf_TryAccount(const TDynDnsEntry &account, size_t place, const TD
 
 Tf_TryAccount::~Tf_TryAccount() = default;
 
-void Tf_TryAccount::BuildTexts()
+void Tf_TryAccount::BuildTexts(TTried tried)
 {
     const QString name = Message(FTry.Name());
     const QString route = Message(FTry.Route());
@@ -100,6 +101,9 @@ void Tf_TryAccount::BuildTexts()
     l_What = NewText(this, QStringLiteral("l_What"), what.arg(name, route, provider));
     l_HostList = NewText(this, QStringLiteral("l_HostList"), Message(FTry.HostListNote()));
     l_HostList->setVisible(FTry.OfHostList());
+    l_Edits = NewText(this, QStringLiteral("l_Edits"),
+                      tr("Your unsaved changes to this account are used as typed; Try saves nothing."));
+    l_Edits->setVisible(tried == TTried::WithUnsavedEdits);
     ed_Address = new QLineEdit(this);
     ed_Address->setObjectName(QStringLiteral("ed_Address"));
     l_Address = new QLabel(tr("&Address to send:"), this);
@@ -149,6 +153,7 @@ void Tf_TryAccount::BuildLayout()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(l_What);
     layout->addWidget(l_HostList);
+    layout->addWidget(l_Edits);
     auto *address = new QHBoxLayout;
     address->addWidget(l_Address);
     address->addWidget(ed_Address, 1);
@@ -168,7 +173,7 @@ void Tf_TryAccount::BuildLayout()
     buttons->addWidget(b_Close);
     layout->addLayout(buttons);
     const int width = fontMetrics().averageCharWidth() * LineCharacters;
-    for (QLabel *text : {l_What, l_HostList, l_Lookup, l_Verdict, l_Advice, l_Note})
+    for (QLabel *text : {l_What, l_HostList, l_Edits, l_Lookup, l_Verdict, l_Advice, l_Note})
         text->setMinimumWidth(width);
     ed_Reply->setMinimumHeight(fontMetrics().height() * 8);
     QWidget *const order[] = {ed_Address, l_Verdict, ed_Reply, b_Send, b_Cancel, b_Details, b_Close};

@@ -27,10 +27,15 @@ class Tf_TryAccount : public QDialog {
     Q_OBJECT
 
 public:
+    // Whether the account tried is as the file holds it, which the dialog
+    // then need not mention.
+    enum class TTried { AsSaved, WithUnsavedEdits };
+
     // The account as typed, at that place of the list. Raises
     // EAccountRefused for an account the script would not take. Deletes
     // itself when closed.
-    Tf_TryAccount(const TDynDnsEntry &account, size_t place, const TDynDnsProviders &providers, QWidget *owner);
+    Tf_TryAccount(const TDynDnsEntry &account, size_t place, const TDynDnsProviders &providers, TTried tried,
+                  QWidget *owner);
     ~Tf_TryAccount() override;
     Tf_TryAccount(const Tf_TryAccount &) = delete;
     Tf_TryAccount &operator=(const Tf_TryAccount &) = delete;
@@ -45,7 +50,7 @@ private slots:
     void ed_AddressChange();
 
 private:
-    void BuildTexts();
+    void BuildTexts(TTried tried);
     void BuildButtons();
     void BuildLayout();
     void ConnectHandlers();
@@ -71,6 +76,7 @@ private:
 
     QLabel *l_What = nullptr;
     QLabel *l_HostList = nullptr;
+    QLabel *l_Edits = nullptr;
     QLabel *l_Address = nullptr;
     QLineEdit *ed_Address = nullptr;
     QLabel *l_Lookup = nullptr;

@@ -53,7 +53,7 @@ public:
         : Providers(std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", ProviderText(port, url))))
     {
         Owner.show();
-        Dialog = new Tf_TryAccount(account, 0, *Providers, &Owner);
+        Dialog = new Tf_TryAccount(account, 0, *Providers, Tf_TryAccount::TTried::AsSaved, &Owner);
         Dialog->show();
     }
     ~TTryDialog()
