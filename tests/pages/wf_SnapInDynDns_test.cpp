@@ -1127,7 +1127,8 @@ std::string LocalProvider(int port)
     return "PROVIDER_LOCAL_NAME='Local'\nPROVIDER_LOCAL_REQUEST_HOST='127.0.0.1'\nPROVIDER_LOCAL_REQUEST_PORT='"
            + std::to_string(port)
            + "'\nPROVIDER_LOCAL_REQUEST_URL='/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&myip=${MYIP}'\n"
-             "PROVIDER_LOCAL_REQUEST_AUTHBASIC='yes'\nPROVIDER_LOCAL_DOMAIN_N='1'\nPROVIDER_LOCAL_DOMAIN_1='localhost'\n"
+             "PROVIDER_LOCAL_REQUEST_AUTHBASIC='yes'\nPROVIDER_LOCAL_DOMAIN_N='1'\nPROVIDER_LOCAL_DOMAIN_1='localhost'"
+             "\n"
              "PROVIDER_LOCAL_REPLY_UNCHANGED='nochg'\n";
 }
 const std::string LocalAccount = "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_PROVIDER_1='LOCAL'\nDYNDNS_USER_1='alice'\n"
