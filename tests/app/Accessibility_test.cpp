@@ -592,6 +592,7 @@ void TestAccessibility::ProgramsBoxes_data()
     QTest::newRow("error box") << QStringLiteral("error");
     QTest::newRow("information box") << QStringLiteral("inform");
     QTest::newRow("warning box") << QStringLiteral("warn");
+    QTest::newRow("Try's question") << QStringLiteral("try");
 }
 
 void TestAccessibility::ProgramsBoxes()
@@ -639,6 +640,13 @@ void TestAccessibility::ProgramsBoxes()
              editor.Click("b_Update");
          }},
         {QStringLiteral("inform"), [&] { open("DYNDNS_N='0'\n"); }},
+        {QStringLiteral("try"),
+         [&] {
+             editor.ChooseProvider(2); // Bare, whose request carries no address
+             editor.Type("cmb_Domain", QStringLiteral("example.org"));
+             editor.Click("b_Try");
+             editor.Find<QAbstractButton>("b_Send")->click();
+         }},
         {QStringLiteral("warn"), [&] { open(TwoAccounts + "DYNDNS_N='2'\n"); }},
     };
     AuditNextBox(problems, seen);
