@@ -37,6 +37,7 @@ tests=(
   # which localedef builds from the locales' sources
   bash yash ksh mksh posh zsh locales
   shellcheck  # the update script is checked as the POSIX shell reads it
+  libssl-dev  # the script's tests serve TLS themselves, as servers that drop close_notify do
   strace  # the file writer's tests make system calls fail for real
 )
 

@@ -524,12 +524,22 @@ scan() {
   while IFS= read -r LINE && [ "$LINE" != "$RULE" ]; do :; done
   read -r _
   read -r _
-  IFS= read -r LINE
-  SHOWN=$((${#LINE} + 1)) CODE=-
-  case $LINE in HTTP/*) set -- $LINE; CODE=$2 ;; esac
-  while IFS= read -r LINE; do SHOWN=$((SHOWN + ${#LINE} + 1)); done
-  SHOWN=$((SHOWN + ${#LINE}))
-  if [ -n "$LINE" ]; then echo "$CODE open"; else echo "$CODE ended"; fi
+  CODE='' OPEN=ended SHOWN=0
+  while IFS= read -r LINE || { [ -n "$LINE" ] && OPEN=open; }; do
+    [ -z "$CODE" ] && status_code "$LINE"
+    SHOWN=$((SHOWN + ${#LINE} + 1))
+  done
+  echo "${CODE:--} $OPEN"
+}
+
+# The code of a status line, "HTTP/1.1 200 OK", in CODE; "-" for a line that is none.
+status_code() {
+  case $1 in
+    "HTTP/"[0-9]"."[0-9]" "[0-9][0-9][0-9] | "HTTP/"[0-9]"."[0-9]" "[0-9][0-9][0-9][" ^"]*)
+      CODE=${1#HTTP/?.? }
+      CODE=${CODE%"${CODE#???}"} ;;
+    *) CODE=- ;;
+  esac
 }
 
 # Waits for process $1, again once the watchdog's signal may have cut the wait short.
