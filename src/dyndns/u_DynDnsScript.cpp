@@ -692,6 +692,8 @@ class TDataWord {
 public:
     void Literal(std::string_view text)
     {
+        if (text.empty())
+            return;
         if (FAtoms.empty() || FAtoms.back().Address)
             FAtoms.push_back({.Text = {}, .Address = false});
         FAtoms.back().Text.append(text);

@@ -191,8 +191,8 @@ TEST_F(DynDnsScript, PassesShellcheckAndKeepsItsLinesShort)
     ASSERT_FALSE(shellcheck.empty()) << "no shellcheck; tools/install-deps.sh installs it";
     const std::string longText(300, 'L');
     Define({Dyn,
-            {"LONG", "J\xC3\xBCrg's " + longText + " 100%", "/u?a=" + longText + "'x'&ip=${MYIP}", "h.example", 80, true,
-             "yes", 8443},
+            {"LONG", "J\xC3\xBCrg's " + longText + " 100%", "/u?a=" + longText + "'x'&ip=${MYIP}", "h.example", 80,
+             true, "yes", 8443},
             {"ADDR", "Addr", "/u", "2001:db8::1", 8245, false, "prefer", 0}});
     Add("Dyn", "u", "p", "h", "d");
     Add("J\xC3\xBCrg's " + longText + " 100%", std::string(200, 'u'), std::string(200, 'p'), "h", "d");
@@ -306,10 +306,11 @@ const TWordPiece Address = Parameter("MYIP", true);
 TEST_F(DynDnsScriptTarget, PercentEncodesTheAccountValuesAndReferencesMyIp)
 {
     Add("P", "J\xFCrgen a@b", "\" $ \\ ` ' & # % ~-._Zz09", "home", "d.example");
-    EXPECT_EQ(Target("/u?u=${DYNDNS_USER}&p=${DYNDNS_PASSWORD}&h=${DYNDNS_HOST}&d=${DYNDNS_DOMAIN}&ip=${MYIP}"),
-              (std::vector<TWordPiece>{Bytes("/u?u=J%FCrgen%20a%40b&p=%22%20%24%20%5C%20%60%20%27%20%26%20%23%20%25%20~-._"
-                                             "Zz09&h=home&d=d.example&ip="),
-                                       Address}));
+    EXPECT_EQ(
+        Target("/u?u=${DYNDNS_USER}&p=${DYNDNS_PASSWORD}&h=${DYNDNS_HOST}&d=${DYNDNS_DOMAIN}&ip=${MYIP}"),
+        (std::vector<TWordPiece>{Bytes("/u?u=J%FCrgen%20a%40b&p=%22%20%24%20%5C%20%60%20%27%20%26%20%23%20%25%20~-._"
+                                       "Zz09&h=home&d=d.example&ip="),
+                                 Address}));
 }
 
 // The template's own text reaches the server as written, whatever it holds;
@@ -1152,9 +1153,9 @@ TEST_P(DynDnsScriptSourced, LeavesTheCallerAsItWasUnderSetEu)
     const std::string path = Dir.Write("caller.sh", caller);
     std::vector<std::string> arguments = ShellArguments(GetParam());
     arguments.push_back(path);
-    const TRunOutcome outcome = RunWithin(RunLimit, ShellProgram(GetParam()), arguments,
-                                          {"PATH=/usr/bin:/bin", "local=192.0.2.7", "FOLDER=" + Dir.Path("")},
-                                          Dir.Path("output.txt"));
+    const TRunOutcome outcome =
+        RunWithin(RunLimit, ShellProgram(GetParam()), arguments,
+                  {"PATH=/usr/bin:/bin", "local=192.0.2.7", "FOLDER=" + Dir.Path("")}, Dir.Path("output.txt"));
     ASSERT_TRUE(outcome.Finished) << "the caller still ran after " << RunLimit.count() << " s";
     EXPECT_FALSE(outcome.LeftProcesses);
     EXPECT_EQ(outcome.ExitStatus, 0) << Output();
@@ -1190,9 +1191,9 @@ TEST_F(DynDnsScriptRunner, TwoRunsAtOnceKeepTheirFilesAndBlocksApart)
         Dir.Write(std::string("run-") + run + ".sh", RunnableScript({}));
     }
     const std::string caller = "cd \"$FOLDER\"\n( . ./run-first.sh ) &\n( . ./run-second.sh ) &\nwait\n";
-    const TRunOutcome outcome = RunWithin(RunLimit, FindOnPath("dash"), {Dir.Write("caller.sh", caller)},
-                                          {"PATH=/usr/bin:/bin", "local=192.0.2.7", "FOLDER=" + Dir.Path("")},
-                                          Dir.Path("output.txt"));
+    const TRunOutcome outcome =
+        RunWithin(RunLimit, FindOnPath("dash"), {Dir.Write("caller.sh", caller)},
+                  {"PATH=/usr/bin:/bin", "local=192.0.2.7", "FOLDER=" + Dir.Path("")}, Dir.Path("output.txt"));
     ASSERT_TRUE(outcome.Finished);
     EXPECT_FALSE(outcome.LeftProcesses);
     EXPECT_EQ(RunFolders(), QStringList());
@@ -1236,14 +1237,15 @@ TEST_F(DynDnsScriptRunner, LeavesNoCoreFileWhenTheCallerAllowsThem)
     ReplaceAll(text, "/var/run/", Dir.Path(""));
     Dir.Write("run.sh", text);
     const std::string caller = "cd \"$FOLDER\"\nulimit -c unlimited\n. ./run.sh\n";
-    const TRunOutcome outcome = RunWithin(RunLimit, FindOnPath("dash"), {Dir.Write("caller.sh", caller)},
-                                          {"PATH=/usr/bin:/bin", "local=192.0.2.7", "FOLDER=" + Dir.Path("")},
-                                          Dir.Path("output.txt"));
+    const TRunOutcome outcome =
+        RunWithin(RunLimit, FindOnPath("dash"), {Dir.Write("caller.sh", caller)},
+                  {"PATH=/usr/bin:/bin", "local=192.0.2.7", "FOLDER=" + Dir.Path("")}, Dir.Path("output.txt"));
     ASSERT_TRUE(outcome.Finished);
     EXPECT_FALSE(outcome.LeftProcesses);
     EXPECT_EQ(cores(), QStringList());
     EXPECT_EQ(RunFolders(), QStringList());
-    EXPECT_TRUE(Answer("P").ends_with("-\nno reply: the server could not be reached, or sent nothing\n")) << Answer("P");
+    EXPECT_TRUE(Answer("P").ends_with("-\nno reply: the server could not be reached, or sent nothing\n"))
+        << Answer("P");
 }
 
 // A netcat and an openssl that record their arguments and the request's
@@ -1323,8 +1325,9 @@ TEST_F(DynDnsScriptWithRecordingClients, NamesTheServerAndItsPortToTheClientAndI
              + " -connect u.example:8443 -servername u.example -verify_hostname u.example\n",
          "Host: u.example:8443"},
         {"192.0.2.1", 80, "yes", 0,
-         "openssl s_client -quiet -verify_return_error -CAfile " + Bundle + " -connect 192.0.2.1:443 -verify_ip "
-             "192.0.2.1\n",
+         "openssl s_client -quiet -verify_return_error -CAfile " + Bundle
+             + " -connect 192.0.2.1:443 -verify_ip "
+               "192.0.2.1\n",
          "Host: 192.0.2.1"},
         {"2001:db8::1", 80, "prefer", 0,
          "openssl s_client -quiet -verify_return_error -CAfile " + Bundle
@@ -1632,7 +1635,8 @@ INSTANTIATE_TEST_SUITE_P(Tls, DynDnsScriptOverTlsWith,
 TEST_F(DynDnsScriptOverTls, JudgesTheReplyThatArrivedNotTheClientsStatus)
 {
     const TTlsIdentity identity = Ca.Signed("localhost");
-    const TTlsPeer dropping(identity, "HTTP/1.1 200 OK\r\nContent-Length: 14\r\n\r\ngood 192.0.2.7", TTlsPeer::TReply::Once);
+    const TTlsPeer dropping(identity, "HTTP/1.1 200 OK\r\nContent-Length: 14\r\n\r\ngood 192.0.2.7",
+                            TTlsPeer::TReply::Once);
     DefineTlsProvider("yes", dropping.Port());
     TRunOutcome outcome = RunOverTls();
     ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";

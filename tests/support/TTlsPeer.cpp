@@ -24,8 +24,7 @@ struct TTlsPeer::TContext {
 TTlsPeer::TTlsPeer(const TTlsIdentity &identity, std::string reply, TReply kind)
     : FContext(std::make_unique<TContext>()), FReply(std::move(reply)), FKind(kind)
 {
-    if (FContext->Ssl == nullptr
-        || SSL_CTX_use_certificate_chain_file(FContext->Ssl, identity.Certificate.c_str()) != 1
+    if (FContext->Ssl == nullptr || SSL_CTX_use_certificate_chain_file(FContext->Ssl, identity.Certificate.c_str()) != 1
         || SSL_CTX_use_PrivateKey_file(FContext->Ssl, identity.Key.c_str(), SSL_FILETYPE_PEM) != 1)
         throw std::runtime_error("cannot load the TLS identity");
     FListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
