@@ -19,6 +19,7 @@
 #include <sstream>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -184,6 +185,7 @@ void RouterBesideTheFloor(benchmark::State &state, bool closedPort)
         floor.push_back(Await({Start(FloorCommand(port, count), {})}, start).front().Seconds);
         state.SetIterationTime(script.back());
     }
+    state.counters["script_ms"] = Median(script) * 1000;
     state.counters["floor_ms"] = Median(floor) * 1000;
     state.counters["ratio"] = Median(script) / Median(floor);
     state.SetLabel(std::string(shell.Name) + " " + netcat.Name + " " + std::to_string(count));
@@ -210,7 +212,8 @@ BENCHMARK(BM_RouterClosedPort)
 
 // 50 accounts behind a server that never answers, the floor at the same
 // time against the same server: the wall time of the bound, and what the
-// waiting costs the processor.
+// waiting costs the processor; beside it what 50 netcats alone cost, started
+// at the same time and ended with the run.
 void BM_RouterDeadServer(benchmark::State &state)
 {
     const TProgram &shell = Shells[state.range(0)];
@@ -218,18 +221,32 @@ void BM_RouterDeadServer(benchmark::State &state)
     constexpr int64_t Count = 50;
     const std::unique_ptr<TThreadedPeer> dead = Provider(false);
     const TRouterRun run(dead->Port(), Count, shell, netcat);
+    std::vector<std::string> bare = {netcat.Path};
+    if (*netcat.Argument != '\0')
+        bare.emplace_back(netcat.Argument);
+    bare.insert(bare.end(), {"127.0.0.1", std::to_string(dead->Port())});
     TCost script;
     TCost floor;
+    double netcats = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        std::vector<pid_t> alone;
+        for (int64_t k = 0; k < Count; ++k)
+            alone.push_back(Start(bare, {}));
         const std::vector<TCost> costs = Await(
             {Start(run.Command(), TRouterRun::Environment()), Start(FloorCommand(dead->Port(), Count), {})}, start);
+        for (const pid_t child : alone)
+            ::kill(child, SIGKILL);
+        netcats = 0;
+        for (const TCost &cost : Await(alone, start))
+            netcats += cost.ProcessorSeconds;
         script = costs[0];
         floor = costs[1];
         state.SetIterationTime(script.Seconds);
     }
     state.counters["cpu_s"] = script.ProcessorSeconds;
     state.counters["floor_cpu_s"] = floor.ProcessorSeconds;
+    state.counters["netcats_cpu_s"] = netcats;
     state.SetLabel(std::string(shell.Name) + " " + netcat.Name + " 50 dead");
 }
 BENCHMARK(BM_RouterDeadServer)
