@@ -162,6 +162,8 @@ TEST_F(NorrikConfig, AByteOrderMarkIsNoPartOfTheFirstLineAndASaveDropsIt)
         {"UTF-8", "\xEF\xBB\xBFOPT_DYNDNS='yes'\r\nB='\xC3\xBC'\r\n", true, "OPT_DYNDNS='no'\r\nB='\xC3\xBC'\r\n"},
         {"the mark alone", "\xEF\xBB\xBF", true, ""},
         {"the mark and an empty line", "\xEF\xBB\xBF\n", true, "\n"},
+        {"two marks, as an editor leaves them", "\xEF\xBB\xBF\xEF\xBB\xBFOPT_DYNDNS='yes'\n", true,
+         "OPT_DYNDNS='no'\n"},
         {"Latin-1", "\xEF\xBB\xBFOPT_DYNDNS='yes'\nB='\xFC'\n", false, "\xEF\xBB\xBFOPT_DYNDNS='yes'\nB='\xFC'\n"},
         {"a mark behind the start", "OPT_DYNDNS='yes'\n\xEF\xBB\xBF# c\n", false, "OPT_DYNDNS='no'\n\xEF\xBB\xBF# c\n"},
     };
@@ -224,6 +226,32 @@ TEST_F(NorrikConfig, FindsVariablesByExactName)
     ASSERT_NE(Config.FindLine("DYNDNS_X"), nullptr);
     EXPECT_EQ(Config.FindLine("DYNDNS_X")->Value(), "first");
     EXPECT_EQ(Config.FindLine("DYNDNS_X")->Index(), 2);
+}
+
+// A line keeps its name's length beside it, up to what a byte holds; a
+// longer name is found by its text. Read, changed and added lines alike.
+TEST_F(NorrikConfig, NamesOfAnyLengthKeepTheirValues)
+{
+    const std::vector<size_t> lengths = {1, 254, 255, 300};
+    std::string text;
+    for (const size_t length : lengths)
+        text += std::string(length, 'N') + "='v" + std::to_string(length) + "'  # c\n";
+    const std::string path = Load(text);
+    TConfigFile *file = Config.Files().At(0);
+    for (const size_t length : lengths) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'N');
+        const TConfigLine *line = Config.FindLine(name);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->Name(), name);
+        EXPECT_EQ(line->Value(), "v" + std::to_string(length));
+        EXPECT_EQ(line->Comment(), "  # c");
+        EXPECT_EQ(Config.SetValue(file, name, "changed", "")->Value(), "changed");
+        const std::string added(length, 'A');
+        EXPECT_EQ(Config.SetValue(file, added, "new", "")->Name(), added);
+        EXPECT_EQ(Config.FindLine(added)->Value(), "new");
+    }
+    EXPECT_EQ(SavedAs(path).find("NNN='v"), std::string::npos);
 }
 
 TEST_F(NorrikConfig, SetValueChangesTheFirstOccurrenceAndKeepsItsComment)
