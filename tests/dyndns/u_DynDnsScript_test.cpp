@@ -367,7 +367,7 @@ TEST_F(DynDnsScript, RefusesABackslashInTheProvidersNameOnly)
     EXPECT_EQ(Refusal(), "");
     Add("B\\nad", "u", "p", "h", "d");
     EXPECT_EQ(Refusal(), "The provider B\\nad cannot go into the update script: its name holds a backslash, "
-                         "which the router's echo would take for a control sequence.");
+                         "which the router's printf would take for a control sequence.");
 }
 
 TEST_F(DynDnsScript, TellsHowTheRequestGoes)
