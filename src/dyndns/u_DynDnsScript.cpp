@@ -467,16 +467,16 @@ exchange() {
   [ "$WAY" != tls ] && [ -z "$HOLD" ] && exec 3>&-
   exec 4< $N.out
   head -c $KEEP <&4 > $N.raw
+  if [ -s $N.raw ]; then
+    cat -v $N.raw >> $N
+    scan < $N > $N.seen
+    # A reply as long as the kept bytes may go on: one byte more tells, or the end, or the bound.
+    [ "$SHOWN" -ge $KEEP ] && head -c 1 <&4 >> $N.seen
+  fi
   : > $N.pid
   # A client that still sends, or holds the connection open, has given all that is kept.
   kill -s KILL $CLIENT
   wait $CLIENT
-  exec 3>&-
-  [ -s $N.raw ] || exit 0
-  cat -v $N.raw >> $N
-  scan < $N > $N.seen
-  # Only a reply as long as the kept bytes may have been cut.
-  [ "$SHOWN" -ge $KEEP ] && exec head -c 1 <&4 >> $N.seen
 }
 
 # Tells of the reply behind the block's head: the code of its status line ("-" for none) and
