@@ -442,9 +442,20 @@ public:
         RemoveTree(FFolder + "/records");
         ::mkdir((FFolder + "/run").c_str(), 0700);
         ::mkdir((FFolder + "/records").c_str(), 0700);
-        Require(Replaced(script, "/usr/local/bin/netcat ", FFolder + "/bin/nc ") == 2);
-        Replaced(script, "/var/run/", FFolder + "/run/");
-        Require(Replaced(script, "/etc/ssl/certs/ca-certificates.crt ", Bundle() + " ") == 1);
+        // Aimed at the clients and the folder where the functions and the
+        // answer files name them, not in what the accounts send.
+        const size_t data = script.find("\naccounts() {\n");
+        std::string functions = script.substr(0, data);
+        Require(Replaced(functions, "/usr/local/bin/netcat ", FFolder + "/bin/nc ") == 2);
+        Replaced(functions, "/var/run/", FFolder + "/run/");
+        Require(Replaced(functions, "/etc/ssl/certs/ca-certificates.crt ", Bundle() + " ") == 1);
+        script.replace(0, data, functions);
+        for (size_t at = script.find("\n  account "); at != std::string::npos;
+             at = script.find("\n  account ", at + 1)) {
+            const size_t path = script.find(" /var/run/", at + 1);
+            Require(path != std::string::npos && path < script.find('\n', at + 1));
+            script.replace(path + 1, 9, FFolder + "/run/");
+        }
         WriteFile(FFolder + "/run.sh", script);
         const TRunOutcome outcome =
             RunWithin(std::chrono::seconds(30), shell, {FFolder + "/run.sh"},

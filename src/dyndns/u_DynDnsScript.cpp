@@ -443,8 +443,8 @@ client() {
 request() {
   way "$1"
   case $WAY in
-    no-*) block_head > $N; EXCHANGES="$EXCHANGES $N -" ;;
-    *) exchange 2> /dev/null & EXCHANGES="$EXCHANGES $N $!" ;;
+    no-*) block_head > $N ;;
+    *) exchange 2> /dev/null & EXCHANGES="$EXCHANGES $N" ;;
   esac
 }
 
@@ -503,22 +503,13 @@ status_code() {
   esac
 }
 
-# Waits for process $1, again once the watchdog's signal may have cut the wait short.
-await() {
-  wait "$1" 2> /dev/null
-  [ -n "$LATE" ] && wait "$1" 2> /dev/null
-}
-
-# When the bound has passed: ends the clients of the accounts not reported yet.
+# When the bound has passed: ends the clients that still work.
 late() {
-  LATE=yes
-  set -- $EXCHANGES
-  while [ $# -gt 0 ]; do
-    if [ "$2" != - ] && read -r P < $1.pid && [ -n "$P" ]; then
-      : > $1.late
+  for I in $EXCHANGES; do
+    if read -r P < $I.pid && [ -n "$P" ]; then
+      : > $I.late
       kill -s KILL "$P"
     fi
-    shift 2
   done 2> /dev/null
 }
 
@@ -547,13 +538,9 @@ notes() {
   [ -n "$MORE" ] && echo 'the reply was cut at 64 KiB'
 }
 
-# Completes the account's answer block once its reply is whole.
+# Completes the account's answer block.
 report() {
   way "$1"
-  set -- $EXCHANGES
-  [ "$2" != - ] && await "$2"
-  shift 2
-  EXCHANGES=$*
   notes >> $N
   [ "$ANSWER" = "$APPEND_TO" ] || append
   APPEND="$APPEND $N" APPEND_TO=$ANSWER
@@ -585,8 +572,8 @@ tools() {
   CA=''
 }
 
-# update COUNT: every account's request at once, then the replies in the order of the accounts,
-# all within the bound, in a folder of the run's own that goes with it.
+# update COUNT: every account's request at once, then, once all have ended, their replies in the
+# order of the accounts, all within the bound, in a folder of the run's own that goes with it.
 update() {
   SLASH='\'
   [ "$SLASH" = "\\" ] || stop 'this shell reads a backslash as another character: start it in C'
@@ -607,9 +594,12 @@ update() {
   WATCHDOG=$!
   (
     trap late ALRM
-    MISSED=0 EXCHANGES='' APPEND='' LATE=''
+    MISSED=0 EXCHANGES='' APPEND=''
     PASS=request
     accounts
+    # Once the watchdog's signal cuts the wait short; then the second waits for what it ended.
+    wait
+    wait
     PASS=report
     accounts
     append

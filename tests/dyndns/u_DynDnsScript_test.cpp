@@ -909,8 +909,8 @@ std::vector<std::string> LocaleEnvironment(const TLocaleCase &locale)
 class DynDnsScriptInLocale : public DynDnsScriptRun,
                              public ::testing::WithParamInterface<std::tuple<TShellCase, TLocaleCase>> {};
 
-// Each shell sends the same bytes and keeps the same bound in each locale;
-// no byte of a name or a value runs as a command. A shell that reads the
+// Each shell sends the same bytes and keeps the same bound and the same cap
+// in each locale; no byte of a name or a value runs as a command. A shell that reads the
 // byte of a backslash as another character (yash, which keeps the locale it
 // started in, in Shift_JIS) sends nothing and says why.
 TEST_P(DynDnsScriptInLocale, SendsTheSameBytesAndKeepsTheBound)
@@ -921,16 +921,23 @@ TEST_P(DynDnsScriptInLocale, SendsTheSameBytesAndKeepsTheBound)
         GTEST_SKIP() << "localedef cannot build " << locale.Source << "." << locale.Charmap
                      << "; tools/install-deps.sh installs the locales' sources";
     const TSilentListener silent;
+    TThreadedPeer flooding([](const TPeerConnection &connection) {
+        const std::string piece(1 << 16, 'x');
+        while (connection.Send(piece)) {
+        }
+    });
     const std::string touch = "touch " + Marker;
     // Each 0x81 stands before a byte that a shell would take for an operator.
     const std::string name = "A\x81`" + touch + "\x81`B \x81$(" + touch + ") \x81\"; " + touch + " \x81'\x81%";
     Define({AtPeer("LOC", name, "/u?user=${DYNDNS_USER}&ip=${MYIP}", false),
             AtPeer("NEXT", "Next", "/u?user=${DYNDNS_USER}&ip=$MYIP", false),
-            {"MUTE", "Mute", "/u?ip=${MYIP}", "127.0.0.1", silent.Port()}});
+            {"MUTE", "Mute", "/u?ip=${MYIP}", "127.0.0.1", silent.Port()},
+            {"FLOOD", "Flood", "/u", "127.0.0.1", flooding.Port()}});
     const std::string user = "\x81`" + touch + "`\x81\"";
     Add(name, user, "p", "h", "d");
     Add("Next", "u", "p", "h", "d");
     Add("Mute", "u", "p", "h", "d");
+    Add("Flood", "u", "p", "h", "d");
 
     TRunOptions options;
     options.Shell = shell;
@@ -958,6 +965,9 @@ TEST_P(DynDnsScriptInLocale, SendsTheSameBytesAndKeepsTheBound)
     EXPECT_TRUE(Answer("Next").ends_with(std::string(ReplyBody) + "\n")) << Answer("Next");
     EXPECT_TRUE(Answer("Mute").ends_with("-\nthe update timed out after " + std::to_string(ShortBound) + " s\n"))
         << Answer("Mute");
+    // The same cap in every shell, posh without ulimit among them.
+    EXPECT_TRUE(Answer("Flood").ends_with("-\n" + std::string(65536, 'x') + "\nthe reply was cut at 64 KiB\n"))
+        << Answer("Flood").substr(0, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, DynDnsScriptInLocale,
