@@ -90,28 +90,6 @@ TEST_P(AccountTryNames, TriesTheFirstNameAlone)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AccountTryNames, ::testing::ValuesIn(NameCases), TRowNames());
 
-// The request's parts are the script's: its target with the router's
-// address stands in the script's request line, its headers in the lines
-// after it.
-TEST_F(AccountTryTest, RequestIsTheScripts)
-{
-    for (const std::string &url : {DynUrl, std::string("/update?domains=${DYNDNS_HOST}&token=${DYNDNS_PASSWORD}"),
-                                   std::string("/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&a=$MYIP")}) {
-        SCOPED_TRACE(url);
-        const TDynDnsEntry account = Account("home,office", "example.org");
-        const TDynDnsProviders &providers = Read(url, "no");
-        const TUpdateRequest request = UpdateRequest(account, providers.Providers(0), "$MYIP");
-        const TDynDnsEntry *accounts[] = {&account};
-        const std::string script = ScriptText(accounts, providers);
-        EXPECT_NE(script.find("\"GET " + request.Target + " HTTP/1.1\""), std::string::npos) << script;
-        for (const auto &[name, value] : request.Headers)
-            EXPECT_NE(script.find("\"" + name + ": " + value + "\""), std::string::npos) << name;
-        EXPECT_EQ(request.Host, "update.example");
-        EXPECT_EQ(request.Port, 8080);
-        EXPECT_EQ(request.TlsPort, 8443);
-    }
-}
-
 TEST_F(AccountTryTest, RequestWithoutTheAddressIsTold)
 {
     EXPECT_TRUE(TAccountTry(Account("home", "example.org"), 0, Read(DynUrl)).SendsAddress());

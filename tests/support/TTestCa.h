@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TWebServer.h"
+#include "TTlsIdentity.h"
 
 #include <string>
 #include <vector>
