@@ -334,6 +334,38 @@ Geben Sie eine mit --providers an.</translation>
         <source>%s entry for provider %s invalid: a pattern begins or ends with a space, which the lines of a reply are not compared with.</source>
         <translation>Eintrag %s für Anbieter %s ungültig: Ein Muster beginnt oder endet mit einem Leerzeichen, mit dem die Zeilen einer Antwort nicht verglichen werden.</translation>
     </message>
+    <message>
+        <source>%sNAMES entry for provider %s invalid, must be list or one.</source>
+        <translation>Eintrag %sNAMES für Anbieter %s ungültig, er muss list oder one sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: it holds the control character %s, which the window does not show.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Er enthält das Steuerzeichen %s, das das Fenster nicht zeigt.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid, must be user name, e-mail address, account ID, full host name or none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig, er muss user name, e-mail address, account ID, full host name oder none sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: the request sends the user name, in ${DYNDNS_USER} or as Basic authentication, so it cannot be none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Die Anfrage sendet den Benutzernamen, in ${DYNDNS_USER} oder als Basic-Authentifizierung, er kann also nicht none sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: the request sends no user name, neither in ${DYNDNS_USER} nor as Basic authentication, so it must be none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Die Anfrage sendet keinen Benutzernamen, weder in ${DYNDNS_USER} noch als Basic-Authentifizierung, er muss also none sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid, must be password, token, key or none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig, er muss password, token, key oder none sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: the request sends the password, in ${DYNDNS_PASSWORD} or as Basic authentication, so it cannot be none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Die Anfrage sendet das Passwort, in ${DYNDNS_PASSWORD} oder als Basic-Authentifizierung, er kann also nicht none sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: the request sends no password, neither in ${DYNDNS_PASSWORD} nor as Basic authentication, so it must be none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Die Anfrage sendet kein Passwort, weder in ${DYNDNS_PASSWORD} noch als Basic-Authentifizierung, er muss also none sein.</translation>
+    </message>
 </context>
 <context>
     <name>TDynDnsScript</name>

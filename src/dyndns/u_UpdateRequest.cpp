@@ -134,7 +134,9 @@ std::string Head(const TDynDnsEntry &account, const TProviderData &provider, std
         host.append(":").append(std::to_string(port));
     std::string head = "GET " + Target(method.Url(), account, address) + " HTTP/1.1\r\nHost: " + host + "\r\n";
     if (method.AuthBasic())
-        head.append("Authorization: Basic ").append(CalcSecret(account.Username + ":" + account.Password)).append("\r\n");
+        head.append("Authorization: Basic ")
+            .append(CalcSecret(account.Username + ":" + account.Password))
+            .append("\r\n");
     return head.append("User-Agent: ")
         .append(AppInfo::ProductToken)
         .append("/")

@@ -111,7 +111,9 @@ struct TFieldVariable {
     const char *UnsentMessage;
 };
 const TFieldVariable UserFieldVariable = {
-    "USER_FIELD", "${DYNDNS_USER}", UserFieldValues,
+    "USER_FIELD",
+    "${DYNDNS_USER}",
+    UserFieldValues,
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid, must be user name, e-mail address, "
                                           "account ID, full host name or none."),
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: the request sends the user name, in "
@@ -120,9 +122,10 @@ const TFieldVariable UserFieldVariable = {
                                           "neither in ${DYNDNS_USER} nor as Basic authentication, so it must be "
                                           "none.")};
 const TFieldVariable PasswordFieldVariable = {
-    "PASSWORD_FIELD", "${DYNDNS_PASSWORD}", PasswordFieldValues,
-    QT_TRANSLATE_NOOP("TDynDnsProviders",
-                      "%s entry for provider %s invalid, must be password, token, key or none."),
+    "PASSWORD_FIELD",
+    "${DYNDNS_PASSWORD}",
+    PasswordFieldValues,
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid, must be password, token, key or none."),
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: the request sends the password, in "
                                           "${DYNDNS_PASSWORD} or as Basic authentication, so it cannot be none."),
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: the request sends no password, "
@@ -291,8 +294,7 @@ private:
         if (known == variable.Values.end())
             throw EProviderConfig(Format(Message(variable.InvalidMessage), {line->Name(), FName}));
         const bool none = known + 1 == variable.Values.end();
-        const bool sent =
-            method.AuthBasic() || method.Url().find(variable.Placeholder) != std::string::npos;
+        const bool sent = method.AuthBasic() || method.Url().find(variable.Placeholder) != std::string::npos;
         if (none && sent)
             throw EProviderConfig(Format(Message(variable.NoneButSentMessage), {line->Name(), FName}));
         if (!none && !sent)

@@ -5,8 +5,8 @@
 #include "ShippedRequestCases.h"
 #include "TestFiles.h"
 #include "base64.h"
-#include "u_BwStringfunc.h"
 #include "u_AppInfo.h"
+#include "u_BwStringfunc.h"
 #include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
@@ -85,8 +85,8 @@ TEST(ShippedFiles, EachProviderSaysWhatItsFieldsHold)
 TEST(ShippedFiles, AnIpv4UpdateKeepsTheIpv6Address)
 {
     const TDynDnsProviders providers(DataDir + "dyndns.conf");
-    for (const auto &[id, ending] : {std::pair{"DESEC", "&myipv4=${MYIP}&myipv6=preserve"},
-                                     std::pair{"DYNU", "&myip=${MYIP}&myipv6=no"}}) {
+    for (const auto &[id, ending] :
+         {std::pair{"DESEC", "&myipv4=${MYIP}&myipv6=preserve"}, std::pair{"DYNU", "&myip=${MYIP}&myipv6=no"}}) {
         const TProviderData *provider = providers.FindById(id);
         ASSERT_NE(provider, nullptr) << id;
         EXPECT_TRUE(provider->UpdateMethod().Url().ends_with(ending)) << provider->UpdateMethod().Url();
@@ -138,12 +138,11 @@ TEST_P(ShippedRequests, TheAccountSendsWhatTheProviderDocuments)
     const TProviderData *provider = providers.FindById(c.Name);
     ASSERT_NE(provider, nullptr) << c.Name;
     TDynDnsEntry account;
-    account.Username = c.Username;
-    account.Password = c.Password;
-    account.Hostname = c.Hostname;
-    account.Domain = c.Domain;
-    const TTransport transport =
-        provider->UpdateMethod().Tls() == TTlsUse::No ? TTransport::Plain : TTransport::Tls;
+    account.Username = c.Account[0];
+    account.Password = c.Account[1];
+    account.Hostname = c.Account[2];
+    account.Domain = c.Account[3];
+    const TTransport transport = provider->UpdateMethod().Tls() == TTlsUse::No ? TTransport::Plain : TTransport::Tls;
     std::vector<std::string> expected;
     for (const std::string &line : c.RequestLines)
         expected.push_back(line + "\r\nHost: " + c.Host + "\r\n"

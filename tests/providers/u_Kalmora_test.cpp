@@ -149,11 +149,9 @@ TEST_F(Providers, ReadsTheUseOfTlsAndItsPortOrTheirDefaults)
 constexpr const char *TokenQuery = "/u?d=${DYNDNS_HOST}&t=${DYNDNS_PASSWORD}&ip=${MYIP}";
 std::vector<std::string> TokenProvider(const std::vector<std::string> &more, const std::string &url = TokenQuery)
 {
-    std::vector<std::string> lines = {"PROVIDER_T_NAME='Tee'", "PROVIDER_T_REQUEST_URL='" + url + "'",
-                                      "PROVIDER_T_REQUEST_HOST='t.example'",
-                                      "PROVIDER_T_REQUEST_PORT='80'",
-                                      "PROVIDER_T_REQUEST_AUTHBASIC='no'",
-                                      "PROVIDER_T_DOMAIN_N='0'"};
+    std::vector<std::string> lines = {
+        "PROVIDER_T_NAME='Tee'",        "PROVIDER_T_REQUEST_URL='" + url + "'", "PROVIDER_T_REQUEST_HOST='t.example'",
+        "PROVIDER_T_REQUEST_PORT='80'", "PROVIDER_T_REQUEST_AUTHBASIC='no'",    "PROVIDER_T_DOMAIN_N='0'"};
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
 }
@@ -197,8 +195,7 @@ TEST_F(Providers, ReadsWhatTheFieldsHoldAndHowNamesGoOrTheOldMeaning)
         SCOPED_TRACE(w.User);
         // Sent as Basic authentication, or in the query alike.
         for (const std::vector<std::string> &request :
-             {GoodProvider("X", "Ex"),
-              TokenProvider({}, "/u?u=${DYNDNS_USER}&p=${DYNDNS_PASSWORD}&ip=${MYIP}")}) {
+             {GoodProvider("X", "Ex"), TokenProvider({}, "/u?u=${DYNDNS_USER}&p=${DYNDNS_PASSWORD}&ip=${MYIP}")}) {
             std::vector<std::string> lines = request;
             const std::string prefix = lines.front().substr(0, lines.front().find("NAME="));
             lines.push_back(prefix + "USER_FIELD='" + w.User + "'");
@@ -220,8 +217,8 @@ TEST_F(Providers, AFieldNamedForARequestThatSendsItNotIsRefused)
               "PROVIDER_T_PASSWORD_FIELD entry for provider Tee invalid: the request sends no password, neither in "
               "${DYNDNS_PASSWORD} nor as Basic authentication, so it must be none.");
     // Only the placeholder itself sends the value.
-    EXPECT_NE(MessageOf(Joined(TokenProvider({"PROVIDER_T_USER_FIELD='user name'"},
-                                             "/u?u=${dyndns_user}&p=${DYNDNS_PASSWORD}"))),
+    EXPECT_NE(MessageOf(Joined(
+                  TokenProvider({"PROVIDER_T_USER_FIELD='user name'"}, "/u?u=${dyndns_user}&p=${DYNDNS_PASSWORD}"))),
               "");
     EXPECT_EQ(MessageOf(Joined(TokenProvider({"PROVIDER_T_USER_FIELD='none'", "PROVIDER_T_PASSWORD_FIELD='none'"}))),
               "PROVIDER_T_PASSWORD_FIELD entry for provider Tee invalid: the request sends the password, in "
@@ -299,7 +296,8 @@ const TFaultCase FaultCases[] = {
      "a reply are not compared with."},
     {"names other than list or one", "REQUEST_NAMES", "'each'",
      "PROVIDER_X_REQUEST_NAMES entry for provider Ex invalid, must be list or one."},
-    {"names empty", "REQUEST_NAMES", "''", "PROVIDER_X_REQUEST_NAMES entry for provider Ex invalid, must be list or one."},
+    {"names empty", "REQUEST_NAMES", "''",
+     "PROVIDER_X_REQUEST_NAMES entry for provider Ex invalid, must be list or one."},
     // The window labels the fields from these words: a word it does not know would label nothing.
     {"a user field of another case", "USER_FIELD", "'User name'",
      "PROVIDER_X_USER_FIELD entry for provider Ex invalid, must be user name, e-mail address, account ID, full host "
