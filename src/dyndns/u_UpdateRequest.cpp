@@ -88,15 +88,19 @@ std::string ValueOf(std::string_view name, const TDynDnsEntry &account, std::str
 
 // Every name of a host list joined with the domain, the names apart by an
 // encoded comma: "a,b" and "example.net" make
-// "a.example.net%2Cb.example.net".
+// "a.example.net%2Cb.example.net". "@" is the domain itself, as
+// "@.example.net" is no name a provider takes for it.
 std::string FullNames(std::string_view hosts, std::string_view domain)
 {
     std::string names;
     for (size_t start = 0;;) {
         const size_t comma = std::min(hosts.find(',', start), hosts.size());
+        const std::string_view host = hosts.substr(start, comma - start);
         if (!names.empty())
             names += "%2C";
-        names.append(PercentEncoded(hosts.substr(start, comma - start))).append(".").append(PercentEncoded(domain));
+        if (host != "@")
+            names.append(PercentEncoded(host)).append(".");
+        names.append(PercentEncoded(domain));
         if (comma == hosts.size())
             return names;
         start = comma + 1;
