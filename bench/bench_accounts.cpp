@@ -59,7 +59,7 @@ struct TAccountFiles {
         TNorrikConfig config;
         config.LoadFile(Dir.Write("filled.txt", SwitchOnly));
         const auto entries = NewAccounts(accounts);
-        WriteAccounts(config, "DYNDNS", true, true, Pointers(entries), *Providers, true);
+        WriteAccounts(config, "DYNDNS", true, true, Pointers(entries), 0, *Providers, true);
         config.SaveFile("");
         return ReadText(Dir.Path("filled.txt"));
     }
@@ -111,7 +111,8 @@ void SaveAccounts(benchmark::State &state, bool filled)
         config.LoadFile(path);
         const TAccountSettings read = ReadAccounts(config, *files.Providers);
         const auto accounts = TAccountFiles::Pointers(filled ? read.Accounts : added);
-        WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, *files.Providers, true);
+        WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, read.NumberedAfter,
+                      *files.Providers, true);
         config.SaveFile("");
     }
     state.SetComplexityN(count);
@@ -162,7 +163,7 @@ void BM_WriteAccountsBeforeALargePackage(benchmark::State &state)
         auto config = std::make_unique<TNorrikConfig>();
         config->LoadFile(path);
         state.ResumeTiming();
-        WriteAccounts(*config, "DYNDNS", true, true, accounts, *Files().Providers, true);
+        WriteAccounts(*config, "DYNDNS", true, true, accounts, 0, *Files().Providers, true);
         benchmark::DoNotOptimize(config->LineCount());
         state.PauseTiming();
         config.reset();
@@ -197,7 +198,8 @@ void BM_WriteAllAccountsBesideTheFloor(benchmark::State &state)
             const auto accounts = TAccountFiles::Pointers(read.Accounts);
             sync();
             const double written = SecondsOf([&] {
-                WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, *files.Providers, true);
+                WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, read.NumberedAfter,
+                              *files.Providers, true);
             });
             write[count].push_back(written);
             save[count].push_back(written + SecondsOf([&] { config.SaveFile(""); }));

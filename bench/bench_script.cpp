@@ -117,13 +117,14 @@ const char *const ThreeProviders =
     "PROVIDER_NOIP_REQUEST_AUTHBASIC='yes'\nPROVIDER_NOIP_DOMAIN_N='0'\n";
 
 // The command's work once the provider definitions are read: load the
-// package file and read its accounts, then write the script, which checks
-// the accounts first. The seconds of each.
+// package file and read its accounts, check them as --check does, then write
+// the script, which checks the accounts again. The seconds of each.
 struct TCommandSeconds {
     double Load = 0;
+    double Check = 0;
     double Write = 0;
 
-    double Total() const { return Load + Write; }
+    double Total() const { return Load + Check + Write; }
 };
 
 TCommandSeconds WriteScriptAsTheCommandDoes(const std::string &package, const std::string &script,
@@ -132,6 +133,10 @@ TCommandSeconds WriteScriptAsTheCommandDoes(const std::string &package, const st
     TCommandSeconds seconds;
     std::unique_ptr<TDynDnsCheck> check;
     seconds.Load = SecondsOf([&] { check = std::make_unique<TDynDnsCheck>(package, providers); });
+    seconds.Check = SecondsOf([&] {
+        benchmark::DoNotOptimize(check->Problems());
+        benchmark::DoNotOptimize(check->Warnings());
+    });
     seconds.Write = SecondsOf([&] { WriteScript(script, check->Accounts(), providers); });
     return seconds;
 }
@@ -168,6 +173,7 @@ void BM_WriteScriptBesideTheFloor(benchmark::State &state)
         const double total = median(count, [](const TCommandSeconds &s) { return s.Total(); });
         state.counters["MB_" + n] = static_cast<double>(scripts[count].size()) / 1e6;
         state.counters["load_ms_" + n] = 1000 * median(count, [](const TCommandSeconds &s) { return s.Load; });
+        state.counters["check_ms_" + n] = 1000 * median(count, [](const TCommandSeconds &s) { return s.Check; });
         state.counters["write_ms_" + n] = 1000 * median(count, [](const TCommandSeconds &s) { return s.Write; });
         state.counters["command_ms_" + n] = 1000 * total;
         state.counters["floor_ms_" + n] = 1000 * Median(floor[count]);

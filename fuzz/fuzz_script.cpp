@@ -192,12 +192,14 @@ std::vector<TWordPiece> RequestPieces(const TProviderData &provider, const TDynD
             ++end;
         constexpr std::string_view Joined = "${DYNDNS_HOST}.${DYNDNS_DOMAIN}";
         if (url.compare(at, Joined.size(), Joined) == 0) {
-            // Each name of a host list with its domain, the commas encoded.
+            // Each name of a host list with its domain, the commas encoded;
+            // "@" is the domain itself.
             std::string names;
             for (size_t start = 0;;) {
                 const size_t comma = account.Hostname.find(',', start);
-                names += account.Hostname.substr(start, comma == std::string::npos ? comma : comma - start) + "."
-                         + account.Domain;
+                const std::string host =
+                    account.Hostname.substr(start, comma == std::string::npos ? comma : comma - start);
+                names += (host == "@" ? "" : host + ".") + account.Domain;
                 if (comma == std::string::npos)
                     break;
                 names += ',';

@@ -171,10 +171,6 @@ jedem Qt-Programm.</translation>
         <translation>Die Version zeigen und beenden.</translation>
     </message>
     <message>
-        <source>Write the update script for the accounts of FILE to OUT without the window, as Generate Script does: with the same checks, and readable, writable and executable by its owner only.</source>
-        <translation>Das Aktualisierungsskript für die Konten von FILE ohne das Fenster nach OUT schreiben, wie Skript erzeugen es tut: mit denselben Prüfungen, und nur für seinen Eigentümer lesbar, schreibbar und ausführbar.</translation>
-    </message>
-    <message>
         <source>With --check or --write-script: read the provider definitions from PATH instead of the dyndns.conf that the window would find.</source>
         <translation>Mit --check oder --write-script: die Anbieterdefinitionen aus PATH lesen statt aus der dyndns.conf, die das Fenster finden würde.</translation>
     </message>
@@ -230,6 +226,10 @@ Geben Sie eine mit --providers an.</translation>
         <source>Check FILE without the window: print each account as &quot;host.domain provider&quot; and below it, indented, how the router will send the request (over TLS or plain HTTP), the request itself, with *** for the password and the secret, and how the provider&apos;s replies are judged; then every problem that would stop Save or Generate Script, and warnings, which do not change the exit status: what the window warns of on opening FILE, and single quotes in values.</source>
         <translation>FILE ohne das Fenster prüfen: jedes Konto als „host.domain provider“ ausgeben und darunter, eingerückt, wie der Router die Anfrage senden wird (über TLS oder unverschlüsselt über HTTP), die Anfrage selbst, mit *** für Passwort und Geheimnis, und wie die Antworten des Anbieters beurteilt werden; dann jedes Problem, das Speichern oder Skript erzeugen verhindern würde, und Warnungen, die den Exit-Status nicht ändern: wovor das Fenster beim Öffnen von FILE warnt, und einfache Anführungszeichen in Werten.</translation>
     </message>
+    <message>
+        <source>Write the update script for the accounts of FILE to OUT without the window, as Generate Script does: with the same checks, and readable, writable and executable by its owner only. What --check refuses it refuses too, and it tells the same problems and warnings.</source>
+        <translation>Das Aktualisierungsskript für die Konten von FILE ohne das Fenster nach OUT schreiben, wie Skript erzeugen es tut: mit denselben Prüfungen, und nur für seinen Eigentümer lesbar, schreibbar und ausführbar. Was --check ablehnt, lehnt es ebenfalls ab, und es meldet dieselben Probleme und Warnungen.</translation>
+    </message>
 </context>
 <context>
     <name>TDynDnsAccounts</name>
@@ -248,6 +248,21 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
         <translation>Die Konfiguration enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The accounts cannot be saved behind account %d of the file: their numbers would pass %d. Correct DYNDNS_N in the file first.</source>
+        <translation>Die Konten lassen sich nicht hinter Konto %d der Datei speichern: Ihre Nummern gingen über %d hinaus. Korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>TDynDnsCheck</name>
+    <message>
+        <source>The DynDNS package is switched off (OPT_DYNDNS is &apos;%s&apos;, not &apos;yes&apos;), so the router sends none of its updates.</source>
+        <translation>Das DynDNS-Paket ist ausgeschaltet (OPT_DYNDNS ist „%s“, nicht „yes“), daher sendet der Router keine seiner Aktualisierungen.</translation>
+    </message>
+    <message>
+        <source>No account was read from the file, so the update script updates no name.</source>
+        <translation>Aus der Datei wurde kein Konto gelesen, daher aktualisiert das Aktualisierungsskript keinen Namen.</translation>
     </message>
 </context>
 <context>
@@ -427,8 +442,34 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <translation>Die Datei %s enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
     </message>
     <message>
-        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read. Save writes the number of the accounts shown; if the file holds accounts, correct DYNDNS_N in it first.</source>
-        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen. Speichern schreibt die Anzahl der angezeigten Konten; enthält die Datei Konten, korrigieren Sie zuerst DYNDNS_N in ihr.</translation>
+        <source>The file %s begins with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). Kalmora reads the file without it, but the router&apos;s shell reads it as part of the first line, which spoils that line there. Save writes the file without the mark.</source>
+        <translation>Die Datei %s beginnt mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Kalmora liest die Datei ohne sie, doch die Shell des Routers liest sie als Teil der ersten Zeile, die dort damit verdorben ist. Speichern schreibt die Datei ohne die Marke.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, and the file holds no account. Save writes the number of the accounts shown.</source>
+        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist, und die Datei enthält kein Konto. Speichern schreibt die Anzahl der angezeigten Konten.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read, though the file holds variables of accounts up to number %d. Save numbers the accounts you add from %d on, so that it overwrites none of them, and writes DYNDNS_N as the number of the last (%d with none added): the router then reads the file&apos;s accounts as well. If it should not, correct DYNDNS_N in the file first.</source>
+        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen, obwohl die Datei Variablen von Konten bis zur Nummer %d enthält. Speichern nummeriert die Konten, die Sie hinzufügen, ab %d, damit es keine von ihnen überschreibt, und schreibt als DYNDNS_N die Nummer des letzten (%d, wenn keines hinzukommt): Der Router liest dann auch die Konten der Datei. Soll er das nicht, korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which Kalmora reads as %d, as the router&apos;s shell does. Save writes it without the blanks, as the number of the accounts shown.</source>
+        <translation>DYNDNS_N enthält „%s“, was Kalmora als %d liest, wie es die Shell des Routers tut. Speichern schreibt es ohne die Leerzeichen, als die Anzahl der angezeigten Konten.</translation>
+    </message>
+    <message>
+        <source>line %d (%s)</source>
+        <translation>Zeile %d (%s)</translation>
+    </message>
+    <message>
+        <source>The file %s holds lines that begin like a variable but are none, so Kalmora passes them over, while the router&apos;s shell reads them otherwise (a quote is missing, or text follows the closing quote):
+%s</source>
+        <translation>Die Datei %s enthält Zeilen, die wie eine Variable beginnen, aber keine sind; Kalmora übergeht sie daher, während die Shell des Routers sie anders liest (ein Anführungszeichen fehlt, oder hinter dem schließenden folgt Text):
+%s</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N says %d accounts, but the file holds a DYNDNS_PROVIDER_n for only %d of the numbers 1 to %d, and Kalmora shows those. Save numbers the accounts shown from 1 on and writes DYNDNS_N as their number.</source>
+        <translation>DYNDNS_N nennt %d Konten, doch die Datei enthält nur für %d der Nummern 1 bis %d ein DYNDNS_PROVIDER_n, und Kalmora zeigt diese. Speichern nummeriert die angezeigten Konten ab 1 und schreibt ihre Anzahl als DYNDNS_N.</translation>
     </message>
 </context>
 <context>
@@ -665,6 +706,10 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
     <message>
         <source>The file %s was saved as a new file of yours, open to you alone: its name no longer held the file that Kalmora opened, which belonged to %s, and only root may give a new file to another user or to a group one is not in. Give access back with chmod or setfacl where it is needed.</source>
         <translation>Die Datei %s wurde als neue Datei gespeichert, die Ihnen gehört und nur Ihnen offensteht: Ihr Name bezeichnete nicht mehr die Datei, die Kalmora geöffnet hatte und die %s gehörte, und nur root darf eine neue Datei einem anderen Benutzer oder einer Gruppe geben, der man nicht angehört. Geben Sie Zugriff mit chmod oder setfacl zurück, wo er nötig ist.</translation>
+    </message>
+    <message>
+        <source>The file %s began with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). It has been written without it, so that the router&apos;s shell reads its first line as Kalmora does.</source>
+        <translation>Die Datei %s begann mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Sie wurde ohne sie geschrieben, damit die Shell des Routers ihre erste Zeile so liest wie Kalmora.</translation>
     </message>
 </context>
 <context>

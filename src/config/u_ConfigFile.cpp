@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include <utility>
+
 struct TConfigFile::TState {
     std::string LineEnd = "\r\n";
     TTextEncoding Encoding = TTextEncoding::Utf8;
@@ -16,6 +18,7 @@ struct TConfigFile::TState {
     std::unique_ptr<TPinnedFile> Pin;
     TFileIdentity OnDisk;
     TSaveNotes SaveNotes;
+    bool ByteOrderMark = false;
     // The bytes as read, which the lines read from them look into.
     TFileContent Content;
 };
@@ -45,6 +48,11 @@ const TSaveNotes &TConfigFile::LastSaveNotes() const
     return FState->SaveNotes;
 }
 
+bool TConfigFile::StartsWithByteOrderMark() const
+{
+    return FState->ByteOrderMark;
+}
+
 bool TConfigFile::UnchangedOnDisk() const
 {
     // The name must still hold the file that was read or written, and the file the same bytes.
@@ -72,6 +80,7 @@ void TConfigFile::TakeRead(TBwFileReader &reader)
 {
     FState->LineEnd = reader.FirstLineEnd();
     FState->Encoding = EncodingOf(reader.Remaining());
+    FState->ByteOrderMark = FState->Encoding == TTextEncoding::Utf8 && reader.SkipByteOrderMark();
     FState->OnDisk = reader.Identity();
     FState->Pin = reader.TakePin();
 }
@@ -90,6 +99,8 @@ void TConfigFile::TakeWritten(const TBwFileWriter &writer)
 {
     FState->OnDisk = writer.Identity();
     FState->SaveNotes = writer.Notes();
+    // No line holds the mark, so what was written went without it.
+    FState->SaveNotes.ByteOrderMarkDropped = std::exchange(FState->ByteOrderMark, false);
 }
 
 void TConfigFile::Repin()

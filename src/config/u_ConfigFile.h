@@ -53,6 +53,10 @@ public:
     TDiskChange ChangeOnDisk() const;
     // What its last save could not do as expected, for the user to be told.
     const TSaveNotes &LastSaveNotes() const;
+    // Whether the file as read or last written begins with a UTF-8
+    // byte-order mark, which its lines leave out and its next save drops:
+    // the router's shell would read it as part of the first line.
+    bool StartsWithByteOrderMark() const;
 
 private:
     friend class TNorrikConfig;
@@ -62,7 +66,8 @@ private:
     struct TState;
 
     // Takes what the reader found: the line end, the encoding, the pinned
-    // file and how it stood on disk.
+    // file and how it stood on disk. A byte-order mark is skipped, so that
+    // the reader's lines begin behind it.
     void TakeRead(TBwFileReader &reader);
     // The bytes as read, which the lines read from them look into from now on.
     void KeepContent(TFileContent content);

@@ -82,6 +82,19 @@ TLineParts TConfigLine::Parse(std::string_view text)
     return notVariable;
 }
 
+std::string_view TConfigLine::NameOfBrokenVariable(std::string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && IsNameChar(text[at]))
+        ++at;
+    const std::string_view name = text.substr(0, at);
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    if (name.empty() || at == text.size() || text[at] != '=' || !Parse(text).Name.empty())
+        return {};
+    return name;
+}
+
 bool TConfigLine::ReadsBackAs(std::string_view name, std::string_view value, std::string_view comment)
 {
     // A CR inside a line is the line's own; one at its end would read as part

@@ -38,6 +38,10 @@ public:
     // Whether a variable with these parts reads back from its written form as
     // the same name, value and comment.
     static bool ReadsBackAs(std::string_view name, std::string_view value, std::string_view comment);
+    // The name that a line which is no variable begins with, where a name
+    // and "=" begin it as they begin a variable (its closing quote missing,
+    // say): a shell reads it otherwise. Empty for any other line.
+    static std::string_view NameOfBrokenVariable(std::string_view text);
     // A line's text without the CRs at its end, which belong to its line end
     // (a CR LF, and any CR before it). A CR inside the line is the line's own.
     static std::string_view WithoutLineEnd(std::string_view text);

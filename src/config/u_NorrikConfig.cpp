@@ -141,9 +141,10 @@ bool FollowsWithLineEnd(const char *prevText, const char *nextText, std::string_
     return gap >= 2 && nextText[-2] == '\r' && nextText[-1] == '\n';
 }
 
-// The bytes of a line as read, up to its LF, that go out before the file's
-// line end: its text and the CRs behind it, less the CR that a CR LF line
-// end writes itself.
+// The bytes of a line, up to its LF, that go out before the file's line
+// end: its text and the CRs behind it (which only a line as read has, viewed
+// or brought into the written form), less the CR that a CR LF line end
+// writes itself.
 const char *WrittenEnd(const TConfigLine &line, std::string_view lineEnd)
 {
     const std::string_view written = line.WrittenForm();
@@ -181,7 +182,8 @@ void TNorrikConfig::WriteFile(TConfigFile &file)
             return;
         if (!line.IsRead()) {
             writePiece();
-            WriteLine(writer, line.WrittenForm());
+            const char *text = line.WrittenForm().data();
+            WriteLine(writer, std::string_view(text, static_cast<size_t>(WrittenEnd(line, lineEnd) - text)));
             return;
         }
         const char *text = line.Text();

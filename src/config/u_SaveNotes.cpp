@@ -22,5 +22,11 @@ std::vector<std::string> TSaveNotes::Warnings(const std::string &fileName) const
                                      "may give a new file to another user or to a group one is not in. Give access "
                                      "back with chmod or setfacl where it is needed."),
             {fileName, OwnerNotKept}));
+    if (ByteOrderMarkDropped)
+        warnings.push_back(Format(
+            Translated("TSaveNotes", "The file %s began with a byte-order mark (the bytes EF BB BF that some editors "
+                                     "put at the start of a UTF-8 file). It has been written without it, so that "
+                                     "the router's shell reads its first line as Kalmora does."),
+            {fileName}));
     return warnings;
 }

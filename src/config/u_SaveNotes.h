@@ -17,6 +17,8 @@ struct TSaveNotes {
     // ("user bob, group staff"); the new file is the writer's alone. Empty
     // when they were given.
     std::string OwnerNotKept;
+    // The file began with a UTF-8 byte-order mark, which the save left out.
+    bool ByteOrderMarkDropped = false;
 
     // What the user is told about the save of fileName, one message each;
     // none when it went as expected.

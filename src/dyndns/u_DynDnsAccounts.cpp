@@ -83,23 +83,20 @@ std::string_view Numbered(std::string &buffer, std::string_view prefix, int32_t 
     return buffer.assign(prefix).append(digits, end);
 }
 
+// The host and domain go in escaped: a control byte read from the file (a CR
+// at a value's end, say) would end the comment's line or make it read back
+// otherwise, and a comment of ours is for a person to read.
 std::string CommentFor(const TAccountVariable &variable, int32_t n, const TDynDnsEntry &account)
 {
     switch (variable.Args) {
     case TCommentArgs::Number:
         return Format(variable.Comment, {n});
     case TCommentArgs::HostAndDomain:
-        return Format(variable.Comment, {account.Hostname, account.Domain});
+        return Format(variable.Comment, {ShownText(account.Hostname), ShownText(account.Domain)});
     case TCommentArgs::None:
         break;
     }
     return variable.Comment;
-}
-
-// Loops of their own: find_first_of would look each byte up in the set with a call.
-bool BreaksLine(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 // What the comment of a variable that a save writes is made of, should the
@@ -110,17 +107,23 @@ struct TCommentSource {
     int32_t N;
     const TDynDnsEntry *Account; // the account the variable is written for, if any
 
+    // A "#" tail without a control byte, which any value without quotes
+    // or line breaks reads back behind.
     std::string Made() const { return Variable != nullptr ? CommentFor(*Variable, N, *Account) : Comment; }
-    // Whether the comment, once made, is a "#" tail without line breaks:
-    // every comment text begins with a tab and "#", so only what goes into it counts.
-    bool IsPlain() const
-    {
-        return Variable == nullptr || Variable->Args != TCommentArgs::HostAndDomain
-               || (!BreaksLine(Account->Hostname) && !BreaksLine(Account->Domain));
-    }
 };
 
-// DYNDNS_N as the set holds it: missing, a whole number, or present but unreadable.
+// What the router's shell does with an unquoted $DYNDNS_N: blanks around it
+// split no word off. Anything else it reads as no count.
+std::optional<int32_t> ShellCount(std::string_view value)
+{
+    constexpr std::string_view Blanks = " \t";
+    const size_t first = value.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    return ToWholeNumber(value.substr(first, value.find_last_not_of(Blanks) + 1 - first));
+}
+
+// DYNDNS_N as the set holds it: missing, a count, or present but unreadable.
 struct TStoredCount {
     const TConfigLine *Line = nullptr;
     std::optional<int32_t> Number;
@@ -128,7 +131,7 @@ struct TStoredCount {
     explicit TStoredCount(const TNorrikConfig &config) : Line(config.FindLine(CountVariable.Name))
     {
         if (Line != nullptr)
-            Number = ToWholeNumber(Line->Value());
+            Number = ShellCount(Line->Value());
     }
     bool Unreadable() const { return Line != nullptr && !Number; }
     int32_t Count() const { return Number.value_or(0); }
@@ -190,6 +193,27 @@ struct TAccountLine {
     bool operator<(const TAccountLine &other) const { return N != other.N ? N < other.N : Variable < other.Variable; }
 };
 
+// The highest n of any variable of an account, DYNDNS_SECRET_n too; 0 for none.
+int32_t HighestAccountNumber(const TNorrikConfig &config)
+{
+    int32_t highest = 0;
+    for (int32_t place = 0; place < config.LineCount(); ++place) {
+        const TConfigLine *line = config.LineAt(place);
+        if (line->IsComment() || !line->Name().starts_with(ReadVariablesBegin))
+            continue;
+        const std::string_view name = line->Name();
+        const size_t digits = name.rfind('_') + 1;
+        const std::string_view prefix = name.substr(0, digits);
+        const bool ofAnAccount =
+            prefix == SecretPrefix
+            || std::any_of(std::begin(ReadVariables), std::end(ReadVariables),
+                           [&](const TReadVariable &variable) { return variable.Prefix == prefix; });
+        if (const auto n = AccountNumber(name.substr(digits)); n && ofAnAccount)
+            highest = std::max(highest, *n);
+    }
+    return highest;
+}
+
 // Every line of ReadVariables for the numbers 1 to count, by number and
 // variable, lines of one name in list order. One pass over the lines instead
 // of a lookup for every variable, bounded by the lines whatever the count.
@@ -246,7 +270,7 @@ std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &pr
         return provider->Id();
     refuse(Format(Translated("TDynDnsAccounts", "The account %s has no provider that the provider definitions know. "
                                                 "Choose a provider for it, then save again."),
-                  {account.FullName()}));
+                  {ShownText(account.FullName())}));
     return {};
 }
 
@@ -258,12 +282,13 @@ bool IsPlain(std::string_view value)
 }
 
 // Names the variable and the account, never the value: it may be a password.
+// The account's name is shown escaped, as a NUL in it would end the message.
 void RefuseValue(const std::string &name, const TDynDnsEntry *account, const TSaveRefusal &refuse)
 {
     if (account != nullptr)
         refuse(Format(Translated("TDynDnsAccounts", "The account %s cannot be saved: %s would not read back unchanged "
                                                     "from the file (a line break, or a quote followed by \"#\")."),
-                      {account->FullName(), name}));
+                      {ShownText(account->FullName()), name}));
     else
         refuse(Format(Translated("TDynDnsAccounts", "%s cannot be saved: it would not read back unchanged from the "
                                                     "file (a line break, or a quote followed by \"#\")."),
@@ -275,14 +300,22 @@ void RefuseValue(const std::string &name, const TDynDnsEntry *account, const TSa
 class TAccountSave {
 public:
     TAccountSave(const TNorrikConfig &config, bool optEnabled, bool saveOutput,
-                 std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified,
-                 const TSaveRefusal &refuse)
-        : FOptEnabled(optEnabled), FSaveOutput(saveOutput), FModified(modified), FAccounts(accounts)
+                 std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
+                 const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse)
+        : FOptEnabled(optEnabled), FSaveOutput(saveOutput), FModified(modified), FAccounts(accounts),
+          FNumberedAfter(numberedAfter)
     {
         if (!FModified)
             return;
+        if (static_cast<int64_t>(FNumberedAfter) + static_cast<int64_t>(FAccounts.size()) > INT32_MAX) {
+            refuse(Format(Translated("TDynDnsAccounts", "The accounts cannot be saved behind account %d of the "
+                                                        "file: their numbers would pass %d. Correct DYNDNS_N in "
+                                                        "the file first."),
+                          {FNumberedAfter, INT32_MAX}));
+            FAccounts = {};
+        }
         // A count that is no number read as none, which the load told of:
-        // the count written is that of the accounts shown.
+        // the count written is that of the last account written.
         const TStoredCount stored(config);
         FScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
         for (const TDynDnsEntry *account : FAccounts)
@@ -313,8 +346,9 @@ public:
             add(ScriptVariable.Name, ScriptPath, ScriptVariable.Comment);
         add(CountVariable.Name, IntToStr(NewCount()), CountVariable.Comment);
         std::string name;
-        for (int32_t n = 1; n <= NewCount(); ++n) {
-            const auto at = static_cast<size_t>(n - 1);
+        // By place: the last number may be the last that 32 bits hold.
+        for (size_t at = 0; at < FAccounts.size(); ++at) {
+            const int32_t n = FNumberedAfter + static_cast<int32_t>(at) + 1;
             const TDynDnsEntry &account = *FAccounts[at];
             const TAccountValues values{account, FProviderIds[at]};
             for (const TAccountVariable &variable : AccountVariables)
@@ -326,13 +360,14 @@ public:
     }
 
 private:
-    int32_t NewCount() const { return static_cast<int32_t>(FAccounts.size()); }
+    int32_t NewCount() const { return FNumberedAfter + static_cast<int32_t>(FAccounts.size()); }
 
     bool FOptEnabled;
     bool FSaveOutput;
     bool FModified;
     bool FScriptMissing = false;
     std::span<const TDynDnsEntry *const> FAccounts;
+    int32_t FNumberedAfter;
     std::vector<std::string> FProviderIds;
     std::vector<std::string> FCleared;
 };
@@ -344,13 +379,14 @@ private:
 // changes little holds little.
 std::vector<TVariableValue> CheckedSave(const TNorrikConfig &config, std::string_view package, bool optEnabled,
                                         bool saveOutput, std::span<const TDynDnsEntry *const> accounts,
-                                        const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse)
+                                        int32_t numberedAfter, const TDynDnsProviders &providers, bool modified,
+                                        const TSaveRefusal &refuse)
 {
     if (config.PackageFile(package) == nullptr)
         refuse(Format(Translated("TDynDnsAccounts", "The configuration holds no OPT_%s switch, so the DynDNS "
                                                     "settings cannot be saved into it."),
                       {package}));
-    const TAccountSave save(config, optEnabled, saveOutput, accounts, providers, modified, refuse);
+    const TAccountSave save(config, optEnabled, saveOutput, accounts, numberedAfter, providers, modified, refuse);
     constexpr size_t Batch = 4096;
     std::vector<TVariableValue> changes;
     // Filled anew for every batch: the strings keep their room.
@@ -368,8 +404,7 @@ std::vector<TVariableValue> CheckedSave(const TNorrikConfig &config, std::string
             // parsed or checked, so that is the one that must read back.
             const TConfigLine *existing = lines[i];
             value.Comment = existing == nullptr ? comment.Made() : std::string();
-            const bool plain = IsPlain(value.Value) && (existing != nullptr || comment.IsPlain());
-            if (!plain
+            if (!IsPlain(value.Value)
                 && !TConfigLine::ReadsBackAs(value.Name, value.Value,
                                              existing != nullptr ? existing->Comment() : value.Comment))
                 RefuseValue(value.Name, comment.Account, refuse);
@@ -399,6 +434,7 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
         settings.OptEnabled = line->Value() == "yes";
     if (const TConfigLine *line = config.FindLine(SaveOutputVariable.Name))
         settings.SaveOutput = line->Value() == "yes";
+    settings.NumberedAfter = AccountsNumberedAfter(config);
     const std::vector<TAccountLine> lines = AccountLines(config, TStoredCount(config).Count());
     for (size_t i = 0; i < lines.size();) {
         const TConfigLine *first[std::size(ReadVariables)] = {};
@@ -429,24 +465,32 @@ std::vector<std::string> AccountSaveProblems(const TDynDnsEntry &account, int32_
     return problems;
 }
 
-std::optional<std::string> UnreadableAccountCount(const TNorrikConfig &config)
+TStoredAccountCount StoredAccountCount(const TNorrikConfig &config)
 {
     const TStoredCount count(config);
-    return count.Unreadable() ? std::optional<std::string>(count.Line->Value()) : std::nullopt;
+    if (count.Line == nullptr)
+        return {};
+    return {.Text = std::string(count.Line->Value()), .Number = count.Number};
+}
+
+int32_t AccountsNumberedAfter(const TNorrikConfig &config)
+{
+    return TStoredCount(config).Unreadable() ? HighestAccountNumber(config) : 0;
 }
 
 void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                       std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified,
-                       const TSaveRefusal &refuse)
+                       std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
+                       const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse)
 {
-    CheckedSave(config, package, optEnabled, saveOutput, accounts, providers, modified, refuse);
+    CheckedSave(config, package, optEnabled, saveOutput, accounts, numberedAfter, providers, modified, refuse);
 }
 
 void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
-                   std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers, bool modified)
+                   std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
+                   const TDynDnsProviders &providers, bool modified)
 {
     const std::vector<TVariableValue> changes =
-        CheckedSave(config, package, optEnabled, saveOutput, accounts, providers, modified,
+        CheckedSave(config, package, optEnabled, saveOutput, accounts, numberedAfter, providers, modified,
                     [](const std::string &message) { throw EAccountsNotSaved(message); });
     // In one go: added variables then cost one pass over the lines behind
     // them, not one each. A value the set holds already would change nothing.

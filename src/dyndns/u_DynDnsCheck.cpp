@@ -1,10 +1,12 @@
 #include "u_DynDnsCheck.h"
 
 #include "u_AccountRules.h"
+#include "u_BwStringfunc.h"
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
 #include "u_LoadProblems.h"
 #include "u_ReplyVerdict.h"
+#include "u_Translated.h"
 
 #include <unordered_set>
 
@@ -12,6 +14,28 @@ namespace {
 
 // The package whose switch and variables the page edits.
 constexpr std::string_view PackageName = "DYNDNS";
+
+// What a file may hold that Save and Generate Script take, but that makes the
+// router update nothing: a package switched off, no account.
+struct TPackageWarning {
+    bool (*Applies)(const TNorrikConfig &config, const TAccountSettings &settings);
+    std::string (*Message)(const TNorrikConfig &config);
+};
+const TPackageWarning PackageWarnings[] = {
+    // A missing switch is a problem of Save already.
+    {[](const TNorrikConfig &config, const TAccountSettings &settings) {
+         return !settings.OptEnabled && config.FindLine("OPT_DYNDNS") != nullptr;
+     },
+     [](const TNorrikConfig &config) {
+         return Format(Translated("TDynDnsCheck", "The DynDNS package is switched off (OPT_DYNDNS is '%s', not "
+                                                  "'yes'), so the router sends none of its updates."),
+                       {ShownText(config.FindLine("OPT_DYNDNS")->Value())});
+     }},
+    {[](const TNorrikConfig &, const TAccountSettings &settings) { return settings.Accounts.empty(); },
+     [](const TNorrikConfig &) {
+         return Translated("TDynDnsCheck", "No account was read from the file, so the update script updates no name.");
+     }},
+};
 
 // Accounts of one provider share its refusals; each is told once.
 class TProblemList {
@@ -53,7 +77,8 @@ std::vector<std::string> TDynDnsCheck::SaveProblems() const
     TProblemList problems;
     // Checked as a Save after a change, which writes every variable: showing
     // the first account of the file already counts as one.
-    CheckAccountsSave(FConfig, PackageName, FSettings.OptEnabled, FSettings.SaveOutput, FAccountList, FProviders, true,
+    CheckAccountsSave(FConfig, PackageName, FSettings.OptEnabled, FSettings.SaveOutput, FAccountList,
+                      FSettings.NumberedAfter, FProviders, true,
                       [&](const std::string &problem) { problems.Add(problem); });
     return problems.Problems;
 }
@@ -98,6 +123,9 @@ std::vector<std::string> TDynDnsCheck::ReplyRuleLines(size_t place) const
 std::vector<std::string> TDynDnsCheck::Warnings() const
 {
     std::vector<std::string> warnings;
+    for (const TPackageWarning &warning : PackageWarnings)
+        if (warning.Applies(FConfig, FSettings))
+            warnings.push_back(warning.Message(FConfig));
     for (TLoadProblem &problem : LoadProblems(FConfig, PackageName, FAccountList, FProviders))
         if (problem.Kind != TLoadProblem::TKind::NoSwitch)
             warnings.push_back(std::move(problem.Message));

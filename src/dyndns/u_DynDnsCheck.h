@@ -32,9 +32,10 @@ public:
     std::vector<std::string> ScriptProblems() const;
     // Those of Save, then those of Generate Script, each told once.
     std::vector<std::string> Problems() const;
-    // What the window warns of on opening the file (a missing switch is a
-    // problem of Save already), then what Save and Generate Script take as
-    // it is, but a router may not.
+    // A package switched off and a file without accounts, which update
+    // nothing; what the window warns of on opening the file (a missing
+    // switch is a problem of Save already); then what Save and Generate
+    // Script take as it is, but a router may not.
     std::vector<std::string> Warnings() const;
 
 private:

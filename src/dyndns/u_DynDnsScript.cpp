@@ -166,14 +166,14 @@ std::optional<TPlaceholder> NextRequestPlaceholder(std::string_view text, size_t
 }
 
 // A double-quoted shell word, appended to a text: the template's own text
-// escaped, the values as they are. The shell reads the longest name after a
-// "$", so a bare reference such as $MYIP followed by a letter, digit or "_"
-// gets its braces.
+// (escaped, for the script), the values as they are. The shell reads the
+// longest name after a "$", so a bare reference such as $MYIP followed by a
+// letter, digit or "_" gets its braces.
 class TShellWord {
 public:
     explicit TShellWord(std::string &text) : FText(text) {}
 
-    void EscapedLiteral(std::string_view piece) { Append(piece); }
+    void Literal(std::string_view piece) { Append(piece); }
     void Value(std::string_view value)
     {
         Append(value);
@@ -206,17 +206,20 @@ private:
 constexpr std::string_view FullNamesPlaceholder = "DYNDNS_HOST.DYNDNS_DOMAIN";
 
 // The full names of a host list and its domain, both percent-encoded: the
-// list's commas stand as "%2C", which nothing else encodes to, as "%" is
-// "%25".
+// list's commas stand as "%2C" and "@" as "%40", which nothing else encodes
+// to, as "%" is "%25". "@" is the domain itself: "@.example.org" is no name
+// that a provider takes for it.
 std::string FullNames(std::string_view hosts, std::string_view domain)
 {
     constexpr std::string_view Comma = "%2C";
+    constexpr std::string_view TheDomain = "%40";
     std::string names;
     for (size_t start = 0;;) {
         const size_t comma = hosts.find(Comma, start);
-        names.append(hosts.substr(start, comma == std::string_view::npos ? comma : comma - start))
-            .append(".")
-            .append(domain);
+        const std::string_view host = hosts.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        if (host != TheDomain)
+            names.append(host).append(".");
+        names.append(domain);
         if (comma == std::string_view::npos)
             return names;
         names.append(Comma);
@@ -262,18 +265,25 @@ public:
             if (piece.Placeholder)
                 valueOf(placeholder++, word);
             else
-                word.EscapedLiteral(piece.Escaped);
+                word.Literal(piece.Escaped);
         }
     }
 
-    // The target as the server gets it; valueOf(k) is the k-th placeholder's value.
+    // The target as the server gets it, the router's address as the
+    // script's reference to it, braced where the braces matter ("${MYIP}d",
+    // unlike a literal "$MYIPd"); valueOf(k) is the k-th placeholder's value.
     template <typename TValueOf>
     std::string Shown(TValueOf valueOf) const
     {
         std::string shown;
+        TShellWord word(shown);
         size_t placeholder = 0;
-        for (const TPiece &piece : FPieces)
-            shown += piece.Placeholder ? valueOf(placeholder++) : piece.Text;
+        for (const TPiece &piece : FPieces) {
+            if (piece.Placeholder)
+                word.Value(valueOf(placeholder++));
+            else
+                word.Literal(piece.Text);
+        }
         return shown;
     }
 

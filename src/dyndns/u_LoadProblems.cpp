@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -47,6 +48,35 @@ std::string FileNames(const TNorrikConfig &config)
     for (int32_t place = 0; place < config.Files().Count(); ++place)
         names.append(place > 0 ? ", " : "").append(config.Files().At(place)->FileName);
     return names;
+}
+
+// The lines of the file that begin like a variable but are none, by their
+// numbers in the file and their names; none when it has no such line.
+std::optional<std::string> BrokenVariablesMessage(const TNorrikConfig &config, const TConfigFile &file)
+{
+    std::vector<std::string> lines;
+    size_t all = 0;
+    int32_t number = 0;
+    for (int32_t place = 0; place < config.LineCount(); ++place) {
+        const TConfigLine &line = *config.LineAt(place);
+        if (line.File() != &file)
+            continue;
+        ++number;
+        if (!line.IsComment())
+            continue;
+        const std::string_view name = TConfigLine::NameOfBrokenVariable(line.Comment());
+        if (name.empty())
+            continue;
+        if (++all <= Shown)
+            lines.push_back(Format(Translated("TLoadProblems", "line %d (%s)"), {number, name}));
+    }
+    if (all == 0)
+        return std::nullopt;
+    return Format(Translated("TLoadProblems", "The file %s holds lines that begin like a variable but are none, so "
+                                              "Kalmora passes them over, while the router's shell reads them "
+                                              "otherwise (a quote is missing, or text follows the closing quote):\n"
+                                              "%s"),
+                  {file.FileName, BoundedLines(lines, all)});
 }
 
 std::string RepeatsMessage(const TConfigFile &file, const std::vector<TDuplicateVariable> &repeated)
@@ -96,6 +126,64 @@ std::string SameNamesMessage(std::span<const TDynDnsEntry *const> accounts,
                                               "router sends each of their updates more than once:\n%s"),
                   {BoundedLines(lines, groups.size())});
 }
+
+// What the rules for DYNDNS_N look at.
+struct TCountFacts {
+    TStoredAccountCount Stored;
+    int64_t Accounts; // those read
+    int32_t NumberedAfter;
+
+    bool Unreadable() const { return Stored.Text && !Stored.Number; }
+};
+
+bool HasBlanksAround(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !text.empty() && (blank(text.front()) || blank(text.back()));
+}
+
+// Each says what Save will write instead.
+struct TCountRule {
+    TLoadProblem::TKind Kind;
+    bool (*Applies)(const TCountFacts &count);
+    std::string (*Message)(const TCountFacts &count);
+};
+const TCountRule CountRules[] = {
+    {TLoadProblem::TKind::UnreadableCount, [](const TCountFacts &c) { return c.Unreadable() && c.NumberedAfter == 0; },
+     [](const TCountFacts &c) {
+         return Format(Translated("TLoadProblems", "DYNDNS_N holds '%s', which is no number of accounts, and the file "
+                                                   "holds no account. Save writes the number of the accounts shown."),
+                       {ShownText(*c.Stored.Text)});
+     }},
+    {TLoadProblem::TKind::UnreadableCount, [](const TCountFacts &c) { return c.Unreadable() && c.NumberedAfter > 0; },
+     [](const TCountFacts &c) {
+         return Format(
+             Translated("TLoadProblems",
+                        "DYNDNS_N holds '%s', which is no number of accounts, so no account was read, though the file "
+                        "holds variables of accounts up to number %d. Save numbers the accounts you add from %d on, "
+                        "so that it overwrites none of them, and writes DYNDNS_N as the number of the last (%d "
+                        "with none added): the router then reads the file's accounts as well. If it should not, "
+                        "correct DYNDNS_N in the file first."),
+             {ShownText(*c.Stored.Text), c.NumberedAfter, static_cast<int64_t>(c.NumberedAfter) + 1, c.NumberedAfter});
+     }},
+    {TLoadProblem::TKind::BlanksInCount,
+     [](const TCountFacts &c) { return c.Stored.Number && HasBlanksAround(*c.Stored.Text); },
+     [](const TCountFacts &c) {
+         return Format(Translated("TLoadProblems", "DYNDNS_N holds '%s', which Kalmora reads as %d, as the router's "
+                                                   "shell does. Save writes it without the blanks, as the number of "
+                                                   "the accounts shown."),
+                       {ShownText(*c.Stored.Text), *c.Stored.Number});
+     }},
+    {TLoadProblem::TKind::CountAboveAccounts,
+     [](const TCountFacts &c) { return c.Stored.Number && *c.Stored.Number > c.Accounts; },
+     [](const TCountFacts &c) {
+         return Format(Translated("TLoadProblems",
+                                  "DYNDNS_N says %d accounts, but the file holds a DYNDNS_PROVIDER_n for only %d of "
+                                  "the numbers 1 to %d, and Kalmora shows those. Save numbers the accounts shown from "
+                                  "1 on and writes DYNDNS_N as their number."),
+                       {*c.Stored.Number, c.Accounts, *c.Stored.Number});
+     }},
+};
 
 } // namespace
 
@@ -160,14 +248,26 @@ std::vector<TLoadProblem> LoadProblems(const TNorrikConfig &config, std::string_
                             .Message = Format(Translated("TLoadProblems", "The file %s holds no OPT_%s switch, so the "
                                                                           "DynDNS settings cannot be saved into it."),
                                               {FileNames(config), package})});
-    if (const auto count = UnreadableAccountCount(config))
-        problems.push_back(
-            {.Kind = TLoadProblem::TKind::UnreadableCount,
-             .Message = Format(Translated("TLoadProblems",
-                                          "DYNDNS_N holds '%s', which is no number of accounts, so no account was "
-                                          "read. Save writes the number of the accounts shown; if the file holds "
-                                          "accounts, correct DYNDNS_N in it first."),
-                               {ShownText(*count)})});
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        if (const TConfigFile &file = *config.Files().At(place); file.StartsWithByteOrderMark())
+            problems.push_back(
+                {.Kind = TLoadProblem::TKind::ByteOrderMark,
+                 .Message = Format(Translated("TLoadProblems",
+                                              "The file %s begins with a byte-order mark (the bytes EF BB BF that "
+                                              "some editors put at the start of a UTF-8 file). Kalmora reads the "
+                                              "file without it, but the router's shell reads it as part of the "
+                                              "first line, which spoils that line there. Save writes the file "
+                                              "without the mark."),
+                                   {file.FileName})});
+    for (int32_t place = 0; place < config.Files().Count(); ++place)
+        if (auto message = BrokenVariablesMessage(config, *config.Files().At(place)))
+            problems.push_back({.Kind = TLoadProblem::TKind::BrokenVariables, .Message = std::move(*message)});
+    const TCountFacts count{.Stored = StoredAccountCount(config),
+                            .Accounts = static_cast<int64_t>(accounts.size()),
+                            .NumberedAfter = AccountsNumberedAfter(config)};
+    for (const TCountRule &rule : CountRules)
+        if (rule.Applies(count))
+            problems.push_back({.Kind = rule.Kind, .Message = rule.Message(count)});
     for (int32_t place = 0; place < config.Files().Count(); ++place) {
         const TConfigFile &file = *config.Files().At(place);
         const std::vector<TDuplicateVariable> repeated = FindDuplicateVariables(config, file, package);

@@ -16,15 +16,25 @@ class TNorrikConfig;
 struct TLoadProblem {
     // A missing switch leaves the accounts shown but makes every Save
     // fail, which Save tells again; the others are warnings.
-    enum class TKind { NoSwitch, RepeatedVariables, UnreadableCount, SameNames };
+    enum class TKind {
+        NoSwitch,
+        ByteOrderMark,
+        BrokenVariables,
+        UnreadableCount,
+        BlanksInCount,
+        CountAboveAccounts,
+        RepeatedVariables,
+        SameNames
+    };
 
     TKind Kind;
     std::string Message;
 };
 
 // The problems of the set as loaded, with the accounts read from it, in a
-// fixed order: the switch, the count, repeated variables, accounts that
-// update the same name.
+// fixed order: the switch, byte-order marks, lines that begin like a
+// variable but are none, the count, repeated variables, accounts that update
+// the same name.
 std::vector<TLoadProblem> LoadProblems(const TNorrikConfig &config, std::string_view package,
                                        std::span<const TDynDnsEntry *const> accounts,
                                        const TDynDnsProviders &providers);

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -169,6 +170,14 @@ std::string BytesOf(const QString &text, const QString &label, TTextEncoding enc
         throw Error(Tfr_SnapInDynDns::tr("The %1 holds a character that the file's encoding, %2, cannot store.")
                         .arg(label, QString::fromUtf8(EncodingName(encoding))));
     return std::move(*bytes);
+}
+
+// The account's name as a question shows it: its control bytes escaped, as
+// every message shows them, so that a NUL or an escape sequence read from
+// the file shows as what it is.
+QString ShownName(const TDynDnsEntry &account, TTextEncoding encoding)
+{
+    return FieldText(ShownText(account.FullName()), encoding);
 }
 
 // A text of the provider definitions, a file of their own, decoded as its
@@ -490,6 +499,7 @@ void Tfr_SnapInDynDns::LoadFromConfig(TNorrikConfig &config)
     for (int32_t place = 0; place < config.Files().Count(); ++place)
         FConfigFiles.push_back(config.Files().At(place)->FileName);
     OptEnabled = read.OptEnabled;
+    FNumberedAfter = read.NumberedAfter;
     chk_SaveOutput->setChecked(read.SaveOutput);
     for (std::unique_ptr<TDynDnsEntry> &account : read.Accounts)
         AddEntry(std::move(account));
@@ -511,8 +521,8 @@ void Tfr_SnapInDynDns::PrepareSave(const TNorrikConfig &config)
         AskAboutQuotes(*pending);
         std::ranges::replace(accounts, CurrentEntry, &*pending);
     }
-    CheckAccountsSave(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, *Providers, Modified,
-                      [](const std::string &message) { throw EAccountsNotSaved(message); });
+    CheckAccountsSave(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), accounts, FNumberedAfter,
+                      *Providers, Modified, [](const std::string &message) { throw EAccountsNotSaved(message); });
     AskAboutPlaceholders(pending ? &*pending : nullptr);
 }
 
@@ -521,8 +531,8 @@ void Tfr_SnapInDynDns::SaveToConfig(TNorrikConfig &config)
     // PrepareSave has asked about the pending edits already.
     if (CurrentEntry != nullptr && EntryChanged)
         TakeOverEntry(TQuoteQuestion::Asked);
-    WriteAccounts(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), AccountsInOrder(), *Providers,
-                  Modified);
+    WriteAccounts(config, GetOptName(), OptEnabled, chk_SaveOutput->isChecked(), AccountsInOrder(), FNumberedAfter,
+                  *Providers, Modified);
     Modified = false;
 }
 
@@ -789,7 +799,9 @@ TDynDnsEntry Tfr_SnapInDynDns::CheckedFields() const
     taken.Password = value(ed_Password->text(), FieldText(stored.Password, FEncoding), stored.Password, tr("password"));
     // A control byte read from the file stays, as Save writes it back; one
     // typed is refused, and so is whatever Save would refuse later.
-    const int32_t n = stored.ListIndex + 1;
+    // The number Save gives it; past the last that 32 bits hold, Save refuses the accounts.
+    const auto n =
+        static_cast<int32_t>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(FNumberedAfter) + stored.ListIndex + 1));
     for (const auto &problems :
          {TypedValueProblems(taken, stored, n), AccountSaveProblems(taken, n), AccountNameProblems(taken)})
         if (!problems.empty())
@@ -844,7 +856,7 @@ void Tfr_SnapInDynDns::AskAboutPlaceholders(const TDynDnsEntry *pending)
         const bool password = values.Password == placeholders.Password;
         if (!username && !password)
             continue;
-        const QString name = FieldText(values.FullName(), FEncoding);
+        const QString name = ShownName(values, FEncoding);
         const QString text =
             !password ? tr("The new account \"%1\" still has the user name that New filled in.").arg(name)
             : !username
@@ -914,7 +926,7 @@ void Tfr_SnapInDynDns::AskSaveEntry()
     const TUserDialogs::TQuestion question{
         .Text = tr("You have changed the entry\n\"%1\".\n"
                    "Do you want to keep the edits in the account (written with the next Save)?")
-                    .arg(FieldText(CurrentEntry->FullName(), FEncoding)),
+                    .arg(ShownName(*CurrentEntry, FEncoding)),
         .Choices = {{tr("&Keep"), TAnswer::Yes}, {tr("&Discard"), TAnswer::No}, {tr("Cancel"), TAnswer::Cancel}},
         .EscapeAnswer = TAnswer::Cancel,
     };
@@ -984,8 +996,7 @@ void Tfr_SnapInDynDns::b_DeleteClick()
         return;
     using TAnswer = TUserDialogs::TAnswer;
     const TUserDialogs::TQuestion question{
-        .Text =
-            tr("Do you really want to delete the entry\n\"%1\"?").arg(FieldText(CurrentEntry->FullName(), FEncoding)),
+        .Text = tr("Do you really want to delete the entry\n\"%1\"?").arg(ShownName(*CurrentEntry, FEncoding)),
         .Choices = {{tr("&Delete"), TAnswer::Yes}, {tr("Cancel"), TAnswer::No}},
         .EscapeAnswer = TAnswer::No,
     };

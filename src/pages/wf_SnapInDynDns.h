@@ -148,6 +148,8 @@ private:
     // What the fields' texts are read and written in: that of the file the
     // accounts are written into.
     TTextEncoding FEncoding = TTextEncoding::Utf8;
+    // What the accounts are saved after (TAccountSettings::NumberedAfter).
+    int32_t FNumberedAfter = 0;
     // Accounts added with New whose placeholders nobody has yet agreed to
     // save or to put into a script.
     std::vector<const TDynDnsEntry *> FNewAccounts;

@@ -9,6 +9,11 @@
 #include <stdexcept>
 
 namespace {
+// A decoder drops a U+FEFF that text begins with unless told not to: it would
+// take it for a byte-order mark, though a value or a name holds it as its own.
+constexpr QStringDecoder::Flags KeepEveryCharacter =
+    QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+
 // Where FileNameText puts the bytes that are not UTF-8.
 constexpr char16_t CarriedByte = 0xDC00;
 
@@ -25,7 +30,7 @@ QString DecodedName(std::string_view bytes, const std::function<void(QString &te
     for (size_t at = 0; at < bytes.size();) {
         const size_t length = Utf8SequenceLength(static_cast<unsigned char>(bytes[at]));
         if (length > 0 && at + length <= bytes.size()) {
-            QStringDecoder sequence(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QStringDecoder sequence(QStringDecoder::Utf8, KeepEveryCharacter);
             const QString decoded =
                 sequence.decode(view.sliced(static_cast<qsizetype>(at), static_cast<qsizetype>(length)));
             if (!sequence.hasError()) {
@@ -55,6 +60,12 @@ void ForEachCharacter(const QString &text, TTake take)
     }
 }
 
+// QString::fromUcs4 would drop a U+FEFF as a byte-order mark.
+QString CharacterText(char32_t c)
+{
+    return QStringView(QChar::fromUcs4(c)).toString();
+}
+
 bool IsSurrogate(char32_t c)
 {
     return c >= 0xD800 && c <= 0xDFFF;
@@ -72,7 +83,7 @@ std::optional<std::string> EncodedName(const QString &text, bool replacementAllo
         else if (IsSurrogate(c) || (c == 0xFFFD && !replacementAllowed))
             carried = false;
         else
-            bytes += QString::fromUcs4(&c, 1).toUtf8().toStdString();
+            bytes += CharacterText(c).toUtf8().toStdString();
     });
     if (!carried)
         return std::nullopt;
@@ -88,7 +99,7 @@ QString Escaped(const QString &text)
         else if (IsSurrogate(c) || c == 0xFFFD)
             shown += QStringLiteral("\\u%1").arg(static_cast<unsigned>(c), 4, 16, QLatin1Char('0'));
         else
-            shown += QString::fromUcs4(&c, 1);
+            shown += CharacterText(c);
     });
     return shown;
 }
@@ -96,7 +107,7 @@ QString Escaped(const QString &text)
 
 QString MessageText(std::string_view bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8, KeepEveryCharacter);
     QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!utf8.hasError())
         return text;
@@ -110,7 +121,10 @@ QString MessageText(std::string_view bytes)
 QString FieldText(std::string_view bytes, TTextEncoding encoding)
 {
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return encoding == TTextEncoding::Utf8 ? QString::fromUtf8(view) : QString::fromLatin1(view);
+    if (encoding == TTextEncoding::Latin1)
+        return QString::fromLatin1(view);
+    QStringDecoder utf8(QStringDecoder::Utf8, KeepEveryCharacter);
+    return utf8.decode(view);
 }
 
 std::optional<std::string> FieldBytes(const QString &text, TTextEncoding encoding)

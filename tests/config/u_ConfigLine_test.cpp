@@ -107,6 +107,29 @@ TEST(TConfigLine, KnowsItsPackage)
     EXPECT_EQ(config.LineAt(5)->Package(), "");
 }
 
+// The shell takes such a line for an assignment, and an unclosed quote for
+// one that goes on over the lines behind it.
+TEST(TConfigLine, NamesALineThatBeginsLikeAVariableButIsNone)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"DYNDNS_HOST_1='my router", "DYNDNS_HOST_1"},
+        {"A=v", "A"},
+        {"A = \"v\"", "A"},
+        {"DYNDNS_N='1' 2", "DYNDNS_N"},
+        {"A=", "A"},
+        {"A='v'", ""}, // a variable
+        {"A = 'v' # c", ""},
+        {"a='v", ""}, // no name of the format
+        {"  A='v", ""},
+        {"A-B='v", ""},
+        {"A\v='v", ""},
+        {"# A='v", ""},
+        {"", ""},
+    };
+    for (const auto &[text, name] : cases)
+        EXPECT_EQ(TConfigLine::NameOfBrokenVariable(text), name) << text;
+}
+
 TEST(TConfigLine, TellsWhichVariablesReadBack)
 {
     EXPECT_TRUE(TConfigLine::ReadsBackAs("A", "x' y", "\t# c"));

@@ -93,8 +93,11 @@ const TLineEndCase LineEndCases[] = {
     {"one empty line", "\n", "\n"},
     {"empty lines of both ends", "A='1'\r\n\r\nB='2'\r\n\n\nC = '3'\r\n", "A='1'\r\n\r\nB='2'\r\n\r\n\r\nC='3'\r\n"},
     {"empty LF lines first", "\n\nA='1'\r\n\nB='2'", "\n\nA='1'\r\n\nB='2'\n"},
-    // A line that is not changed keeps its CRs; a CR LF file gives a bare LF its CR.
-    {"lines of nothing but CRs", "A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\r\r\n\r\nB='2'\n"},
+    // A line that is not changed keeps its CRs, also where white space
+    // around its "=" is dropped; a CR LF file gives a bare LF its CR.
+    {"lines of nothing but CRs", "A='1'\n\r\r\n\r\nB\r='2'\r\r\n", "A='1'\n\r\r\n\r\nB='2'\r\r\n"},
+    {"CRs of a rewritten line", "X='0'\nA = '1'\r\nB='2'\r\n", "X='0'\nA='1'\r\nB='2'\r\n"},
+    {"CRs of a rewritten line in a CR LF file", "A = '1'\r\r\nB='2'\n", "A='1'\r\r\nB='2'\r\n"},
     {"CRs before a CR LF", "A='1'\r\n# c\r\r\n\r\r\n", "A='1'\r\n# c\r\r\n\r\r\n"},
 };
 void PrintTo(const TLineEndCase &row, std::ostream *out)
@@ -143,6 +146,42 @@ TEST_F(NorrikConfig, ACarriageReturnInsideALineIsPartOfIt)
     TNorrikConfig again;
     again.LoadFile(path);
     EXPECT_EQ(again.FindLine("DYNDNS_HOST_1")->Value(), "a\rb");
+}
+
+// Notepad begins a UTF-8 file with a byte-order mark, which the router's
+// shell reads as part of the first line: no line holds it, and a save drops
+// it, once, and says so. In a Latin-1 file the same bytes are letters.
+TEST_F(NorrikConfig, AByteOrderMarkIsNoPartOfTheFirstLineAndASaveDropsIt)
+{
+    const struct {
+        const char *Name;
+        std::string Read;
+        bool Mark;
+        std::string Written;
+    } cases[] = {
+        {"UTF-8", "\xEF\xBB\xBFOPT_DYNDNS='yes'\r\nB='\xC3\xBC'\r\n", true, "OPT_DYNDNS='no'\r\nB='\xC3\xBC'\r\n"},
+        {"the mark alone", "\xEF\xBB\xBF", true, ""},
+        {"the mark and an empty line", "\xEF\xBB\xBF\n", true, "\n"},
+        {"Latin-1", "\xEF\xBB\xBFOPT_DYNDNS='yes'\nB='\xFC'\n", false, "\xEF\xBB\xBFOPT_DYNDNS='yes'\nB='\xFC'\n"},
+        {"a mark behind the start", "OPT_DYNDNS='yes'\n\xEF\xBB\xBF# c\n", false, "OPT_DYNDNS='no'\n\xEF\xBB\xBF# c\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TNorrikConfig config;
+        const std::string path = Dir.Write("mark.txt", c.Read);
+        config.LoadFile(path);
+        const TConfigFile &file = *config.Files().At(0);
+        EXPECT_EQ(file.StartsWithByteOrderMark(), c.Mark);
+        if (const TConfigLine *line = config.FindLine("OPT_DYNDNS"))
+            config.SetValue(line->File(), "OPT_DYNDNS", "no", "");
+        EXPECT_EQ(config.LineCount(), std::count(c.Written.begin(), c.Written.end(), '\n'));
+        config.SaveFile("");
+        EXPECT_EQ(ReadBytes(path), c.Written);
+        EXPECT_EQ(file.LastSaveNotes().ByteOrderMarkDropped, c.Mark);
+        EXPECT_FALSE(file.StartsWithByteOrderMark());
+        config.SaveFile("");
+        EXPECT_FALSE(file.LastSaveNotes().ByteOrderMarkDropped) << "told once";
+    }
 }
 
 // The encoding is the file's, decided by its bytes when it is read: an ASCII

@@ -108,7 +108,7 @@ TEST(ShippedFiles, TheExampleConfigurationIsWrittenBackUnchanged)
         EXPECT_NE(account->Provider, "") << account->FullName() << " names a shipped provider";
         accounts.push_back(account.get());
     }
-    WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, providers, true);
+    WriteAccounts(config, "DYNDNS", read.OptEnabled, read.SaveOutput, accounts, read.NumberedAfter, providers, true);
     config.SaveFile("");
     EXPECT_EQ(ReadBytes(path), original) << "every value, comment and secret is as the program writes it";
 }

@@ -48,7 +48,7 @@ protected:
     void Write(const std::vector<const TDynDnsEntry *> &accounts, bool modified = true, bool optEnabled = true,
                bool saveOutput = true)
     {
-        WriteAccounts(Config, "DYNDNS", optEnabled, saveOutput, accounts, Providers, modified);
+        WriteAccounts(Config, "DYNDNS", optEnabled, saveOutput, accounts, 0, Providers, modified);
     }
     std::string Saved()
     {
@@ -58,8 +58,13 @@ protected:
     // A refused save must leave the set exactly as it was loaded.
     void ExpectRefused(const std::vector<const TDynDnsEntry *> &accounts, const std::string &message)
     {
+        ExpectRefused(accounts, 0, message);
+    }
+    void ExpectRefused(const std::vector<const TDynDnsEntry *> &accounts, int32_t numberedAfter,
+                       const std::string &message)
+    {
         try {
-            Write(accounts);
+            WriteAccounts(Config, "DYNDNS", true, true, accounts, numberedAfter, Providers, true);
             ADD_FAILURE() << "the save was not refused";
         } catch (const EAccountsNotSaved &e) {
             EXPECT_EQ(e.what(), message);
@@ -153,8 +158,8 @@ TEST_F(DynDnsAccounts, TheSwitchAndTheFlagNeedTheExactYes)
 
 TEST_F(DynDnsAccounts, ACountThatIsNoWholeNumberReadsNoAccounts)
 {
-    for (const char *count :
-         {"", "DYNDNS_N='two'\n", "DYNDNS_N='2 '\n", "DYNDNS_N=''\n", "DYNDNS_N='0'\n", "DYNDNS_N='-1'\n"}) {
+    for (const char *count : {"", "DYNDNS_N='two'\n", "DYNDNS_N='2 x'\n", "DYNDNS_N=' '\n", "DYNDNS_N=''\n",
+                              "DYNDNS_N='0'\n", "DYNDNS_N='-1'\n"}) {
         SCOPED_TRACE(::testing::PrintToString(count));
         TNorrikConfig config;
         config.LoadFile(Dir.Write("count.txt", std::string(count) + "DYNDNS_PROVIDER_1='EX'\n"));
@@ -337,6 +342,23 @@ TEST_F(DynDnsAccounts, AValueThatCannotBeStoredIsRefusedByNameNotByValue)
     EXPECT_EQ(AccountSaveProblems(*read.Accounts[1], 2), std::vector<std::string>{});
 }
 
+// A message is a C string on its way to the user: a NUL read from the file
+// would end it.
+TEST_F(DynDnsAccounts, ARefusalShowsTheAccountsControlBytesEscaped)
+{
+    Load("OPT_DYNDNS='yes'\n");
+    TDynDnsEntry lost;
+    lost.Provider = "Nobody";
+    lost.Hostname = "ho\0me"s;
+    ExpectRefused({&lost}, "The account ho\\x00me.duckdns.org has no provider that the provider definitions know. "
+                           "Choose a provider for it, then save again.");
+    TDynDnsEntry broken(Providers);
+    broken.Domain = "d\x1b[2J";
+    broken.Password = "x' #y";
+    ExpectRefused({&broken}, "The account new.d\\x1b[2J cannot be saved: DYNDNS_PASSWORD_1 would not read back "
+                             "unchanged from the file (a line break, or a quote followed by \"#\").");
+}
+
 // The router's script is where a control byte does harm, and Generate Script
 // refuses it there; Save writes such values back as they were read, so that
 // the package can still be switched off.
@@ -357,6 +379,25 @@ TEST_F(DynDnsAccounts, ControlBytesReadFromTheFileAreWrittenBackAsRead)
     EXPECT_EQ(Saved(), "OPT_DYNDNS='no'\n" + head + account);
 }
 
+// A CR at a value's end is the value's own; the comment of an added line
+// names host and domain, and shows such a byte escaped rather than ending
+// its line with it.
+TEST_F(DynDnsAccounts, AControlByteOfAValueStaysOutOfTheCommentsWritten)
+{
+    const std::string account = "DYNDNS_PROVIDER_1='DUCK'\n"
+                                "DYNDNS_USER_1='u'\n"
+                                "DYNDNS_PASSWORD_1='p'\n"
+                                "DYNDNS_SECRET_1='dTpw'\n"
+                                "DYNDNS_DOMAIN_1='duckdns.org\r'\n";
+    const std::string head = "DYNDNS_SAVE_OUTPUT='yes'\nDYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\nDYNDNS_N='1'\n";
+    const TAccountSettings read = Load("OPT_DYNDNS='yes'\n" + head + account);
+    ASSERT_EQ(read.Accounts.size(), 1u);
+    read.Accounts[0]->Hostname = "home\x1b";
+    Write(Pointers(read.Accounts), true, false);
+    EXPECT_EQ(Saved(), "OPT_DYNDNS='no'\n" + head + account
+                           + "DYNDNS_HOST_1='home\x1b'\t# Hostname part of home\\x1b.duckdns.org\\x0d\n");
+}
+
 TEST_F(DynDnsAccounts, ASetWithoutTheSwitchIsRefused)
 {
     Load("DYNDNS_N='1'\nOPT_OTHER='yes'\n");
@@ -365,28 +406,88 @@ TEST_F(DynDnsAccounts, ASetWithoutTheSwitchIsRefused)
                   "The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it.");
 }
 
-// Read as no accounts, which the window tells on opening; a save writes the
-// count of the accounts it writes, and leaves the unread ones alone.
-TEST_F(DynDnsAccounts, AnUnreadableCountReadsNoAccountsAndSavesASoundOne)
+// The router's shell splits no word off at blanks around the count, and
+// reads it as Kalmora does then.
+TEST_F(DynDnsAccounts, BlanksAroundTheCountAreReadAsTheShellReadsThem)
 {
-    for (const char *count : {"x", " 2", "2 "}) {
-        SCOPED_TRACE(count);
+    for (const char *count : {" 2", "2 ", "\t2 \t"}) {
+        SCOPED_TRACE(::testing::PrintToString(count));
         TNorrikConfig config;
-        const std::string account = "DYNDNS_PROVIDER_1='EX'\nDYNDNS_PASSWORD_1='p'\n";
-        const std::string path =
-            Dir.Write("count.txt", "OPT_DYNDNS='yes'\nDYNDNS_N='" + std::string(count) + "'\n" + account);
+        config.LoadFile(Dir.Write("count.txt", "DYNDNS_N='" + std::string(count)
+                                                   + "'\nDYNDNS_PROVIDER_1='EX'\nDYNDNS_PROVIDER_2='DUCK'\n"));
+        const TAccountSettings read = ReadAccounts(config, Providers);
+        EXPECT_EQ(read.Accounts.size(), 2u);
+        EXPECT_EQ(read.NumberedAfter, 0);
+        EXPECT_EQ(StoredAccountCount(config).Number, 2);
+        EXPECT_EQ(StoredAccountCount(config).Text, count);
+    }
+}
+
+// A count that is no number reads as no accounts, which the window tells on
+// opening; accounts added then are saved behind the highest number of the
+// file's account variables, so that none of those is overwritten, and the
+// count written is that of the last.
+TEST_F(DynDnsAccounts, AnUnreadableCountNumbersAddedAccountsBehindTheFilesOwn)
+{
+    const std::string head = "OPT_DYNDNS='yes'\nDYNDNS_SAVE_OUTPUT='yes'\nDYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\n";
+    const std::string accounts = "DYNDNS_PROVIDER_1='EX'\nDYNDNS_USER_1='alice'\nDYNDNS_PASSWORD_1='p1'\n"
+                                 "DYNDNS_PROVIDER_2='EX'\nDYNDNS_SECRET_3='s3'\nDYNDNS_USER_03='not a number'\n";
+    for (const char *count : {"x", ""}) {
+        SCOPED_TRACE(::testing::PrintToString(count));
+        TNorrikConfig config;
+        const std::string path = Dir.Write("count.txt", head + "DYNDNS_N='" + count + "'\n" + accounts);
         config.LoadFile(path);
         const TAccountSettings read = ReadAccounts(config, Providers);
         EXPECT_TRUE(read.Accounts.empty());
-        EXPECT_EQ(UnreadableAccountCount(config), count);
-        WriteAccounts(config, "DYNDNS", true, true, {}, Providers, true);
+        EXPECT_EQ(read.NumberedAfter, 3);
+        EXPECT_EQ(AccountsNumberedAfter(config), 3);
+        EXPECT_EQ(StoredAccountCount(config).Text, count);
+        EXPECT_EQ(StoredAccountCount(config).Number, std::nullopt);
+        const TDynDnsEntry added(Providers);
+        const std::vector<const TDynDnsEntry *> one = {&added};
+        WriteAccounts(config, "DYNDNS", true, true, one, read.NumberedAfter, Providers, true);
         config.SaveFile("");
-        EXPECT_EQ(ReadBytes(path), "OPT_DYNDNS='yes'\nDYNDNS_N='0'\n" + account
-                                       + "DYNDNS_SAVE_OUTPUT='yes'\t# make answers available in webbrowser\n"
-                                         "DYNDNS_SCRIPT='/etc/ppp/ip-up.dyndns'\t# Do not change!\n");
+        EXPECT_EQ(ReadBytes(path), head + "DYNDNS_N='4'\n" + accounts
+                                       + "DYNDNS_PROVIDER_4='DUCK'\t# Provider for account 4\n"
+                                         "DYNDNS_USER_4='username'\t# Username for account 4\n"
+                                         "DYNDNS_PASSWORD_4='mintcake'\t# Password for account 4\n"
+                                         "DYNDNS_SECRET_4='dXNlcm5hbWU6bWludGNha2U='\n"
+                                         "DYNDNS_HOST_4='new'\t# Hostname part of new.duckdns.org\n"
+                                         "DYNDNS_DOMAIN_4='duckdns.org'\t# Domain part of new.duckdns.org\n");
+        // The window goes on with the numbers it read the file with.
+        WriteAccounts(config, "DYNDNS", true, true, {}, read.NumberedAfter, Providers, true);
+        config.SaveFile("");
+        EXPECT_EQ(ReadBytes(path), head + "DYNDNS_N='3'\n" + accounts
+                                       + "DYNDNS_PROVIDER_4='DUCK'\t# Provider for account 4\n"
+                                         "DYNDNS_USER_4='username'\t# Username for account 4\n"
+                                         "DYNDNS_PASSWORD_4=''\t# Password for account 4\n"
+                                         "DYNDNS_SECRET_4=''\n"
+                                         "DYNDNS_HOST_4='new'\t# Hostname part of new.duckdns.org\n"
+                                         "DYNDNS_DOMAIN_4='duckdns.org'\t# Domain part of new.duckdns.org\n");
     }
-    Load("DYNDNS_N='3'\n");
-    EXPECT_EQ(UnreadableAccountCount(Config), std::nullopt);
+    for (const char *text : {"DYNDNS_N='x'\n# DYNDNS_PROVIDER_7='EX'\nDYNDNS_OTHER_7='7'\n", // no account variable
+                             "DYNDNS_N='3'\nDYNDNS_PROVIDER_5='EX'\n"}) {                    // a count that reads
+        SCOPED_TRACE(text);
+        TNorrikConfig config;
+        config.LoadFile(Dir.Write("count.txt", text));
+        EXPECT_EQ(AccountsNumberedAfter(config), 0);
+    }
+}
+
+// Numbers beyond the 32-bit range are no account numbers, which a file may
+// come close to all the same.
+TEST_F(DynDnsAccounts, AccountsNumberedPastTheLastNumberAreRefused)
+{
+    Load("OPT_DYNDNS='yes'\nDYNDNS_N='x'\nDYNDNS_HOST_2147483646='h'\n");
+    ASSERT_EQ(AccountsNumberedAfter(Config), 2147483646);
+    const TDynDnsEntry one(Providers);
+    const TDynDnsEntry two(Providers);
+    WriteAccounts(Config, "DYNDNS", true, true, std::vector<const TDynDnsEntry *>{&one}, 2147483646, Providers, true);
+    EXPECT_EQ(Config.FindLine("DYNDNS_N")->Value(), "2147483647");
+    Original = Saved();
+    ExpectRefused({&one, &two}, 2147483646,
+                  "The accounts cannot be saved behind account 2147483646 of the file: their numbers would pass "
+                  "2147483647. Correct DYNDNS_N in the file first.");
 }
 
 TEST_F(DynDnsAccounts, TheCheckAloneTellsEveryRefusalAndChangesNothing)
@@ -399,7 +500,7 @@ TEST_F(DynDnsAccounts, TheCheckAloneTellsEveryRefusalAndChangesNothing)
     broken.Password = "x' #y";
     const std::vector<const TDynDnsEntry *> accounts = {&lost, &broken};
     std::vector<std::string> refusals;
-    CheckAccountsSave(Config, "DYNDNS", true, true, accounts, Providers, true,
+    CheckAccountsSave(Config, "DYNDNS", true, true, accounts, 0, Providers, true,
                       [&](const std::string &message) { refusals.push_back(message); });
     const std::string unreadable = " would not read back unchanged from the file (a line break, or a quote "
                                    "followed by \"#\").";

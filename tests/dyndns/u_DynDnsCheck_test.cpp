@@ -111,9 +111,14 @@ TEST_F(DynDnsCheck, AnUnreadableCountIsToldBesideAMissingSwitch)
     EXPECT_EQ(check.SaveProblems(),
               TLines{"The configuration holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."});
     // What the window tells on opening; the switch is Save's problem already.
-    EXPECT_EQ(check.Warnings(), TLines{"DYNDNS_N holds 'two', which is no number of accounts, so no account was read. "
-                                       "Save writes the number of the accounts shown; if the file holds accounts, "
-                                       "correct DYNDNS_N in it first."});
+    EXPECT_EQ(
+        check.Warnings(),
+        (TLines{"No account was read from the file, so the update script updates no name.",
+                "DYNDNS_N holds 'two', which is no number of accounts, so no account was read, though the file "
+                "holds variables of accounts up to number 1. Save numbers the accounts you add from 2 on, so that "
+                "it overwrites none of them, and writes DYNDNS_N as the number of the last (1 with none added): "
+                "the router then reads the file's accounts as well. If it should not, correct DYNDNS_N in the "
+                "file first."}));
 }
 
 TEST_F(DynDnsCheck, AFileThatCannotBeReadRaisesTheStreamsError)

@@ -331,13 +331,16 @@ TEST_F(DynDnsScriptTarget, BracesMyIpWhereANameCharacterFollows)
     }
 }
 
-// What --check shows is what the script sends: a bare $MYIP is the address too.
+// What --check shows is what the script sends: a bare $MYIP is the address
+// too, braced where a name character follows, as a literal $MYIPd is not.
 TEST_F(DynDnsScript, ShowsTheRequestWithItsAddressAndWithoutThePassword)
 {
-    Define({{"X", "X", "/u?a=$MYIP&b=${MYIP}&p=${DYNDNS_PASSWORD}&u=${DYNDNS_USER}", "x.example", 80, true}});
+    Define({{"X", "X", "/u?a=$MYIP&b=${MYIP}&p=${DYNDNS_PASSWORD}&u=${DYNDNS_USER}&c=${MYIP}d&e=$MYIPd", "x.example",
+             80, true}});
     Add("X", "a b", "secret", "h", "d");
     EXPECT_EQ(ShownRequest(*Accounts[0], Providers->Providers(0)),
-              (std::vector<std::string>{"GET /u?a=$MYIP&b=$MYIP&p=***&u=a%20b HTTP/1.1", "Authorization: Basic ***"}));
+              (std::vector<std::string>{"GET /u?a=$MYIP&b=$MYIP&p=***&u=a%20b&c=${MYIP}d&e=$MYIPd HTTP/1.1",
+                                        "Authorization: Basic ***"}));
 }
 
 TEST(ToNativePath, TurnsBothDelimitersIntoTheSystemsOne)
@@ -444,7 +447,8 @@ TEST_F(DynDnsScript, ChecksTheServersNameOrAddressOverTls)
 }
 
 // Where the template joins host and domain, each name of a host list gets
-// the domain; where it takes the host alone, the list goes as it is.
+// the domain; where it takes the host alone, the list goes as it is, "@"
+// too.
 TEST_F(DynDnsScript, GivesEveryNameOfAHostListItsDomain)
 {
     const struct {
@@ -457,6 +461,10 @@ TEST_F(DynDnsScript, GivesEveryNameOfAHostListItsDomain)
         {"/u?h=${DYNDNS_HOST}&d=${DYNDNS_DOMAIN}", "home,office", "/u?h=home%2Coffice&d=d.example"},
         {"/u?h=${DYNDNS_HOST}-${DYNDNS_DOMAIN}", "a,b", "/u?h=a%2Cb-d.example"},
         {"/u?h=${DYNDNS_HOST}.${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "a,b", "/u?h=a%2Cb.a.d.example%2Cb.d.example"},
+        // "@" is the domain itself, where the template joins it with a host.
+        {"/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "@", "/u?h=d.example"},
+        {"/u?h=${DYNDNS_HOST}.${DYNDNS_DOMAIN}", "www,@", "/u?h=www.d.example%2Cd.example"},
+        {"/u?h=${DYNDNS_HOST}&d=${DYNDNS_DOMAIN}", "@", "/u?h=%40&d=d.example"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Template);

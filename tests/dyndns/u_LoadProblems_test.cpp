@@ -68,14 +68,39 @@ const TProblemCase ProblemCases[] = {
     {"no switch",
      "DYNDNS_N='0'\nOPT_OTHER='yes'\n",
      {{TKind::NoSwitch, "The file @ holds no OPT_DYNDNS switch, so the DynDNS settings cannot be saved into it."}}},
+    {"a byte-order mark",
+     "\xEF\xBB\xBFOPT_DYNDNS='yes'\nDYNDNS_N='0'\n",
+     {{TKind::ByteOrderMark, "The file @ begins with a byte-order mark (the bytes EF BB BF that some editors put at "
+                             "the start of a UTF-8 file). Kalmora reads the file without it, but the router's shell "
+                             "reads it as part of the first line, which spoils that line there. Save writes the file "
+                             "without the mark."}}},
+    {"lines that begin like a variable but are none, and a count above the accounts",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='3'\n" + AccountText(1, "EX", "a", "ex.net")
+         + "DYNDNS_HOST_2='my router\nDYNDNS_PROVIDER_3='EX'\nOTHER=x\n# A='b\n",
+     {{TKind::BrokenVariables, "The file @ holds lines that begin like a variable but are none, so Kalmora passes "
+                               "them over, while the router's shell reads them otherwise (a quote is missing, or text "
+                               "follows the closing quote):\nline 6 (DYNDNS_HOST_2)\nline 8 (OTHER)"},
+      {TKind::CountAboveAccounts, "DYNDNS_N says 3 accounts, but the file holds a DYNDNS_PROVIDER_n for only 2 of the "
+                                  "numbers 1 to 3, and Kalmora shows those. Save numbers the accounts shown from 1 on "
+                                  "and writes DYNDNS_N as their number."}}},
     {"a count that is no number",
-     "OPT_DYNDNS='yes'\nDYNDNS_N='\x1b x'\nDYNDNS_PROVIDER_1='EX'\n",
-     {{TKind::UnreadableCount, "DYNDNS_N holds '\\x1b x', which is no number of accounts, so no account was read. "
-                               "Save writes the number of the accounts shown; if the file holds accounts, correct "
-                               "DYNDNS_N in it first."}}},
+     "OPT_DYNDNS='yes'\nDYNDNS_N='\x1b x'\nDYNDNS_PROVIDER_1='EX'\nDYNDNS_USER_2='u'\n",
+     {{TKind::UnreadableCount,
+       "DYNDNS_N holds '\\x1b x', which is no number of accounts, so no account was read, though the file holds "
+       "variables of accounts up to number 2. Save numbers the accounts you add from 3 on, so that it overwrites none "
+       "of them, and writes DYNDNS_N as the number of the last (2 with none added): the router then reads the "
+       "file's accounts as well. If it should not, correct DYNDNS_N in the file first."}}},
+    {"a count that is no number in a file without accounts",
+     "OPT_DYNDNS='yes'\nDYNDNS_N=''\n",
+     {{TKind::UnreadableCount, "DYNDNS_N holds '', which is no number of accounts, and the file holds no account. "
+                               "Save writes the number of the accounts shown."}}},
+    {"blanks around the count",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='1 '\n" + AccountText(1, "EX", "a", "ex.net"),
+     {{TKind::BlanksInCount, "DYNDNS_N holds '1 ', which Kalmora reads as 1, as the router's shell does. Save writes "
+                             "it without the blanks, as the number of the accounts shown."}}},
     {"repeated variables with their lines",
-     "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_HOST_1='a'\n# "
-     "c\nDYNDNS_HOST_1='b'\nDYNDNS_N='1'\nOTHER_X='1'\nOTHER_X='2'\n",
+     "OPT_DYNDNS='yes'\nDYNDNS_N='0'\nDYNDNS_HOST_1='a'\n# "
+     "c\nDYNDNS_HOST_1='b'\nDYNDNS_N='0'\nOTHER_X='1'\nOTHER_X='2'\n",
      {{TKind::RepeatedVariables, "The file @ sets these DynDNS variables more than once:\n"
                                  "DYNDNS_N (lines 2, 6)\nDYNDNS_HOST_1 (lines 3, 5)"
                                      + RepeatsEnd}}},

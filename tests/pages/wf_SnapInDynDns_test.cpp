@@ -52,6 +52,8 @@ private slots:
     void AQuoteIsAskedAboutOnce_data();
     void AQuoteIsAskedAboutOnce();
     void SecretFollowsUserAndPassword();
+    void AValueIsShownAndHashedAsStored();
+    void QuestionsShowTheNamesControlBytesEscaped();
     void ChoosingAProviderRefillsTheDomains();
     void TypedDomainIsStoredAsTyped();
     void SwitchingAccountsAsksAboutEdits_data();
@@ -83,6 +85,7 @@ private slots:
     void DeletingTheOnlyAccountDisablesTheFields();
     void SaveTakesPendingEditsOver();
     void SaveWithAnEmptyPasswordWritesNothing();
+    void AccountsAddedWhereTheCountReadsAsNoneOverwriteNone();
     void UnknownProviderIsKeptAndMustBeChosenToUpdate();
     void FieldsUseTheFilesEncoding_data();
     void FieldsUseTheFilesEncoding();
@@ -421,6 +424,35 @@ void TestSnapInDynDns::SecretFollowsUserAndPassword()
     QVERIFY(secret->isReadOnly());
     QCOMPARE(secret->toolTip(),
              QStringLiteral("The secret is automatically calculated and only displayed just in case you are curious."));
+}
+
+// A value may begin with U+FEFF, which a decoder would take for a byte-order
+// mark and drop: the secret shown must be the one saved.
+void TestSnapInDynDns::AValueIsShownAndHashedAsStored()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'secret1'", "'\xEF\xBB\xBFsecret1'"));
+    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("\uFEFFsecret1"));
+    const QString shown = editor.Find<QLineEdit>("ed_Secret")->text();
+    QCOMPARE(shown, QString::fromStdString(CalcSecret("alice:\xEF\xBB\xBFsecret1")));
+    editor.Type("ed_Hostname", QStringLiteral("house"));
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='\xEF\xBB\xBFsecret1'\n") != std::string::npos);
+    QVERIFY(editor.Saved().find("DYNDNS_SECRET_1='" + shown.toStdString() + "'") != std::string::npos);
+}
+
+void TestSnapInDynDns::QuestionsShowTheNamesControlBytesEscaped()
+{
+    TEditorFixture editor;
+    editor.Start(Replaced(TwoAccounts, "'cabin'", std::string("'ca\0b\x1b[2J'", 10)));
+    editor.SelectAccount(1);
+    editor.Dialogs().AnswerConfirm(TAnswer::No);
+    editor.Click("b_Delete");
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text,
+             QStringLiteral("Do you really want to delete the entry\n\"ca\\x00b\\x1b[2J.duckdns.org\"?"));
 }
 
 void TestSnapInDynDns::ChoosingAProviderRefillsTheDomains()
@@ -916,6 +948,32 @@ void TestSnapInDynDns::SaveWithAnEmptyPasswordWritesNothing()
     QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must enter a password.")});
     QCOMPARE(editor.Saved(), TwoAccounts);
     QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
+}
+
+// The file's accounts were not read, but their lines stay theirs: an account
+// added is saved behind them, in every save of the file as opened.
+void TestSnapInDynDns::AccountsAddedWhereTheCountReadsAsNoneOverwriteNone()
+{
+    TEditorFixture editor;
+    const std::string file = Replaced(TwoAccounts, "DYNDNS_N='2'", "DYNDNS_N='two'");
+    editor.Start(file);
+    QVERIFY(editor.AccountNames().isEmpty());
+    editor.Click("b_New");
+    editor.Type("ed_Hostname", QStringLiteral("third"));
+    editor.Type("ed_Username", QStringLiteral("carol"));
+    editor.Type("ed_Password", QStringLiteral("pw3"));
+    editor.Save();
+    editor.Type("ed_Password", QStringLiteral("pw4"));
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    const std::string saved = editor.Saved();
+    QVERIFY(saved.find("DYNDNS_N='3'\t") == std::string::npos); // the line was there, with no comment
+    QVERIFY(saved.find("DYNDNS_N='3'\n") != std::string::npos);
+    for (const char *kept : {"DYNDNS_USER_1='alice'\nDYNDNS_PASSWORD_1='secret1'\nDYNDNS_HOST_1='home'\n",
+                             "DYNDNS_USER_2='bob'\nDYNDNS_PASSWORD_2='token2'\nDYNDNS_HOST_2='cabin'\n",
+                             "DYNDNS_USER_3='carol'\t# Username for account 3\n"
+                             "DYNDNS_PASSWORD_3='pw4'\t# Password for account 3\n"})
+        QVERIFY2(saved.find(kept) != std::string::npos, kept);
 }
 
 void TestSnapInDynDns::UnknownProviderIsKeptAndMustBeChosenToUpdate()

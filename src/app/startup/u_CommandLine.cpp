@@ -84,7 +84,8 @@ QList<QCommandLineOption> Options()
          .Description = QT_TRANSLATE_NOOP("TCommandLine", "Write the update script for the accounts of FILE to OUT "
                                                           "without the window, as Generate Script does: with the "
                                                           "same checks, and readable, writable and executable by "
-                                                          "its owner only."),
+                                                          "its owner only. What --check refuses it refuses too, "
+                                                          "and it tells the same problems and warnings."),
          .ValueName = "OUT"},
         {.Names = {Text(ProvidersOption)},
          .Description = QT_TRANSLATE_NOOP("TCommandLine", "With --check or --write-script: read the provider "
@@ -152,21 +153,31 @@ std::string VersionText()
            + "\n";
 }
 
-// The exit status. The script checks every account before the file exists
-// and stops at the first refusal; only then are all of them looked for and told.
+// Warnings leave the exit status as it is.
+void TellWarnings(const TDynDnsCheck &check)
+{
+    for (const std::string &warning : check.Warnings())
+        TellProblem(TCommandLine::tr("warning: ").toStdString() + warning);
+}
+
+// The exit status. What --check refuses is refused before the script
+// exists, and what it warns of is told, so that the two agree.
 int WriteAccountsScript(const std::string &output, const std::vector<TScriptInput> &inputs, const TDynDnsCheck &check,
                         const TDynDnsProviders &providers)
 {
+    const std::vector<std::string> problems = check.Problems();
+    for (const std::string &problem : problems)
+        TellProblem(problem);
+    TellWarnings(check);
+    if (!problems.empty())
+        return 1;
     try {
         // Written, though not all went as expected: told, but no failure.
         for (const std::string &warning : GenerateScript(output, inputs, check.Accounts(), providers))
             TellProblem(warning);
         return 0;
-    } catch (const EScriptOutputRefused &refused) {
+    } catch (const EScriptRefused &refused) {
         TellProblem(refused.what());
-    } catch (const EScriptRefused &) {
-        for (const std::string &problem : check.ScriptProblems())
-            TellProblem(problem);
     }
     return 1;
 }
@@ -327,9 +338,7 @@ int TCommandLine::RunCheck() const
             TellProblem(problem);
             status = 1;
         }
-        // Warnings leave the exit status as it is.
-        for (const std::string &warning : check.Warnings())
-            TellProblem(tr("warning: ").toStdString() + warning);
+        TellWarnings(check);
         return status;
     } catch (const std::exception &error) {
         TellProblem(error.what());

@@ -157,6 +157,18 @@ void TBwFileReader::Skip(size_t count)
     FPosition += count;
 }
 
+bool TBwFileReader::SkipByteOrderMark()
+{
+    constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    if (FPosition != 0 || !FContent.View().starts_with(Mark))
+        return false;
+    Skip(Mark.size());
+    // A file of the mark alone holds no line.
+    if (Remaining().empty())
+        FLines = 0;
+    return true;
+}
+
 std::string_view TBwFileReader::FirstLineEnd() const
 {
     const std::string_view text = FContent.View();

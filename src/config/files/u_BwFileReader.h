@@ -50,6 +50,10 @@ public:
 
     std::string_view Remaining() const;
     void Skip(size_t count);
+    // Skips the UTF-8 byte-order mark that a file begins with, which its
+    // lines then leave out; whether there was one. Only for a file whose
+    // bytes are UTF-8: in Latin-1 the same bytes are three letters.
+    bool SkipByteOrderMark();
     // What ends the lines: LF, or CR in a file that holds no LF at all.
     char LineTerminator() const { return FLineFeeds != 0 ? '\n' : '\r'; }
     // How many lines the whole file holds, counted while it was read.

@@ -71,7 +71,8 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
         const char *end =
             static_cast<const char *>(std::memchr(bytes.data() + start, terminator, bytes.size() - start));
         const size_t length = (end != nullptr ? static_cast<size_t>(end - bytes.data()) : bytes.size()) - start;
-        std::string_view text = TConfigLine::WithoutLineEnd(bytes.substr(start, length));
+        const std::string_view whole = bytes.substr(start, length);
+        const std::string_view text = TConfigLine::WithoutLineEnd(whole);
         start += length + 1;
         const TLineParts parts = TConfigLine::Parse(text);
         const bool isVariable = !parts.Name.empty();
@@ -80,8 +81,11 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
         // The index holds on to the name for a while: it must lie where the line's text stays.
         std::string_view name = parts.Name;
         if (!viewsEnd || !inWrittenForm) {
+            // The CRs of the line's end stay behind the text brought into
+            // the written form, and go out with it, as a view's do.
             const uint32_t kept =
-                isVariable ? FStore.Keep({parts.Name, "='", parts.Value, "'", parts.Comment}) : FStore.Keep({text});
+                isVariable ? FStore.Keep({parts.Name, "='", parts.Value, "'", parts.Comment, whole.substr(text.size())})
+                           : FStore.Keep({text});
             stored = TConfigLine::KeptBit | kept;
             name = {FStore.Kept(kept), parts.Name.size()};
         }

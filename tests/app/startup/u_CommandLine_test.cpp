@@ -104,6 +104,8 @@ private slots:
     void WriteScriptWritesTheBytesOfTheWindowsCommand();
     void WriteScriptRefusesWithoutWritingAnything();
     void WriteScriptRefusesAProviderValueWithANul();
+    void WriteScriptRefusesWhatCheckRefuses_data();
+    void WriteScriptRefusesWhatCheckRefuses();
     void WriteScriptRefusesAFileItReads_data();
     void WriteScriptRefusesAFileItReads();
     void AScriptWrittenButNotYetDurableIsToldWithSuccess();
@@ -283,10 +285,10 @@ void TestCommandLine::CheckWarnsOfWhatTheWindowTellsOnOpening()
     const std::string count = editor.Folder().Write("count.txt", Replaced(TwoAccounts, "N='2'", "N=' 2'"));
     const TResult counted = Run({"--check", count});
     ExpectExit(counted, 0);
-    QCOMPARE(counted.Out, std::string());
-    QCOMPARE(counted.Err, std::string("kalmora: warning: DYNDNS_N holds ' 2', which is no number of accounts, so no "
-                                      "account was read. Save writes the number of the accounts shown; if the file "
-                                      "holds accounts, correct DYNDNS_N in it first.\n"));
+    QCOMPARE(counted.Out, "home.dyndns.org Dyn\n" + HomeRequest + "cabin.duckdns.org duckdns.org\n" + CabinRequest);
+    QCOMPARE(counted.Err, std::string("kalmora: warning: DYNDNS_N holds ' 2', which Kalmora reads as 2, as the "
+                                      "router's shell does. Save writes it without the blanks, as the number of the "
+                                      "accounts shown.\n"));
 }
 
 void TestCommandLine::WriteScriptWritesTheBytesOfTheWindowsCommand()
@@ -349,6 +351,45 @@ void TestCommandLine::WriteScriptRefusesAProviderValueWithANul()
                      + providers + ")\n");
     }
     QVERIFY(!QFileInfo::exists(FileNameText(script)));
+}
+
+void TestCommandLine::WriteScriptRefusesWhatCheckRefuses_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err"); // empty: whatever --check tells
+    QTest::newRow("no switch") << QByteArray(Replaced(TwoAccounts, "OPT_DYNDNS='yes'\n", "").c_str()) << 1
+                               << QByteArray("kalmora: The configuration holds no OPT_DYNDNS switch, so the DynDNS "
+                                             "settings cannot be saved into it.\n");
+    // Any file is read as lines: a program holds no switch either.
+    QTest::newRow("a program") << QByteArray::fromStdString(ReadBytes("/bin/ls")) << 1 << QByteArray();
+    QTest::newRow("switched off") << QByteArray(Replaced(TwoAccounts, "OPT_DYNDNS='yes'", "OPT_DYNDNS='no'").c_str())
+                                  << 0
+                                  << QByteArray("kalmora: warning: The DynDNS package is switched off (OPT_DYNDNS is "
+                                                "'no', not 'yes'), so the router sends none of its updates.\n");
+    QTest::newRow("no account") << QByteArray("OPT_DYNDNS='yes'\nDYNDNS_N='0'\n") << 0
+                                << QByteArray("kalmora: warning: No account was read from the file, so the update "
+                                              "script updates no name.\n");
+}
+
+// Both tell the same, and a problem leaves no script behind.
+void TestCommandLine::WriteScriptRefusesWhatCheckRefuses()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    const TEditorFixture editor;
+    const std::string package = editor.Folder().Write("dyndns.txt", file.toStdString());
+    const std::string script = editor.Folder().Path("ip-up.dyndns");
+    const TResult checked = Run({"--check", package});
+    const TResult written = Run({"--write-script", script, package});
+    ExpectExit(checked, status);
+    ExpectExit(written, status);
+    QVERIFY(!checked.Err.empty());
+    if (!err.isEmpty())
+        QCOMPARE(checked.Err, err.toStdString());
+    QCOMPARE(written.Err, checked.Err);
+    QCOMPARE(QFileInfo::exists(FileNameText(script)), status == 0);
 }
 
 void TestCommandLine::WriteScriptRefusesAFileItReads_data()
@@ -427,6 +468,9 @@ void TestCommandLine::FileNamesAreTheirBytes()
 
     const TCommandLine window({QStringLiteral("kalmora"), FileNameText("in\xFF.txt")});
     QCOMPARE(FileNameBytes(window.WindowFile()), editor.Folder().Path("in\xFF.txt"));
+    // U+FEFF is a character of a name, wherever it stands, and no mark to drop.
+    const std::string marked = "\xEF\xBB\xBFin\xEF\xBB\xBF.txt";
+    QCOMPARE(FileNameBytes(FileNameText(marked)), marked);
 }
 
 void TestCommandLine::TheWindowsFileIsMadeFull()

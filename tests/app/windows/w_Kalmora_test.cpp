@@ -156,6 +156,7 @@ private slots:
     void OpenTellsOfAMissingSwitch();
     void OpenWarnsOfVariablesThatStandTwice();
     void OpenWarnsOfACountThatIsNoNumberAndOfAccountsOfOneName();
+    void AByteOrderMarkIsWarnedOfAndSavedWithout();
     void AMillionRepeatsAreToldInAShortWarning();
 };
 
@@ -1178,9 +1179,11 @@ void TestKalmora::OpenWarnsOfACountThatIsNoNumberAndOfAccountsOfOneName()
     editor.Start("OPT_DYNDNS='yes'\nDYNDNS_N='x'\nDYNDNS_PROVIDER_1='DYN'\n");
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Warning).size(), 1);
     QCOMPARE(editor.Dialogs().CallsOf(TKind::Warning).first().Text,
-             QStringLiteral("DYNDNS_N holds 'x', which is no number of accounts, so no account was read. Save writes "
-                            "the number of the accounts shown; if the file holds accounts, correct DYNDNS_N in it "
-                            "first."));
+             QStringLiteral("DYNDNS_N holds 'x', which is no number of accounts, so no account was read, though the "
+                            "file holds variables of accounts up to number 1. Save numbers the accounts you add from "
+                            "2 on, so that it overwrites none of them, and writes DYNDNS_N as the number of the last "
+                            "(1 with none added): the router then reads the file's accounts as well. If it should "
+                            "not, correct DYNDNS_N in the file first."));
     QVERIFY(editor.AccountNames().isEmpty());
 
     editor.Open(
@@ -1192,6 +1195,29 @@ void TestKalmora::OpenWarnsOfACountThatIsNoNumberAndOfAccountsOfOneName()
     QCOMPARE(warnings.last().Text,
              QStringLiteral("These accounts update the same name at the same provider, so the router sends each of "
                             "their updates more than once:\nhome.dyndns.org at Dyn (accounts 1, 3)"));
+}
+
+void TestKalmora::AByteOrderMarkIsWarnedOfAndSavedWithout()
+{
+    TEditorFixture editor;
+    editor.Start("\xEF\xBB\xBF" + TwoAccounts);
+    const QString path = FileNameText(editor.ConfigPath());
+    const auto told = editor.Dialogs().CallsOf(TKind::Warning);
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().Text.startsWith(QStringLiteral("The file %1 begins with a byte-order mark").arg(path)));
+    QCOMPARE(editor.AccountNames().size(), 2); // its first line, the comment, spoils nothing here
+    editor.Save();
+    QVERIFY(editor.Errors().isEmpty());
+    QVERIFY(editor.Saved().starts_with("# DynDNS package\nOPT_DYNDNS='yes'\n"));
+    const auto warnings = editor.Dialogs().CallsOf(TKind::Warning);
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings.last().Text,
+             QStringLiteral("The file %1 began with a byte-order mark (the bytes EF BB BF that some editors put at "
+                            "the start of a UTF-8 file). It has been written without it, so that the router's shell "
+                            "reads its first line as Kalmora does.")
+                 .arg(path));
+    editor.Save();
+    QCOMPARE(editor.Dialogs().CallsOf(TKind::Warning).size(), 2); // said once
 }
 
 // A box that listed every line of a million would never come to rest, and
