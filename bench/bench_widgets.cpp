@@ -2,21 +2,21 @@
 // the DynDNS page as the main window does (how long the window would not
 // answer); the main window's Open of 10^4 and 10^5 accounts until shown,
 // beside the floor of the core's load and ReadAccounts of the same file, and
-// the share of it that finding repeated variables takes; the Open of a file
+// the share of it that finding repeated variables takes; the window's Save of
+// 10^5 accounts beside the floor of writing the same bytes; the Open of a file
 // of a million repeated variables, and of twenty million at the line limit,
-// until its warning has been laid out and shown; and the splash wait, whose
-// processor time must stay near zero.
+// until its warning has been laid out and shown.
 #include "GeneratedFiles.h"
 #include "u_DuplicateVariables.h"
 #include "u_DynDnsAccounts.h"
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
 #include "u_UserDialogs.h"
-#include "w_About.h"
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QMessageBox>
 
@@ -28,6 +28,8 @@
 #include <functional>
 #include <map>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +143,45 @@ void BM_WindowOpensAccountsBesideTheFloor(benchmark::State &state)
 }
 BENCHMARK(BM_WindowOpensAccountsBesideTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
+// The main window's Save of 10^5 accounts after a change (the replies
+// switched), from File, Save to the window at rest, beside its floor: the
+// same bytes written to a new file, synced and renamed over the old one.
+// The file has no secrets at first, so the first Save writes every account;
+// it is timed apart. Save and floor then take turns with the disk idle.
+void BM_WindowSavesAccountsBesideTheFloor(benchmark::State &state)
+{
+    const TAccountsFolder folder(100'000);
+    Tf_Kalmora window(QString::fromStdString(folder.Path));
+    window.show();
+    QApplication::processEvents();
+    auto *replies = window.findChild<QCheckBox *>(QStringLiteral("chk_SaveOutput"));
+    const auto save = [&] {
+        replies->click();
+        QApplication::processEvents();
+        sync();
+        return SecondsOf([&] {
+            if (!window.SaveConfiguration())
+                std::abort();
+            QApplication::processEvents();
+        });
+    };
+    const double first = save();
+    std::vector<double> saves, floor;
+    for (auto _ : state) {
+        saves.push_back(save());
+        // Beside the file, which the window would otherwise find changed by another program.
+        const std::string saved = ReadText(folder.Path);
+        const std::string beside = folder.Path + ".floor";
+        sync();
+        floor.push_back(SecondsOf([&] { WriteSameBytes(beside, saved); }));
+    }
+    state.counters["first_save_ms_1e5"] = 1000 * first;
+    state.counters["save_ms_1e5"] = 1000 * Median(saves);
+    state.counters["floor_ms_1e5"] = 1000 * Median(floor);
+    state.counters["save_x_floor_1e5"] = Median(saves) / Median(floor);
+}
+BENCHMARK(BM_WindowSavesAccountsBesideTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+
 // The window's boxes laid out and shown as the real ones are, but not waited
 // on: the figure holds what a box costs to lay out, not a user's reading.
 class TShownDialogs : public TUserDialogs {
@@ -226,14 +267,6 @@ BENCHMARK(BM_WindowOpensRepeatedVariables)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
-
-// Real time is the wait; CPU time is what the wait costs the machine.
-void BM_SplashWait(benchmark::State &state)
-{
-    for (auto _ : state)
-        ShowSplash(std::chrono::milliseconds(state.range(0)));
-}
-BENCHMARK(BM_SplashWait)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -510,14 +510,20 @@ void RequireScriptOf(const std::string &script, const std::vector<TAccountOf> &a
 // What the script is refused for: a control byte in an account's value, a
 // hostname or domain that is no name, or a backslash in the provider's name,
 // which the router's echo and printf read.
-bool MayBeRefused(const std::vector<TAccountOf> &accounts)
+bool MayBeRefused(const std::vector<TAccountOf> &accounts, const TDynDnsProviders &providers)
 {
+    const TAccountRules rules(providers);
+    const auto badName = [&](const TDynDnsEntry &account) {
+        return std::ranges::any_of(rules.OfScript(account, 0), [](const TAccountFinding &refusal) {
+            return refusal.Rule == TAccountRule::UpdatableName;
+        });
+    };
     for (const TAccountOf &a : accounts) {
         for (const std::string *value :
              {&a.Account->Username, &a.Account->Password, &a.Account->Hostname, &a.Account->Domain})
             if (FirstControlByte(*value))
                 return true;
-        if (!AccountNameProblems(*a.Account).empty() || a.Provider->Name().find('\\') != std::string::npos)
+        if (badName(*a.Account) || a.Provider->Name().find('\\') != std::string::npos)
             return true;
     }
     return false;
@@ -563,7 +569,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         RequireScriptOf(ScriptText(list, *providers), accounts);
     } catch (const EScriptRefused &) {
-        Require(MayBeRefused(accounts));
+        Require(MayBeRefused(accounts, *providers));
     }
     return 0;
 }

@@ -116,6 +116,170 @@
         <source>The password of the account %s (%s) contains a single quote (&apos;). A router that reads its configuration with the shell cannot read this file then.</source>
         <translation>Das Passwort des Kontos %s (%s) enthält ein einfaches Anführungszeichen (&apos;). Ein Router, der seine Konfiguration mit der Shell liest, kann diese Datei dann nicht lesen.</translation>
     </message>
+    <message>
+        <source>You must enter or select a domain.</source>
+        <translation>Sie müssen eine Domain eingeben oder wählen.</translation>
+    </message>
+    <message>
+        <source>The domain holds a character that the file&apos;s encoding, %s, cannot store.</source>
+        <translation>Die Domain enthält ein Zeichen, das die Kodierung der Datei, %s, nicht speichern kann.</translation>
+    </message>
+    <message>
+        <source>You must enter a hostname.</source>
+        <translation>Sie müssen einen Hostnamen eingeben.</translation>
+    </message>
+    <message>
+        <source>The host name holds a character that the file&apos;s encoding, %s, cannot store.</source>
+        <translation>Der Hostname enthält ein Zeichen, das die Kodierung der Datei, %s, nicht speichern kann.</translation>
+    </message>
+    <message>
+        <source>You must enter a username.</source>
+        <translation>Sie müssen einen Benutzernamen eingeben.</translation>
+    </message>
+    <message>
+        <source>The user name holds a character that the file&apos;s encoding, %s, cannot store.</source>
+        <translation>Der Benutzername enthält ein Zeichen, das die Kodierung der Datei, %s, nicht speichern kann.</translation>
+    </message>
+    <message>
+        <source>You must enter a password.</source>
+        <translation>Sie müssen ein Passwort eingeben.</translation>
+    </message>
+    <message>
+        <source>The password holds a character that the file&apos;s encoding, %s, cannot store.</source>
+        <translation>Das Passwort enthält ein Zeichen, das die Kodierung der Datei, %s, nicht speichern kann.</translation>
+    </message>
+    <message>
+        <source>Account %d, %s: %s Kalmora keeps it as the file has it, but Generate Script refuses it until it is changed.</source>
+        <translation>Konto %d, %s: %s Kalmora behält den Wert so, wie die Datei ihn hat, aber Skript erzeugen lehnt ihn ab, bis er geändert ist.</translation>
+    </message>
+    <message>
+        <source>The username contains a single quote (&apos;). A router that reads its configuration with the shell cannot read this file then.</source>
+        <translation>Der Benutzername enthält ein einfaches Anführungszeichen (&apos;). Ein Router, der seine Konfiguration mit der Shell liest, kann diese Datei dann nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The password contains a single quote (&apos;). A router that reads its configuration with the shell cannot read this file then.</source>
+        <translation>Das Passwort enthält ein einfaches Anführungszeichen (&apos;). Ein Router, der seine Konfiguration mit der Shell liest, kann diese Datei dann nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The username and the password contain single quotes (&apos;). A router that reads its configuration with the shell cannot read this file then.</source>
+        <translation>Der Benutzername und das Passwort enthalten einfache Anführungszeichen (&apos;). Ein Router, der seine Konfiguration mit der Shell liest, kann diese Datei dann nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The account %s cannot be saved: %s would not read back unchanged from the file (a line break, or a quote followed by &quot;#&quot;).</source>
+        <translation>Das Konto %s kann nicht gespeichert werden: %s würde nicht unverändert aus der Datei zurückgelesen (ein Zeilenumbruch oder ein Anführungszeichen gefolgt von &quot;#&quot;).</translation>
+    </message>
+    <message>
+        <source>%s cannot be saved: it would not read back unchanged from the file (a line break, or a quote followed by &quot;#&quot;).</source>
+        <translation>%s kann nicht gespeichert werden: Der Wert würde nicht unverändert aus der Datei zurückgelesen (ein Zeilenumbruch oder ein Anführungszeichen gefolgt von &quot;#&quot;).</translation>
+    </message>
+    <message>
+        <source>You must select a provider.</source>
+        <translation>Sie müssen einen Anbieter wählen.</translation>
+    </message>
+    <message>
+        <source>The account %s has no provider that the provider definitions know. Choose a provider for it, then save again.</source>
+        <translation>Das Konto %s hat keinen Anbieter, den die Anbieterdefinitionen kennen. Wählen Sie einen Anbieter dafür und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>The file %s holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
+        <translation>Die Datei %s enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
+        <translation>Die Konfiguration enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The new account &quot;%s&quot; still has the user name that New filled in, which no provider knows.</source>
+        <translation>Das neue Konto „%s“ hat noch den Benutzernamen, den Neu eingetragen hat und den kein Anbieter kennt.</translation>
+    </message>
+    <message>
+        <source>The new account &quot;%s&quot; still has the password that New filled in, which no provider knows.</source>
+        <translation>Das neue Konto „%s“ hat noch das Passwort, das Neu eingetragen hat und das kein Anbieter kennt.</translation>
+    </message>
+    <message>
+        <source>The new account &quot;%s&quot; still has the user name and password that New filled in, which no provider knows.</source>
+        <translation>Das neue Konto „%s“ hat noch den Benutzernamen und das Passwort, die Neu eingetragen hat und die kein Anbieter kennt.</translation>
+    </message>
+    <message>
+        <source>The account %s has no provider that the provider definitions know. Choose a provider for it, then generate the script again.</source>
+        <translation>Das Konto %s hat keinen Anbieter, den die Anbieterdefinitionen kennen. Wählen Sie einen Anbieter dafür und erzeugen Sie das Skript dann erneut.</translation>
+    </message>
+    <message>
+        <source>The provider %s cannot go into the update script: its name holds a backslash, which the router&apos;s echo would take for a control sequence.</source>
+        <translation>Der Anbieter %s kann nicht in das Aktualisierungsskript: Sein Name enthält einen Backslash, den das echo des Routers für eine Steuersequenz halten würde.</translation>
+    </message>
+    <message>
+        <source>The accounts cannot be saved behind account %d of the file: their numbers would pass %d. Correct DYNDNS_N in the file first.</source>
+        <translation>Die Konten lassen sich nicht hinter Konto %d der Datei speichern: Ihre Nummern gingen über %d hinaus. Korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
+    </message>
+    <message>
+        <source>... and %d more.</source>
+        <translation>… und %d weitere.</translation>
+    </message>
+    <message>
+        <source>%s and %d more</source>
+        <translation>%s und %d weitere</translation>
+    </message>
+    <message>
+        <source>line %d (%s)</source>
+        <translation>Zeile %d (%s)</translation>
+    </message>
+    <message>
+        <source>The file %s holds lines that begin like a variable but are none, so Kalmora passes them over, while the router&apos;s shell reads them otherwise (a quote is missing, or text follows the closing quote):
+%s</source>
+        <translation>Die Datei %s enthält Zeilen, die wie eine Variable beginnen, aber keine sind; Kalmora übergeht sie daher, während die Shell des Routers sie anders liest (ein Anführungszeichen fehlt, oder hinter dem schließenden folgt Text):
+%s</translation>
+    </message>
+    <message>
+        <source>%s (lines %s)</source>
+        <translation>%s (Zeilen %s)</translation>
+    </message>
+    <message>
+        <source>The file %s sets these DynDNS variables more than once:
+%s
+Kalmora shows and changes the first line of each, but the router uses the last, so a change made here may have no effect there.</source>
+        <translation>Die Datei %s setzt diese DynDNS-Variablen mehr als einmal:
+%s
+Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die letzte; eine Änderung hier wirkt dort deshalb womöglich nicht.</translation>
+    </message>
+    <message>
+        <source>%s at %s (accounts %s)</source>
+        <translation>%s bei %s (Konten %s)</translation>
+    </message>
+    <message>
+        <source>These accounts update the same name at the same provider, so the router sends each of their updates more than once:
+%s</source>
+        <translation>Diese Konten aktualisieren denselben Namen beim selben Anbieter; der Router sendet jede ihrer Aktualisierungen daher mehr als einmal:
+%s</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, and the file holds no account. Save writes the number of the accounts shown.</source>
+        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist, und die Datei enthält kein Konto. Speichern schreibt die Anzahl der angezeigten Konten.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read, though the file holds variables of accounts up to number %d. Save numbers the accounts you add from %d on, so that it overwrites none of them, and writes DYNDNS_N as the number of the last (%d with none added): the router then reads the file&apos;s accounts as well. If it should not, correct DYNDNS_N in the file first.</source>
+        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen, obwohl die Datei Variablen von Konten bis zur Nummer %d enthält. Speichern nummeriert die Konten, die Sie hinzufügen, ab %d, damit es keine von ihnen überschreibt, und schreibt als DYNDNS_N die Nummer des letzten (%d, wenn keines hinzukommt): Der Router liest dann auch die Konten der Datei. Soll er das nicht, korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N holds &apos;%s&apos;, which Kalmora reads as %d, as the router&apos;s shell does. Save writes it without the blanks, as the number of the accounts shown.</source>
+        <translation>DYNDNS_N enthält „%s“, was Kalmora als %d liest, wie es die Shell des Routers tut. Speichern schreibt es ohne die Leerzeichen, als die Anzahl der angezeigten Konten.</translation>
+    </message>
+    <message>
+        <source>DYNDNS_N says %d accounts, but the file holds a DYNDNS_PROVIDER_n for only %d of the numbers 1 to %d, and Kalmora shows those. Save numbers the accounts shown from 1 on and writes DYNDNS_N as their number.</source>
+        <translation>DYNDNS_N nennt %d Konten, doch die Datei enthält nur für %d der Nummern 1 bis %d ein DYNDNS_PROVIDER_n, und Kalmora zeigt diese. Speichern nummeriert die angezeigten Konten ab 1 und schreibt ihre Anzahl als DYNDNS_N.</translation>
+    </message>
+    <message>
+        <source>The DynDNS package is switched off (OPT_DYNDNS is &apos;%s&apos;, not &apos;yes&apos;), so the router sends none of its updates.</source>
+        <translation>Das DynDNS-Paket ist ausgeschaltet (OPT_DYNDNS ist „%s“, nicht „yes“), daher sendet der Router keine seiner Aktualisierungen.</translation>
+    </message>
+    <message>
+        <source>No account was read from the file, so the update script updates no name.</source>
+        <translation>Aus der Datei wurde kein Konto gelesen, daher aktualisiert das Aktualisierungsskript keinen Namen.</translation>
+    </message>
+    <message>
+        <source>The file %s begins with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). Kalmora reads the file without it, but the router&apos;s shell reads it as part of the first line, which spoils that line there. Save writes the file without the mark.</source>
+        <translation>Die Datei %s beginnt mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Kalmora liest die Datei ohne sie, doch die Shell des Routers liest sie als Teil der ersten Zeile, die dort damit verdorben ist. Speichern schreibt die Datei ohne die Marke.</translation>
+    </message>
 </context>
 <context>
     <name>TBwFileWriter</name>
@@ -232,37 +396,10 @@ Geben Sie eine mit --providers an.</translation>
     </message>
 </context>
 <context>
-    <name>TDynDnsAccounts</name>
+    <name>TDisplayGuard</name>
     <message>
-        <source>The account %s has no provider that the provider definitions know. Choose a provider for it, then save again.</source>
-        <translation>Das Konto %s hat keinen Anbieter, den die Anbieterdefinitionen kennen. Wählen Sie einen Anbieter dafür und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>The account %s cannot be saved: %s would not read back unchanged from the file (a line break, or a quote followed by &quot;#&quot;).</source>
-        <translation>Das Konto %s kann nicht gespeichert werden: %s würde nicht unverändert aus der Datei zurückgelesen (ein Zeilenumbruch oder ein Anführungszeichen gefolgt von &quot;#&quot;).</translation>
-    </message>
-    <message>
-        <source>%s cannot be saved: it would not read back unchanged from the file (a line break, or a quote followed by &quot;#&quot;).</source>
-        <translation>%s kann nicht gespeichert werden: Der Wert würde nicht unverändert aus der Datei zurückgelesen (ein Zeilenumbruch oder ein Anführungszeichen gefolgt von &quot;#&quot;).</translation>
-    </message>
-    <message>
-        <source>The configuration holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
-        <translation>Die Konfiguration enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
-    </message>
-    <message>
-        <source>The accounts cannot be saved behind account %d of the file: their numbers would pass %d. Correct DYNDNS_N in the file first.</source>
-        <translation>Die Konten lassen sich nicht hinter Konto %d der Datei speichern: Ihre Nummern gingen über %d hinaus. Korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
-    </message>
-</context>
-<context>
-    <name>TDynDnsCheck</name>
-    <message>
-        <source>The DynDNS package is switched off (OPT_DYNDNS is &apos;%s&apos;, not &apos;yes&apos;), so the router sends none of its updates.</source>
-        <translation>Das DynDNS-Paket ist ausgeschaltet (OPT_DYNDNS ist „%s“, nicht „yes“), daher sendet der Router keine seiner Aktualisierungen.</translation>
-    </message>
-    <message>
-        <source>No account was read from the file, so the update script updates no name.</source>
-        <translation>Aus der Datei wurde kein Konto gelesen, daher aktualisiert das Aktualisierungsskript keinen Namen.</translation>
+        <source>kalmora: cannot open a window: no display could be reached. --check and --write-script need none.</source>
+        <translation>kalmora: Es kann kein Fenster geöffnet werden: Keine Anzeige ist erreichbar. --check und --write-script brauchen keine.</translation>
     </message>
 </context>
 <context>
@@ -385,14 +522,6 @@ Geben Sie eine mit --providers an.</translation>
 <context>
     <name>TDynDnsScript</name>
     <message>
-        <source>The provider %s cannot go into the update script: its name holds a backslash, which the router&apos;s echo would take for a control sequence.</source>
-        <translation>Der Anbieter %s kann nicht in das Aktualisierungsskript: Sein Name enthält einen Backslash, den das echo des Routers für eine Steuersequenz halten würde.</translation>
-    </message>
-    <message>
-        <source>The account %s has no provider that the provider definitions know. Choose a provider for it, then generate the script again.</source>
-        <translation>Das Konto %s hat keinen Anbieter, den die Anbieterdefinitionen kennen. Wählen Sie einen Anbieter dafür und erzeugen Sie das Skript dann erneut.</translation>
-    </message>
-    <message>
         <source>over TLS to %s, else plain HTTP to %s</source>
         <translation>über TLS an %s, sonst unverschlüsselt an %s</translation>
     </message>
@@ -403,73 +532,6 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>plain HTTP to %s</source>
         <translation>unverschlüsselt über HTTP an %s</translation>
-    </message>
-</context>
-<context>
-    <name>TLoadProblems</name>
-    <message>
-        <source>... and %d more.</source>
-        <translation>… und %d weitere.</translation>
-    </message>
-    <message>
-        <source>%s and %d more</source>
-        <translation>%s und %d weitere</translation>
-    </message>
-    <message>
-        <source>%s (lines %s)</source>
-        <translation>%s (Zeilen %s)</translation>
-    </message>
-    <message>
-        <source>The file %s sets these DynDNS variables more than once:
-%s
-Kalmora shows and changes the first line of each, but the router uses the last, so a change made here may have no effect there.</source>
-        <translation>Die Datei %s setzt diese DynDNS-Variablen mehr als einmal:
-%s
-Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die letzte; eine Änderung hier wirkt dort deshalb womöglich nicht.</translation>
-    </message>
-    <message>
-        <source>%s at %s (accounts %s)</source>
-        <translation>%s bei %s (Konten %s)</translation>
-    </message>
-    <message>
-        <source>These accounts update the same name at the same provider, so the router sends each of their updates more than once:
-%s</source>
-        <translation>Diese Konten aktualisieren denselben Namen beim selben Anbieter; der Router sendet jede ihrer Aktualisierungen daher mehr als einmal:
-%s</translation>
-    </message>
-    <message>
-        <source>The file %s holds no OPT_%s switch, so the DynDNS settings cannot be saved into it.</source>
-        <translation>Die Datei %s enthält keinen Schalter OPT_%s, daher können die DynDNS-Einstellungen nicht in ihr gespeichert werden.</translation>
-    </message>
-    <message>
-        <source>The file %s begins with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). Kalmora reads the file without it, but the router&apos;s shell reads it as part of the first line, which spoils that line there. Save writes the file without the mark.</source>
-        <translation>Die Datei %s beginnt mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Kalmora liest die Datei ohne sie, doch die Shell des Routers liest sie als Teil der ersten Zeile, die dort damit verdorben ist. Speichern schreibt die Datei ohne die Marke.</translation>
-    </message>
-    <message>
-        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, and the file holds no account. Save writes the number of the accounts shown.</source>
-        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist, und die Datei enthält kein Konto. Speichern schreibt die Anzahl der angezeigten Konten.</translation>
-    </message>
-    <message>
-        <source>DYNDNS_N holds &apos;%s&apos;, which is no number of accounts, so no account was read, though the file holds variables of accounts up to number %d. Save numbers the accounts you add from %d on, so that it overwrites none of them, and writes DYNDNS_N as the number of the last (%d with none added): the router then reads the file&apos;s accounts as well. If it should not, correct DYNDNS_N in the file first.</source>
-        <translation>DYNDNS_N enthält „%s“, was keine Anzahl von Konten ist; daher wurde kein Konto gelesen, obwohl die Datei Variablen von Konten bis zur Nummer %d enthält. Speichern nummeriert die Konten, die Sie hinzufügen, ab %d, damit es keine von ihnen überschreibt, und schreibt als DYNDNS_N die Nummer des letzten (%d, wenn keines hinzukommt): Der Router liest dann auch die Konten der Datei. Soll er das nicht, korrigieren Sie zuerst DYNDNS_N in der Datei.</translation>
-    </message>
-    <message>
-        <source>DYNDNS_N holds &apos;%s&apos;, which Kalmora reads as %d, as the router&apos;s shell does. Save writes it without the blanks, as the number of the accounts shown.</source>
-        <translation>DYNDNS_N enthält „%s“, was Kalmora als %d liest, wie es die Shell des Routers tut. Speichern schreibt es ohne die Leerzeichen, als die Anzahl der angezeigten Konten.</translation>
-    </message>
-    <message>
-        <source>line %d (%s)</source>
-        <translation>Zeile %d (%s)</translation>
-    </message>
-    <message>
-        <source>The file %s holds lines that begin like a variable but are none, so Kalmora passes them over, while the router&apos;s shell reads them otherwise (a quote is missing, or text follows the closing quote):
-%s</source>
-        <translation>Die Datei %s enthält Zeilen, die wie eine Variable beginnen, aber keine sind; Kalmora übergeht sie daher, während die Shell des Routers sie anders liest (ein Anführungszeichen fehlt, oder hinter dem schließenden folgt Text):
-%s</translation>
-    </message>
-    <message>
-        <source>DYNDNS_N says %d accounts, but the file holds a DYNDNS_PROVIDER_n for only %d of the numbers 1 to %d, and Kalmora shows those. Save numbers the accounts shown from 1 on and writes DYNDNS_N as their number.</source>
-        <translation>DYNDNS_N nennt %d Konten, doch die Datei enthält nur für %d der Nummern 1 bis %d ein DYNDNS_PROVIDER_n, und Kalmora zeigt diese. Speichern nummeriert die angezeigten Konten ab 1 und schreibt ihre Anzahl als DYNDNS_N.</translation>
     </message>
 </context>
 <context>
@@ -929,10 +991,6 @@ Mit Ihren Änderungen neu speichern?</translation>
         <translation>Alle Dateien (*)</translation>
     </message>
     <message>
-        <source>Hide</source>
-        <translation>Verbergen</translation>
-    </message>
-    <message>
         <source>OPT DynDNS configuration</source>
         <translation>Konfiguration von OPT DynDNS</translation>
     </message>
@@ -1013,10 +1071,6 @@ Mit Ihren Änderungen neu speichern?</translation>
         <translation>Passwort zeigen</translation>
     </message>
     <message>
-        <source>Hide password</source>
-        <translation>Passwort verbergen</translation>
-    </message>
-    <message>
         <source>&amp;Show</source>
         <comment>the secret</comment>
         <translation>Ze&amp;igen</translation>
@@ -1024,10 +1078,6 @@ Mit Ihren Änderungen neu speichern?</translation>
     <message>
         <source>Show secret</source>
         <translation>Geheimnis zeigen</translation>
-    </message>
-    <message>
-        <source>Hide secret</source>
-        <translation>Geheimnis verbergen</translation>
     </message>
     <message>
         <source>Pro&amp;vider</source>
@@ -1054,50 +1104,6 @@ Mit Ihren Änderungen neu speichern?</translation>
         <translation>&amp;Geheimnis</translation>
     </message>
     <message>
-        <source>You must select a provider.</source>
-        <translation>Sie müssen einen Anbieter wählen.</translation>
-    </message>
-    <message>
-        <source>You must enter or select a domain.</source>
-        <translation>Sie müssen eine Domain eingeben oder wählen.</translation>
-    </message>
-    <message>
-        <source>You must enter a hostname.</source>
-        <translation>Sie müssen einen Hostnamen eingeben.</translation>
-    </message>
-    <message>
-        <source>You must enter a username.</source>
-        <translation>Sie müssen einen Benutzernamen eingeben.</translation>
-    </message>
-    <message>
-        <source>You must enter a password.</source>
-        <translation>Sie müssen ein Passwort eingeben.</translation>
-    </message>
-    <message>
-        <source>host name</source>
-        <translation>Hostname</translation>
-    </message>
-    <message>
-        <source>domain</source>
-        <translation>Domain</translation>
-    </message>
-    <message>
-        <source>user name</source>
-        <translation>Benutzername</translation>
-    </message>
-    <message>
-        <source>password</source>
-        <translation>Passwort</translation>
-    </message>
-    <message>
-        <source>&amp;Keep</source>
-        <translation>&amp;Behalten</translation>
-    </message>
-    <message>
-        <source>&amp;Discard</source>
-        <translation>&amp;Verwerfen</translation>
-    </message>
-    <message>
         <source>Do you really want to delete the entry
 &quot;%1&quot;?</source>
         <translation>Möchten Sie den Eintrag
@@ -1112,54 +1118,6 @@ Mit Ihren Änderungen neu speichern?</translation>
 %1</source>
         <translation>Anbieterdaten konnten nicht geladen werden: An keinem dieser Orte gibt es eine dyndns.conf, und es wurde keine gewählt:
 %1</translation>
-    </message>
-    <message>
-        <source>A router that reads its configuration with the shell cannot read this file then.</source>
-        <translation>Ein Router, der seine Konfiguration mit der Shell liest, kann diese Datei dann nicht lesen.</translation>
-    </message>
-    <message>
-        <source>The username contains a single quote (&apos;). %1 Keep it?</source>
-        <translation>Der Benutzername enthält ein einfaches Anführungszeichen (&apos;). %1 Beibehalten?</translation>
-    </message>
-    <message>
-        <source>The password contains a single quote (&apos;). %1 Keep it?</source>
-        <translation>Das Passwort enthält ein einfaches Anführungszeichen (&apos;). %1 Beibehalten?</translation>
-    </message>
-    <message>
-        <source>The username and the password contain single quotes (&apos;). %1 Keep them?</source>
-        <translation>Der Benutzername und das Passwort enthalten einfache Anführungszeichen (&apos;). %1 Beibehalten?</translation>
-    </message>
-    <message>
-        <source>C&amp;hange</source>
-        <translation>Ä&amp;ndern</translation>
-    </message>
-    <message>
-        <source>The %1 holds a character that the file&apos;s encoding, %2, cannot store.</source>
-        <translation>Das Feld „%1“ enthält ein Zeichen, das die Kodierung der Datei, %2, nicht speichern kann.</translation>
-    </message>
-    <message>
-        <source>You have changed the entry
-&quot;%1&quot;.
-Do you want to keep the edits in the account (written with the next Save)?</source>
-        <translation>Sie haben den Eintrag
-„%1“ geändert.
-Möchten Sie die Änderungen im Konto behalten (sie werden beim nächsten Speichern geschrieben)?</translation>
-    </message>
-    <message>
-        <source>The new account &quot;%1&quot; still has the user name that New filled in.</source>
-        <translation>Das neue Konto „%1“ hat noch den Benutzernamen, den Neu eingetragen hat.</translation>
-    </message>
-    <message>
-        <source>The new account &quot;%1&quot; still has the password that New filled in.</source>
-        <translation>Das neue Konto „%1“ hat noch das Passwort, das Neu eingetragen hat.</translation>
-    </message>
-    <message>
-        <source>The new account &quot;%1&quot; still has the user name and password that New filled in.</source>
-        <translation>Das neue Konto „%1“ hat noch den Benutzernamen und das Passwort, die Neu eingetragen hat.</translation>
-    </message>
-    <message>
-        <source>&amp;Save anyway</source>
-        <translation>&amp;Trotzdem speichern</translation>
     </message>
     <message>
         <source>Created the script %1</source>
@@ -1188,6 +1146,54 @@ Wählen Sie die Datei im folgenden Dialog.</translation>
     <message>
         <source>How the router sends the update</source>
         <translation>Wie der Router die Aktualisierung sendet</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (%2)</source>
+        <translation>„%1“ (%2)</translation>
+    </message>
+    <message>
+        <source>no provider chosen</source>
+        <translation>kein Anbieter gewählt</translation>
+    </message>
+    <message>
+        <source>You have changed the account %1.</source>
+        <translation>Sie haben das Konto %1 geändert.</translation>
+    </message>
+    <message>
+        <source>You have changed the account %1 to %2.</source>
+        <translation>Sie haben das Konto %1 in %2 geändert.</translation>
+    </message>
+    <message>
+        <source>Keep Edits takes your changes into the account; the next Save writes them. Discard Edits shows the account as it is stored. Cancel goes back to your changes.</source>
+        <translation>Änderungen behalten übernimmt Ihre Änderungen in das Konto; das nächste Speichern schreibt sie. Änderungen verwerfen zeigt das Konto so, wie es gespeichert ist. Abbrechen kehrt zu Ihren Änderungen zurück.</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Edits</source>
+        <translation>Änderungen &amp;behalten</translation>
+    </message>
+    <message>
+        <source>&amp;Discard Edits</source>
+        <translation>Änderungen &amp;verwerfen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the Quote</source>
+        <translation>Anführungszeichen &amp;behalten</translation>
+    </message>
+    <message>
+        <source>&amp;Edit the Field</source>
+        <translation>Feld &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Save with Them</source>
+        <translation>&amp;Mit ihnen speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Write the Script with Them</source>
+        <translation>Skript mit ihnen &amp;schreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Them First</source>
+        <translation>Erst &amp;bearbeiten</translation>
     </message>
 </context>
 </TS>

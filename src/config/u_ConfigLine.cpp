@@ -136,6 +136,9 @@ TConfigFile *TConfigLine::File() const
 
 size_t TConfigLine::NameLength() const
 {
+    const uint8_t kept = Block().NameLengthOf(this);
+    if (kept != TLineBlock::LongName)
+        return kept;
     // A name holds no "=", and a variable's written form has one behind it.
     const char *text = Text();
     return static_cast<size_t>(static_cast<const char *>(rawmemchr(text, '=')) - text);

@@ -4,7 +4,6 @@
 #include "u_BwStringfunc.h"
 #include "u_Kalmora.h"
 #include "u_NorrikConfig.h"
-#include "u_Translated.h"
 
 #include <algorithm>
 #include <charconv>
@@ -58,21 +57,25 @@ const TAccountVariable AccountVariables[] = {
 };
 
 // The variables read for account n, in the order a save writes them; an
-// older name stands right behind the newer one, which counts when both are there.
+// older name stands right behind the newer one, which counts when both are
+// there. The provider's identifier and the secret go into no field; the
+// secret is read only to know whether a save would change it.
 struct TReadVariable {
     std::string_view Prefix;
-    std::string TDynDnsEntry::*Field; // none for the provider's identifier
+    std::string TDynDnsEntry::*Field;
     bool Older = false;
 };
 const TReadVariable ReadVariables[] = {
     {ProviderPrefix, nullptr},
     {"DYNDNS_USER_", &TDynDnsEntry::Username},
     {PasswordPrefix, &TDynDnsEntry::Password},
+    {SecretPrefix, nullptr},
     {"DYNDNS_HOST_", &TDynDnsEntry::Hostname},
     {"DYNDNS_SUBDOMAIN_", &TDynDnsEntry::Hostname, true},
     {"DYNDNS_DOMAIN_", &TDynDnsEntry::Domain},
     {"DYNDNS_DYNDOMAIN_", &TDynDnsEntry::Domain, true},
 };
+constexpr size_t SecretRead = 3;
 constexpr std::string_view ReadVariablesBegin = "DYNDNS_";
 
 // The name written into the buffer, which keeps its room from name to name.
@@ -255,71 +258,63 @@ std::unique_ptr<TDynDnsEntry> AccountFrom(std::span<const TConfigLine *const> fi
     account->ProviderId = std::string(first[0]->Value());
     account->Provider = providers.NameOfId(*account->ProviderId);
     for (size_t v = 1; v < std::size(ReadVariables); ++v)
-        if (first[v] != nullptr && !(ReadVariables[v].Older && first[v - 1] != nullptr))
+        if (ReadVariables[v].Field != nullptr && first[v] != nullptr
+            && !(ReadVariables[v].Older && first[v - 1] != nullptr))
             (*account).*ReadVariables[v].Field = first[v]->Value();
     return account;
 }
 
-std::string ProviderIdOf(const TDynDnsEntry &account, const TDynDnsProviders &providers, const TSaveRefusal &refuse)
+// Whether the set holds every variable that a save writes for the account,
+// each with the value it would write: a save may then leave them alone.
+bool StoredWhole(std::span<const TConfigLine *const> first, const TDynDnsEntry &account)
 {
-    // An identifier the definitions lack is written back as read, so that the
-    // account is not lost.
+    for (size_t v = 0; v < std::size(ReadVariables); ++v)
+        if (!ReadVariables[v].Older && first[v] == nullptr)
+            return false;
+    return first[SecretRead]->Value() == CalcSecret(account.Username + ":" + account.Password);
+}
+
+std::string ProviderIdOf(const TDynDnsEntry &account, size_t place, const TAccountRules &rules,
+                         const TSaveRefusal &refuse)
+{
     if (account.ProviderId)
         return *account.ProviderId;
-    if (const TProviderData *provider = ProviderOf(account, providers))
-        return provider->Id();
-    refuse(Format(Translated("TDynDnsAccounts", "The account %s has no provider that the provider definitions know. "
-                                                "Choose a provider for it, then save again."),
-                  {ShownText(account.FullName())}));
-    return {};
+    if (auto refusal = rules.OfSavedProvider(account, place)) {
+        refuse(*refusal);
+        return {};
+    }
+    return ProviderOf(account, rules.Providers())->Id();
 }
 
 // A value without quotes or line breaks reads back behind any comment that is
-// a "#" tail.
+// a "#" tail, which the rulebook would find the long way.
 bool IsPlain(std::string_view value)
 {
     return std::none_of(value.begin(), value.end(), [](char c) { return c == '\'' || c == '\r' || c == '\n'; });
-}
-
-// Names the variable and the account, never the value: it may be a password.
-// The account's name is shown escaped, as a NUL in it would end the message.
-void RefuseValue(const std::string &name, const TDynDnsEntry *account, const TSaveRefusal &refuse)
-{
-    if (account != nullptr)
-        refuse(Format(Translated("TDynDnsAccounts", "The account %s cannot be saved: %s would not read back unchanged "
-                                                    "from the file (a line break, or a quote followed by \"#\")."),
-                      {ShownText(account->FullName()), name}));
-    else
-        refuse(Format(Translated("TDynDnsAccounts", "%s cannot be saved: it would not read back unchanged from the "
-                                                    "file (a line break, or a quote followed by \"#\")."),
-                      {name}));
 }
 
 // What a save writes, decided before the first change, so that a refusal
 // changes nothing.
 class TAccountSave {
 public:
-    TAccountSave(const TNorrikConfig &config, bool optEnabled, bool saveOutput,
-                 std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
-                 const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse)
-        : FOptEnabled(optEnabled), FSaveOutput(saveOutput), FModified(modified), FAccounts(accounts),
-          FNumberedAfter(numberedAfter)
+    TAccountSave(const TNorrikConfig &config, const TAccountsToSave &save, const TAccountRules &rules,
+                 const TSaveRefusal &refuse)
+        : FSave(save)
     {
-        if (!FModified)
+        if (!FSave.Modified)
             return;
-        if (static_cast<int64_t>(FNumberedAfter) + static_cast<int64_t>(FAccounts.size()) > INT32_MAX) {
-            refuse(Format(Translated("TDynDnsAccounts", "The accounts cannot be saved behind account %d of the "
-                                                        "file: their numbers would pass %d. Correct DYNDNS_N in "
-                                                        "the file first."),
-                          {FNumberedAfter, INT32_MAX}));
+        FAccounts = FSave.Accounts;
+        if (static_cast<int64_t>(FSave.NumberedAfter) + static_cast<int64_t>(FAccounts.size()) > INT32_MAX) {
+            refuse(rules.OfNumbers(FSave.NumberedAfter));
             FAccounts = {};
         }
         // A count that is no number read as none, which the load told of:
         // the count written is that of the last account written.
         const TStoredCount stored(config);
         FScriptMissing = config.FindLine(ScriptVariable.Name) == nullptr;
-        for (const TDynDnsEntry *account : FAccounts)
-            FProviderIds.push_back(ProviderIdOf(*account, providers, refuse));
+        for (size_t place = 0; place < FAccounts.size(); ++place)
+            FProviderIds.push_back(Unchanged(place) ? std::string()
+                                                    : ProviderIdOf(*FAccounts[place], place, rules, refuse));
         // A deleted account's credentials must not stay in the file: the
         // lines stay, their values are emptied. Variables above the old
         // count are left alone.
@@ -338,17 +333,19 @@ public:
         const auto add = [&](std::string_view name, std::string_view value, const char *comment) {
             take(name, value, TCommentSource{.Comment = comment, .Variable = nullptr, .N = 0, .Account = nullptr});
         };
-        add(SwitchVariable.Name, YesNo(FOptEnabled), SwitchVariable.Comment);
-        if (!FModified)
+        add(SwitchVariable.Name, YesNo(FSave.OptEnabled), SwitchVariable.Comment);
+        if (!FSave.Modified)
             return;
-        add(SaveOutputVariable.Name, YesNo(FSaveOutput), SaveOutputVariable.Comment);
+        add(SaveOutputVariable.Name, YesNo(FSave.SaveOutput), SaveOutputVariable.Comment);
         if (FScriptMissing)
             add(ScriptVariable.Name, ScriptPath, ScriptVariable.Comment);
         add(CountVariable.Name, IntToStr(NewCount()), CountVariable.Comment);
         std::string name;
         // By place: the last number may be the last that 32 bits hold.
         for (size_t at = 0; at < FAccounts.size(); ++at) {
-            const int32_t n = FNumberedAfter + static_cast<int32_t>(at) + 1;
+            if (Unchanged(at))
+                continue;
+            const int32_t n = FSave.NumberedAfter + static_cast<int32_t>(at) + 1;
             const TDynDnsEntry &account = *FAccounts[at];
             const TAccountValues values{account, FProviderIds[at]};
             for (const TAccountVariable &variable : AccountVariables)
@@ -360,70 +357,16 @@ public:
     }
 
 private:
-    int32_t NewCount() const { return FNumberedAfter + static_cast<int32_t>(FAccounts.size()); }
+    int32_t NewCount() const { return FSave.NumberedAfter + static_cast<int32_t>(FAccounts.size()); }
+    // Its number's variables hold its values already.
+    bool Unchanged(size_t place) const { return place < FSave.InSet.size() && FSave.InSet[place] == FAccounts[place]; }
 
-    bool FOptEnabled;
-    bool FSaveOutput;
-    bool FModified;
-    bool FScriptMissing = false;
+    const TAccountsToSave &FSave;
     std::span<const TDynDnsEntry *const> FAccounts;
-    int32_t FNumberedAfter;
+    bool FScriptMissing = false;
     std::vector<std::string> FProviderIds;
     std::vector<std::string> FCleared;
 };
-
-// Every check of a save, each refusal handed to refuse; what the save
-// changes, in order: the variables that the set lacks, with their comments
-// made, and those whose value differs. Variables are checked a few thousand
-// at a time, so that what is looked up stays in the cache and a save that
-// changes little holds little.
-std::vector<TVariableValue> CheckedSave(const TNorrikConfig &config, std::string_view package, bool optEnabled,
-                                        bool saveOutput, std::span<const TDynDnsEntry *const> accounts,
-                                        int32_t numberedAfter, const TDynDnsProviders &providers, bool modified,
-                                        const TSaveRefusal &refuse)
-{
-    if (config.PackageFile(package) == nullptr)
-        refuse(Format(Translated("TDynDnsAccounts", "The configuration holds no OPT_%s switch, so the DynDNS "
-                                                    "settings cannot be saved into it."),
-                      {package}));
-    const TAccountSave save(config, optEnabled, saveOutput, accounts, numberedAfter, providers, modified, refuse);
-    constexpr size_t Batch = 4096;
-    std::vector<TVariableValue> changes;
-    // Filled anew for every batch: the strings keep their room.
-    std::vector<std::pair<TVariableValue, TCommentSource>> batch(Batch);
-    size_t filled = 0;
-    std::vector<std::string_view> names;
-    const auto check = [&] {
-        names.clear();
-        for (size_t i = 0; i < filled; ++i)
-            names.push_back(batch[i].first.Name);
-        const std::vector<TConfigLine *> lines = config.FindLines(names);
-        for (size_t i = 0; i < filled; ++i) {
-            auto &[value, comment] = batch[i];
-            // An existing variable keeps its own comment, which the model
-            // parsed or checked, so that is the one that must read back.
-            const TConfigLine *existing = lines[i];
-            value.Comment = existing == nullptr ? comment.Made() : std::string();
-            if (!IsPlain(value.Value)
-                && !TConfigLine::ReadsBackAs(value.Name, value.Value,
-                                             existing != nullptr ? existing->Comment() : value.Comment))
-                RefuseValue(value.Name, comment.Account, refuse);
-            if (existing == nullptr || existing->Value() != value.Value)
-                changes.push_back(value);
-        }
-        filled = 0;
-    };
-    save.ForEachWrite([&](std::string_view name, std::string_view value, const TCommentSource &comment) {
-        auto &[into, source] = batch[filled++];
-        into.Name.assign(name);
-        into.Value.assign(value);
-        source = comment;
-        if (filled == Batch)
-            check();
-    });
-    check();
-    return changes;
-}
 
 } // namespace
 
@@ -442,27 +385,12 @@ TAccountSettings ReadAccounts(const TNorrikConfig &config, const TDynDnsProvider
         for (; i < lines.size() && lines[i].N == n; ++i)
             if (first[lines[i].Variable] == nullptr)
                 first[lines[i].Variable] = lines[i].Line;
-        if (auto account = AccountFrom(first, providers))
+        if (auto account = AccountFrom(first, providers)) {
+            settings.StoredWhole.push_back(StoredWhole(first, *account));
             settings.Accounts.push_back(std::move(account));
+        }
     }
     return settings;
-}
-
-std::vector<std::string> AccountSaveProblems(const TDynDnsEntry &account, int32_t n)
-{
-    std::vector<std::string> problems;
-    const std::string providerId = account.ProviderId.value_or("");
-    const TAccountValues values{account, providerId};
-    std::string name;
-    // A made comment is a "#" tail, which any other comment is too: whether
-    // the value reads back does not depend on the line it lands on.
-    for (const TAccountVariable &variable : AccountVariables) {
-        const std::string value = variable.Value(values);
-        if (!IsPlain(value)
-            && !TConfigLine::ReadsBackAs(Numbered(name, variable.Prefix, n), value, CommentFor(variable, n, account)))
-            RefuseValue(name, &account, [&](const std::string &problem) { problems.push_back(problem); });
-    }
-    return problems;
 }
 
 TStoredAccountCount StoredAccountCount(const TNorrikConfig &config)
@@ -478,21 +406,100 @@ int32_t AccountsNumberedAfter(const TNorrikConfig &config)
     return TStoredCount(config).Unreadable() ? HighestAccountNumber(config) : 0;
 }
 
+std::vector<TVariableValue> AccountVariablesOf(const TDynDnsEntry &account, int32_t n)
+{
+    const std::string providerId = account.ProviderId.value_or("");
+    const TAccountValues values{account, providerId};
+    std::vector<TVariableValue> variables;
+    std::string name;
+    for (const TAccountVariable &variable : AccountVariables)
+        variables.push_back({.Name = std::string(Numbered(name, variable.Prefix, n)),
+                             .Value = variable.Value(values),
+                             .Comment = CommentFor(variable, n, account)});
+    return variables;
+}
+
+// Variables are checked a few thousand at a time, so that what is looked up
+// stays in the cache and a save that changes little holds little.
+TAccountsSavePlan PlanAccountsSave(const TNorrikConfig &config, std::string_view package, const TAccountsToSave &save,
+                                   const TDynDnsProviders &providers, const TSaveRefusal &refuse)
+{
+    const TAccountRules rules(providers);
+    TAccountsSavePlan plan{.File = config.PackageFile(package), .Changes = {}};
+    if (auto refusal = rules.OfSwitch(plan.File != nullptr, package, TMoment::Save))
+        refuse(*refusal);
+    const TAccountSave writes(config, save, rules, refuse);
+    constexpr size_t Batch = 4096;
+    // Filled anew for every batch: the strings keep their room.
+    std::vector<std::pair<TVariableValue, TCommentSource>> batch(Batch);
+    size_t filled = 0;
+    std::vector<std::string_view> names;
+    const auto check = [&] {
+        names.clear();
+        for (size_t i = 0; i < filled; ++i)
+            names.push_back(batch[i].first.Name);
+        const std::vector<TConfigLine *> lines = config.FindLines(names);
+        for (size_t i = 0; i < filled; ++i) {
+            auto &[value, comment] = batch[i];
+            // An existing variable keeps its own comment, which the model
+            // parsed or checked, so that is the one that must read back.
+            const TConfigLine *existing = lines[i];
+            value.Comment = existing == nullptr ? comment.Made() : std::string();
+            const bool plain = IsPlain(value.Value);
+            const std::optional<size_t> place =
+                comment.Account != nullptr ? std::optional(static_cast<size_t>(comment.N - 1)) : std::nullopt;
+            if (!plain)
+                if (auto refusal = rules.OfSavedVariable(value.Name, value.Value,
+                                                         existing != nullptr ? existing->Comment() : value.Comment,
+                                                         comment.Account, place))
+                    refuse(*refusal);
+            if (existing == nullptr || existing->Value() != value.Value)
+                plan.Changes.push_back(value);
+        }
+        filled = 0;
+    };
+    writes.ForEachWrite([&](std::string_view name, std::string_view value, const TCommentSource &comment) {
+        auto &[into, source] = batch[filled++];
+        into.Name.assign(name);
+        into.Value.assign(value);
+        source = comment;
+        if (filled == Batch)
+            check();
+    });
+    check();
+    return plan;
+}
+
+void ApplyAccountsSave(TNorrikConfig &config, const TAccountsSavePlan &plan)
+{
+    // In one go: added variables then cost one pass over the lines behind
+    // them, not one each. A value the set holds already would change nothing.
+    config.SetValues(plan.File, plan.Changes);
+}
+
 void CheckAccountsSave(const TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
                        std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
                        const TDynDnsProviders &providers, bool modified, const TSaveRefusal &refuse)
 {
-    CheckedSave(config, package, optEnabled, saveOutput, accounts, numberedAfter, providers, modified, refuse);
+    PlanAccountsSave(config, package,
+                     {.OptEnabled = optEnabled,
+                      .SaveOutput = saveOutput,
+                      .Accounts = accounts,
+                      .Modified = modified,
+                      .NumberedAfter = numberedAfter},
+                     providers, refuse);
 }
 
 void WriteAccounts(TNorrikConfig &config, std::string_view package, bool optEnabled, bool saveOutput,
                    std::span<const TDynDnsEntry *const> accounts, int32_t numberedAfter,
                    const TDynDnsProviders &providers, bool modified)
 {
-    const std::vector<TVariableValue> changes =
-        CheckedSave(config, package, optEnabled, saveOutput, accounts, numberedAfter, providers, modified,
-                    [](const std::string &message) { throw EAccountsNotSaved(message); });
-    // In one go: added variables then cost one pass over the lines behind
-    // them, not one each. A value the set holds already would change nothing.
-    config.SetValues(config.PackageFile(package), changes);
+    const TAccountsToSave save{.OptEnabled = optEnabled,
+                               .SaveOutput = saveOutput,
+                               .Accounts = accounts,
+                               .Modified = modified,
+                               .NumberedAfter = numberedAfter};
+    ApplyAccountsSave(config, PlanAccountsSave(config, package, save, providers, [](const TAccountFinding &refusal) {
+                          throw EAccountsNotSaved(refusal);
+                      }));
 }

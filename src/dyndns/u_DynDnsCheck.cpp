@@ -1,12 +1,9 @@
 #include "u_DynDnsCheck.h"
 
 #include "u_AccountRules.h"
-#include "u_BwStringfunc.h"
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
-#include "u_LoadProblems.h"
 #include "u_ReplyVerdict.h"
-#include "u_Translated.h"
 
 #include <unordered_set>
 
@@ -14,28 +11,6 @@ namespace {
 
 // The package whose switch and variables the page edits.
 constexpr std::string_view PackageName = "DYNDNS";
-
-// What a file may hold that Save and Generate Script take, but that makes the
-// router update nothing: a package switched off, no account.
-struct TPackageWarning {
-    bool (*Applies)(const TNorrikConfig &config, const TAccountSettings &settings);
-    std::string (*Message)(const TNorrikConfig &config);
-};
-const TPackageWarning PackageWarnings[] = {
-    // A missing switch is a problem of Save already.
-    {[](const TNorrikConfig &config, const TAccountSettings &settings) {
-         return !settings.OptEnabled && config.FindLine("OPT_DYNDNS") != nullptr;
-     },
-     [](const TNorrikConfig &config) {
-         return Format(Translated("TDynDnsCheck", "The DynDNS package is switched off (OPT_DYNDNS is '%s', not "
-                                                  "'yes'), so the router sends none of its updates."),
-                       {ShownText(config.FindLine("OPT_DYNDNS")->Value())});
-     }},
-    {[](const TNorrikConfig &, const TAccountSettings &settings) { return settings.Accounts.empty(); },
-     [](const TNorrikConfig &) {
-         return Translated("TDynDnsCheck", "No account was read from the file, so the update script updates no name.");
-     }},
-};
 
 // Accounts of one provider share its refusals; each is told once.
 class TProblemList {
@@ -75,21 +50,20 @@ std::vector<std::string> TDynDnsCheck::AccountLines() const
 std::vector<std::string> TDynDnsCheck::SaveProblems() const
 {
     TProblemList problems;
-    // Checked as a Save after a change, which writes every variable: showing
-    // the first account of the file already counts as one.
+    // Checked as a Save after a change, which writes every variable.
     CheckAccountsSave(FConfig, PackageName, FSettings.OptEnabled, FSettings.SaveOutput, FAccountList,
                       FSettings.NumberedAfter, FProviders, true,
-                      [&](const std::string &problem) { problems.Add(problem); });
+                      [&](const TAccountFinding &problem) { problems.Add(problem.Message); });
     return problems.Problems;
 }
 
 std::vector<std::string> TDynDnsCheck::ScriptProblems() const
 {
+    const TAccountRules rules(FProviders, FSettings.NumberedAfter);
     TProblemList problems;
     for (size_t place = 0; place < FAccountList.size(); ++place)
-        for (const std::string &problem :
-             ScriptRefusals(*FAccountList[place], static_cast<int32_t>(place) + 1, FProviders))
-            problems.Add(problem);
+        for (const TAccountFinding &problem : rules.OfScript(*FAccountList[place], place))
+            problems.Add(problem.Message);
     return problems.Problems;
 }
 
@@ -123,14 +97,8 @@ std::vector<std::string> TDynDnsCheck::ReplyRuleLines(size_t place) const
 std::vector<std::string> TDynDnsCheck::Warnings() const
 {
     std::vector<std::string> warnings;
-    for (const TPackageWarning &warning : PackageWarnings)
-        if (warning.Applies(FConfig, FSettings))
-            warnings.push_back(warning.Message(FConfig));
-    for (TLoadProblem &problem : LoadProblems(FConfig, PackageName, FAccountList, FProviders))
-        if (problem.Kind != TLoadProblem::TKind::NoSwitch)
-            warnings.push_back(std::move(problem.Message));
-    for (size_t place = 0; place < FAccountList.size(); ++place)
-        for (std::string &warning : AccountQuoteWarnings(*FAccountList[place], static_cast<int32_t>(place) + 1))
-            warnings.push_back(std::move(warning));
+    const TAccountRules rules(FProviders, FSettings.NumberedAfter);
+    for (TAccountFinding &warning : rules.OfOpenedFile(FConfig, PackageName, FAccountList, TMoment::Check))
+        warnings.push_back(std::move(warning.Message));
     return warnings;
 }

@@ -14,20 +14,9 @@ TDynDnsEntry::TDynDnsEntry(const TDynDnsProviders &providers) : TDynDnsEntry()
         ProviderId = provider->Id();
 }
 
-TDynDnsEntry::TDynDnsEntry(const TDynDnsEntry &other)
-    : Provider(other.Provider), ProviderId(other.ProviderId), Username(other.Username), Password(other.Password),
-      Hostname(other.Hostname), Domain(other.Domain)
-{}
-
 std::string TDynDnsEntry::FullName() const
 {
     return Format("%s.%s", {Hostname, Domain});
-}
-
-bool TDynDnsEntry::operator==(const TDynDnsEntry &other) const
-{
-    return Provider == other.Provider && ProviderId == other.ProviderId && Username == other.Username
-           && Password == other.Password && Hostname == other.Hostname && Domain == other.Domain;
 }
 
 const TProviderData *ProviderOf(const TDynDnsEntry &account, const TDynDnsProviders &providers)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,25 +11,19 @@ class TProviderData;
 // provider that is also one of its domains.
 inline constexpr std::string_view DefaultAccountProvider = "duckdns.org";
 
-// One dynamic-DNS account. It holds no resource: the copy that leaves
-// ListIndex behind needs no destructor beside it.
-// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions)
+// One dynamic-DNS account, a plain value: its place is that in the list
+// that holds it.
 class TDynDnsEntry {
 public:
     // The defaults of a new account; its provider is known by display name only.
     TDynDnsEntry();
     // The same, with the identifier of the default provider when the definitions have it.
     explicit TDynDnsEntry(const TDynDnsProviders &providers);
-    // Copies everything but ListIndex.
-    TDynDnsEntry(const TDynDnsEntry &other);
-    TDynDnsEntry &operator=(const TDynDnsEntry &) = delete;
 
     // Host, "." and domain; the dot stands also when one of them is empty.
     std::string FullName() const;
-    // Everything but ListIndex is the same.
-    bool operator==(const TDynDnsEntry &other) const;
+    bool operator==(const TDynDnsEntry &other) const = default;
 
-    int32_t ListIndex = 0;
     // The provider's display name, as shown.
     std::string Provider;
     // The provider's identifier, which decides which provider the account

@@ -328,25 +328,6 @@ std::string PlaceholderValue(const TScriptVariables &variables, std::string_view
     return std::string(ValueOf(variables, name));
 }
 
-bool HasBackslash(std::string_view text)
-{
-    return text.find('\\') != std::string_view::npos;
-}
-
-// Dash's echo reads backslash sequences ("\c" ends the output), which no
-// escaping inside double quotes prevents, so a backslash is refused in what
-// an echo carries: the provider's name. The request goes through printf's
-// "%s", which takes its argument as it is.
-struct TProviderCheck {
-    bool (*Refuses)(const TProviderData &provider);
-    const char *Message;
-};
-const TProviderCheck ProviderChecks[] = {
-    {[](const TProviderData &p) { return HasBackslash(p.Name()); },
-     QT_TRANSLATE_NOOP("TDynDnsScript", "The provider %s cannot go into the update script: its name holds a "
-                                        "backslash, which the router's echo would take for a control sequence.")},
-};
-
 bool IsAsciiByte(char c)
 {
     return static_cast<unsigned char>(c) < 0x80;
@@ -376,26 +357,6 @@ std::string ProgressLine(std::string_view name)
             line += c;
     }
     return line.append("\\n'");
-}
-
-// ScriptRefusals of the account and the provider it means, none where the
-// definitions lack it.
-std::vector<std::string> RefusalsWith(const TDynDnsEntry &account, int32_t n, const TProviderData *provider)
-{
-    std::vector<std::string> refusals = AccountValueProblems(account, n);
-    for (std::string &problem : AccountNameProblems(account))
-        refusals.push_back(std::move(problem));
-    if (provider == nullptr) {
-        refusals.push_back(
-            Format(Translated("TDynDnsScript", "The account %s has no provider that the provider definitions know. "
-                                               "Choose a provider for it, then generate the script again."),
-                   {ShownText(account.FullName())}));
-        return refusals;
-    }
-    for (const TProviderCheck &check : ProviderChecks)
-        if (check.Refuses(*provider))
-            refusals.push_back(Format(Translated("TDynDnsScript", check.Message), {provider->Name()}));
-    return refusals;
 }
 
 // CalcSecret of the credentials, written straight behind the text.
@@ -704,14 +665,14 @@ private:
 std::vector<const TProviderData *> CheckedProviders(std::span<const TDynDnsEntry *const> accounts,
                                                     const TDynDnsProviders &providers)
 {
+    const TAccountRules rules(providers);
     std::vector<const TProviderData *> found;
     found.reserve(accounts.size());
     for (size_t place = 0; place < accounts.size(); ++place) {
-        const TProviderData *provider = ProviderOf(*accounts[place], providers);
-        const std::vector<std::string> refusals = RefusalsWith(*accounts[place], NumberOf(place), provider);
+        const std::vector<TAccountFinding> refusals = rules.OfScript(*accounts[place], place);
         if (!refusals.empty())
-            throw EScriptRefused(refusals.front());
-        found.push_back(provider);
+            throw EScriptRefused(refusals.front().Message);
+        found.push_back(ProviderOf(*accounts[place], providers));
     }
     return found;
 }
@@ -838,11 +799,6 @@ std::string RequestRoute(const TProviderData &provider, TRouteText text)
         return words(QT_TRANSLATE_NOOP("TDynDnsScript", "over TLS only"));
     }
     return Format(words(QT_TRANSLATE_NOOP("TDynDnsScript", "plain HTTP to %s")), {plain});
-}
-
-std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers)
-{
-    return RefusalsWith(account, n, ProviderOf(account, providers));
 }
 
 void CheckScriptAccounts(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers)

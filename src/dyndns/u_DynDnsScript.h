@@ -47,12 +47,8 @@ std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProvid
 enum class TRouteText { AsData, Translated };
 std::string RequestRoute(const TProviderData &provider, TRouteText text);
 
-// Every reason why the account, number n of the list, cannot go into the
-// script, in the order they are checked; empty when it can.
-std::vector<std::string> ScriptRefusals(const TDynDnsEntry &account, int32_t n, const TDynDnsProviders &providers);
-
-// Raises EScriptRefused for the first account whose provider is not loaded or
-// cannot be written into the script safely.
+// Raises EScriptRefused for the first account that the rulebook keeps out of
+// the script.
 void CheckScriptAccounts(std::span<const TDynDnsEntry *const> accounts, const TDynDnsProviders &providers);
 
 // The whole script for the accounts in list order, every line ended by LF.

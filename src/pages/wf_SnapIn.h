@@ -23,7 +23,7 @@ public:
     virtual void SetOptEnabled(bool enabled) = 0;
     // Replaces all the page holds with the package's variables of the set,
     // the switch among them (on for "yes" alone), and clears the modified
-    // state; showing the first entry may set it again.
+    // state.
     virtual void LoadFromConfig(TNorrikConfig &config) = 0;
     // Writes the switch, and when the page is modified its other variables,
     // into the file of the package's switch; then clears the modified state.
@@ -31,8 +31,9 @@ public:
     virtual void SaveToConfig(TNorrikConfig &config) = 0;
     // The package's name: the switch variable is "OPT_" and it.
     virtual std::string GetOptName() const = 0;
-    // Whether the page's data changed since the last load or save, counting
-    // the page's own showing of an entry.
+    // Whether what the page holds, the switch and the edits not yet taken
+    // over included, differs from what was last loaded or saved: what the
+    // window marks in its title and asks about before it drops it.
     virtual bool IsModified() const = 0;
 
     // Every check that SaveToConfig makes, without changing the set or the
@@ -40,24 +41,19 @@ public:
     // as typed are asked here, so that SaveToConfig asks nothing; one whose
     // answer is to change a value shows the field to change.
     virtual void PrepareSave(const TNorrikConfig &config) = 0;
-    // Whether what the page holds, the fields' edits included, differs from
-    // what was last loaded or saved, which is what decides the questions
-    // about unsaved changes. IsModified also counts the program's own display
-    // of an entry.
-    virtual bool HasUserChanges() const = 0;
     // The files were written after SaveToConfig: what the page holds is
     // what was saved.
     virtual void SaveSucceeded() = 0;
-    // The files could not be written after SaveToConfig: count the page as
-    // modified, so that the next save writes everything again.
+    // The files could not be written after SaveToConfig, which may have
+    // changed the set: the next save makes it agree with the page again.
     virtual void SaveFailed() = 0;
     // Tells the user, once the window shows a freshly loaded set, what in it
     // will not work as the user would expect, rather than only at Save.
     virtual void TellLoadProblems(const TNorrikConfig &config) = 0;
 
 signals:
-    // HasUserChanges may have changed.
-    void UserChangesChanged();
+    // IsModified may have changed.
+    void ModifiedChanged();
     // What an action has done, for the window to say for a few seconds.
     void StatusMessage(const QString &text);
 

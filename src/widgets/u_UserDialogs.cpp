@@ -51,11 +51,12 @@ TUserDialogs::TAnswer TQtUserDialogs::Confirm(QWidget *parent, const TQuestion &
     QList<std::pair<const QAbstractButton *, TAnswer>> answers;
     for (const TChoice &choice : question.Choices) {
         QPushButton *button = box.addButton(choice.Caption, RoleOf(choice.Answer, question.EscapeAnswer));
-        // No default button, so that Enter alone answers nothing.
-        button->setAutoDefault(false);
+        // No default button: Enter presses the button that has the focus,
+        // as Space does, and nothing else.
+        button->setAutoDefault(true);
         button->setDefault(false);
         // The safe answer has the focus, so that a screen reader starts in
-        // the box and Space alone changes nothing.
+        // the box and Enter or Space alone changes nothing.
         if (choice.Answer == question.EscapeAnswer) {
             box.setEscapeButton(button);
             button->setFocus();

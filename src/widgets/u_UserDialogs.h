@@ -51,7 +51,8 @@ public:
     virtual ~TUserDialogs() = default;
 
     // A "Confirm" box with the question's buttons in the platform's order,
-    // none of them the default, so that Enter alone answers nothing.
+    // none of them the default: Enter presses the button that has the
+    // focus, which is at first the escape answer's.
     virtual TAnswer Confirm(QWidget *parent, const TQuestion &question) = 0;
     // An information box with OK.
     virtual void Inform(QWidget *parent, const QString &title, const QString &text) = 0;

@@ -270,16 +270,24 @@ private:
 };
 
 // Audits the next message box once it is open, then leaves it with Escape;
-// a later timer closes it in any case, so that no test waits for ever.
+// a later timer closes it in any case, so that no test waits for ever. It
+// looks for the box every few milliseconds rather than waiting in a loop of
+// its own, which a box opened by a queued action would run inside.
 void AuditNextBox(QStringList &problems, bool &seen)
 {
-    QTimer::singleShot(0, [&problems, &seen] {
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr, 5000);
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, &problems, &seen] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
         seen = true;
         problems = Audit(box);
         QTest::keyClick(box, Qt::Key_Escape);
     });
+    poll->start();
     QTimer::singleShot(10000, [] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->done(0);
@@ -301,6 +309,8 @@ private slots:
     void AboutDialogAndSplash();
     void ProgramsBoxes_data();
     void ProgramsBoxes();
+    void EnterPressesTheFocusedButtonOfAQuestion_data();
+    void EnterPressesTheFocusedButtonOfAQuestion();
 };
 
 void TestAccessibility::MainWindow_data()
@@ -311,11 +321,12 @@ void TestAccessibility::MainWindow_data()
     const QStringList top{QStringLiteral("chk_EnableOpt"), QStringLiteral("chk_SaveOutput"),
                           QStringLiteral("lb_Entries"), QStringLiteral("b_New")};
     const QStringList withAccounts =
-        top
-        + QStringList{QStringLiteral("b_Delete"),     QStringLiteral("b_Duplicate"), QStringLiteral("b_GenerateScript"),
-                      QStringLiteral("cmb_Provider"), QStringLiteral("ed_Hostname"), QStringLiteral("cmb_Domain"),
-                      QStringLiteral("ed_Username"),  QStringLiteral("ed_Password"), QStringLiteral("b_ShowPassword"),
-                      QStringLiteral("ed_Secret"),    QStringLiteral("b_ShowSecret")};
+        top + QStringList{QStringLiteral("b_Delete"),         QStringLiteral("b_Duplicate"),
+                          QStringLiteral("b_GenerateScript"), QStringLiteral("cmb_Provider"),
+                          QStringLiteral("ed_Hostname"),      QStringLiteral("cmb_Domain"),
+                          QStringLiteral("ed_Username"),      QStringLiteral("ed_Password"),
+                          QStringLiteral("chk_ShowPassword"), QStringLiteral("ed_Secret"),
+                          QStringLiteral("chk_ShowSecret")};
     const QByteArray accounts = QByteArray::fromStdString(TwoAccounts);
     // Without a file the page is off; the menu and its shortcuts remain.
     QTest::newRow("no file") << QByteArray() << QStringList() << false;
@@ -342,9 +353,9 @@ void TestAccessibility::MainWindow()
     if (german)
         QCOMPARE(editor.Find<QAbstractButton>("chk_EnableOpt")->text(), QStringLiteral("OPT &aktivieren"));
     QStringList problems = Audit(&editor.Window(), tabOrder);
-    // The toggles read Hide while their fields are shown, and keep their keys.
+    // The boxes keep their captions, and so their keys, while their fields are shown.
     if (file.toStdString() == TwoAccounts) {
-        for (const char *toggle : {"b_ShowPassword", "b_ShowSecret"})
+        for (const char *toggle : {"chk_ShowPassword", "chk_ShowSecret"})
             editor.Find<QAbstractButton>(toggle)->click();
         for (const QString &clash : MnemonicClashes(&editor.Window()))
             problems << QStringLiteral("mnemonic twice with the fields shown: ") + clash;
@@ -368,14 +379,16 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
         {"ed_Username", "Username"},
         {"ed_Password", "Password"},
         {"ed_Secret", "Secret"},
-        {"b_ShowPassword", "Show password"},
-        {"b_ShowSecret", "Show secret"},
+        {"chk_ShowPassword", "Show password"},
+        {"chk_ShowSecret", "Show secret"},
         {"b_Update", "Update"},
         {"b_Reset", "Reset"},
         {"ed_dyndnsconf", "dyndns.conf file (information only)"},
         {"grp_OptConfig", "OPT DynDNS configuration"},
         {"grp_General", "General Options"},
         {"grp_DynDnsData", "DynDNS Entry Data"},
+        // The route is read as it stands, not as what it is.
+        {"l_Route", "plain HTTP to members.dyndns.org:80"},
     };
     for (const auto &[control, name] : names)
         QCOMPARE(AccessibleText(editor.Find<QWidget>(control), QAccessible::Name), QString::fromUtf8(name));
@@ -383,15 +396,14 @@ void TestAccessibility::ControlsAreNamedForWhatTheyHold()
     QCOMPARE(AccessibleText(secret, QAccessible::Description), secret->toolTip());
     QVERIFY(!AccessibleText(editor.Find<QWidget>("ed_dyndnsconf"), QAccessible::Description).isEmpty());
 
-    QTest::mouseClick(editor.Find<QWidget>("b_ShowPassword"), Qt::LeftButton);
-    auto *toggle = editor.Find<QAbstractButton>("b_ShowPassword");
-    QCOMPARE(toggle->text(), QStringLiteral("Hide"));
-    QCOMPARE(AccessibleText(toggle, QAccessible::Name), QStringLiteral("Hide password"));
-    QTest::mouseClick(toggle, Qt::LeftButton);
+    auto *toggle = editor.Find<QAbstractButton>("chk_ShowPassword");
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->height() / 2, toggle->height() / 2));
     QCOMPARE(toggle->text(), QStringLiteral("Sh&ow"));
     QCOMPARE(AccessibleText(toggle, QAccessible::Name), QStringLiteral("Show password"));
+    QVERIFY(QAccessible::queryAccessibleInterface(toggle)->state().checked);
+    toggle->click();
 
-    // Each toggle's key shows its field and, while it reads Hide, hides it again.
+    // Each box's key shows its field and hides it again.
     editor.Activate();
     const struct {
         Qt::Key Key;
@@ -573,6 +585,48 @@ void TestAccessibility::ProgramsBoxes()
     QVERIFY(seen);
     QCOMPARE(real.Boxes->Calls().size() - real.Boxes->CallsOf(TScriptedDialogs::TKind::OpenFiles).size(), 1);
     QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
+}
+
+void TestAccessibility::EnterPressesTheFocusedButtonOfAQuestion_data()
+{
+    QTest::addColumn<int>("tabs"); // from the escape answer's button, which has the focus
+    QTest::addColumn<int>("accounts");
+    QTest::newRow("at once: Cancel") << 0 << 2;
+    QTest::newRow("Delete") << 1 << 1;
+}
+
+// As in the boxes that only tell: Enter presses the focused button, never
+// another.
+void TestAccessibility::EnterPressesTheFocusedButtonOfAQuestion()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, accounts);
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    const TRealBoxesScope real;
+    QString pressed;
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        for (int tab = 0; tab < tabs; ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        pressed = qobject_cast<QAbstractButton *>(QApplication::focusWidget())->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    poll->start();
+    QTimer::singleShot(10000, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(0);
+    });
+    editor.Click("b_Delete");
+    QCOMPARE(pressed, tabs == 0 ? QStringLiteral("Cancel") : QStringLiteral("&Delete"));
+    QCOMPARE(editor.AccountNames().size(), accounts);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -60,6 +60,8 @@ void TEditorFixture::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) const
 {
     QWidget *focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : FWindow.get(), key, modifiers);
+    // The list answers a change of its row once the key has done its part.
+    QCoreApplication::processEvents();
 }
 
 void TEditorFixture::TypeKeys(const QString &text) const
@@ -117,6 +119,8 @@ void TEditorFixture::SelectAccount(int row) const
     auto *list = Find<QListWidget>("lb_Entries");
     const QRect place = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    // The list answers a change of its row once the click has done its part.
+    QCoreApplication::processEvents();
 }
 
 void TEditorFixture::Save() const

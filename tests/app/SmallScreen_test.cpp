@@ -3,12 +3,14 @@
 // larger than the screen's free area, and what does not fit scrolls.
 #include "EditorFixture.h"
 #include "TDesktopLook.h"
+#include "u_QtText.h"
 #include "w_Kalmora.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -22,6 +24,8 @@ private slots:
     void initTestCase();
     void OpensWithinTheScreen_data();
     void OpensWithinTheScreen();
+    void LeavesRoomForAFrameNotYetKnown_data();
+    void LeavesRoomForAFrameNotYetKnown();
 };
 
 void TestSmallScreen::initTestCase()
@@ -68,6 +72,30 @@ void TestSmallScreen::OpensWithinTheScreen()
     QCOMPARE(box->verticalScrollBar()->isVisible(), scrolls);
     QVERIFY(!box->horizontalScrollBar()->isVisible());
     QCOMPARE(box->verticalScrollBar()->maximum(), std::max(0, page->height() - box->viewport()->height()));
+}
+
+void TestSmallScreen::LeavesRoomForAFrameNotYetKnown_data()
+{
+    OpensWithinTheScreen_data();
+}
+
+// Before the desktop has framed the window, its frame is only guessed: the
+// window is placed with room above it for a title bar, whether the desktop
+// then puts the window or its frame where it was asked to.
+void TestSmallScreen::LeavesRoomForAFrameNotYetKnown()
+{
+    QFETCH(qreal, points);
+    QFETCH(bool, german);
+    QFETCH(bool, open);
+    const TDesktopLook look(points, german);
+    TEditorFixture editor; // the provider definitions and scripted dialogs
+    const Tf_Kalmora window(open ? FileNameText(editor.Folder().Write("dyndns.txt", TwoAccounts)) : QString());
+    QVERIFY(!window.isVisible());
+    const QRect free = window.screen()->availableGeometry();
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QVERIFY2(window.geometry().top() >= free.top() + titleBar,
+             qPrintable(QStringLiteral("the window is at %1, the title bar %2 high").arg(window.y()).arg(titleBar)));
+    QVERIFY(free.contains(window.geometry()));
 }
 
 QTEST_MAIN(TestSmallScreen)

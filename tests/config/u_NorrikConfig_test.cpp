@@ -226,6 +226,32 @@ TEST_F(NorrikConfig, FindsVariablesByExactName)
     EXPECT_EQ(Config.FindLine("DYNDNS_X")->Index(), 2);
 }
 
+// A line keeps its name's length beside it, up to what a byte holds; a
+// longer name is found by its text. Read, changed and added lines alike.
+TEST_F(NorrikConfig, NamesOfAnyLengthKeepTheirValues)
+{
+    const std::vector<size_t> lengths = {1, 254, 255, 300};
+    std::string text;
+    for (const size_t length : lengths)
+        text += std::string(length, 'N') + "='v" + std::to_string(length) + "'  # c\n";
+    const std::string path = Load(text);
+    TConfigFile *file = Config.Files().At(0);
+    for (const size_t length : lengths) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'N');
+        const TConfigLine *line = Config.FindLine(name);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->Name(), name);
+        EXPECT_EQ(line->Value(), "v" + std::to_string(length));
+        EXPECT_EQ(line->Comment(), "  # c");
+        EXPECT_EQ(Config.SetValue(file, name, "changed", "")->Value(), "changed");
+        const std::string added(length, 'A');
+        EXPECT_EQ(Config.SetValue(file, added, "new", "")->Name(), added);
+        EXPECT_EQ(Config.FindLine(added)->Value(), "new");
+    }
+    EXPECT_EQ(SavedAs(path).find("NNN='v"), std::string::npos);
+}
+
 TEST_F(NorrikConfig, SetValueChangesTheFirstOccurrenceAndKeepsItsComment)
 {
     const std::string path = Load("A='1'  # old comment\nA='2'\nlower='3'\n");

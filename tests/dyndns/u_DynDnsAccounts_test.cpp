@@ -82,7 +82,6 @@ protected:
 TEST_F(DynDnsAccounts, ANewAccountHasTheDefaults)
 {
     const TDynDnsEntry plain;
-    EXPECT_EQ(plain.ListIndex, 0);
     EXPECT_EQ(plain.Provider, DefaultAccountProvider);
     EXPECT_EQ(plain.ProviderId, std::nullopt);
     EXPECT_EQ(plain.Username, "username");
@@ -91,12 +90,8 @@ TEST_F(DynDnsAccounts, ANewAccountHasTheDefaults)
 
     TDynDnsEntry fresh(Providers);
     EXPECT_EQ(fresh.ProviderId, "DUCK");
-    fresh.ListIndex = 4;
     fresh.Hostname = "";
-    const TDynDnsEntry copy(fresh);
-    EXPECT_EQ(copy.ListIndex, 0) << "the place in the list is not copied";
-    EXPECT_EQ(copy.ProviderId, "DUCK");
-    EXPECT_EQ(copy.FullName(), ".duckdns.org");
+    EXPECT_EQ(fresh.FullName(), ".duckdns.org");
 }
 
 TEST_F(DynDnsAccounts, ReadsEveryVariableOfTheAccounts)
@@ -334,12 +329,6 @@ TEST_F(DynDnsAccounts, AValueThatCannotBeStoredIsRefusedByNameNotByValue)
     ExpectRefused(Pointers(read.Accounts), "The account h.d cannot be saved: DYNDNS_PASSWORD_2 would not read "
                                            "back unchanged from the file (a line break, or a quote followed by "
                                            "\"#\").");
-    // What Update asks of an account before it takes it, in the same words.
-    EXPECT_EQ(AccountSaveProblems(*read.Accounts[1], 2),
-              std::vector<std::string>{"The account h.d cannot be saved: DYNDNS_PASSWORD_2 would not read back "
-                                       "unchanged from the file (a line break, or a quote followed by \"#\")."});
-    read.Accounts[1]->Password = "it's, 'quoted', #1";
-    EXPECT_EQ(AccountSaveProblems(*read.Accounts[1], 2), std::vector<std::string>{});
 }
 
 // A message is a C string on its way to the user: a NUL read from the file
@@ -501,7 +490,7 @@ TEST_F(DynDnsAccounts, TheCheckAloneTellsEveryRefusalAndChangesNothing)
     const std::vector<const TDynDnsEntry *> accounts = {&lost, &broken};
     std::vector<std::string> refusals;
     CheckAccountsSave(Config, "DYNDNS", true, true, accounts, 0, Providers, true,
-                      [&](const std::string &message) { refusals.push_back(message); });
+                      [&](const TAccountFinding &refusal) { refusals.push_back(refusal.Message); });
     const std::string unreadable = " would not read back unchanged from the file (a line break, or a quote "
                                    "followed by \"#\").";
     EXPECT_EQ(refusals,

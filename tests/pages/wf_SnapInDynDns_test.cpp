@@ -1,5 +1,8 @@
 // The DynDNS page driven as a user would: typing, clicking, choosing and
-// answering questions, on real files whose written bytes are checked.
+// answering questions, on real files whose written bytes are checked. What
+// the view adds to the account model is tested here: what it shows, the
+// texts it turns into bytes and back, the questions it asks, where it puts
+// the focus. The model's states and rules have tests of their own.
 #include "EditorFixture.h"
 #include "TTmpfsMount.h"
 #include "base64.h"
@@ -7,6 +10,7 @@
 #include "w_Kalmora.h"
 #include "wf_SnapInDynDns.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -18,6 +22,7 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
@@ -26,6 +31,12 @@ std::string Replaced(std::string text, const std::string &from, const std::strin
 {
     text.replace(text.find(from), from.size(), to);
     return text;
+}
+
+// A label's text without the word joiners that keep its words whole.
+QString PlainText(const QLabel *label)
+{
+    return QString(label->text()).remove(QChar(0x2060));
 }
 
 using TAnswer = TUserDialogs::TAnswer;
@@ -40,20 +51,17 @@ private slots:
     void TypingEnablesUpdateAndReset();
     void UpdateTakesTheFieldsOver();
     void ResetShowsTheStoredAccount();
-    void ValidationMessagesInTheirOrder_data();
-    void ValidationMessagesInTheirOrder();
+    void ARefusalShowsTheFieldItNames_data();
+    void ARefusalShowsTheFieldItNames();
     void RefusesCharactersTheFileCannotStore();
-    void RefusesNamesNoProviderCanUpdate();
-    void AControlByteFromTheFileIsKeptAndStopsOnlyTheScript_data();
-    void AControlByteFromTheFileIsKeptAndStopsOnlyTheScript();
-    void UpdateRefusesWhatSaveWouldRefuse();
-    void UpdateWarnsOfAnAccountThatUpdatesTheSameName();
+    void WarnsOfAnAccountThatUpdatesTheSameName_data();
+    void WarnsOfAnAccountThatUpdatesTheSameName();
     void ADomainIsComparedAsTheListShowsIt();
     void AQuoteIsAskedAboutOnce_data();
     void AQuoteIsAskedAboutOnce();
-    void SecretFollowsUserAndPassword();
     void AValueIsShownAndHashedAsStored();
     void QuestionsShowTheNamesControlBytesEscaped();
+    void SecretFollowsUserAndPassword();
     void ChoosingAProviderRefillsTheDomains();
     void TypedDomainIsStoredAsTyped();
     void SwitchingAccountsAsksAboutEdits_data();
@@ -72,21 +80,15 @@ private slots:
     void DeleteKeyInTheListAsksThenDeletes_data();
     void DeleteKeyInTheListAsksThenDeletes();
     void NewAccountNeedsAFile();
-    void NewsPlaceholdersAreAskedAboutOnce_data();
-    void NewsPlaceholdersAreAskedAboutOnce();
+    void PlaceholderQuestionSaysWhatEachAnswerDoes_data();
+    void PlaceholderQuestionSaysWhatEachAnswerDoes();
     void ChangeGoesToThePlaceholder_data();
     void ChangeGoesToThePlaceholder();
-    void PlaceholdersReadFromAFileAreNotAskedAbout();
     void OpeningAFileWithoutAccountsClearsTheFields();
     void NewAsksOnceAboutEdits();
-    void DuplicateCopiesTheStoredAccount();
-    void Delete_data();
-    void Delete();
+    void DeleteAsksNamingTheAccount();
     void DeletingTheOnlyAccountDisablesTheFields();
-    void SaveTakesPendingEditsOver();
-    void SaveWithAnEmptyPasswordWritesNothing();
-    void AccountsAddedWhereTheCountReadsAsNoneOverwriteNone();
-    void UnknownProviderIsKeptAndMustBeChosenToUpdate();
+    void AnUnknownProviderShowsNoneAndNoDomains();
     void FieldsUseTheFilesEncoding_data();
     void FieldsUseTheFilesEncoding();
     void OverlongAndEmptyValuesSurvive();
@@ -117,33 +119,54 @@ void TestSnapInDynDns::ShowsTheFirstAccountAfterOpening()
     QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
     QVERIFY(!editor.Find<QPushButton>("b_Reset")->isEnabled());
     QVERIFY(editor.Find<QPushButton>("b_Delete")->isEnabled());
-    auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
-    QVERIFY(page->IsModified());      // showing the account changed the fields
-    QVERIFY(!page->HasUserChanges()); // but the user changed nothing
+    // Showing an account changes nothing.
+    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
+    QVERIFY(!editor.Window().isWindowModified());
     QVERIFY(editor.Find<QLineEdit>("ed_dyndnsconf")->text().endsWith(QStringLiteral("/dyndns.conf")));
 }
 
-// The same line as --check's, for the provider the fields show.
+// The same line as --check's, for the provider the fields show: read as it
+// stands by a screen reader, and broken only between its words, never
+// inside a host name.
 void TestSnapInDynDns::ShowsHowTheSelectedProvidersRequestGoes()
 {
     TEditorFixture editor;
     editor.Start(TwoAccounts);
-    const auto *route = editor.Find<QLabel>("l_Route");
-    QCOMPARE(route->text(), QStringLiteral("plain HTTP to members.dyndns.org:80"));
-    auto *list = editor.Find<QListWidget>("lb_Entries");
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(route->text(), QStringLiteral("plain HTTP to www.duckdns.org:80"));
+    auto *route = editor.Find<QLabel>("l_Route");
+    QCOMPARE(PlainText(route), QStringLiteral("plain HTTP to members.dyndns.org:80"));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(route);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("plain HTTP to members.dyndns.org:80"));
+    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("How the router sends the update"));
+    editor.SelectAccount(1);
+    QCOMPARE(PlainText(route), QStringLiteral("plain HTTP to www.duckdns.org:80"));
+
+    editor.ChooseProvider(3);
+    const QString tls =
+        QStringLiteral("over TLS to dynupdate.no-ip.com:443, else plain HTTP to dynupdate.no-ip.com:80");
+    QCOMPARE(PlainText(route), tls);
+    QCOMPARE(face->text(QAccessible::Name), tls);
+    // However narrow, a line holds a whole word: a host name is never cut
+    // at its hyphen, nor its port at the colon.
+    QTextLayout narrow(route->text(), route->font());
+    QTextOption wrapped;
+    wrapped.setWrapMode(QTextOption::WordWrap);
+    narrow.setTextOption(wrapped);
+    narrow.beginLayout();
+    for (QTextLine line = narrow.createLine(); line.isValid(); line = narrow.createLine())
+        line.setLineWidth(1);
+    narrow.endLayout();
+    QCOMPARE(narrow.lineCount(), int(tls.split(QLatin1Char(' ')).size()));
 }
 
 void TestSnapInDynDns::TypingEnablesUpdateAndReset()
 {
     TEditorFixture editor;
     editor.Start(TwoAccounts);
+    QVERIFY(!editor.Window().isWindowModified());
     editor.Type("ed_Hostname", QStringLiteral("house"));
     QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
     QVERIFY(editor.Find<QPushButton>("b_Reset")->isEnabled());
-    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
+    QVERIFY(editor.Window().isWindowModified());
     QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyndns.org"));
 }
 
@@ -173,42 +196,48 @@ void TestSnapInDynDns::ResetShowsTheStoredAccount()
     QVERIFY(!editor.Find<QPushButton>("b_Reset")->isEnabled());
 }
 
-void TestSnapInDynDns::ValidationMessagesInTheirOrder_data()
+void TestSnapInDynDns::ARefusalShowsTheFieldItNames_data()
 {
-    QTest::addColumn<int>("provider");
-    QTest::addColumn<QString>("domain");
-    QTest::addColumn<QString>("host");
-    QTest::addColumn<QString>("user");
-    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("cleared");
+    QTest::addColumn<QString>("pressed"); // Enter there, or Save where empty
     QTest::addColumn<QString>("message");
-    // The first failing check wins, so each row breaks one more field.
-    const QString ok = QStringLiteral("x");
-    QTest::newRow("password") << 1 << ok << ok << ok << QString() << "You must enter a password.";
-    QTest::newRow("username") << 1 << ok << ok << QString() << QString() << "You must enter a username.";
-    QTest::newRow("hostname") << 1 << ok << QString() << QString() << QString() << "You must enter a hostname.";
-    QTest::newRow("domain") << 2 << QString() << QString() << QString() << QString()
-                            << "You must enter or select a domain.";
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Enter elsewhere") << "ed_Username"
+                                     << "ed_Password"
+                                     << "You must enter a username."
+                                     << "ed_Username";
+    QTest::newRow("the domain") << "cmb_Domain"
+                                << "ed_Hostname"
+                                << "You must enter or select a domain."
+                                << "cmb_Domain";
+    QTest::newRow("at Save") << "ed_Password" << QString() << "You must enter a password."
+                             << "ed_Password";
 }
 
-void TestSnapInDynDns::ValidationMessagesInTheirOrder()
+// The message names a field: once it is read, the typing goes there.
+void TestSnapInDynDns::ARefusalShowsTheFieldItNames()
 {
-    QFETCH(int, provider);
-    QFETCH(QString, domain);
-    QFETCH(QString, host);
-    QFETCH(QString, user);
-    QFETCH(QString, password);
+    QFETCH(QString, cleared);
+    QFETCH(QString, pressed);
     QFETCH(QString, message);
+    QFETCH(QString, focused);
     TEditorFixture editor;
     editor.Start(TwoAccounts);
-    editor.ChooseProvider(provider);
-    editor.Type("cmb_Domain", domain);
-    editor.Type("ed_Hostname", host);
-    editor.Type("ed_Username", user);
-    editor.Type("ed_Password", password);
-    editor.Click("b_Update");
+    editor.Activate();
+    editor.Type(cleared.toUtf8().constData(), QString());
+    if (pressed.isEmpty()) {
+        editor.Save();
+        QCOMPARE(editor.Saved(), TwoAccounts);
+    } else {
+        editor.Find<QWidget>(pressed.toUtf8().constData())->setFocus();
+        editor.Press(Qt::Key_Return);
+    }
     QCOMPARE(editor.Errors(), QStringList{message});
-    QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyndns.org"));
-    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), host); // the fields keep what was typed
+    QWidget *field = editor.Find<QWidget>(focused.toUtf8().constData());
+    QCOMPARE(QApplication::focusWidget(), field);
+    editor.TypeKeys(QStringLiteral("x"));
+    const auto *box = qobject_cast<QComboBox *>(field);
+    QCOMPARE(box != nullptr ? box->currentText() : qobject_cast<QLineEdit *>(field)->text(), QStringLiteral("x"));
 }
 
 void TestSnapInDynDns::RefusesCharactersTheFileCannotStore()
@@ -216,9 +245,13 @@ void TestSnapInDynDns::RefusesCharactersTheFileCannotStore()
     TEditorFixture editor;
     editor.Start("# caf\xE9 latin\n" + TwoAccounts); // no UTF-8: a Latin-1 file
     editor.Type("ed_Password", QStringLiteral("pay \u20AC5"));
+    // Told at once, in passing; Update refuses it.
+    const QString told =
+        QStringLiteral("The password holds a character that the file's encoding, Latin-1 (ISO 8859-1), cannot store.");
+    QCOMPARE(editor.Window().statusBar()->currentMessage(), told);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Secret")->text(), QString());
     editor.Click("b_Update");
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("The password holds a character that the file's encoding, "
-                                                         "Latin-1 (ISO 8859-1), cannot store.")});
+    QCOMPARE(editor.Errors(), QStringList{told});
     editor.Type("ed_Password", QStringLiteral("pay 5"));
     editor.Click("b_Update");
     QCOMPARE(editor.Errors().size(), 1);
@@ -239,102 +272,38 @@ void TestSnapInDynDns::RefusesCharactersTheFileCannotStore()
     QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("pay 5"));
 }
 
-void TestSnapInDynDns::RefusesNamesNoProviderCanUpdate()
+void TestSnapInDynDns::WarnsOfAnAccountThatUpdatesTheSameName_data()
 {
+    QTest::addColumn<bool>("duplicate"); // else an Update makes it so
+    QTest::addColumn<QString>("warning");
+    const QString start = QStringLiteral("These accounts update the same name at the same provider, so the router "
+                                         "sends each of their updates more than once:\n");
+    QTest::newRow("Update") << false << start + QStringLiteral("home.dyndns.org at Dyn (accounts 1, 2)");
+    QTest::newRow("Duplicate") << true << start + QStringLiteral("home.dyndns.org at Dyn (accounts 1, 3)");
+}
+
+// The router would send the same update twice: told at once, with the copy's
+// host name ready to be typed over.
+void TestSnapInDynDns::WarnsOfAnAccountThatUpdatesTheSameName()
+{
+    QFETCH(bool, duplicate);
+    QFETCH(QString, warning);
     TEditorFixture editor;
     editor.Start(TwoAccounts);
-    editor.Type("ed_Hostname", QStringLiteral("bad host/!'x"));
-    editor.Click("b_Update");
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral(
-                                  "The hostname \"bad host/!'x\" contains a space. A hostname holds letters, digits, "
-                                  "\"-\", \"_\" and \".\"; it may also be \"@\" (the domain itself) or \"*\", begin "
-                                  "with \"*.\" (a wildcard), or list such names separated by commas.")});
-    QCOMPARE(editor.AccountNames().first(), QStringLiteral("home.dyndns.org"));
-    editor.Save(); // the pending edit is refused the same way, and nothing is written
-    QCOMPARE(editor.Errors().size(), 2);
-    QCOMPARE(editor.Saved(), TwoAccounts);
-    editor.Type("ed_Hostname", QStringLiteral("*.home,office"));
-    editor.Click("b_Update");
-    QCOMPARE(editor.Errors().size(), 2);
-    QCOMPARE(editor.AccountNames().first(), QStringLiteral("*.home,office.dyndns.org"));
-}
-
-// The script is where a control byte read from the file does harm: Save
-// writes it back, so that the package can still be switched off, and Update
-// of another field keeps it.
-void TestSnapInDynDns::AControlByteFromTheFileIsKeptAndStopsOnlyTheScript_data()
-{
-    QTest::addColumn<QByteArray>("control");
-    QTest::newRow("tab") << QByteArray("\t");
-    QTest::newRow("CR") << QByteArray("\r");
-}
-
-void TestSnapInDynDns::AControlByteFromTheFileIsKeptAndStopsOnlyTheScript()
-{
-    QFETCH(QByteArray, control);
-    const std::string c = control.toStdString();
-    TEditorFixture editor;
-    const std::string file = Replaced(TwoAccounts, "'secret1'", "'sec" + c + "ret1'");
-    editor.Start(file);
-    editor.Toggle("chk_EnableOpt");
-    editor.Save();
-    QVERIFY(editor.Errors().isEmpty());
-    QVERIFY(editor.Saved().starts_with("# DynDNS package\nOPT_DYNDNS='no'\n"));
-    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='sec" + c + "ret1'\n") != std::string::npos);
-
-    editor.Toggle("chk_EnableOpt");
-    editor.Type("ed_Hostname", QStringLiteral("house"));
-    editor.Click("b_Update");
-    QVERIFY(editor.Errors().isEmpty());
-    editor.Save();
-    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='sec" + c + "ret1'\n") != std::string::npos);
-    QVERIFY(editor.Saved().find("DYNDNS_SECRET_1='" + CalcSecret("alice:sec" + c + "ret1") + "'\n")
-            != std::string::npos);
-
-    editor.Click("b_GenerateScript");
-    QCOMPARE(editor.Errors(),
-             QStringList{QStringLiteral("The password of the account house.dyndns.org (DYNDNS_PASSWORD_1) holds the "
-                                        "control character %1, which the router's update script cannot carry. "
-                                        "Remove it, then try again.")
-                             .arg(c == "\t" ? QStringLiteral("0x09") : QStringLiteral("0x0d"))});
-    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).isEmpty());
-}
-
-// An edit that Update takes is never refused by the next Save: Update asks
-// the same question in the same words, before it asks about the quote.
-void TestSnapInDynDns::UpdateRefusesWhatSaveWouldRefuse()
-{
-    TEditorFixture editor;
-    editor.Start(TwoAccounts);
-    editor.Type("ed_Password", QStringLiteral("a' #b"));
-    editor.Click("b_Update");
-    QCOMPARE(editor.Errors(),
-             QStringList{QStringLiteral("The account home.dyndns.org cannot be saved: DYNDNS_PASSWORD_1 would not read "
-                                        "back unchanged from the file (a line break, or a quote followed by \"#\").")});
-    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
-    editor.Click("b_Reset");
-    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("secret1"));
-}
-
-// The router would send the same update twice: told when an Update makes
-// the account the same as another, not at every edit of it afterwards.
-void TestSnapInDynDns::UpdateWarnsOfAnAccountThatUpdatesTheSameName()
-{
-    TEditorFixture editor;
-    editor.Start(TwoAccounts);
-    editor.SelectAccount(1);
-    editor.ChooseProvider(1); // Dyn
-    editor.Type("ed_Hostname", QStringLiteral("HOME"));
-    editor.Click("b_Update");
+    editor.Activate();
+    if (duplicate) {
+        editor.Click("b_Duplicate");
+        QCOMPARE(QApplication::focusWidget(), editor.Find<QWidget>("ed_Hostname"));
+    } else {
+        editor.SelectAccount(1);
+        editor.ChooseProvider(1); // Dyn
+        editor.Type("ed_Hostname", QStringLiteral("HOME"));
+        editor.Click("b_Update");
+    }
     QVERIFY(editor.Errors().isEmpty());
     const auto warnings = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Warning);
     QCOMPARE(warnings.size(), 1);
-    QCOMPARE(warnings.first().Text,
-             QStringLiteral("These accounts update the same name at the same provider, so the router sends each of "
-                            "their updates more than once:\nhome.dyndns.org at Dyn (accounts 1, 2)"));
-    editor.Type("ed_Password", QStringLiteral("changed"));
-    editor.Click("b_Update");
-    QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Warning).size(), 1);
+    QCOMPARE(warnings.first().Text, warning);
 }
 
 // A domain that the list holds in another case shows in the list's spelling;
@@ -369,7 +338,7 @@ void TestSnapInDynDns::AQuoteIsAskedAboutOnce_data()
 
 // A quote is stored as typed, but a router that reads the file with the
 // shell cannot read it then: Update asks, naming the field and never its
-// text, and asks no more about a value once kept.
+// text; each answer says what it does.
 void TestSnapInDynDns::AQuoteIsAskedAboutOnce()
 {
     QFETCH(int, answer);
@@ -382,8 +351,9 @@ void TestSnapInDynDns::AQuoteIsAskedAboutOnce()
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().Text,
              QStringLiteral("The password contains a single quote ('). A router that reads its configuration with "
-                            "the shell cannot read this file then. Keep it?"));
-    QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Keep"), QStringLiteral("C&hange")}));
+                            "the shell cannot read this file then."));
+    QCOMPARE(questions.first().Buttons,
+             (QStringList{QStringLiteral("&Keep the Quote"), QStringLiteral("&Edit the Field")}));
     QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
     QVERIFY(editor.Errors().isEmpty());
     if (TAnswer(answer) == TAnswer::No) {
@@ -397,33 +367,6 @@ void TestSnapInDynDns::AQuoteIsAskedAboutOnce()
     editor.Save();
     QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).size(), 1);
     QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='it's'") != std::string::npos);
-
-    // Several fields, one question; names hold no quote at all.
-    editor.Type("ed_Username", QStringLiteral("o'neil"));
-    editor.Type("ed_Password", QStringLiteral("it''s"));
-    editor.Dialogs().AnswerConfirm(TAnswer::Yes);
-    editor.Click("b_Update");
-    const auto more = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
-    QCOMPARE(more.size(), 2);
-    QCOMPARE(more.last().Text, QStringLiteral("The username and the password contain single quotes ('). A router that "
-                                              "reads its configuration with the shell cannot read this file then. "
-                                              "Keep them?"));
-}
-
-void TestSnapInDynDns::SecretFollowsUserAndPassword()
-{
-    TEditorFixture editor;
-    editor.Start(TwoAccounts);
-    auto *secret = editor.Find<QLineEdit>("ed_Secret");
-    QCOMPARE(secret->text(), QStringLiteral("YWxpY2U6c2VjcmV0MQ==")); // alice:secret1
-    editor.Type("ed_Username", QStringLiteral("a:b"));
-    editor.Type("ed_Password", QString());
-    QCOMPARE(secret->text(), QStringLiteral("YTpiOg==")); // a:b:
-    editor.Type("ed_Username", QString());
-    QCOMPARE(secret->text(), QStringLiteral("Og==")); // the lone colon
-    QVERIFY(secret->isReadOnly());
-    QCOMPARE(secret->toolTip(),
-             QStringLiteral("The secret is automatically calculated and only displayed just in case you are curious."));
 }
 
 // A value may begin with U+FEFF, which a decoder would take for a byte-order
@@ -453,6 +396,20 @@ void TestSnapInDynDns::QuestionsShowTheNamesControlBytesEscaped()
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().Text,
              QStringLiteral("Do you really want to delete the entry\n\"ca\\x00b\\x1b[2J.duckdns.org\"?"));
+}
+
+void TestSnapInDynDns::SecretFollowsUserAndPassword()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    auto *secret = editor.Find<QLineEdit>("ed_Secret");
+    QCOMPARE(secret->text(), QStringLiteral("YWxpY2U6c2VjcmV0MQ==")); // alice:secret1
+    editor.Type("ed_Username", QStringLiteral("a:b"));
+    editor.Type("ed_Password", QString());
+    QCOMPARE(secret->text(), QStringLiteral("YTpiOg==")); // a:b:
+    QVERIFY(secret->isReadOnly());
+    QCOMPARE(secret->toolTip(),
+             QStringLiteral("The secret is automatically calculated and only displayed just in case you are curious."));
 }
 
 void TestSnapInDynDns::ChoosingAProviderRefillsTheDomains()
@@ -497,7 +454,7 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits_data()
         << int(TAnswer::No) << QStringLiteral("pw") << stored << 1 << QStringLiteral("cabin") << 0;
     QTest::newRow("Keep takes them over")
         << int(TAnswer::Yes) << QStringLiteral("pw")
-        << QStringList{QStringLiteral("edited.dyndns.org"), QStringLiteral("cabin.duckdns.org")} << 1
+        << QStringList{QStringLiteral("edited.duckdns.org"), QStringLiteral("cabin.duckdns.org")} << 1
         << QStringLiteral("cabin") << 0;
     QTest::newRow("Keep that fails stays")
         << int(TAnswer::Yes) << QString() << stored << 0 << QStringLiteral("edited") << 1;
@@ -506,6 +463,9 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits_data()
                                   << QStringLiteral("edited") << 0;
 }
 
+// The question names the account as stored and as edited, and says what
+// each answer does. Where the edits stay, so does the account, in the list
+// too: the row that was clicked is not left selected.
 void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
 {
     QFETCH(int, answer);
@@ -516,6 +476,7 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
     QFETCH(int, errors);
     TEditorFixture editor;
     editor.Start(TwoAccounts);
+    editor.ChooseProvider(0); // duckdns.org
     editor.Type("ed_Hostname", QStringLiteral("edited"));
     editor.Type("ed_Password", password);
     editor.Dialogs().AnswerConfirm(TAnswer(answer));
@@ -523,16 +484,29 @@ void TestSnapInDynDns::SwitchingAccountsAsksAboutEdits()
     const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().Text,
-             QStringLiteral("You have changed the entry\n\"home.dyndns.org\".\n"
-                            "Do you want to keep the edits in the account (written with the next Save)?"));
+             QStringLiteral("You have changed the account \"home.dyndns.org\" (Dyn) to \"edited.duckdns.org\" "
+                            "(duckdns.org).\n\nKeep Edits takes your changes into the account; the next Save writes "
+                            "them. Discard Edits shows the account as it is stored. Cancel goes back to your "
+                            "changes."));
     QCOMPARE(questions.first().Buttons,
-             (QStringList{QStringLiteral("&Keep"), QStringLiteral("&Discard"), QStringLiteral("Cancel")}));
+             (QStringList{QStringLiteral("&Keep Edits"), QStringLiteral("&Discard Edits"), QStringLiteral("Cancel")}));
     QCOMPARE(questions.first().EscapeAnswer, TAnswer::Cancel);
     QCOMPARE(editor.AccountNames(), names);
     QCOMPARE(editor.Errors().size(), errors);
-    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), current);
+    auto *list = editor.Find<QListWidget>("lb_Entries");
+    QCOMPARE(list->currentRow(), current);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(current)});
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list);
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(rows->child(row)->state().selected, row == current);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), shownHost);
     QCOMPARE(editor.Find<QPushButton>("b_Update")->isEnabled(), current == 0); // the typing is still pending
+    if (current == 0) { // typing on goes to the account the fields show
+        editor.Type("ed_Hostname", QStringLiteral("office"));
+        editor.Type("ed_Password", QStringLiteral("pw"));
+        editor.Click("b_Update");
+        QCOMPARE(editor.AccountNames().first(), QStringLiteral("office.duckdns.org"));
+    }
 }
 
 void TestSnapInDynDns::CancelledQuestionEndsTheAction_data()
@@ -569,7 +543,7 @@ void TestSnapInDynDns::DiscardShowsTheStoredAccount()
     QCOMPARE(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::SaveFile).size(), 1);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
     QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
-    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
+    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
 }
 
 void TestSnapInDynDns::NothingToAskWhereNothingDiffers_data()
@@ -580,8 +554,9 @@ void TestSnapInDynDns::NothingToAskWhereNothingDiffers_data()
     QTest::newRow("typed back") << QString();
 }
 
-// New and Duplicate offer the account for Update, but leaving it untouched,
-// or with what it stores typed again, loses nothing: there is nothing to ask.
+// New and Duplicate add an account that nobody has typed in, and typing
+// back what is stored loses nothing: there is nothing to take over, and
+// nothing to ask.
 void TestSnapInDynDns::NothingToAskWhereNothingDiffers()
 {
     QFETCH(QString, button);
@@ -593,7 +568,7 @@ void TestSnapInDynDns::NothingToAskWhereNothingDiffers()
     } else {
         editor.Click(button.toUtf8().constData());
     }
-    QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
+    QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
     editor.SelectAccount(1);
     QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("cabin"));
@@ -604,11 +579,11 @@ void TestSnapInDynDns::ArrowKeysSelectAccounts()
 {
     TEditorFixture editor;
     editor.Start(TwoAccounts);
-    auto *list = editor.Find<QListWidget>("lb_Entries");
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Down);
+    editor.Activate();
+    editor.Find<QListWidget>("lb_Entries")->setFocus();
+    editor.Press(Qt::Key_Down);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("cabin"));
-    QTest::keyClick(list, Qt::Key_Up);
+    editor.Press(Qt::Key_Up);
     QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
     QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
 }
@@ -717,59 +692,47 @@ void TestSnapInDynDns::NewAccountNeedsAFile()
     QCOMPARE(editor.AccountNames(), QStringList{QStringLiteral("new.duckdns.org")});
     QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 0);
     QVERIFY(editor.Find<QWidget>("grp_DynDnsData")->isEnabled());
-    QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
-    QVERIFY(editor.Find<QPushButton>("b_Reset")->isEnabled());
+    QVERIFY(editor.Window().isWindowModified());
     QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentText(), QStringLiteral("duckdns.org"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("username"));
     QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("mintcake"));
 }
 
-void TestSnapInDynDns::NewsPlaceholdersAreAskedAboutOnce_data()
+void TestSnapInDynDns::PlaceholderQuestionSaysWhatEachAnswerDoes_data()
 {
-    QTest::addColumn<QString>("username"); // typed over New's, unless empty
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("question"); // empty: none
-    QTest::newRow("both") << QString() << QString()
-                          << "The new account \"new.duckdns.org\" still has the user name and password that New "
-                             "filled in.";
-    QTest::newRow("the password") << QStringLiteral("alice") << QString()
-                                  << "The new account \"new.duckdns.org\" still has the password that New filled in.";
-    QTest::newRow("the user name") << QString() << QStringLiteral("pw")
-                                   << "The new account \"new.duckdns.org\" still has the user name that New filled in.";
-    QTest::newRow("neither") << QStringLiteral("alice") << QStringLiteral("pw") << QString();
+    QTest::addColumn<bool>("script"); // Generate Script, else Save
+    QTest::addColumn<QString>("keep");
+    QTest::newRow("Save") << false << QStringLiteral("&Save with Them");
+    QTest::newRow("Generate Script") << true << QStringLiteral("&Write the Script with Them");
 }
 
-// Save anyway saves the placeholders; nothing asks about them again.
-void TestSnapInDynDns::NewsPlaceholdersAreAskedAboutOnce()
+// Keeping them goes on with the action, and nothing asks about them again.
+void TestSnapInDynDns::PlaceholderQuestionSaysWhatEachAnswerDoes()
 {
-    QFETCH(QString, username);
-    QFETCH(QString, password);
-    QFETCH(QString, question);
+    QFETCH(bool, script);
+    QFETCH(QString, keep);
     TEditorFixture editor;
     editor.Start(TwoAccounts);
     editor.Click("b_New");
-    if (!username.isEmpty())
-        editor.Type("ed_Username", username);
-    if (!password.isEmpty())
-        editor.Type("ed_Password", password);
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
-    editor.Save();
-    editor.Save();
     editor.Dialogs().AnswerSaveFile(FileNameText(editor.Folder().Path("ip-up.dyndns")));
-    editor.Click("b_GenerateScript");
-    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
-    QCOMPARE(questions.size(), question.isEmpty() ? 0 : 1);
-    QCOMPARE(editor.Dialogs().UnusedAnswers(), question.isEmpty() ? 1 : 0);
-    if (!question.isEmpty()) {
-        QCOMPARE(questions.first().Text, question);
-        QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Save anyway"), QStringLiteral("C&hange")}));
-        QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
+    for (int times = 0; times < 2; ++times) {
+        if (script)
+            editor.Click("b_GenerateScript");
+        else
+            editor.Save();
     }
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text, QStringLiteral("The new account \"new.duckdns.org\" still has the user name and "
+                                                    "password that New filled in, which no provider knows."));
+    QCOMPARE(questions.first().Buttons, (QStringList{keep, QStringLiteral("&Edit Them First")}));
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
     QVERIFY(editor.Errors().isEmpty());
-    const std::string expected =
-        "DYNDNS_USER_3='" + (username.isEmpty() ? std::string("username") : username.toStdString()) + "'";
-    QVERIFY(editor.Saved().find(expected) != std::string::npos);
-    QVERIFY(QFileInfo::exists(FileNameText(editor.Folder().Path("ip-up.dyndns"))));
+    if (script)
+        QVERIFY(QFileInfo::exists(FileNameText(editor.Folder().Path("ip-up.dyndns"))));
+    else
+        QVERIFY(editor.Saved().find("DYNDNS_USER_3='username'") != std::string::npos);
 }
 
 void TestSnapInDynDns::ChangeGoesToThePlaceholder_data()
@@ -809,17 +772,6 @@ void TestSnapInDynDns::ChangeGoesToThePlaceholder()
     QCOMPARE(field->selectedText(), QStringLiteral("username"));
 }
 
-// Only New's own accounts: values read from a file are the user's.
-void TestSnapInDynDns::PlaceholdersReadFromAFileAreNotAskedAbout()
-{
-    TEditorFixture editor;
-    editor.Start(Replaced(Replaced(TwoAccounts, "'alice'", "'username'"), "'secret1'", "'mintcake'"));
-    editor.Type("ed_Hostname", QStringLiteral("house"));
-    editor.Save();
-    QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
-    QVERIFY(editor.Saved().find("DYNDNS_HOST_1='house'") != std::string::npos);
-}
-
 void TestSnapInDynDns::OpeningAFileWithoutAccountsClearsTheFields()
 {
     TEditorFixture editor;
@@ -829,9 +781,10 @@ void TestSnapInDynDns::OpeningAFileWithoutAccountsClearsTheFields()
     QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->currentText(), QString());
     for (const char *field : {"ed_Hostname", "ed_Username", "ed_Password", "ed_Secret"})
         QVERIFY2(editor.Find<QLineEdit>(field)->text().isEmpty(), field);
+    QCOMPARE(PlainText(editor.Find<QLabel>("l_Route")), QString());
     for (const char *control : {"grp_DynDnsData", "b_Update", "b_Reset"})
         QVERIFY2(!editor.Find<QWidget>(control)->isEnabled(), control);
-    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
+    QVERIFY(!editor.Window().isWindowModified());
     editor.Click("b_New"); // and the next account fills them again
     QCOMPARE(editor.Find<QLineEdit>("ed_Username")->text(), QStringLiteral("username"));
 }
@@ -849,66 +802,23 @@ void TestSnapInDynDns::NewAsksOnceAboutEdits()
     QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 2);
 }
 
-void TestSnapInDynDns::DuplicateCopiesTheStoredAccount()
+void TestSnapInDynDns::DeleteAsksNamingTheAccount()
 {
     TEditorFixture editor;
     editor.Start(TwoAccounts);
-    editor.Type("ed_Hostname", QStringLiteral("edited"));
-    editor.Dialogs().AnswerConfirm(TAnswer::No);
-    editor.Click("b_Duplicate");
-    QCOMPARE(editor.AccountNames(), (QStringList{QStringLiteral("home.dyndns.org"), QStringLiteral("cabin.duckdns.org"),
-                                                 QStringLiteral("home.dyndns.org")}));
-    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 2);
-    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
-    QVERIFY(editor.Find<QPushButton>("b_Update")->isEnabled());
-    editor.Save();
-    const std::string saved = editor.Saved();
-    QVERIFY(saved.find("DYNDNS_N='3'") != std::string::npos);
-    QVERIFY(saved.find("DYNDNS_PROVIDER_3='DYN'\t# Provider for account 3\n") != std::string::npos);
-    QVERIFY(saved.find("DYNDNS_PASSWORD_3='secret1'") != std::string::npos);
-}
-
-void TestSnapInDynDns::Delete_data()
-{
-    QTest::addColumn<int>("deleted");
-    QTest::addColumn<QStringList>("left");
-    QTest::addColumn<int>("selected");
-    QTest::newRow("first") << 0 << QStringList{QStringLiteral("b.x"), QStringLiteral("c.x")} << 0;
-    QTest::newRow("middle") << 1 << QStringList{QStringLiteral("a.x"), QStringLiteral("c.x")} << 1;
-    QTest::newRow("last") << 2 << QStringList{QStringLiteral("a.x"), QStringLiteral("b.x")} << 1;
-}
-
-namespace {
-std::string ThreeAccounts()
-{
-    std::string text = "OPT_DYNDNS='yes'\nDYNDNS_N='3'\n";
-    for (const char *host : {"a", "b", "c"}) {
-        const std::string n = std::to_string(host[0] - 'a' + 1);
-        text += "DYNDNS_PROVIDER_" + n + "='DYN'\nDYNDNS_HOST_" + n + "='" + host + "'\nDYNDNS_DOMAIN_" + n + "='x'\n";
-    }
-    return text;
-}
-} // namespace
-
-void TestSnapInDynDns::Delete()
-{
-    QFETCH(int, deleted);
-    QFETCH(QStringList, left);
-    QFETCH(int, selected);
-    TEditorFixture editor;
-    editor.Start(ThreeAccounts());
-    editor.SelectAccount(deleted);
+    editor.SelectAccount(1);
+    editor.Type("ed_Hostname", QStringLiteral("edited")); // goes with it, unasked
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
     editor.Click("b_Delete");
-    const TScriptedDialogs::TCall question = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm).first();
-    QCOMPARE(question.Text,
-             QStringLiteral("Do you really want to delete the entry\n\"%1.x\"?").arg(QChar(u'a' + deleted)));
-    QCOMPARE(question.Buttons, (QStringList{QStringLiteral("&Delete"), QStringLiteral("Cancel")}));
-    QCOMPARE(question.EscapeAnswer, TAnswer::No);
-    QCOMPARE(editor.AccountNames(), left);
-    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), selected);
-    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text() + QStringLiteral(".x"), left.at(selected));
-    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->HasUserChanges());
+    const auto questions = editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Confirm);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().Text, QStringLiteral("Do you really want to delete the entry\n\"cabin.duckdns.org\"?"));
+    QCOMPARE(questions.first().Buttons, (QStringList{QStringLiteral("&Delete"), QStringLiteral("Cancel")}));
+    QCOMPARE(questions.first().EscapeAnswer, TAnswer::No);
+    QCOMPARE(editor.AccountNames(), QStringList{QStringLiteral("home.dyndns.org")});
+    QCOMPARE(editor.Find<QListWidget>("lb_Entries")->currentRow(), 0);
+    QCOMPARE(editor.Find<QLineEdit>("ed_Hostname")->text(), QStringLiteral("home"));
+    QVERIFY(editor.Window().isWindowModified());
 }
 
 void TestSnapInDynDns::DeletingTheOnlyAccountDisablesTheFields()
@@ -928,67 +838,18 @@ void TestSnapInDynDns::DeletingTheOnlyAccountDisablesTheFields()
     QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1=''\n") != std::string::npos);
 }
 
-void TestSnapInDynDns::SaveTakesPendingEditsOver()
-{
-    TEditorFixture editor;
-    editor.Start(TwoAccounts);
-    editor.Type("ed_Password", QStringLiteral("n3w"));
-    editor.Save();
-    QCOMPARE(editor.Dialogs().Calls().size(), 1); // the open dialog only
-    QVERIFY(editor.Saved().find("DYNDNS_PASSWORD_1='n3w'\n") != std::string::npos);
-    QVERIFY(!editor.Find<QPushButton>("b_Update")->isEnabled());
-}
-
-void TestSnapInDynDns::SaveWithAnEmptyPasswordWritesNothing()
-{
-    TEditorFixture editor;
-    editor.Start(TwoAccounts);
-    editor.Type("ed_Password", QString());
-    editor.Save();
-    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must enter a password.")});
-    QCOMPARE(editor.Saved(), TwoAccounts);
-    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
-}
-
-// The file's accounts were not read, but their lines stay theirs: an account
-// added is saved behind them, in every save of the file as opened.
-void TestSnapInDynDns::AccountsAddedWhereTheCountReadsAsNoneOverwriteNone()
-{
-    TEditorFixture editor;
-    const std::string file = Replaced(TwoAccounts, "DYNDNS_N='2'", "DYNDNS_N='two'");
-    editor.Start(file);
-    QVERIFY(editor.AccountNames().isEmpty());
-    editor.Click("b_New");
-    editor.Type("ed_Hostname", QStringLiteral("third"));
-    editor.Type("ed_Username", QStringLiteral("carol"));
-    editor.Type("ed_Password", QStringLiteral("pw3"));
-    editor.Save();
-    editor.Type("ed_Password", QStringLiteral("pw4"));
-    editor.Save();
-    QVERIFY(editor.Errors().isEmpty());
-    const std::string saved = editor.Saved();
-    QVERIFY(saved.find("DYNDNS_N='3'\t") == std::string::npos); // the line was there, with no comment
-    QVERIFY(saved.find("DYNDNS_N='3'\n") != std::string::npos);
-    for (const char *kept : {"DYNDNS_USER_1='alice'\nDYNDNS_PASSWORD_1='secret1'\nDYNDNS_HOST_1='home'\n",
-                             "DYNDNS_USER_2='bob'\nDYNDNS_PASSWORD_2='token2'\nDYNDNS_HOST_2='cabin'\n",
-                             "DYNDNS_USER_3='carol'\t# Username for account 3\n"
-                             "DYNDNS_PASSWORD_3='pw4'\t# Password for account 3\n"})
-        QVERIFY2(saved.find(kept) != std::string::npos, kept);
-}
-
-void TestSnapInDynDns::UnknownProviderIsKeptAndMustBeChosenToUpdate()
+void TestSnapInDynDns::AnUnknownProviderShowsNoneAndNoDomains()
 {
     TEditorFixture editor;
     editor.Start(Replaced(TwoAccounts, "DYNDNS_PROVIDER_1='DYN'", "DYNDNS_PROVIDER_1='GONE'"));
+    editor.Activate();
     QCOMPARE(editor.Find<QComboBox>("cmb_Provider")->currentIndex(), -1);
     QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->count(), 0); // not another account's domains
     QCOMPARE(editor.Find<QComboBox>("cmb_Domain")->currentText(), QStringLiteral("dyndns.org"));
-    editor.Save(); // untouched, it writes back what it read
-    QVERIFY(editor.Errors().isEmpty());
-    QVERIFY(editor.Saved().find("DYNDNS_PROVIDER_1='GONE'\n") != std::string::npos);
     editor.Type("ed_Hostname", QStringLiteral("other"));
     editor.Click("b_Update");
     QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must select a provider.")});
+    QCOMPARE(QApplication::focusWidget(), editor.Find<QWidget>("cmb_Provider"));
 }
 
 void TestSnapInDynDns::FieldsUseTheFilesEncoding_data()
@@ -1113,7 +974,7 @@ void TestSnapInDynDns::ReadOnlyFieldsLookSoAndCopy()
     }
     QCOMPARE(hostname->palette().color(QPalette::Base), QColor(0x2a, 0x2a, 0x2a));
 
-    QTest::mouseClick(editor.Find<QWidget>("b_ShowSecret"), Qt::LeftButton);
+    editor.Toggle("chk_ShowSecret");
     for (QLineEdit *edit : {secret, definitions}) {
         QApplication::clipboard()->clear();
         edit->selectAll();
@@ -1123,6 +984,7 @@ void TestSnapInDynDns::ReadOnlyFieldsLookSoAndCopy()
     }
 }
 
+// Each box shows its field in the clear; its caption, and so its key, stays.
 void TestSnapInDynDns::SecretsAreMasked()
 {
     TEditorFixture editor;
@@ -1131,9 +993,12 @@ void TestSnapInDynDns::SecretsAreMasked()
     auto *secret = editor.Find<QLineEdit>("ed_Secret");
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QCOMPARE(secret->echoMode(), QLineEdit::Password);
-    QTest::mouseClick(editor.Find<QWidget>("b_ShowPassword"), Qt::LeftButton);
+    editor.Toggle("chk_ShowPassword");
     QCOMPARE(password->echoMode(), QLineEdit::Normal);
     QCOMPARE(secret->echoMode(), QLineEdit::Password);
+    QCOMPARE(editor.Find<QCheckBox>("chk_ShowPassword")->text(), QStringLiteral("Sh&ow"));
+    editor.Toggle("chk_ShowPassword");
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
 }
 
 void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()

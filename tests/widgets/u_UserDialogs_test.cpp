@@ -102,7 +102,7 @@ void TestUserDialogs::QuestionsHaveNoDefaultButton_data()
 void TestUserDialogs::QuestionsHaveNoDefaultButton()
 {
     QFETCH(TUserDialogs::TQuestion, question);
-    bool stayedOpenOnEnter = false;
+    bool noDefault = false;
     QString title;
     QStringList captions;
     QString focused;
@@ -114,12 +114,12 @@ void TestUserDialogs::QuestionsHaveNoDefaultButton()
             if (ButtonOf(box, choice.Caption) != nullptr)
                 captions << choice.Caption;
         }
-        QTest::keyClick(&box, Qt::Key_Return);
-        stayedOpenOnEnter = box.isVisible() && box.defaultButton() == nullptr;
-        QTest::keyClick(&box, Qt::Key_Escape);
+        noDefault = box.defaultButton() == nullptr;
+        // Enter presses the focused button, the safe answer's.
+        QTest::keyClick(box.focusWidget(), Qt::Key_Return);
     });
     const TAnswer answer = TQtUserDialogs().Confirm(nullptr, question);
-    QVERIFY(stayedOpenOnEnter);
+    QVERIFY(noDefault);
     QCOMPARE(answer, question.EscapeAnswer);
     QCOMPARE(title, QStringLiteral("Confirm"));
     QCOMPARE(captions.size(), question.Choices.size()); // every button, and only those

@@ -7,7 +7,6 @@
 #include "u_UserDialogs.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -15,7 +14,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSvgRenderer>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -135,10 +133,11 @@ Tf_About::Tf_About(QWidget *owner)
 std::unique_ptr<Tf_About> Tf_About::CreateSplash()
 {
     auto splash = std::make_unique<Tf_About>();
-    splash->setWindowFlag(Qt::WindowStaysOnTopHint);
+    // A splash is no window to move, close or lower: the desktop gives it no frame.
+    splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     splash->b_Close->hide();
     splash->b_License->hide();
-    // Any key ends the splash, so nothing in it waits for the keyboard.
+    // A click or a key ends the splash, so nothing in it waits for the keyboard.
     for (TClickableLabel *link : {splash->im_Norrik, splash->l_AuthorLink, splash->im_Brimwell})
         link->setFocusPolicy(Qt::NoFocus);
     return splash;
@@ -270,48 +269,4 @@ void Tf_About::b_LicenseClick()
                                                .arg(Text(AppInfo::Version), Text(AppInfo::CopyrightLine))
                                            + QStringLiteral("\n\n") + LicenceText());
     });
-}
-
-namespace {
-// Ends the wait at the first press of a mouse button or a key in the splash,
-// as a user who clicks a splash wants it gone. The press does nothing else:
-// the sponsor's logo fills most of the splash, and a click meant to end the
-// wait would otherwise open a browser.
-class TSplashWaitBreaker : public QObject {
-public:
-    TSplashWaitBreaker(const QWidget &splash, QEventLoop &wait) : FSplash(splash), FWait(wait)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress)
-            return false;
-        const auto *widget = qobject_cast<const QWidget *>(watched);
-        if (widget == nullptr || widget->window() != &FSplash)
-            return false;
-        FWait.quit();
-        return true;
-    }
-
-private:
-    const QWidget &FSplash;
-    QEventLoop &FWait;
-};
-} // namespace
-
-void ShowSplash(std::chrono::milliseconds wait)
-{
-    const std::unique_ptr<Tf_About> splash = Tf_About::CreateSplash();
-    splash->show();
-    // Once, so that the splash is painted before the wait begins.
-    QCoreApplication::processEvents();
-    QEventLoop loop;
-    // Precise, because a coarse timer may end the wait up to 5 % early.
-    QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    const TSplashWaitBreaker breaker(*splash, loop);
-    loop.exec();
-    splash->hide();
 }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-#include <chrono>
 #include <memory>
 
 class QLabel;
@@ -10,14 +9,16 @@ class QPushButton;
 class TClickableLabel;
 
 // The About form. As a dialog it has the main window as owner and is shown
-// modally; at start-up the same form, built by CreateSplash, is the splash.
+// modally; at start-up the same form, built by CreateSplash, is the splash
+// (TSplash).
 class Tf_About : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_About(QWidget *owner = nullptr);
 
-    // The form as the splash: no owner, above other windows, without its
-    // buttons. It is not shown yet; the caller owns it.
+    // The form as the splash: an undecorated splash window without owner,
+    // above other windows, without its buttons. It is not shown yet; the
+    // caller owns it.
     static std::unique_ptr<Tf_About> CreateSplash();
 
 protected:
@@ -44,10 +45,3 @@ private:
     QPushButton *b_Close = nullptr;
     QPushButton *b_License = nullptr;
 };
-
-// The start-up wait: shows the splash, keeps processing window messages for
-// the given time (the program always waits five seconds; tests wait less),
-// then hides and frees it. The wait sleeps in the event loop between
-// messages; a click on the splash or a key ends it at once, while closing the
-// splash hides it but does not end the wait.
-void ShowSplash(std::chrono::milliseconds wait = std::chrono::milliseconds(5000));

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -29,8 +30,9 @@
 namespace {
 constexpr QSize ClassicSize(585, 472);
 // A window's frame is not known until the desktop has framed it; Qt's own
-// dialogs allow this much for it until then.
-constexpr QSize FrameAllowance(10, 40);
+// dialogs allow this much for it until then, most of it the title bar,
+// which a larger font makes taller.
+constexpr QMargins FrameAllowance(5, 35, 5, 5);
 
 TFileDialogRequest OpenConfigRequest()
 {
@@ -73,8 +75,9 @@ Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(p
     OptFrame = new Tfr_SnapInDynDns(this);
     scr_OptConfig->setWidget(OptFrame);
     connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
-    connect(OptFrame, &Tfr_SnapIn::UserChangesChanged, this, &Tf_Kalmora::UpdateModified);
+    connect(OptFrame, &Tfr_SnapIn::ModifiedChanged, this, &Tf_Kalmora::UpdateModified);
     connect(OptFrame, &Tfr_SnapIn::StatusMessage, this, &Tf_Kalmora::ShowStatus);
+    OptFrame->installEventFilter(this);
     PlaceOnScreen();
     ShowFileInTitle(QString());
     // A first file that cannot be loaded is shown, and the window opens empty.
@@ -134,46 +137,86 @@ void Tf_Kalmora::BuildForm()
 // The classic 585 by 472, or what the page needs with the desktop's font,
 // so that the page opens whole and scrolls only when the user makes the
 // window smaller; but never more than the screen's free area, frame and
-// all, where what does not fit scrolls.
+// all, where what does not fit scrolls. The window itself is placed, not
+// its frame: a desktop may put either where it is asked to, and the frame
+// is kept on the screen both ways.
 void Tf_Kalmora::PlaceOnScreen()
 {
-    QSize size = NeededSize().expandedTo(ClassicSize);
+    const QSize needed = NeededSize(std::nullopt).expandedTo(ClassicSize);
     const QScreen *screen = this->screen();
     if (screen == nullptr) {
-        resize(size);
+        resize(needed);
         return;
     }
-    const QRect free = screen->availableGeometry();
-    const QSize frame = FrameExtent();
-    size = size.boundedTo(free.size() - frame);
-    resize(size);
-    // A window's position is its frame's.
-    move(free.x() + std::max(0, (free.width() - size.width() - frame.width()) / 2),
-         free.y() + std::max(0, (free.height() - size.height() - frame.height()) / 2));
+    const QRect room = screen->availableGeometry().marginsRemoved(FrameMargins());
+    FNeeded = Fitted(needed, room.size());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, FNeeded, room));
+}
+
+// When the page needs more than before (a longer route for another
+// provider, say), the window grows by as much, up to the free area, and
+// stays on the screen. It never shrinks, and a size the user gave it stays
+// but for what the page needs beyond it.
+void Tf_Kalmora::GrowToFit()
+{
+    FGrowQueued = false;
+    const QScreen *screen = this->screen();
+    if (!isVisible() || screen == nullptr)
+        return;
+    const QRect room = screen->availableGeometry().marginsRemoved(FrameMargins());
+    const QSize needed = Fitted(NeededSize(width()), room.size());
+    const QSize more = (needed - FNeeded).expandedTo(QSize(0, 0));
+    FNeeded = needed;
+    const QSize grown = (size() + more).boundedTo(room.size());
+    if (grown == size())
+        return;
+    QRect placed(geometry().topLeft(), grown);
+    placed.moveRight(std::min(placed.right(), room.right()));
+    placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+    placed.moveTopLeft({std::max(placed.left(), room.left()), std::max(placed.top(), room.top())});
+    setGeometry(placed);
+}
+
+// What is too tall for the room scrolls, and takes the scroll bar's width.
+QSize Tf_Kalmora::Fitted(QSize size, QSize room) const
+{
+    if (size.height() > room.height())
+        size.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return size.boundedTo(room);
 }
 
 // Counted up rather than asked of the window: the scroll box's own hint
 // would cut the page to a few dozen lines of text, and the hint below the
-// switch takes the lines it wraps into at the window's width.
-QSize Tf_Kalmora::NeededSize() const
+// switch and the page's wrapped lines take the lines they need at the
+// window's width, its present one or the one it will open with.
+QSize Tf_Kalmora::NeededSize(std::optional<int> windowWidth) const
 {
     const auto *layout = static_cast<const QBoxLayout *>(centralWidget()->layout());
     const QMargins margins = layout->contentsMargins();
     const QSize page = OptFrame->sizeHint();
     const int width = std::max(page.width(), chk_EnableOpt->sizeHint().width()) + margins.left() + margins.right();
+    const int lineWidth =
+        std::max(windowWidth.value_or(std::max(width, ClassicSize.width())), width) - margins.left() - margins.right();
+    const int pageHeight =
+        OptFrame->hasHeightForWidth() ? std::max(page.height(), OptFrame->heightForWidth(lineWidth)) : page.height();
     int height = menuBar()->sizeHint().height() + margins.top() + chk_EnableOpt->sizeHint().height() + layout->spacing()
-                 + page.height() + margins.bottom() + statusBar()->sizeHint().height();
-    if (!l_NoFile->isHidden()) {
-        const int lineWidth = std::max(width, ClassicSize.width()) - margins.left() - margins.right();
+                 + pageHeight + margins.bottom() + statusBar()->sizeHint().height();
+    if (!l_NoFile->isHidden())
         height += l_NoFile->heightForWidth(lineWidth) + layout->spacing();
-    }
     return {width, height};
 }
 
-QSize Tf_Kalmora::FrameExtent() const
+QMargins Tf_Kalmora::FrameMargins() const
 {
-    const QSize framed = frameGeometry().size() - size();
-    return framed == QSize(0, 0) ? FrameAllowance : framed;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (frame == client)
+        return {
+            FrameAllowance.left(),
+            std::max(FrameAllowance.top(), style()->pixelMetric(QStyle::PM_TitleBarHeight) + FrameAllowance.bottom()),
+            FrameAllowance.right(), FrameAllowance.bottom()};
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
 }
 
 // Once the desktop has framed the window, the frame that was only allowed
@@ -181,7 +224,7 @@ QSize Tf_Kalmora::FrameExtent() const
 // moves are the user's.
 void Tf_Kalmora::FitFrameOnScreen()
 {
-    if (FFrameFitted || !isVisible() || frameGeometry().size() == size())
+    if (FFrameFitted || !isVisible() || frameGeometry() == geometry())
         return;
     FFrameFitted = true;
     PlaceOnScreen();
@@ -193,11 +236,29 @@ void Tf_Kalmora::showEvent(QShowEvent *event)
     FitFrameOnScreen();
 }
 
-// The desktop's frame comes with a move of the window into it.
+// The desktop's frame may come with a move of the window into it, or only
+// by the time the desktop makes it the active window.
 void Tf_Kalmora::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
     FitFrameOnScreen();
+}
+
+void Tf_Kalmora::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        FitFrameOnScreen();
+}
+
+bool Tf_Kalmora::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the page's layout has settled: a single grow for many requests.
+    if (watched == OptFrame && event->type() == QEvent::LayoutRequest && !FGrowQueued) {
+        FGrowQueued = true;
+        QMetaObject::invokeMethod(this, &Tf_Kalmora::GrowToFit, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Tf_Kalmora::BuildMenu()
@@ -238,7 +299,6 @@ void Tf_Kalmora::LoadConfiguration(const QString &fileName)
     OptFrame->LoadFromConfig(*config);
     Config = std::move(config);
     chk_EnableOpt->setChecked(OptFrame->GetOptEnabled());
-    FSavedOptEnabled = chk_EnableOpt->isChecked();
     ShowFileInTitle(fileName);
     ShowWhetherAFileIsOpen();
     UpdateModified();
@@ -298,7 +358,6 @@ bool Tf_Kalmora::SaveConfiguration()
         throw;
     }
     OptFrame->SaveSucceeded();
-    FSavedOptEnabled = chk_EnableOpt->isChecked();
     UpdateModified();
     const QStringList warnings = SaveWarnings(*Config);
     // The status bar has one line.
@@ -387,7 +446,7 @@ void Tf_Kalmora::ReloadConfiguration()
 
 bool Tf_Kalmora::HasUnsavedChanges() const
 {
-    return OptFrame->HasUserChanges() || chk_EnableOpt->isChecked() != FSavedOptEnabled;
+    return OptFrame->IsModified();
 }
 
 bool Tf_Kalmora::MayDropChanges()

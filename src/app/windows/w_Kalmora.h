@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -44,6 +45,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -63,10 +66,13 @@ private:
     void BuildForm();
     void BuildMenu();
     void PlaceOnScreen();
-    QSize NeededSize() const;
-    // What the desktop's frame adds to the window's size, or an allowance
-    // for it while it is not known.
-    QSize FrameExtent() const;
+    void GrowToFit();
+    QSize Fitted(QSize size, QSize room) const;
+    // At the window's width, or the one it opens with.
+    QSize NeededSize(std::optional<int> windowWidth) const;
+    // The desktop's frame around the window, or an allowance for it while it
+    // is not known.
+    QMargins FrameMargins() const;
     void FitFrameOnScreen();
     void ShowFileInTitle(const QString &fileName);
     // The title's marker follows the same rule as the question on closing.
@@ -93,7 +99,8 @@ private:
     // Built when it is first asked for, then shown again.
     Tf_Handbook *FHandbook = nullptr;
     std::unique_ptr<TNorrikConfig> Config;
-    // The switch as it was at the last load or save.
-    bool FSavedOptEnabled = true;
     bool FFrameFitted = false;
+    bool FGrowQueued = false;
+    // What the page needed when the window last was placed or grew.
+    QSize FNeeded;
 };

@@ -27,10 +27,16 @@ struct TLineShared {
 // Records lie in blocks of Size bytes, aligned to their size, each behind a
 // header that all its records share: a record finds its header from its own
 // address and needs no pointer of its own. All records of a block belong to
-// one file.
+// one file. Behind the records, a byte for each holds the length of its
+// name, which every lookup and every value needs and would otherwise scan
+// the text for; a name longer than a byte can tell is scanned for.
 struct TLineBlock {
     static constexpr size_t Size = size_t(1) << 14;
-    static constexpr size_t RecordSize = 8; // sizeof(TConfigLine)
+    static constexpr size_t RecordSize = 8;  // sizeof(TConfigLine)
+    static constexpr size_t HeaderSize = 32; // sizeof(TLineBlock)
+    static constexpr uint32_t PerBlock = (Size - HeaderSize) / (RecordSize + 1);
+    // A name's length that the byte does not hold.
+    static constexpr uint8_t LongName = 255;
 
     const TLineShared *Shared;
     TConfigFile *File;
@@ -49,11 +55,22 @@ struct TLineBlock {
     // Where the records begin, right behind the header.
     std::byte *Records() { return reinterpret_cast<std::byte *>(this) + sizeof(TLineBlock); }
     const std::byte *Records() const { return reinterpret_cast<const std::byte *>(this) + sizeof(TLineBlock); }
-    // The number of the block's record at that address.
-    uint32_t NumberOf(const void *record) const
+    // The place in the block of its record at that address.
+    uint32_t SlotOf(const void *record) const
     {
-        return Number
-               + static_cast<uint32_t>(static_cast<size_t>(static_cast<const std::byte *>(record) - Records())
-                                       / RecordSize);
+        return static_cast<uint32_t>(static_cast<size_t>(static_cast<const std::byte *>(record) - Records())
+                                     / RecordSize);
     }
+    // The number of the block's record at that address.
+    uint32_t NumberOf(const void *record) const { return Number + SlotOf(record); }
+    // The record's name length, or LongName.
+    uint8_t NameLengthOf(const void *record) const { return NameLengths()[SlotOf(record)]; }
+    void SetNameLength(const void *record, size_t length)
+    {
+        NameLengths()[SlotOf(record)] = length < LongName ? static_cast<uint8_t>(length) : LongName;
+    }
+
+private:
+    uint8_t *NameLengths() { return reinterpret_cast<uint8_t *>(Records() + PerBlock * RecordSize); }
+    const uint8_t *NameLengths() const { return reinterpret_cast<const uint8_t *>(Records() + PerBlock * RecordSize); }
 };

@@ -90,7 +90,7 @@ std::vector<TConfigLine *> TLineColl::AddRead(TConfigFile *file, TBwFileReader &
             name = {FStore.Kept(kept), parts.Name.size()};
         }
         const uint32_t value = isVariable ? static_cast<uint32_t>(parts.Value.size()) : TConfigLine::NotAVariable;
-        TConfigLine *line = FStore.NewReadLine(stored, value);
+        TConfigLine *line = FStore.NewReadLine(stored, value, parts.Name.size());
         if (isVariable)
             FFirstByName.TakeRead(number, name);
         if (IsSwitchName(parts.Name))
@@ -105,7 +105,7 @@ TLineAdditions::TInsertion TLineColl::NewLine(TConfigFile *file, std::string_vie
                                               std::string_view comment)
 {
     const uint32_t text = TConfigLine::KeptBit | FStore.Keep({name, "='", value, "'", comment});
-    TConfigLine *line = FStore.NewLine(file, text, static_cast<uint32_t>(value.size()));
+    TConfigLine *line = FStore.NewLine(file, text, static_cast<uint32_t>(value.size()), name.size());
     return {.Place = -1, .Line = line, .Number = FStore.NumberOf(*line)};
 }
 
@@ -114,6 +114,7 @@ void TLineColl::Assign(TConfigLine &line, std::string_view name, std::string_vie
     // The parts may be views into the line's own text, which stays where it is.
     line.FText = TConfigLine::KeptBit | FStore.Keep({name, "='", value, "'", comment});
     line.FValue = static_cast<uint32_t>(value.size());
+    FStore.SetNameLength(line, name.size());
 }
 
 void TLineColl::SetPackage(const TConfigLine &line, std::string_view package)

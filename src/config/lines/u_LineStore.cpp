@@ -6,7 +6,8 @@
 #include <cstring>
 #include <new>
 
-static_assert(sizeof(TLineBlock) == 32 && sizeof(TConfigLine) == TLineBlock::RecordSize);
+static_assert(sizeof(TLineBlock) == TLineBlock::HeaderSize && sizeof(TConfigLine) == TLineBlock::RecordSize);
+static_assert(TLineBlock::HeaderSize + TLineBlock::PerBlock * (TLineBlock::RecordSize + 1) <= TLineBlock::Size);
 
 namespace {
 constexpr size_t ChunkSize = 1 << 16;
@@ -47,14 +48,16 @@ uint32_t TLineStore::BeginRead(TConfigFile *file, const char *bytes, size_t line
     return FReading->Number;
 }
 
-TConfigLine *TLineStore::NewReadLine(uint32_t text, uint32_t value)
+TConfigLine *TLineStore::NewReadLine(uint32_t text, uint32_t value, size_t nameLength)
 {
     if (FReading->Used == PerBlock)
         FReading = FBlocks[FReading->Number / PerBlock + 1]; // the read's blocks follow one another
-    return new (SlotAt(*FReading, FReading->Used++)) TConfigLine(text, value);
+    TConfigLine *line = new (SlotAt(*FReading, FReading->Used++)) TConfigLine(text, value);
+    FReading->SetNameLength(line, nameLength);
+    return line;
 }
 
-TConfigLine *TLineStore::NewLine(TConfigFile *file, uint32_t text, uint32_t value)
+TConfigLine *TLineStore::NewLine(TConfigFile *file, uint32_t text, uint32_t value, size_t nameLength)
 {
     auto added = std::find_if(FAddedTo.begin(), FAddedTo.end(), [&](const auto &entry) { return entry.first == file; });
     if (added == FAddedTo.end()) {
@@ -64,7 +67,14 @@ TConfigLine *TLineStore::NewLine(TConfigFile *file, uint32_t text, uint32_t valu
     if (added->second == nullptr || added->second->Used == PerBlock)
         added->second = NewBlocks(file, nullptr, 1);
     TLineBlock *block = added->second;
-    return new (SlotAt(*block, block->Used++)) TConfigLine(text, value);
+    TConfigLine *line = new (SlotAt(*block, block->Used++)) TConfigLine(text, value);
+    block->SetNameLength(line, nameLength);
+    return line;
+}
+
+void TLineStore::SetNameLength(const TConfigLine &line, size_t nameLength)
+{
+    FBlocks[NumberOf(line) / PerBlock]->SetNameLength(&line, nameLength);
 }
 
 TConfigLine *TLineStore::Line(uint32_t number) const

@@ -21,7 +21,7 @@ class TLineOrder;
 // itself, which frees it all at once.
 class TLineStore {
 public:
-    static constexpr uint32_t PerBlock = (TLineBlock::Size - sizeof(TLineBlock)) / TLineBlock::RecordSize;
+    static constexpr uint32_t PerBlock = TLineBlock::PerBlock;
 
     TLineStore();
     ~TLineStore();
@@ -31,10 +31,12 @@ public:
     // Room for the lines of a file read, numbered one after another from the
     // number returned; bytes: what their offsets count into.
     uint32_t BeginRead(TConfigFile *file, const char *bytes, size_t lines);
-    // The next record of the file being read.
-    TConfigLine *NewReadLine(uint32_t text, uint32_t value);
+    // The next record of the file being read, with its name's length.
+    TConfigLine *NewReadLine(uint32_t text, uint32_t value, size_t nameLength);
     // A new record of the file for a line to be added.
-    TConfigLine *NewLine(TConfigFile *file, uint32_t text, uint32_t value);
+    TConfigLine *NewLine(TConfigFile *file, uint32_t text, uint32_t value, size_t nameLength);
+    // The record's name from now on has this length.
+    void SetNameLength(const TConfigLine &line, size_t nameLength);
 
     TConfigLine *Line(uint32_t number) const;
     uint32_t NumberOf(const TConfigLine &line) const;

@@ -41,7 +41,7 @@ struct TResult {
 // folders, so nothing installed on this machine is found. A tracer's
 // command goes in front; the sanitizers' leak check cannot run under it.
 TResult Run(const std::vector<std::string> &arguments, const std::vector<std::string> &tracer = {},
-            const std::string &language = {})
+            const std::string &language = {}, const std::vector<std::string> &more = {})
 {
     const TScratchDir scratch;
     std::vector<std::string> environment = {
@@ -52,6 +52,7 @@ TResult Run(const std::vector<std::string> &arguments, const std::vector<std::st
     };
     if (!language.empty())
         environment.push_back("LANG=" + language);
+    environment.insert(environment.end(), more.begin(), more.end());
     std::vector<std::string> command = tracer;
     command.push_back(KALMORA_PROGRAM);
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -114,6 +115,8 @@ private slots:
     void QtsOwnOptionsGoToQt_data();
     void QtsOwnOptionsGoToQt();
     void TextsAreGermanWhereTheUserReadsGermanButDataIsNot();
+    void AWindowWithoutADisplayIsOnePlainLine_data();
+    void AWindowWithoutADisplayIsOnePlainLine();
 };
 
 void TestCommandLine::HelpNeedsNoDisplay_data()
@@ -554,6 +557,35 @@ void TestCommandLine::TextsAreGermanWhereTheUserReadsGermanButDataIsNot()
         ExpectExit(Run({"--write-script", editor.Folder().Path("script" + language), good}, {}, language), 0);
     QVERIFY(!ReadBytes(editor.Folder().Path("script")).empty());
     QCOMPARE(ReadBytes(editor.Folder().Path("script" + german)), ReadBytes(editor.Folder().Path("script")));
+}
+
+void TestCommandLine::AWindowWithoutADisplayIsOnePlainLine_data()
+{
+    QTest::addColumn<QString>("display"); // empty: none set
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("line");
+    const QString english = QStringLiteral("kalmora: cannot open a window: no display could be reached. --check and "
+                                           "--write-script need none.\n");
+    QTest::newRow("none set") << QString() << QString() << english;
+    QTest::newRow("one that is not there") << QStringLiteral(":no-such-display") << QString() << english;
+    QTest::newRow("German") << QString() << QStringLiteral("de_DE.UTF-8")
+                            << QStringLiteral("kalmora: Es kann kein Fenster ge\u00F6ffnet werden: Keine Anzeige ist "
+                                              "erreichbar. --check und --write-script brauchen keine.\n");
+}
+
+// Qt would abort with its own messages about plugins and reinstalling.
+void TestCommandLine::AWindowWithoutADisplayIsOnePlainLine()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, language);
+    QFETCH(QString, line);
+    const TEditorFixture editor;
+    const std::vector<std::string> more =
+        display.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{"DISPLAY=" + display.toStdString()};
+    const TResult result = Run({editor.Folder().Write("dyndns.txt", TwoAccounts)}, {}, language.toStdString(), more);
+    ExpectExit(result, 1);
+    QCOMPARE(QString::fromStdString(result.Err), line);
+    QCOMPARE(result.Out, std::string());
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -34,16 +34,6 @@ QPushButton *Button(const QWidget &form, const char *name)
     return form.findChild<QPushButton *>(Text(name));
 }
 
-// The splash lives inside ShowSplash; tests find it among the windows.
-Tf_About *LiveAboutForm()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *form = qobject_cast<Tf_About *>(window))
-            return form;
-    }
-    return nullptr;
-}
-
 // WCAG's contrast of two colours, from 1 (the same) to 21 (black on white).
 double Contrast(const QColor &a, const QColor &b)
 {
@@ -104,10 +94,6 @@ private slots:
     void licenseShowsTheNoticeAndReturnsToTheDialog();
     void linksOpenTheirAddress_data();
     void linksOpenTheirAddress();
-    void splashWaitsItsTimeAndGoes_data();
-    void splashWaitsItsTimeAndGoes();
-    void splashEndsAtOnceOnAClickOrAKey_data();
-    void splashEndsAtOnceOnAClickOrAKey();
 
 private:
     TScriptedDialogs &Scripted() { return Scope->Dialogs(); }
@@ -160,10 +146,13 @@ void TAboutTest::modes()
     QCOMPARE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), splash);
     QCOMPARE(Button(*form, "b_Close")->isVisible(), !splash);
     QCOMPARE(Button(*form, "b_License")->isVisible(), !splash);
+    // The splash is a splash window without a frame: nothing to move, close or lower.
+    QCOMPARE(form->windowType(), splash ? Qt::SplashScreen : Qt::Dialog);
+    QCOMPARE(form->windowFlags().testFlag(Qt::FramelessWindowHint), splash);
 
     QCOMPARE(form->size(), QSize(473, 273));
     QCOMPARE(form->minimumSize(), form->maximumSize());
-    QVERIFY(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QCOMPARE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint), !splash);
     QVERIFY(!form->windowFlags().testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     // A fixed form must hold its texts and pictures whole with this system's fonts.
     for (const QLabel *label : form->findChildren<QLabel *>()) {
@@ -404,90 +393,6 @@ void TAboutTest::linksOpenTheirAddress()
     QCOMPARE(dialog.geometry(), before);
     QCOMPARE(QApplication::focusWidget(), focused);
     QVERIFY(Scripted().Calls().isEmpty());
-}
-
-void TAboutTest::splashWaitsItsTimeAndGoes_data()
-{
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<bool>("shownAfterAction");
-    QTest::addColumn<QList<QUrl>>("opened");
-    QTest::newRow("left alone") << QString() << true << QList<QUrl>();
-    QTest::newRow("closed through its title bar") << Text("close") << false << QList<QUrl>();
-}
-
-void TAboutTest::splashWaitsItsTimeAndGoes()
-{
-    QFETCH(QString, action);
-    QFETCH(bool, shownAfterAction);
-    QFETCH(QList<QUrl>, opened);
-    constexpr auto wait = 400ms;
-    Owner.hide();
-    bool sawSplash = false;
-    bool buttonsHidden = false;
-    bool shownAfter = !shownAfterAction;
-    QObject context;
-    QTimer::singleShot(100ms, &context, [&] {
-        Tf_About *splash = LiveAboutForm();
-        sawSplash = splash != nullptr && splash->isVisible();
-        if (!sawSplash)
-            return;
-        buttonsHidden = !Button(*splash, "b_Close")->isVisible() && !Button(*splash, "b_License")->isVisible();
-        if (action == Text("close"))
-            splash->close();
-        shownAfter = splash->isVisible();
-    });
-
-    const auto start = std::chrono::steady_clock::now();
-    ShowSplash(wait);
-
-    QVERIFY(std::chrono::steady_clock::now() - start >= wait);
-    QVERIFY(sawSplash);
-    QVERIFY(buttonsHidden);
-    QCOMPARE(shownAfter, shownAfterAction);
-    QCOMPARE(Opened, opened);
-    QCOMPARE(LiveAboutForm(), nullptr);
-    QVERIFY(Scripted().Calls().isEmpty());
-}
-
-void TAboutTest::splashEndsAtOnceOnAClickOrAKey_data()
-{
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<int>("key");
-    QTest::newRow("click on the sponsor's logo") << Text("im_Brimwell") << 0;
-    QTest::newRow("click on the author link") << Text("l_AuthorLink") << 0;
-    QTest::newRow("click beside the texts") << QString() << 0;
-    QTest::newRow("Space") << QString() << int(Qt::Key_Space);
-    QTest::newRow("a letter") << QString() << int(Qt::Key_A);
-}
-
-void TAboutTest::splashEndsAtOnceOnAClickOrAKey()
-{
-    QFETCH(QString, target);
-    QFETCH(int, key);
-    // Far longer than the test may take: only the press can end the wait in time.
-    constexpr auto wait = 60s;
-    Owner.hide();
-    bool pressed = false;
-    QObject context;
-    QTimer::singleShot(100ms, &context, [&] {
-        Tf_About *splash = LiveAboutForm();
-        if (splash == nullptr)
-            return;
-        QWidget *at = target.isEmpty() ? splash : splash->findChild<QWidget *>(target);
-        if (key == 0)
-            QTest::mouseClick(at, Qt::LeftButton, {}, target.isEmpty() ? QPoint(4, 4) : at->rect().center());
-        else
-            QTest::keyClick(at, Qt::Key(key));
-        pressed = true;
-    });
-
-    const auto start = std::chrono::steady_clock::now();
-    ShowSplash(wait);
-
-    QVERIFY(pressed);
-    QVERIFY(std::chrono::steady_clock::now() - start < wait);
-    QCOMPARE(LiveAboutForm(), nullptr);
-    QVERIFY(Opened.isEmpty()); // the click ended the wait and opened nothing
 }
 
 QTEST_MAIN(TAboutTest)

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -114,6 +115,7 @@ private slots:
     void WithoutAFileNothingCanBeTypedOrSaved();
     void OpensWholeWithTheDesktopsFont_data();
     void OpensWholeWithTheDesktopsFont();
+    void GrowsWhenThePageNeedsMore();
     void AWiderWindowGoesToTheListAndTheFields();
     void TheIconIsTheThemesOrTheBuiltInOne();
     void SeveralFilesLoadOnlyTheFirst();
@@ -177,6 +179,31 @@ void TestKalmora::StartsWithTheOpenDialog()
     QCOMPARE(editor.Window().width(), 585);
     QVERIFY(editor.Window().height() >= 472);
     QCOMPARE(editor.Window().focusWidget(), editor.Find<QCheckBox>("chk_EnableOpt"));
+}
+
+// Another provider's route may take lines more: the window grows by what
+// the page needs beyond what it had, where the screen has room, rather than
+// cut the page or scroll. A size the user gave it stays otherwise.
+void TestKalmora::GrowsWhenThePageNeedsMore()
+{
+    const TDesktopLook look(14, false);
+    TEditorFixture editor;
+    editor.Start("OPT_DYNDNS='yes'\nDYNDNS_N='2'\nDYNDNS_PROVIDER_1='DUCK'\nDYNDNS_HOST_1='cabin'\n"
+                 "DYNDNS_PROVIDER_2='NOIP'\nDYNDNS_HOST_2='home'\n");
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.Window()));
+    const auto *box = editor.Find<QScrollArea>("scr_OptConfig");
+    const auto *page = editor.Find<QWidget>("fr_SnapInDynDns");
+    // Just what the first account needs, as the user may have made it.
+    const int chrome = editor.Window().height() - box->viewport()->height();
+    editor.Window().resize(editor.Window().width(), page->minimumSizeHint().height() + chrome);
+    QTRY_COMPARE(box->viewport()->height(), page->minimumSizeHint().height());
+    const int before = editor.Window().height();
+    editor.SelectAccount(1);
+    const auto *route = editor.Find<QLabel>("l_Route");
+    QTRY_VERIFY(editor.Window().height() > before);
+    QTRY_VERIFY(!box->verticalScrollBar()->isVisible());
+    QVERIFY(route->height() >= route->heightForWidth(route->width()));
+    QVERIFY(editor.Window().screen()->availableGeometry().contains(editor.Window().geometry()));
 }
 
 void TestKalmora::OpensWholeWithTheDesktopsFont_data()
@@ -412,8 +439,8 @@ void TestKalmora::SwitchFollowsTheFile()
 void TestKalmora::ClosingWithoutChangesAsksNothing()
 {
     TEditorFixture editor;
-    editor.Start(TwoAccounts); // the page counts itself modified, but nobody changed anything
-    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
+    editor.Start(TwoAccounts); // showing its first account changes nothing
+    QVERIFY(!editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
     QVERIFY(editor.Close());
     QVERIFY(editor.Dialogs().Calls().size() == 1); // the open dialog only
     QCOMPARE(editor.Saved(), TwoAccounts);
@@ -499,9 +526,7 @@ void TestKalmora::FailedSaveIsNoSave()
     QCOMPARE(editor.Errors().last(), QStringLiteral("Cannot create file ") + FileNameText(path)
                                          + QStringLiteral(": No such file or directory"));
     QVERIFY(editor.Window().statusBar()->currentMessage().isEmpty());
-    auto *page = editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns");
-    QVERIFY(page->IsModified());
-    QVERIFY(page->HasUserChanges());
+    QVERIFY(editor.Find<Tfr_SnapInDynDns>("fr_SnapInDynDns")->IsModified());
     // Save: it fails again, the window stays. That the file is gone was
     // answered already, and is not asked again.
     editor.Dialogs().AnswerConfirm(TAnswer::Yes);
@@ -925,7 +950,7 @@ void TestKalmora::ProviderSearchAsksAndMayBeCancelled()
     editor.Dialogs().AnswerOpenFiles({FileNameText(chosen)});
     Tfr_SnapInDynDns page;
     QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("ed_dyndnsconf"))->text(), FileNameText(chosen));
-    QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("cmb_Provider"))->count(), 3);
+    QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("cmb_Provider"))->count(), 4);
 }
 
 void TestKalmora::ProviderErrorIsShownThenEndsSilently_data()

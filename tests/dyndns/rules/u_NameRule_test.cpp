@@ -1,5 +1,5 @@
 #include "RowNames.h"
-#include "u_HostNames.h"
+#include "u_NameRule.h"
 
 #include <gtest/gtest.h>
 
