@@ -280,6 +280,26 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <source>The file %s begins with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). Kalmora reads the file without it, but the router&apos;s shell reads it as part of the first line, which spoils that line there. Save writes the file without the mark.</source>
         <translation>Die Datei %s beginnt mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Kalmora liest die Datei ohne sie, doch die Shell des Routers liest sie als Teil der ersten Zeile, die dort damit verdorben ist. Speichern schreibt die Datei ohne die Marke.</translation>
     </message>
+    <message>
+        <source>You must enter the e-mail address as the user name.</source>
+        <translation>Sie müssen die E-Mail-Adresse als Benutzernamen eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter the account ID as the user name.</source>
+        <translation>Sie müssen die Konto-ID als Benutzernamen eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter the full host name, such as home.example.net, as the user name.</source>
+        <translation>Sie müssen den vollen Hostnamen, etwa home.example.net, als Benutzernamen eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter the token.</source>
+        <translation>Sie müssen das Token eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter the key.</source>
+        <translation>Sie müssen den Schlüssel eingeben.</translation>
+    </message>
 </context>
 <context>
     <name>TBwFileWriter</name>
@@ -1194,6 +1214,46 @@ Wählen Sie die Datei im folgenden Dialog.</translation>
     <message>
         <source>&amp;Edit Them First</source>
         <translation>Erst &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>Where the provider&apos;s values are found</source>
+        <translation>Wo die Werte des Anbieters zu finden sind</translation>
+    </message>
+    <message>
+        <source>&amp;E-mail address</source>
+        <translation>E-Mail-Adresse (Ben&amp;utzername)</translation>
+    </message>
+    <message>
+        <source>Account ID (us&amp;er name)</source>
+        <translation>Konto-ID (Ben&amp;utzername)</translation>
+    </message>
+    <message>
+        <source>Full host name (us&amp;er name)</source>
+        <translation>Voller Hostname (Ben&amp;utzername)</translation>
+    </message>
+    <message>
+        <source>Us&amp;ername (not used)</source>
+        <translation>Ben&amp;utzername (nicht benutzt)</translation>
+    </message>
+    <message>
+        <source>To&amp;ken</source>
+        <translation>Token (Pass&amp;wort)</translation>
+    </message>
+    <message>
+        <source>Show token</source>
+        <translation>Token zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Key</source>
+        <translation>Schlüssel (Pass&amp;wort)</translation>
+    </message>
+    <message>
+        <source>Show key</source>
+        <translation>Schlüssel zeigen</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word (not used)</source>
+        <translation>Pass&amp;wort (nicht benutzt)</translation>
     </message>
 </context>
 </TS>
