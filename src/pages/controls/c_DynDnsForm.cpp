@@ -193,6 +193,8 @@ QWidget *TDynDnsForm::BuildEntryGroup(TBwGroupBox *group)
     l_Hint = new TWrappedLabel(1, grp_DynDnsData);
     l_Hint->setObjectName(QStringLiteral("l_Hint"));
     l_Hint->setAccessibleDescription(tr("Where the provider's values are found"));
+    // As high as its lines, not as Qt's guess of a wrapped label's height.
+    l_Hint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     l_Hint->hide();
     l_Route = new TWrappedLabel(2, grp_DynDnsData);
     l_Route->setObjectName(QStringLiteral("l_Route"));
@@ -339,10 +341,11 @@ void TDynDnsForm::ShowAccountFields(const TAccountFields &fields, bool userAsked
     chk_ShowPassword->setAccessibleName(showPassword);
     for (QWidget *secret : std::initializer_list<QWidget *>{l_Secret, ed_Secret, chk_ShowSecret})
         secret->setVisible(secretSent);
+    // Shown first, so that its height is reckoned at the width it is given;
+    // an empty label would be named after its group.
+    l_Hint->setHidden(hint.isEmpty());
     l_Hint->ShowText(hint);
     l_Hint->setAccessibleName(hint);
-    // An empty label would be named after its group.
-    l_Hint->setHidden(hint.isEmpty());
 }
 
 // Qt would break a host name at its hyphen, and before a port after the
