@@ -162,6 +162,8 @@ TEST_F(NorrikConfig, AByteOrderMarkIsNoPartOfTheFirstLineAndASaveDropsIt)
         {"UTF-8", "\xEF\xBB\xBFOPT_DYNDNS='yes'\r\nB='\xC3\xBC'\r\n", true, "OPT_DYNDNS='no'\r\nB='\xC3\xBC'\r\n"},
         {"the mark alone", "\xEF\xBB\xBF", true, ""},
         {"the mark and an empty line", "\xEF\xBB\xBF\n", true, "\n"},
+        {"two marks, as an editor leaves them", "\xEF\xBB\xBF\xEF\xBB\xBFOPT_DYNDNS='yes'\n", true,
+         "OPT_DYNDNS='no'\n"},
         {"Latin-1", "\xEF\xBB\xBFOPT_DYNDNS='yes'\nB='\xFC'\n", false, "\xEF\xBB\xBFOPT_DYNDNS='yes'\nB='\xFC'\n"},
         {"a mark behind the start", "OPT_DYNDNS='yes'\n\xEF\xBB\xBF# c\n", false, "OPT_DYNDNS='no'\n\xEF\xBB\xBF# c\n"},
     };

@@ -162,7 +162,11 @@ bool TBwFileReader::SkipByteOrderMark()
     constexpr std::string_view Mark = "\xEF\xBB\xBF";
     if (FPosition != 0 || !FContent.View().starts_with(Mark))
         return false;
-    Skip(Mark.size());
+    // All of them: an editor that adds a mark to a file that has one leaves
+    // two, and a save that dropped only the first would leave a file that
+    // begins with a mark again.
+    while (Remaining().starts_with(Mark))
+        Skip(Mark.size());
     // A file of the mark alone holds no line.
     if (Remaining().empty())
         FLines = 0;

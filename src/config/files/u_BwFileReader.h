@@ -50,7 +50,7 @@ public:
 
     std::string_view Remaining() const;
     void Skip(size_t count);
-    // Skips the UTF-8 byte-order mark that a file begins with, which its
+    // Skips the UTF-8 byte-order marks that a file begins with, which its
     // lines then leave out; whether there was one. Only for a file whose
     // bytes are UTF-8: in Latin-1 the same bytes are three letters.
     bool SkipByteOrderMark();
