@@ -1,9 +1,11 @@
-// The update script run as the router runs it: a shell, a netcat and local
-// servers that answer at once, after 2 s, never, or not at all (a closed
-// port), for 1, 3 and 10 accounts; and 3 accounts behind a dead server,
-// whose replies come in their own round trip. The time of the whole script,
-// and for those behind the dead one the time their requests took.
-#include "BoundedRun.h"
+// The update script run as the router runs it, by dash and busybox sh with
+// three netcats, beside its floor in the same run: router_floor, which sends
+// the same requests at once from one process, the least any client must do.
+// For 10 and 50 accounts answered at once and behind a closed port, the
+// script's time and its ratio to the floor's; for 50 accounts behind a
+// server that never answers, the run's wall time and the processor time of
+// all it started, the floor's beside it; and how many processes a run
+// starts for each account answered at once, counted by strace.
 #include "GeneratedFiles.h"
 #include "TThreadedPeer.h"
 #include "u_DynDnsAccounts.h"
@@ -12,9 +14,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
-#include <mutex>
+#include <sstream>
 #include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,47 +36,70 @@ const TProgram Shells[] = {{"dash", "/usr/bin/dash", ""}, {"busybox_sh", "/usr/b
 const TProgram Netcats[] = {{"openbsd", "/usr/bin/nc.openbsd", ""},
                             {"traditional", "/usr/bin/nc.traditional", ""},
                             {"busybox", "/usr/bin/busybox", "nc"}};
-enum TServer { AtOnce, After2s, Never, ClosedPort };
-const char *const ServerNames[] = {"at_once", "after_2s", "never", "closed_port"};
 
-// Answers every request as a provider does after the delay, or holds it
-// without a word. Records when the last request came.
-class TProvider {
-public:
-    explicit TProvider(std::chrono::milliseconds delay, bool answers)
-        : FPeer([this, delay, answers](const TPeerConnection &connection) {
-              Arrived();
-              if (connection.Pause(delay) && answers)
-                  connection.Send(TThreadedPeer::Reply("good 192.0.2.7"));
-              else
-                  connection.Pause(std::chrono::seconds(60));
-          })
-    {}
-    int Port() const { return FPeer.Port(); }
-    std::chrono::steady_clock::time_point LastArrival() const
-    {
-        const std::lock_guard<std::mutex> guard(FLock);
-        return FLast;
-    }
+// Answers every request at once, as a provider does, or holds it without
+// a word.
+std::unique_ptr<TThreadedPeer> Provider(bool answers)
+{
+    return std::make_unique<TThreadedPeer>([answers](const TPeerConnection &connection) {
+        if (answers)
+            connection.Send(TThreadedPeer::Reply("good 192.0.2.7"));
+        else
+            connection.Pause(std::chrono::seconds(60));
+    });
+}
 
-private:
-    void Arrived()
-    {
-        const std::lock_guard<std::mutex> guard(FLock);
-        FLast = std::chrono::steady_clock::now();
-    }
-
-    mutable std::mutex FLock;
-    std::chrono::steady_clock::time_point FLast;
-    TThreadedPeer FPeer;
+// What a program took: wall time, and the processor time of it and of all
+// it started and waited for.
+struct TCost {
+    double Seconds = 0;
+    double ProcessorSeconds = 0;
 };
 
-std::string ProviderText(const std::string &id, int port)
+double SecondsOf(const timeval &time)
 {
-    const std::string p = "PROVIDER_" + id + "_";
-    return p + "NAME='" + id + "'\n" + p + "REQUEST_URL='/u?h=${DYNDNS_HOST}&ip=${MYIP}'\n" + p
-           + "REQUEST_HOST='127.0.0.1'\n" + p + "REQUEST_PORT='" + std::to_string(port) + "'\n" + p
-           + "REQUEST_AUTHBASIC='yes'\n" + p + "DOMAIN_N='0'\n";
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// Starts the program with exactly the environment, its output discarded.
+pid_t Start(const std::vector<std::string> &command, const std::vector<std::string> &environment)
+{
+    std::vector<std::string> arguments = command;
+    std::vector<std::string> variables = environment;
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (std::string &variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(nothing, 0);
+        ::dup2(nothing, 1);
+        ::dup2(nothing, 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(nothing);
+    return child;
+}
+
+// Waits for each program started at start, blocking, so that no poll adds
+// to a time.
+std::vector<TCost> Await(const std::vector<pid_t> &children, std::chrono::steady_clock::time_point start)
+{
+    std::vector<TCost> costs;
+    for (const pid_t child : children) {
+        int status = 0;
+        rusage usage{};
+        ::wait4(child, &status, 0, &usage);
+        costs.push_back({std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                         SecondsOf(usage.ru_utime) + SecondsOf(usage.ru_stime)});
+    }
+    return costs;
 }
 
 size_t ReplaceAll(std::string &text, const std::string &from, const std::string &to)
@@ -78,91 +110,198 @@ size_t ReplaceAll(std::string &text, const std::string &from, const std::string 
     return count;
 }
 
-// The seconds the script took, run by the shell with the netcat; accounts
-// of the providers in the order given, by identifier.
-double RunScript(const TBenchDir &dir, const std::string &definitions, const std::vector<std::string> &ids,
-                 const TProgram &shell, const TProgram &netcat)
+std::string CommandOf(const TProgram &program)
 {
-    const TDynDnsProviders providers(dir.Write("dyndns.conf", definitions));
-    std::vector<std::unique_ptr<TDynDnsEntry>> accounts;
-    std::vector<const TDynDnsEntry *> list;
-    for (size_t k = 0; k < ids.size(); ++k) {
-        accounts.push_back(std::make_unique<TDynDnsEntry>());
-        accounts.back()->Provider = ids[k];
-        accounts.back()->ProviderId = ids[k];
-        accounts.back()->Username = "user";
-        accounts.back()->Password = "password";
-        accounts.back()->Hostname = "host" + std::to_string(k);
-        accounts.back()->Domain = "example.net";
-        list.push_back(accounts.back().get());
+    return *program.Argument != '\0' ? std::string(program.Path) + " " + program.Argument : program.Path;
+}
+
+// The script for count accounts of one provider at the port, aimed at the
+// netcat and the folder, as the shell runs it.
+class TRouterRun {
+public:
+    TRouterRun(int port, int64_t count, const TProgram &shell, const TProgram &netcat) : FShell(shell)
+    {
+        const std::string p = "PROVIDER_P_";
+        const TDynDnsProviders providers(
+            FDir.Write("dyndns.conf", p + "NAME='P'\n" + p + "REQUEST_URL='/u?h=${DYNDNS_HOST}&ip=${MYIP}'\n" + p
+                                          + "REQUEST_HOST='127.0.0.1'\n" + p + "REQUEST_PORT='" + std::to_string(port)
+                                          + "'\n" + p + "REQUEST_AUTHBASIC='yes'\n" + p + "DOMAIN_N='0'\n"));
+        std::vector<std::unique_ptr<TDynDnsEntry>> accounts;
+        std::vector<const TDynDnsEntry *> list;
+        for (int64_t k = 0; k < count; ++k) {
+            accounts.push_back(std::make_unique<TDynDnsEntry>());
+            accounts.back()->Provider = "P";
+            accounts.back()->ProviderId = "P";
+            accounts.back()->Username = "user";
+            accounts.back()->Password = "password";
+            accounts.back()->Hostname = "host" + std::to_string(k);
+            accounts.back()->Domain = "example.net";
+            list.push_back(accounts.back().get());
+        }
+        std::string script = ScriptText(list, providers);
+        ReplaceAll(script, "/usr/local/bin/netcat ", CommandOf(netcat) + " ");
+        ReplaceAll(script, "/var/run/", FDir.Path(""));
+        FScript = FDir.Write("run.sh", script);
     }
-    std::string script = ScriptText(list, providers);
-    ReplaceAll(script, "/usr/local/bin/netcat ",
-               std::string(netcat.Path) + (*netcat.Argument != '\0' ? std::string(" ") + netcat.Argument : "") + " ");
-    ReplaceAll(script, "/var/run/", dir.Path(""));
-    const std::string runnable = dir.Write("run.sh", script);
-    std::vector<std::string> arguments;
-    if (*shell.Argument != '\0')
-        arguments.emplace_back(shell.Argument);
-    arguments.push_back(runnable);
-    return SecondsOf([&] {
-        RunWithin(std::chrono::seconds(60), shell.Path, arguments, {"PATH=/usr/bin:/bin", "local=192.0.2.7"},
-                  dir.Path("output.txt"));
-    });
+
+    std::vector<std::string> Command() const
+    {
+        std::vector<std::string> command = {FShell.Path};
+        if (*FShell.Argument != '\0')
+            command.emplace_back(FShell.Argument);
+        command.push_back(FScript);
+        return command;
+    }
+    static std::vector<std::string> Environment() { return {"PATH=/usr/bin:/bin", "local=192.0.2.7"}; }
+    const TBenchDir &Dir() const { return FDir; }
+
+private:
+    TBenchDir FDir;
+    TProgram FShell;
+    std::string FScript;
+};
+
+std::vector<std::string> FloorCommand(int port, int64_t count)
+{
+    return {KALMORA_ROUTER_FLOOR, std::to_string(port), std::to_string(count)};
 }
 
-void BM_Router(benchmark::State &state)
+// The script and its floor against a server that answers at once or a
+// closed port, in turns; the script's time, the floor's as a counter.
+void RouterBesideTheFloor(benchmark::State &state, bool closedPort)
 {
     const TProgram &shell = Shells[state.range(0)];
     const TProgram &netcat = Netcats[state.range(1)];
-    const auto server = static_cast<TServer>(state.range(2));
-    const auto count = static_cast<size_t>(state.range(3));
-    const TBenchDir dir;
-    std::unique_ptr<TProvider> provider;
-    if (server != ClosedPort)
-        provider = std::make_unique<TProvider>(server == After2s ? std::chrono::seconds(2) : std::chrono::seconds(0),
-                                               server != Never);
-    const std::string definitions = ProviderText("P", provider ? provider->Port() : FreeLoopbackPort());
-    for (auto _ : state)
-        state.SetIterationTime(RunScript(dir, definitions, std::vector<std::string>(count, "P"), shell, netcat));
-    state.SetLabel(std::string(shell.Name) + " " + netcat.Name + " " + ServerNames[server] + " "
-                   + std::to_string(count));
+    const int64_t count = state.range(2);
+    const std::unique_ptr<TThreadedPeer> provider = closedPort ? nullptr : Provider(true);
+    const int port = provider ? provider->Port() : FreeLoopbackPort();
+    const TRouterRun run(port, count, shell, netcat);
+    std::vector<double> script;
+    std::vector<double> floor;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        script.push_back(Await({Start(run.Command(), TRouterRun::Environment())}, start).front().Seconds);
+        start = std::chrono::steady_clock::now();
+        floor.push_back(Await({Start(FloorCommand(port, count), {})}, start).front().Seconds);
+        state.SetIterationTime(script.back());
+    }
+    state.counters["script_ms"] = Median(script) * 1000;
+    state.counters["floor_ms"] = Median(floor) * 1000;
+    state.counters["ratio"] = Median(script) / Median(floor);
+    state.SetLabel(std::string(shell.Name) + " " + netcat.Name + " " + std::to_string(count));
 }
 
-void RouterCases(benchmark::internal::Benchmark *benchmark)
+void BM_RouterAnsweredAtOnce(benchmark::State &state)
 {
-    for (int64_t shell = 0; shell < 2; ++shell)
-        for (int64_t netcat = 0; netcat < 3; ++netcat)
-            for (int64_t server = AtOnce; server <= ClosedPort; ++server)
-                for (const int64_t count : {1, 3, 10})
-                    benchmark->Args({shell, netcat, server, count});
+    RouterBesideTheFloor(state, false);
 }
-BENCHMARK(BM_Router)->Apply(RouterCases)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_RouterClosedPort(benchmark::State &state)
+{
+    RouterBesideTheFloor(state, true);
+}
+BENCHMARK(BM_RouterAnsweredAtOnce)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {10, 50}})
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouterClosedPort)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {10, 50}})
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
 
-// Three accounts behind one whose server never answers: the whole script
-// waits for the dead one's bound, the others' requests go out at once.
-void BM_RouterBehindADeadServer(benchmark::State &state)
+// 50 accounts behind a server that never answers, the floor at the same
+// time against the same server: the wall time of the bound, and what the
+// waiting costs the processor; beside it what 50 netcats alone cost, started
+// at the same time and ended with the run.
+void BM_RouterDeadServer(benchmark::State &state)
 {
     const TProgram &shell = Shells[state.range(0)];
     const TProgram &netcat = Netcats[state.range(1)];
-    const TBenchDir dir;
-    const TProvider dead(std::chrono::seconds(0), false);
-    const TProvider live(std::chrono::seconds(0), true);
-    const std::string definitions = ProviderText("DEAD", dead.Port()) + ProviderText("LIVE", live.Port());
-    double liveSeconds = 0;
+    constexpr int64_t Count = 50;
+    const std::unique_ptr<TThreadedPeer> dead = Provider(false);
+    const TRouterRun run(dead->Port(), Count, shell, netcat);
+    std::vector<std::string> bare = {netcat.Path};
+    if (*netcat.Argument != '\0')
+        bare.emplace_back(netcat.Argument);
+    bare.insert(bare.end(), {"127.0.0.1", std::to_string(dead->Port())});
+    TCost script;
+    TCost floor;
+    double netcats = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        state.SetIterationTime(RunScript(dir, definitions, {"DEAD", "LIVE", "LIVE", "LIVE"}, shell, netcat));
-        liveSeconds = std::chrono::duration<double>(live.LastArrival() - start).count();
+        std::vector<pid_t> alone;
+        for (int64_t k = 0; k < Count; ++k)
+            alone.push_back(Start(bare, {}));
+        const std::vector<TCost> costs = Await(
+            {Start(run.Command(), TRouterRun::Environment()), Start(FloorCommand(dead->Port(), Count), {})}, start);
+        for (const pid_t child : alone)
+            ::kill(child, SIGKILL);
+        netcats = 0;
+        for (const TCost &cost : Await(alone, start))
+            netcats += cost.ProcessorSeconds;
+        script = costs[0];
+        floor = costs[1];
+        state.SetIterationTime(script.Seconds);
     }
-    state.counters["live_requests_s"] = liveSeconds;
-    state.SetLabel(std::string(shell.Name) + " " + netcat.Name);
+    state.counters["cpu_s"] = script.ProcessorSeconds;
+    state.counters["floor_cpu_s"] = floor.ProcessorSeconds;
+    state.counters["netcats_cpu_s"] = netcats;
+    state.SetLabel(std::string(shell.Name) + " " + netcat.Name + " 50 dead");
 }
-BENCHMARK(BM_RouterBehindADeadServer)
+BENCHMARK(BM_RouterDeadServer)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->UseManualTime()
     ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kSecond);
+
+// The processes that strace counts one run starting (fork, vfork and clone),
+// for 10 and 50 accounts answered at once: what each more account costs,
+// and what the run costs besides.
+int64_t ProcessesStarted(const TRouterRun &run)
+{
+    const std::string log = run.Dir().Path("strace.txt");
+    std::vector<std::string> command = {
+        "/usr/bin/strace", "-f", "-qq", "-c", "-e", "trace=fork,vfork,clone,clone3", "-o", log};
+    for (const std::string &part : run.Command())
+        command.push_back(part);
+    Await({Start(command, TRouterRun::Environment())}, std::chrono::steady_clock::now());
+    std::istringstream lines(ReadText(log));
+    int64_t started = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        for (std::string word; words >> word;)
+            fields.push_back(word);
+        // "% time seconds usecs/call calls [errors] syscall"
+        if (fields.size() >= 5
+            && (fields.back() == "clone" || fields.back() == "clone3" || fields.back() == "fork"
+                || fields.back() == "vfork"))
+            started += std::stoll(fields[3]);
+    }
+    return started;
+}
+
+void BM_RouterProcesses(benchmark::State &state)
+{
+    const TProgram &shell = Shells[state.range(0)];
+    const TProgram &netcat = Netcats[state.range(1)];
+    const std::unique_ptr<TThreadedPeer> provider = Provider(true);
+    const TRouterRun ten(provider->Port(), 10, shell, netcat);
+    const TRouterRun fifty(provider->Port(), 50, shell, netcat);
+    int64_t forTen = 0;
+    int64_t forFifty = 0;
+    for (auto _ : state) {
+        forTen = ProcessesStarted(ten);
+        forFifty = ProcessesStarted(fifty);
+    }
+    const double perAccount = static_cast<double>(forFifty - forTen) / 40;
+    state.counters["per_account"] = perAccount;
+    state.counters["per_run"] = static_cast<double>(forTen) - 10 * perAccount;
+    state.counters["of_10"] = static_cast<double>(forTen);
+    state.SetLabel(std::string(shell.Name) + " " + netcat.Name);
+}
+BENCHMARK(BM_RouterProcesses)->ArgsProduct({{0, 1}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,14 +1,18 @@
 // The update script runs as root on the router, built from outside data:
 // the provider definitions and the account. Whatever bytes those hold, the
-// script either is refused or every line splits into exactly the shell words
-// it is meant to hold, each decoded word equal to the bytes expected, with
-// no expansion but $MYIP, $ANSWER and the $local of its first lines. Any
-// other "$", a backquote, an unquoted operator or line break, a control byte
-// or a byte outside ASCII in the script, a crash or a hang is a fault. The
-// request is expanded here on its own, not by the script's code.
+// script either is refused or it is ASCII alone, its functions are those of
+// every script, and every data line splits into exactly the shell words it
+// is meant to hold, each decoded word equal to the bytes expected, with no
+// expansion but $MYIP. Run by two shells with clients of the oracle's own in
+// place of netcat and openssl, it makes them send exactly the requests
+// expected. Any other "$", a backquote, an operator or line break in a data
+// line, a control byte or a byte outside ASCII in the script, a crash or a
+// hang is a fault. The request is expanded here on its own, not by the
+// script's code.
 //
 // Input: the fields below, each ended by the byte 0x1E: two providers and
 // three accounts, the first and third of the first provider.
+#include "BoundedRun.h"
 #include "FuzzFiles.h"
 #include "TShellWords.h"
 #include "base64.h"
@@ -22,11 +26,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -180,12 +189,12 @@ void AddValue(std::vector<TWordPiece> &pieces, std::string_view name, const TDyn
             pieces.push_back(Bytes(PercentEncoded(*value)));
 }
 
-// The request line, read from the template here: ${NAME} of capital letters
-// and "_", and a bare $MYIP that no letter, digit or "_" follows.
-std::vector<TWordPiece> RequestPieces(const TProviderData &provider, const TDynDnsEntry &account)
+// The request's target, read from the template here: ${NAME} of capital
+// letters and "_", and a bare $MYIP that no letter, digit or "_" follows.
+std::vector<TWordPiece> TargetPieces(const TProviderData &provider, const TDynDnsEntry &account)
 {
     const std::string &url = provider.UpdateMethod().Url();
-    std::vector<TWordPiece> pieces = {Bytes("GET ")};
+    std::vector<TWordPiece> pieces;
     for (size_t at = 0; at < url.size();) {
         size_t end = at + 2;
         while (end < url.size() && IsUpper(url[end]))
@@ -218,12 +227,11 @@ std::vector<TWordPiece> RequestPieces(const TProviderData &provider, const TDynD
             ++at;
         }
     }
-    pieces.push_back(Bytes(" HTTP/1.1"));
     return ShellWord(std::move(pieces)).Pieces;
 }
 
-// What printf writes for a format of octal escapes, "\\n" and "%%"; any
-// other escape or directive is a fault.
+// What printf writes for a format of octal escapes and "%%"; any other
+// escape or directive is a fault.
 std::string PrintfOutput(std::string_view format)
 {
     std::string output;
@@ -234,12 +242,6 @@ std::string PrintfOutput(std::string_view format)
             output += '%';
             ++at;
         } else if (c == '\\') {
-            Require(at + 1 < format.size());
-            if (format[at + 1] == 'n') {
-                output += '\n';
-                ++at;
-                continue;
-            }
             Require(at + 3 < format.size());
             int byte = 0;
             for (size_t digit = at + 1; digit <= at + 3; ++digit) {
@@ -256,179 +258,31 @@ std::string PrintfOutput(std::string_view format)
     return output;
 }
 
-// The line that tells the provider's name: echo where it is ASCII, printf
-// with escapes where it is not.
-bool TellsName(const TShellLine &line, const std::string &name)
+// The answer file's name: a short token of safe characters, empty for a
+// provider without a name.
+bool IsAnswerFile(const std::string &path)
 {
-    const std::string text = "Setting up dynamic hostname on " + name;
-    if (line.Tokens == TTokens{ShellWord("echo"), ShellWord(text)})
-        return true;
-    if (line.Tokens.size() != 2 || line.Tokens[0] != ShellWord("printf") || line.Tokens[1].Operator
-        || line.Tokens[1].Pieces.size() != 1 || line.Tokens[1].Pieces[0].Parameter)
+    constexpr std::string_view Start = "/var/run/answer.";
+    if (!path.starts_with(Start) || path.size() > Start.size() + 64)
         return false;
-    return PrintfOutput(line.Tokens[1].Pieces[0].Text) == text + "\n";
+    return std::all_of(path.begin() + Start.size(), path.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_'
+               || c == '-';
+    });
 }
 
-// The answer file's name stands unquoted: a short token of safe characters.
-bool IsAnswerAssignment(const TShellLine &line)
+bool IsAddress(const std::string &host)
 {
-    constexpr std::string_view Start = "ANSWER=/var/run/answer.";
-    if (line.Tokens.size() != 1 || line.Tokens[0].Operator || line.Tokens[0].Pieces.size() != 1
-        || line.Tokens[0].Pieces[0].Parameter)
-        return false;
-    const std::string &word = line.Tokens[0].Pieces[0].Text;
-    if (!word.starts_with(Start) || word.size() > Start.size() + 64)
-        return false;
-    for (const char c : std::string_view(word).substr(Start.size()))
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_'
-              || c == '-'))
-            return false;
-    return true;
-}
-
-// A request line: printf ends it with CR LF, its text standing as "%s"'s
-// argument.
-TTokens CrLfLine(std::vector<TWordPiece> text)
-{
-    return {ShellWord("printf"), ShellWord("%s\\r\\n"), ShellWord(std::move(text))};
-}
-
-bool NeedsAddress(const std::vector<TWordPiece> &request)
-{
-    return std::any_of(request.begin(), request.end(), [](const TWordPiece &piece) { return piece.Parameter; });
-}
-
-// A line of the script as expected: its exact text, or the request line,
-// compared by its words, decoded.
-struct TExpectedLine {
-    std::string Text;
-    std::vector<TWordPiece> Request;
-    bool IsRequest = false;
-};
-
-void AddJobLines(std::vector<TExpectedLine> &lines, const TProviderData &provider, const TDynDnsEntry &account,
-                 size_t number, bool tls)
-{
-    const TUpdateMethod &method = provider.UpdateMethod();
-    const std::string r = "$R." + std::to_string(number);
-    const std::string crLf = " printf '%s\\r\\n' \"";
-    const int port = tls ? method.TlsPort() : method.Port();
-    const bool ipv6 = IsIpv6Address(method.Host());
-    const std::string target = ipv6 ? "[" + method.Host() + "]" : method.Host();
-    std::string host = target;
-    if (port != (tls ? 443 : 80))
-        host += ":" + std::to_string(port);
-    lines.push_back({.Text = {}, .Request = RequestPieces(provider, account), .IsRequest = true});
-    const auto add = [&](std::string text) { lines.push_back({.Text = std::move(text), .Request = {}}); };
-    add(crLf + "Host: " + host + "\"");
-    if (method.AuthBasic())
-        add(crLf + "Authorization: Basic " + CalcSecret(account.Username + ":" + account.Password) + "\"");
-    add(crLf + "User-Agent: " + AppInfo::ProductToken + "/" + AppInfo::Version + " " + AppInfo::ContactAddress + "\"");
-    add(crLf + "Connection: close\"");
-    add(" printf '\\r\\n'");
-    add(" [ $HOLD = yes ] || exec > /dev/null");
-    std::string seconds;
-    for (int second = 1; second <= 20; ++second)
-        seconds += " " + std::to_string(second);
-    add(" for _ in" + seconds + " ; do for _ in $STEPS ; do sleep $STEP ; [ -f " + r + ".end ] && exit ; done ; done");
-    const std::string watchdog = " read P < " + r + ".pid && kill $P 2> /dev/null ; : > " + r
-                                 + ".late ) | ( ulimit -f 128 ; /bin/sh -c 'echo $$ > \"$0\" ; exec \"$@\"' " + r
-                                 + ".pid ";
-    if (!tls) {
-        add(watchdog + "/usr/local/bin/netcat -w 10 \"" + method.Host() + "\" \"" + std::to_string(method.Port())
-            + "\" ; : > " + r + ".end ) > " + r + ".reply &");
-        return;
-    }
     in_addr v4{};
-    const bool address = ipv6
-                         || (method.Host().find_first_not_of("0123456789.") == std::string::npos
-                             && inet_pton(AF_INET, method.Host().c_str(), &v4) == 1);
-    const std::string check = address
-                                  ? "-verify_ip \"" + method.Host() + "\""
-                                  : "-servername \"" + method.Host() + "\" -verify_hostname \"" + method.Host() + "\"";
-    add(watchdog + "openssl s_client -quiet -connect \"" + target + ":" + std::to_string(port) + "\" " + check
-        + " -verify_return_error -CAfile \"$TLS\" ; echo $? > " + r + ".end ) > " + r + ".reply 2> /dev/null &");
+    return IsIpv6Address(host)
+           || (host.find_first_not_of("0123456789.") == std::string::npos
+               && inet_pton(AF_INET, host.c_str(), &v4) == 1);
 }
 
-// The lines that start an account's request in the background.
-std::vector<TExpectedLine> StartLines(const TProviderData &provider, const TDynDnsEntry &account, size_t number)
+std::string TlsWord(TTlsUse use)
 {
-    const TTlsUse tls = provider.UpdateMethod().Tls();
-    const std::string n = std::to_string(number);
-    const std::string r = "$R." + n;
-    std::vector<TExpectedLine> lines;
-    const auto add = [&](std::string text) { lines.push_back({.Text = std::move(text), .Request = {}}); };
-    const bool needsAddress = NeedsAddress(RequestPieces(provider, account));
-    const std::string noAddress = "echo \"no address was given: the update was not sent\" > " + r + ".reply &";
-    add("rm -f " + r + ".end " + r + ".late " + r + ".pid");
-    if (tls == TTlsUse::No) {
-        if (needsAddress)
-            add("if [ -n \"$MYIP\" ] ; then");
-        AddJobLines(lines, provider, account, number, false);
-        if (needsAddress) {
-            add("else");
-            add(noAddress);
-            add("fi");
-        }
-    } else {
-        if (needsAddress) {
-            add("if [ -z \"$MYIP\" ] ; then");
-            add(noAddress);
-        }
-        add(std::string(needsAddress ? "elif" : "if") + " [ -n \"$TLS\" ] ; then");
-        AddJobLines(lines, provider, account, number, true);
-        add("else");
-        if (tls == TTlsUse::Prefer)
-            AddJobLines(lines, provider, account, number, false);
-        else
-            add("echo \"no TLS client or CA bundle on the router: the update was not sent, as the provider takes it "
-                "over TLS only\" > "
-                + r + ".reply &");
-        add("fi");
-    }
-    add("P" + n + "=$!");
-    return lines;
+    return use == TTlsUse::No ? "no" : use == TTlsUse::Prefer ? "prefer" : "yes";
 }
-
-// The lines that append an account's reply to its answer file, after its
-// name's line and the answer file's.
-std::vector<std::string> AnswerLines(size_t number, bool tls)
-{
-    const std::string n = std::to_string(number);
-    const std::string r = "$R." + n;
-    const std::string timedOut =
-        "if [ -f " + r + ".late ] ; then echo \"the update timed out after 20 s\" >> $ANSWER ; ";
-    const std::string tlsFailed = "elif [ -s " + r + ".end ] && read S < " + r
-                                  + ".end && [ \"$S\" != 0 ] ; then echo "
-                                    "\"the update over TLS failed: no connection, or the server's certificate did not "
-                                    "verify\" >> $ANSWER ; ";
-    const std::string noReply = "elif [ ! -s " + r
-                                + ".reply ] ; then echo \"no reply: the server could not be "
-                                  "reached, or sent nothing\" >> $ANSWER ; ";
-    const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
-    return {"if [ -f $ANSWER ] ; then",
-            "  echo >> $ANSWER",
-            "fi",
-            separator,
-            "date >> $ANSWER",
-            separator,
-            "cat " + r + ".reply >> $ANSWER",
-            timedOut + (tls ? tlsFailed : "") + noReply + "fi",
-            "rm -f " + r + ".reply " + r + ".end " + r + ".late " + r + ".pid",
-            "echo \"done\"",
-            "echo \"\""};
-}
-
-const char *const OpeningLines[] = {
-    "#!/bin/sh",
-    "# created by Kalmora",
-    "export LC_ALL=C",
-    "MYIP=$local",
-    "R=/var/run/dyndns.$$",
-    "if sleep 0.01 2> /dev/null ; then STEP=0.1 ; STEPS=\"1 2 3 4 5 6 7 8 9 10\" ; else STEP=1 ; STEPS=1 ; fi",
-    "HOLD=yes",
-    "/usr/local/bin/netcat -h 2>&1 | ( read -r L ; case $L in *OpenBSD*) exit 0 ;; esac ; exit 1 ) && HOLD=no",
-};
 
 std::vector<std::string> LinesOf(const std::string &script)
 {
@@ -447,69 +301,269 @@ struct TAccountOf {
     const TDynDnsEntry *Account;
 };
 
-// The next line, which must be the text.
-class TLineReader {
-public:
-    explicit TLineReader(std::vector<std::string> lines) : FLines(std::move(lines)) {}
-    const std::string &Next()
-    {
-        Require(FAt < FLines.size());
-        return FLines[FAt++];
-    }
-    void Expect(const std::string &text) { Require(Next() == text); }
-    TShellLine NextSplit()
-    {
-        TShellLine split = SplitShellLine(Next());
-        Require(split.Fault.empty());
-        return split;
-    }
-    bool AtEnd() const { return FAt == FLines.size(); }
+// One account's data lines, as the shell reads them: each command with the
+// pieces of all its lines joined, in the order the commands came.
+struct TAccountData {
+    std::vector<std::string> Commands;
+    std::vector<std::vector<TWordPiece>> Words;
 
-private:
-    std::vector<std::string> FLines;
-    size_t FAt = 0;
+    void Add(const TShellLine &line)
+    {
+        Require(line.Fault.empty() && !line.Tokens.empty());
+        for (const TShellToken &token : line.Tokens)
+            Require(!token.Operator);
+        Require(line.Tokens[0].Pieces.size() == 1 && !line.Tokens[0].Pieces[0].Parameter);
+        const std::string &command = line.Tokens[0].Pieces[0].Text;
+        if (Commands.empty() || Commands.back() != command) {
+            Commands.push_back(command);
+            Words.emplace_back();
+        } else {
+            // A command of pieces: provider, host, address, secret, target.
+            Require(line.Tokens.size() == 2);
+        }
+        for (size_t k = 1; k < line.Tokens.size(); ++k) {
+            if (k > 1)
+                Words.back().push_back(Bytes(" "));
+            for (const TWordPiece &piece : line.Tokens[k].Pieces)
+                Words.back().push_back(piece);
+        }
+        Words.back() = ShellWord(Words.back()).Pieces;
+    }
+    // The bytes of a word that holds no parameter.
+    std::string BytesOf(size_t k) const
+    {
+        Require(k < Words.size());
+        std::string bytes;
+        for (const TWordPiece &piece : Words[k]) {
+            Require(!piece.Parameter);
+            bytes += piece.Text;
+        }
+        return bytes;
+    }
 };
 
+bool NeedsAddress(const std::vector<TWordPiece> &target)
+{
+    return std::any_of(target.begin(), target.end(), [](const TWordPiece &piece) { return piece.Parameter; });
+}
+
+void RequireAccountData(const TAccountData &data, const TAccountOf &of, size_t number)
+{
+    const TUpdateMethod &method = of.Provider->UpdateMethod();
+    const std::vector<std::string> commands = {"account", "provider", IsAddress(method.Host()) ? "address" : "host",
+                                               "port"};
+    std::vector<std::string> expected = commands;
+    if (method.AuthBasic())
+        expected.emplace_back("secret");
+    expected.emplace_back("target");
+    expected.emplace_back("send");
+    Require(data.Commands == expected);
+    const std::string account = data.BytesOf(0);
+    Require(account.starts_with(std::to_string(number) + " "));
+    Require(IsAnswerFile(account.substr(std::to_string(number).size() + 1)));
+    Require(PrintfOutput(data.BytesOf(1)) == of.Provider->Name());
+    Require(data.BytesOf(2) == method.Host());
+    std::string port = std::to_string(method.Port()) + " " + TlsWord(method.Tls());
+    if (method.Tls() != TTlsUse::No)
+        port += " " + std::to_string(method.TlsPort());
+    Require(data.BytesOf(3) == port);
+    size_t at = 4;
+    if (method.AuthBasic())
+        Require(data.BytesOf(at++) == CalcSecret(of.Account->Username + ":" + of.Account->Password));
+    const std::vector<TWordPiece> target = TargetPieces(*of.Provider, *of.Account);
+    Require(data.Words[at++] == target);
+    Require(data.BytesOf(at) == (NeedsAddress(target) ? "address" : ""));
+}
+
+// The script as it is meant to be: ASCII alone, the functions that every
+// script shares, then each account's data lines.
 void RequireScriptOf(const std::string &script, const std::vector<TAccountOf> &accounts)
 {
     // ASCII alone: in GBK or Shift_JIS a byte from 0x80 up would take the
-    // byte behind it, an escaping backslash say, into its character.
+    // byte behind it into its character.
     for (const char c : script)
         Require(c == '\n' || (!IsControlByte(c) && static_cast<unsigned char>(c) < 0x80));
-    TLineReader lines(LinesOf(script));
-    for (const char *line : OpeningLines)
-        lines.Expect(line);
-    const auto usesTls = [](const TAccountOf &a) { return a.Provider->UpdateMethod().Tls() != TTlsUse::No; };
-    if (std::any_of(accounts.begin(), accounts.end(), usesTls)) {
-        lines.Expect("TLS=");
-        lines.Expect("if command -v openssl > /dev/null ; then for CA in /etc/ssl/certs/ca-certificates.crt "
-                     "/etc/ssl/cert.pem /etc/pki/tls/certs/ca-bundle.crt /etc/ssl/ca-bundle.pem ; do [ -f $CA ] && "
-                     "TLS=$CA && break ; done ; fi");
-    }
+    const std::string data = "\nAGENT='" + std::string(AppInfo::ProductToken) + "/" + AppInfo::Version + " "
+                             + AppInfo::ContactAddress + "'\n\naccounts() {\n";
+    const size_t start = script.find(data);
+    Require(start != std::string::npos);
+    static const std::string prelude = script.substr(0, start);
+    Require(script.compare(0, start, prelude) == 0);
+    const std::vector<std::string> lines = LinesOf(script.substr(start + data.size()));
+    size_t at = 0;
     for (size_t k = 0; k < accounts.size(); ++k) {
-        for (const TExpectedLine &line : StartLines(*accounts[k].Provider, *accounts[k].Account, k + 1)) {
-            if (!line.IsRequest) {
-                lines.Expect(line.Text);
-                continue;
-            }
-            TTokens request = CrLfLine(line.Request);
-            request.insert(request.begin(), ShellOperator("("));
-            Require(lines.NextSplit().Tokens == request);
+        if (k > 0)
+            Require(at < lines.size() && lines[at++].empty());
+        TAccountData account;
+        while (at < lines.size() && !lines[at].empty() && lines[at] != "}")
+            account.Add(SplitShellLine(lines[at++]));
+        RequireAccountData(account, accounts[k], k + 1);
+    }
+    const std::vector<std::string> end = {"}", "", "update " + std::to_string(accounts.size()), ")"};
+    Require(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end()) == end);
+}
+
+// What a run of the script makes its clients do, recorded by clients of the
+// oracle's own in place of netcat and openssl: their arguments and each
+// request's head.
+class TRecordedRun {
+public:
+    TRecordedRun()
+    {
+        for (const char *folder : {"", "/bin", "/run", "/records"})
+            ::mkdir((FFolder + folder).c_str(), 0700);
+        const std::string client = "#!/bin/sh\n"
+                                   "case $1 in -h) echo 'OpenBSD netcat (recording)'; exit 1 ;; esac\n"
+                                   "echo \"${0##*/} $*\" > \"$RECORDS/$$.args\"\n"
+                                   "CR=$(printf '\\r')\n"
+                                   "while IFS= read -r LINE; do\n"
+                                   "  printf '%s\\n' \"$LINE\" >> \"$RECORDS/$$.head\"\n"
+                                   "  [ \"$LINE\" = \"$CR\" ] && break\n"
+                                   "done\n"
+                                   "printf 'HTTP/1.1 200 OK\\r\\n\\r\\ngood\\n'\n";
+        for (const char *name : {"nc", "openssl"}) {
+            const std::string path = FFolder + "/bin/" + name;
+            WriteFile(path, client);
+            ::chmod(path.c_str(), 0700);
         }
+        WriteFile(Bundle(), "");
     }
-    for (size_t k = 0; k < accounts.size(); ++k) {
-        lines.Expect("wait $P" + std::to_string(k + 1));
-        Require(TellsName(lines.NextSplit(), accounts[k].Provider->Name()));
-        Require(IsAnswerAssignment(lines.NextSplit()));
-        for (const std::string &line : AnswerLines(k + 1, usesTls(accounts[k])))
-            lines.Expect(line);
+    ~TRecordedRun() { RemoveTree(FFolder); }
+    TRecordedRun(const TRecordedRun &) = delete;
+    TRecordedRun &operator=(const TRecordedRun &) = delete;
+
+    std::string Bundle() const { return FFolder + "/bundle.pem"; }
+
+    // Runs the script with the shell, the router at 192.0.2.7; what each
+    // client was given, as "arguments\nhead", sorted.
+    std::vector<std::string> Run(const std::string &shell, std::string script) const
+    {
+        RemoveTree(FFolder + "/run");
+        RemoveTree(FFolder + "/records");
+        ::mkdir((FFolder + "/run").c_str(), 0700);
+        ::mkdir((FFolder + "/records").c_str(), 0700);
+        // Aimed at the clients and the folder where the functions and the
+        // answer files name them, not in what the accounts send.
+        const size_t data = script.find("\naccounts() {\n");
+        std::string functions = script.substr(0, data);
+        Require(Replaced(functions, "/usr/local/bin/netcat ", FFolder + "/bin/nc ") == 2);
+        Replaced(functions, "/var/run/", FFolder + "/run/");
+        Require(Replaced(functions, "/etc/ssl/certs/ca-certificates.crt ", Bundle() + " ") == 1);
+        script.replace(0, data, functions);
+        for (size_t at = script.find("\n  account "); at != std::string::npos;
+             at = script.find("\n  account ", at + 1)) {
+            const size_t path = script.find(" /var/run/", at + 1);
+            Require(path != std::string::npos && path < script.find('\n', at + 1));
+            script.replace(path + 1, 9, FFolder + "/run/");
+        }
+        WriteFile(FFolder + "/run.sh", script);
+        const TRunOutcome outcome =
+            RunWithin(std::chrono::seconds(30), shell, {FFolder + "/run.sh"},
+                      {"PATH=" + FFolder + "/bin:/usr/bin:/bin", "local=192.0.2.7", "RECORDS=" + FFolder + "/records"},
+                      FFolder + "/output.txt");
+        Require(outcome.Finished && !outcome.LeftProcesses && outcome.ExitStatus == 0);
+        std::vector<std::string> records;
+        DIR *folder = ::opendir((FFolder + "/records").c_str());
+        Require(folder != nullptr);
+        while (const dirent *entry = ::readdir(folder)) {
+            const std::string name = entry->d_name;
+            if (!name.ends_with(".args"))
+                continue;
+            const std::string stem = FFolder + "/records/" + name.substr(0, name.size() - 5);
+            std::string head = ReadFile(stem + ".head");
+            Replaced(head, "\n", "");
+            Replaced(head, "\r", "\r\n");
+            records.push_back(ReadFile(stem + ".args") + head);
+        }
+        ::closedir(folder);
+        std::sort(records.begin(), records.end());
+        return records;
     }
-    Require(lines.AtEnd());
+
+private:
+    static size_t Replaced(std::string &text, const std::string &from, const std::string &to)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+            ++count;
+        }
+        return count;
+    }
+    static void WriteFile(const std::string &path, const std::string &text)
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        Require(static_cast<bool>(out));
+    }
+    static std::string ReadFile(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void RemoveTree(const std::string &path)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+    const TFuzzFile FPlace{"run"};
+    std::string FFolder = FPlace.Path();
+};
+
+// What the clients are to be given for the account: netcat the server and
+// the port, openssl the server and what it checks, both the request's head
+// with the router's address in its target.
+std::string ExpectedRecord(const TAccountOf &of, const std::string &bundle)
+{
+    const TUpdateMethod &method = of.Provider->UpdateMethod();
+    const bool tls = method.Tls() != TTlsUse::No;
+    const std::string server = IsIpv6Address(method.Host()) ? "[" + method.Host() + "]" : method.Host();
+    const int port = tls ? method.TlsPort() : method.Port();
+    std::string record;
+    if (tls) {
+        record = "openssl s_client -quiet -verify_return_error -CAfile " + bundle + " -connect " + server + ":"
+                 + std::to_string(port)
+                 + (IsAddress(method.Host()) ? " -verify_ip " + method.Host()
+                                             : " -servername " + method.Host() + " -verify_hostname " + method.Host())
+                 + "\n";
+    } else {
+        record = "nc " + method.Host() + " " + std::to_string(port) + "\n";
+    }
+    std::string target;
+    for (const TWordPiece &piece : TargetPieces(*of.Provider, *of.Account))
+        target += piece.Parameter ? "192.0.2.7" : piece.Text;
+    record += "GET " + target + " HTTP/1.1\r\nHost: " + server;
+    if (port != (tls ? 443 : 80))
+        record += ":" + std::to_string(port);
+    record += "\r\n";
+    if (method.AuthBasic())
+        record += "Authorization: Basic " + CalcSecret(of.Account->Username + ":" + of.Account->Password) + "\r\n";
+    record += "User-Agent: " + std::string(AppInfo::ProductToken) + "/" + AppInfo::Version + " "
+              + AppInfo::ContactAddress + "\r\nConnection: close\r\n\r\n";
+    return record;
+}
+
+// The script run by two shells sends the same requests, each as meant.
+void RequireRequestsOf(const std::string &script, const std::vector<TAccountOf> &accounts)
+{
+    static const TRecordedRun run;
+    static const std::vector<std::string> shells = {FindOnPath("dash"), FindOnPath("bash")};
+    std::vector<std::string> expected;
+    for (const TAccountOf &of : accounts)
+        expected.push_back(ExpectedRecord(of, run.Bundle()));
+    std::sort(expected.begin(), expected.end());
+    for (const std::string &shell : shells) {
+        Require(!shell.empty());
+        Require(run.Run(shell, script) == expected);
+    }
 }
 
 // What the script is refused for: a control byte in an account's value, a
 // hostname or domain that is no name, or a backslash in the provider's name,
-// which the router's echo and printf read.
+// which the script's printf would read.
 bool MayBeRefused(const std::vector<TAccountOf> &accounts, const TDynDnsProviders &providers)
 {
     const TAccountRules rules(providers);
@@ -566,10 +620,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         accounts.push_back({&provider, &account});
         list.push_back(&account);
     }
+    std::string script;
     try {
-        RequireScriptOf(ScriptText(list, *providers), accounts);
+        script = ScriptText(list, *providers);
     } catch (const EScriptRefused &) {
         Require(MayBeRefused(accounts, *providers));
+        return 0;
     }
+    RequireScriptOf(script, accounts);
+    RequireRequestsOf(script, accounts);
     return 0;
 }

@@ -33,7 +33,11 @@ tests=(
   # and against real web servers, with three netcats; the tests start the
   # servers themselves, so their system services are kept off (below)
   netcat-traditional dash busybox apache2 lighttpd nginx
-  bash yash ksh locales  # in GBK, GB18030 and Shift_JIS, which localedef builds from the locales' sources
+  # every shell a router may run the script with, in locales whose characters take two bytes,
+  # which localedef builds from the locales' sources
+  bash yash ksh mksh posh zsh locales
+  shellcheck  # the update script is checked as the POSIX shell reads it
+  libssl-dev  # the script's tests serve TLS themselves, as servers that drop close_notify do
   strace  # the file writer's tests make system calls fail for real
 )
 

@@ -205,8 +205,8 @@
         <translation>Das Konto %s hat keinen Anbieter, den die Anbieterdefinitionen kennen. Wählen Sie einen Anbieter dafür und erzeugen Sie das Skript dann erneut.</translation>
     </message>
     <message>
-        <source>The provider %s cannot go into the update script: its name holds a backslash, which the router&apos;s echo would take for a control sequence.</source>
-        <translation>Der Anbieter %s kann nicht in das Aktualisierungsskript: Sein Name enthält einen Backslash, den das echo des Routers für eine Steuersequenz halten würde.</translation>
+        <source>The provider %s cannot go into the update script: its name holds a backslash, which the router&apos;s printf would take for a control sequence.</source>
+        <translation>Der Anbieter %s kann nicht in das Aktualisierungsskript: Sein Name enthält einen Backslash, den das printf des Routers für eine Steuersequenz halten würde.</translation>
     </message>
     <message>
         <source>The accounts cannot be saved behind account %d of the file: their numbers would pass %d. Correct DYNDNS_N in the file first.</source>

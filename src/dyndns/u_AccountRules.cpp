@@ -430,10 +430,10 @@ const TCountRule CountRules[] = {
      }},
 };
 
-// Dash's echo reads backslash sequences ("\c" ends the output), which no
-// escaping inside double quotes prevents, so a backslash is refused in what
-// an echo carries: the provider's name. The request goes through printf's
-// "%s", which takes its argument as it is.
+// The script prints the provider's name through printf's format, where a
+// backslash begins a control sequence ("\c" ends the output), so a
+// backslash is refused there. The request goes through printf's "%s", which
+// takes its argument as it is.
 bool ScriptCarries(const TProviderData &provider)
 {
     return provider.Name().find('\\') == std::string::npos;
@@ -636,7 +636,7 @@ std::vector<TAccountFinding> TAccountRules::OfScript(const TDynDnsEntry &account
         findings.push_back(Found(TAccountRule::ScriptableProvider, Script,
                                  Format(Translated("TAccountRules", "The provider %s cannot go into the update script: "
                                                                     "its name holds a backslash, which the router's "
-                                                                    "echo would take for a control sequence."),
+                                                                    "printf would take for a control sequence."),
                                         {provider->Name()}),
                                  place, TAccountField::Provider));
     std::erase_if(findings, [](const TAccountFinding &f) { return f.Ruling == TRuling::None; });

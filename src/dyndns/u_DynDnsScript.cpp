@@ -15,10 +15,10 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <initializer_list>
 #include <netinet/in.h>
 #include <optional>
 #include <unordered_map>
+#include <variant>
 
 namespace {
 
@@ -83,19 +83,6 @@ std::string PercentEncoded(std::string_view text)
 {
     std::string result;
     AppendPercentEncoded(result, text);
-    return result;
-}
-
-// Inside double quotes the shell gives these four a meaning; a backslash
-// before each makes them plain characters.
-std::string EscapedForDoubleQuotes(std::string_view text)
-{
-    std::string result;
-    for (const char c : text) {
-        if (c == '\\' || c == '"' || c == '$' || c == '`')
-            result += '\\';
-        result += c;
-    }
     return result;
 }
 
@@ -165,8 +152,8 @@ std::optional<TPlaceholder> NextRequestPlaceholder(std::string_view text, size_t
     return braced;
 }
 
-// A double-quoted shell word, appended to a text: the template's own text
-// (escaped, for the script), the values as they are. The shell reads the
+// The request target as the preview shows it, appended to a text: the
+// template's own text and the values as they are. The shell reads the
 // longest name after a "$", so a bare reference such as $MYIP followed by a
 // letter, digit or "_" gets its braces.
 class TShellWord {
@@ -227,10 +214,9 @@ std::string FullNames(std::string_view hosts, std::string_view domain)
     }
 }
 
-// A request template split once into its own text, as written and escaped
-// for a double-quoted shell word, and its placeholders, so that the target
-// of every account of a provider is made without looking at the template
-// again.
+// A request template split once into its own text and its placeholders, so
+// that the target of every account of a provider is made without looking at
+// the template again.
 class TRequestTemplate {
 public:
     explicit TRequestTemplate(std::string_view text)
@@ -255,17 +241,17 @@ public:
         return names;
     }
 
-    // valueOf(k, word) puts the value of the k-th placeholder into the word.
-    template <typename TValueOf>
-    void AppendTarget(std::string &out, TValueOf valueOf) const
+    // The target into a word of the script's data; valueOf(k, word) puts the
+    // value of the k-th placeholder into the word.
+    template <typename TWord, typename TValueOf>
+    void AppendTarget(TWord &word, TValueOf valueOf) const
     {
-        TShellWord word(out);
         size_t placeholder = 0;
         for (const TPiece &piece : FPieces) {
             if (piece.Placeholder)
                 valueOf(placeholder++, word);
             else
-                word.Literal(piece.Escaped);
+                word.Literal(piece.Text);
         }
     }
 
@@ -290,15 +276,13 @@ public:
 private:
     struct TPiece {
         std::string Text; // the text as written, or the placeholder's name
-        std::string Escaped;
         bool Placeholder;
     };
 
     void AddLiteral(std::string_view text)
     {
         if (!text.empty())
-            FPieces.push_back(
-                {.Text = std::string(text), .Escaped = EscapedForDoubleQuotes(text), .Placeholder = false});
+            FPieces.push_back({.Text = std::string(text), .Placeholder = false});
     }
 
     // Host and domain joined by a dot take a host list name by name: "a,b"
@@ -313,7 +297,7 @@ private:
             FPieces.back().Text = FullNamesPlaceholder;
             return;
         }
-        FPieces.push_back({.Text = std::string(name), .Escaped = {}, .Placeholder = true});
+        FPieces.push_back({.Text = std::string(name), .Placeholder = true});
     }
 
     std::vector<TPiece> FPieces;
@@ -333,30 +317,27 @@ bool IsAsciiByte(char c)
     return static_cast<unsigned char>(c) < 0x80;
 }
 
+// The provider's name as printf's format, for the script's progress line.
 // The script holds ASCII alone: in a locale such as GBK or Shift_JIS a byte
-// from 0x80 up joins the byte behind it into one character, and so swallows
-// an escaping backslash, and yash stops at a byte that is no character. A
-// name with such bytes goes out through printf's format as octal escapes
-// instead, "%" and "'" escaped there too; a backslash it cannot hold.
-std::string ProgressLine(std::string_view name)
+// from 0x80 up joins the byte behind it into one character, and yash stops at
+// a byte that is no character; such bytes, and "'", stand as octal escapes,
+// "%" as "%%". A backslash the name cannot hold.
+std::string NameFormat(std::string_view name)
 {
-    constexpr std::string_view Text = "Setting up dynamic hostname on ";
-    if (std::all_of(name.begin(), name.end(), IsAsciiByte))
-        return std::string("echo \"").append(Text).append(EscapedForDoubleQuotes(name)).append("\"");
-    std::string line = std::string("printf '").append(Text);
+    std::string format;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '%')
-            line += "%%";
+            format += "%%";
         else if (c == '\'' || !IsAsciiByte(c))
-            line.append(1, '\\')
+            format.append(1, '\\')
                 .append(1, static_cast<char>('0' + (byte >> 6)))
                 .append(1, static_cast<char>('0' + ((byte >> 3) & 7)))
                 .append(1, static_cast<char>('0' + (byte & 7)));
         else
-            line += c;
+            format += c;
     }
-    return line.append("\\n'");
+    return format;
 }
 
 // CalcSecret of the credentials, written straight behind the text.
@@ -375,52 +356,267 @@ int32_t NumberOf(size_t place)
     return static_cast<int32_t>(place) + 1;
 }
 
-void AddLine(std::string &script, std::string_view line)
-{
-    script.append(line).append("\n");
+// The script's functions, written once: the whole script runs in one subshell,
+// which walks the accounts that follow them as data.
+constexpr std::string_view Prelude = R"SCRIPT(#!/bin/sh
+# Kalmora's update script: it sends each account's update request (listed at its end) with the
+# router's address ($local, from ip-up) and appends each reply to /var/run/answer.<provider>.
+# Exit status 0 when every account got a reply; always 0 under set -e, so that ip-up goes on.
+(
+case $- in *e*) ERREXIT=yes ;; *) ERREXIT='' ;; esac
+set +e +u +C
+# Zsh reads a script as sh does only when told so; the caller's shell keeps its own ways.
+[ -n "$ZSH_VERSION" ] && emulate sh
+unset IFS
+export LC_ALL=C
+MYIP=$local
+# The seconds that the whole run may take, and the bytes of each reply that are kept.
+BOUND=20 KEEP=65536
+RULE=-----------------------------------------
+
+# Ends the run; a caller under set -e learns of a failure from the answer files alone.
+finish() {
+  [ -n "$ERREXIT" ] && exit 0
+  exit "$1"
 }
 
-// HTTP ends every line of a request's head with CR LF; printf writes the CR
-// from its format, so the script itself keeps plain LF lines.
-const std::string CrLfStart = "printf '%s\\r\\n' \"";
-const std::string CrLfEnd = "\"";
-
-// A request line that continues the subshell: its text indented by a space.
-// Appended piece by piece: GCC 12 takes the temporaries of a chain of "+"
-// for overlapping copies (-Wrestrict).
-void AddCrLfLine(std::string &script, std::string_view text)
-{
-    script.append(" ").append(CrLfStart).append(text).append(CrLfEnd).append("\n");
+# Says why nothing is sent.
+stop() {
+  echo "ip-up.dyndns: nothing was sent: $1" >&2
+  finish 1
 }
 
-// The files of one run, named with the script's process number, so that two
-// runs never share one: $R.<account>.reply and the markers beside it.
-constexpr const char *RunFiles = "R=/var/run/dyndns.$$";
-// The seconds that an account may take, its netcat included, whatever the
-// server does; a watchdog ends the netcat then.
-constexpr int HardBound = 20;
-// A reply beyond it is cut, so that no server fills the router's /var/run:
-// ulimit's blocks of 512 bytes.
-constexpr int ReplyBlocks = 128;
-// Netcat's bound on the connect and, for openbsd's nc, on an idle connection.
-constexpr int NetcatTimeout = 10;
-constexpr const char *TimedOutLine = "the update timed out after 20 s";
-constexpr const char *NoAddressLine = "no address was given: the update was not sent";
-constexpr const char *NoTlsLine =
-    "no TLS client or CA bundle on the router: the update was not sent, as the provider takes it over TLS only";
-constexpr const char *TlsFailedLine =
-    "the update over TLS failed: no connection, or the server's certificate did not verify";
-// Nothing came back: a closed port, or a server that closed or went quiet.
-constexpr const char *NoReplyLine = "no reply: the server could not be reached, or sent nothing";
+# account NUMBER ANSWER-FILE: the account that the lines up to its send describe.
+account() { N=$1 ANSWER=$2 NAME='' HOST='' ADDRESS='' SECRET='' TARGET=''; }
+# The provider's name as printf's format, its server by name or by address, the Basic secret
+# where the provider asks for one, and the request's target; each may come in pieces.
+provider() { NAME=$NAME$1; }
+host() { HOST=$HOST$1; }
+address() { HOST=$HOST$1 ADDRESS=yes; }
+secret() { SECRET=$SECRET$1; }
+target() { TARGET=$TARGET$1; }
+# port PORT TLS [TLS-PORT]: TLS is no, prefer or yes.
+port() { PORT=$1 TLS=$2 TLS_PORT=$3; }
+# send [address]: the first pass sends the account's request, the second reports on its reply;
+# a request that carries the address is not sent without one.
+send() { "$PASS" "$1"; }
 
-// Where routers keep the CA certificates that openssl checks a server's
-// against: Debian's and OpenWrt's, Alpine's, Fedora's, SUSE's. Without one,
-// or without openssl, TLS cannot check anything.
-const char *const TlsSetup[] = {
-    "TLS=",
-    "if command -v openssl > /dev/null ; then for CA in /etc/ssl/certs/ca-certificates.crt /etc/ssl/cert.pem "
-    "/etc/pki/tls/certs/ca-bundle.crt /etc/ssl/ca-bundle.pem ; do [ -f $CA ] && TLS=$CA && break ; done ; fi",
-};
+# How the request goes: tls, plain or plain-not-tls; or not at all: no-address or no-tls.
+way() {
+  if [ "$1" = address ] && [ -z "$MYIP" ]; then WAY=no-address
+  elif [ "$TLS" != no ] && [ -n "$CA" ]; then WAY=tls
+  elif [ "$TLS" = yes ]; then WAY=no-tls
+  elif [ "$TLS" = prefer ]; then WAY=plain-not-tls
+  else WAY=plain
+  fi
+}
+
+# The head of the account's answer block.
+block_head() { [ -f "$ANSWER" ] && echo; echo "$RULE"; echo "$STAMP"; echo "$RULE"; }
+
+# The server as a URL names it, and the Host header's value: with the port where it is not the
+# default $2 (RFC 9110).
+host_header() {
+  case $HOST in *:*) SERVER="[$HOST]" ;; *) SERVER=$HOST ;; esac
+  H=$SERVER
+  [ "$1" = "$2" ] || H=$H:$1
+}
+
+# Starts the account's client in the background, reading $N.in and writing $N.out; exec makes
+# the background job the client itself, whose number the watchdog ends. Openssl checks the
+# certificate against the router's bundle, and the name in it or the address.
+client() {
+  if [ "$WAY" = tls ]; then
+    host_header "$TLS_PORT" 443
+    set -- -quiet -verify_return_error -CAfile "$CA" -connect "$SERVER:$TLS_PORT"
+    if [ -n "$ADDRESS" ]; then set -- "$@" -verify_ip "$HOST"
+    else set -- "$@" -servername "$HOST" -verify_hostname "$HOST"
+    fi
+    exec openssl s_client "$@" < $N.in > $N.out 2> /dev/null &
+  else
+    host_header "$PORT" 80
+    exec /usr/local/bin/netcat "$HOST" "$PORT" < $N.in > $N.out 2> /dev/null &
+  fi
+}
+
+# Starts the account's exchange in the background, unless there is nothing to send.
+request() {
+  way "$1"
+  case $WAY in
+    no-*) block_head > $N ;;
+    *) exchange 2> /dev/null & EXCHANGES="$EXCHANGES $N" ;;
+  esac
+}
+
+# Sends the request through the client and keeps the first $KEEP bytes of the reply in $N.raw.
+# Where any came, they go behind the head of the answer block in the file $N, control bytes as
+# cat -v shows them, and $N.seen gets the status code, whether the last line is open, and a
+# byte if more came. The client's input stays open until the reply has come, as busybox's nc
+# stops sending when its input ends, which a proxy takes for a client that has left; but
+# openbsd's nc ends only once its input has ended, so there the input ends with the request.
+# $N.pid names the client while the watchdog may end it.
+exchange() {
+  block_head > $N
+  client
+  CLIENT=$!
+  echo $CLIENT > $N.pid
+  set -- "GET $TARGET HTTP/1.1" "Host: $H"
+  [ -n "$SECRET" ] && set -- "$@" "Authorization: Basic $SECRET"
+  exec 3> $N.in
+  printf '%s\r\n' "$@" "User-Agent: $AGENT" 'Connection: close' '' >&3
+  [ "$WAY" != tls ] && [ -z "$HOLD" ] && exec 3>&-
+  exec 4< $N.out
+  head -c $KEEP <&4 > $N.raw
+  if [ -s $N.raw ]; then
+    cat -v $N.raw >> $N
+    scan < $N > $N.seen
+    # A reply as long as the kept bytes may go on: one byte more tells, or the end, or the bound.
+    [ "$SHOWN" -ge $KEEP ] && head -c 1 <&4 >> $N.seen
+  fi
+  : > $N.pid
+  # A client that still sends, or holds the connection open, has given all that is kept.
+  kill -s KILL $CLIENT
+  wait $CLIENT
+}
+
+# Tells of the reply behind the block's head: the code of its status line ("-" for none) and
+# whether its last line is open; in SHOWN its length as cat -v shows it, no less than its own.
+scan() {
+  while IFS= read -r LINE && [ "$LINE" != "$RULE" ]; do :; done
+  read -r _
+  read -r _
+  CODE='' OPEN=ended SHOWN=0
+  while IFS= read -r LINE || { [ -n "$LINE" ] && OPEN=open; }; do
+    [ -z "$CODE" ] && status_code "$LINE"
+    SHOWN=$((SHOWN + ${#LINE} + 1))
+  done
+  echo "${CODE:--} $OPEN"
+}
+
+# The code of a status line, "HTTP/1.1 200 OK", in CODE; "-" for a line that is none.
+status_code() {
+  case $1 in
+    "HTTP/"[0-9]"."[0-9]" "[0-9][0-9][0-9] | "HTTP/"[0-9]"."[0-9]" "[0-9][0-9][0-9][" ^"]*)
+      CODE=${1#HTTP/?.? }
+      CODE=${CODE%"${CODE#???}"} ;;
+    *) CODE=- ;;
+  esac
+}
+
+# When the bound has passed: ends the clients that still work.
+late() {
+  for I in $EXCHANGES; do
+    if read -r P < $I.pid && [ -n "$P" ]; then
+      : > $I.late
+      kill -s KILL "$P"
+    fi
+  done 2> /dev/null
+}
+
+# The notes on how the request went, each on a line of its own; the status code in CODE.
+notes() {
+  CODE='' OPEN='' MORE=''
+  case $WAY in
+    no-address) echo 'no address was given: the update was not sent' ; return ;;
+    no-tls) echo 'not sent: TLS only, and no openssl or no CA bundle on this router' ; return ;;
+  esac
+  if [ -e $N.seen ]; then
+    { read -r CODE OPEN; IFS= read -r MORE || [ -n "$MORE" ]; } < $N.seen && MORE=yes
+  fi
+  [ "$CODE" = - ] && CODE=''
+  [ "$OPEN" = open ] && echo
+  [ "$WAY" = plain-not-tls ] && echo 'sent without TLS: no openssl or no CA bundle on this router'
+  if [ -e $N.late ] && [ -s $N.raw ]; then
+    echo "the server held the connection open: it was closed after $BOUND s"
+  elif [ -e $N.late ]; then
+    echo "the update timed out after $BOUND s"
+  elif [ "$WAY" = tls ] && [ -z "$CODE" ]; then
+    echo "the update over TLS failed: no connection, or the server's certificate did not verify"
+  elif [ ! -s $N.raw ]; then
+    echo 'no reply: the server could not be reached, or sent nothing'
+  fi
+  [ -n "$MORE" ] && echo 'the reply was cut at 64 KiB'
+}
+
+# Completes the account's answer block.
+report() {
+  way "$1"
+  notes >> $N
+  [ "$ANSWER" = "$APPEND_TO" ] || append
+  APPEND="$APPEND $N" APPEND_TO=$ANSWER
+  [ -n "$CODE" ] || MISSED=1
+  printf "Setting up dynamic hostname on $NAME\\n"
+  echo 'done'
+  echo
+}
+
+# Appends the blocks of the accounts reported last, which share an answer file, each in one
+# write of its own.
+append() {
+  [ -n "$APPEND" ] && cat $APPEND >> "$APPEND_TO"
+  APPEND=''
+}
+
+# Looks once at the tools: whether the netcat is openbsd's (by its help), and openssl with the
+# CA bundle in the place of Debian's and OpenWrt's, Alpine's, Fedora's or SUSE's.
+tools() {
+  HOLD=yes
+  read -r LINE < netcat
+  case $LINE in *OpenBSD*) HOLD='' ;; esac
+  CA=''
+  command -v openssl > /dev/null || return
+  set -- /etc/ssl/certs/ca-certificates.crt /etc/ssl/cert.pem
+  for CA in "$@" /etc/pki/tls/certs/ca-bundle.crt /etc/ssl/ca-bundle.pem; do
+    [ -f "$CA" ] && return
+  done
+  CA=''
+}
+
+# update COUNT: every account's request at once, then, once all have ended, their replies in the
+# order of the accounts, all within the bound, in a folder of the run's own that goes with it.
+update() {
+  SLASH='\'
+  [ "$SLASH" = "\\" ] || stop 'this shell reads a backslash as another character: start it in C'
+  RUN=$(mktemp -d /var/run/dyndns.XXXXXX) && cd "$RUN" || stop 'no folder of its own in /var/run'
+  # A core file, should a client dump one, would land here and go with the folder.
+  # shellcheck disable=SC3045
+  ulimit -c 0 2> /dev/null
+  exec date > stamp &
+  exec /usr/local/bin/netcat -h > netcat 2>&1 &
+  I=$1
+  set --
+  while [ "$I" -gt 0 ]; do set -- "$@" $I.in $I.out; I=$((I - 1)); done
+  [ $# -eq 0 ] || mkfifo "$@" || stop 'no pipes of its own'
+  wait
+  read -r STAMP < stamp
+  tools
+  exec sleep $BOUND > /dev/null 2>&1 &
+  WATCHDOG=$!
+  (
+    trap late ALRM
+    MISSED=0 EXCHANGES='' APPEND=''
+    PASS=request
+    accounts
+    # Once the watchdog's signal cuts the wait short; then the second waits for what it ended.
+    wait
+    wait
+    PASS=report
+    accounts
+    append
+    kill $WATCHDOG 2> /dev/null
+    exit $MISSED
+  ) &
+  RUNNER=$!
+  wait $WATCHDOG 2> /dev/null && kill -s ALRM $RUNNER 2> /dev/null
+  wait $RUNNER 2> /dev/null
+  S=$?
+  cd / && rm -r "$RUN"
+  finish $S
+}
+)SCRIPT";
+
+// No line of the script is longer, so that a person takes each in at a look.
+constexpr size_t MaxLineLength = 100;
 
 bool IsIpv4Address(std::string_view host)
 {
@@ -430,233 +626,222 @@ bool IsIpv4Address(std::string_view host)
            && inet_pton(AF_INET, std::string(host).c_str(), &address) == 1;
 }
 
-// How the script polls: in tenths of a second where sleep takes fractions
-// (coreutils, busybox), else in whole seconds. And how long netcat's input
-// stays open: busybox's nc stops sending when its input ends, and nginx
-// takes that for a client that has left; openbsd's nc never half-closes
-// unless asked, but ends only when its input has ended, so its input ends
-// with the request. A subshell, not braces: ksh runs a pipeline's last part
-// in the script's own shell, where exit would end the script.
-const char *const PollSetup[] = {
-    "if sleep 0.01 2> /dev/null ; then STEP=0.1 ; STEPS=\"1 2 3 4 5 6 7 8 9 10\" ; else STEP=1 ; STEPS=1 ; fi",
-    "HOLD=yes",
-    "/usr/local/bin/netcat -h 2>&1 | ( read -r L ; case $L in *OpenBSD*) exit 0 ;; esac ; exit 1 ) && HOLD=no",
+// Bytes that a shell word may hold unquoted, none of which means anything to
+// the shell anywhere in a word.
+bool IsPlainWordChar(char c)
+{
+    return IsAsciiLetterOrDigit(c) || std::string_view("_./:@%+=,-").find(c) != std::string_view::npos;
+}
+
+// A word of the script's data, literal text and the router's address, written
+// as the lines of a command that appends each of its pieces to a variable, so
+// that no line outgrows MaxLineLength. Plain text stands unquoted, other text
+// in single quotes, where nothing but "'" means anything, and "'" in double
+// quotes: no backslash anywhere, which a shell that reads its byte as another
+// character would not take for one.
+class TDataWord {
+public:
+    void Literal(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        if (FAtoms.empty() || FAtoms.back().Address)
+            FAtoms.push_back({.Text = {}, .Address = false});
+        FAtoms.back().Text.append(text);
+    }
+    void Address() { FAtoms.push_back({.Text = {}, .Address = true}); }
+    void Clear() { FAtoms.clear(); }
+
+    // "  command piece" lines, as many as it takes.
+    void AppendLines(std::string &out, std::string_view command) const
+    {
+        TLinePacker lines(out, command);
+        if (FAtoms.empty())
+            lines.Add("''");
+        for (const TAtom &atom : FAtoms) {
+            if (atom.Address)
+                lines.Add("\"$MYIP\"");
+            else
+                AddLiteral(lines, atom.Text);
+        }
+        lines.Finish();
+    }
+
+private:
+    struct TAtom {
+        std::string Text;
+        bool Address;
+    };
+
+    // Fills lines of a command with tokens, a new line where a token would
+    // overflow the one begun.
+    class TLinePacker {
+    public:
+        TLinePacker(std::string &out, std::string_view command) : FOut(out)
+        {
+            FStart.append("  ").append(command).append(" ");
+            FLine = FStart;
+        }
+        void Finish() { FOut.append(FLine).append("\n"); }
+
+        // Room for a token on the line begun, or on a new one when the line
+        // begun has less than least.
+        size_t Room(size_t least)
+        {
+            if (MaxLineLength - FLine.size() < least)
+                Break();
+            return MaxLineLength - FLine.size();
+        }
+        void Add(std::string_view token)
+        {
+            if (FLine.size() + token.size() > MaxLineLength)
+                Break();
+            FLine.append(token);
+        }
+
+    private:
+        void Break()
+        {
+            if (FLine.size() > FStart.size()) {
+                FOut.append(FLine).append("\n");
+                FLine = FStart;
+            }
+        }
+
+        std::string &FOut;
+        std::string FStart;
+        std::string FLine;
+    };
+
+    // Text that is no plain word goes in single quotes, in as few pieces as
+    // the lines take, each "'" in double quotes of its own.
+    static void AddLiteral(TLinePacker &lines, std::string_view text)
+    {
+        constexpr size_t Least = 8; // a piece's own length at the least, its quotes besides
+        const bool plain = std::all_of(text.begin(), text.end(), IsPlainWordChar);
+        const size_t quotes = plain ? 0 : 2;
+        std::string token;
+        for (size_t start = 0; start < text.size();) {
+            if (text[start] == '\'') {
+                lines.Add("\"'\"");
+                ++start;
+                continue;
+            }
+            const size_t room = lines.Room(std::min(Least, text.size() - start) + quotes) - quotes;
+            const size_t end = std::min({text.find('\'', start), text.size(), start + room});
+            token.assign(plain ? "" : "'").append(text.substr(start, end - start)).append(plain ? "" : "'");
+            lines.Add(token);
+            start = end;
+        }
+    }
+
+    std::vector<TAtom> FAtoms;
 };
 
-std::string HardBoundSeconds()
+// The lines of data "  command text".
+void AppendDataLines(std::string &out, std::string_view command, std::string_view text)
 {
-    std::string seconds;
-    for (int second = 1; second <= HardBound; ++second)
-        seconds.append(second == 1 ? "" : " ").append(std::to_string(second));
-    return seconds;
+    TDataWord word;
+    word.Literal(text);
+    word.AppendLines(out, command);
 }
 
-// "rm -f" of the files of account n with these suffixes ("$R.1.end").
-void AppendRemoval(std::string &script, const std::string &n, std::initializer_list<const char *> suffixes)
+std::string_view TlsWord(TTlsUse use)
 {
-    script.append("rm -f");
-    for (const char *suffix : suffixes)
-        script.append(" $R.").append(n).append(".").append(suffix);
-    script.append("\n");
+    switch (use) {
+    case TTlsUse::No:
+        break;
+    case TTlsUse::Prefer:
+        return "prefer";
+    case TTlsUse::Only:
+        return "yes";
+    }
+    return "no";
 }
 
-// What the blocks of one provider's accounts share, made once: the lines
-// around the request target, the target's template, and the answer's lines.
-// An account's number goes into the names of its files.
-class TProviderBlock {
+// What the lines of one provider's accounts share, made once: the answer
+// file, the lines that name the provider, its server and ports, and the
+// request's template. An account's number names the files of its request.
+class TProviderLines {
 public:
-    explicit TProviderBlock(const TProviderData &provider) : FMethod(provider.UpdateMethod()), FTarget(FMethod.Url())
+    explicit TProviderLines(const TProviderData &provider)
+        : FMethod(provider.UpdateMethod()), FTarget(FMethod.Url()),
+          FAnswer("/var/run/answer." + FileNameToken(provider.Name()))
     {
         for (const std::string_view name : FTarget.PlaceholderNames()) {
             const bool address = SameText(name, "MYIP");
             FNeedsAddress = FNeedsAddress || address;
             if (name == FullNamesPlaceholder)
-                FValues.push_back({.Kind = TValueKind::FullNames, .Field = nullptr, .Fixed = ""});
+                FValues.emplace_back(TValueKind::FullNames);
             else if (const auto field = AccountFieldOf(name))
-                FValues.push_back({.Kind = TValueKind::Field, .Field = *field, .Fixed = ""});
+                FValues.emplace_back(*field);
             else
-                FValues.push_back({.Kind = TValueKind::Fixed, .Field = nullptr, .Fixed = address ? "$MYIP" : ""});
+                FValues.emplace_back(address ? TValueKind::Address : TValueKind::Nothing);
         }
-        const std::string host = EscapedForDoubleQuotes(FMethod.Host());
-        MakeRequestLines(host);
-        MakeAnswerLines(provider);
-        // The watchdog: what is left when the bound has passed ends netcat.
-        FWait = " for _ in " + HardBoundSeconds() + " ; do for _ in $STEPS ; do sleep $STEP ; [ -f $R.";
-        MakeTlsClient(host);
-        FNetcat = Format(" | ( ulimit -f %d ; /bin/sh -c 'echo $$ > \"$0\" ; exec \"$@\"' $R.%%d.pid "
-                         "/usr/local/bin/netcat -w %d \"%s\" \"%d\" ; : > $R.%%d.end ) > $R.%%d.reply &",
-                         {ReplyBlocks, NetcatTimeout, host, FMethod.Port()});
-    }
-
-    // scratch: room for a value on its way, kept from one account to the next.
-    void AppendStart(std::string &script, const TDynDnsEntry &account, int32_t number, std::string &scratch) const
-    {
-        const std::string n = IntToStr(number);
-        AppendRemoval(script, n, {"end", "late", "pid"});
-        const std::string noAddress = Format("echo \"%s\" > $R.%s.reply &\n", {NoAddressLine, n});
-        if (FMethod.Tls() == TTlsUse::No) {
-            // Without the address a provider would clear the name's record.
-            if (FNeedsAddress)
-                script.append("if [ -n \"$MYIP\" ] ; then\n");
-            AppendJob(script, account, number, TTransport::Plain, scratch);
-            if (FNeedsAddress)
-                script.append("else\n").append(noAddress).append("fi\n");
-        } else {
-            if (FNeedsAddress)
-                script.append("if [ -z \"$MYIP\" ] ; then\n").append(noAddress).append("el");
-            script.append("if [ -n \"$TLS\" ] ; then\n");
-            AppendJob(script, account, number, TTransport::Tls, scratch);
-            script.append("else\n");
-            // Never the credentials in clear for a provider that asks for TLS alone.
-            if (FMethod.Tls() == TTlsUse::Prefer)
-                AppendJob(script, account, number, TTransport::Plain, scratch);
-            else
-                script.append(Format("echo \"%s\" > $R.%s.reply &\n", {NoTlsLine, n}));
-            script.append("fi\n");
-        }
-        script.append("P").append(n).append("=$!\n");
-    }
-
-    void AppendAnswer(std::string &script, int32_t number) const
-    {
-        const std::string n = IntToStr(number);
-        script.append("wait $P").append(n).append("\n").append(FAnswerHead);
-        script.append("cat $R.").append(n).append(".reply >> $ANSWER\n");
-        script.append(Format("if [ -f $R.%s.late ] ; then echo \"%s\" >> $ANSWER ; ", {n, TimedOutLine}));
-        // Openssl's status: it failed to connect, or refused the certificate.
+        AppendDataLines(FServerLines, "provider", NameFormat(provider.Name()));
+        // Openssl checks the certificate for the address where the server is named by one.
+        const bool address = IsIpv6Address(FMethod.Host()) || IsIpv4Address(FMethod.Host());
+        AppendDataLines(FServerLines, address ? "address" : "host", FMethod.Host());
+        FServerLines.append("  port ").append(IntToStr(FMethod.Port())).append(" ").append(TlsWord(FMethod.Tls()));
         if (FMethod.Tls() != TTlsUse::No)
-            script.append(Format("elif [ -s $R.%s.end ] && read S < $R.%s.end && [ \"$S\" != 0 ] ; then echo \"%s\" >> "
-                                 "$ANSWER ; ",
-                                 {n, n, TlsFailedLine}));
-        script.append(Format("elif [ ! -s $R.%s.reply ] ; then echo \"%s\" >> $ANSWER ; ", {n, NoReplyLine}));
-        script.append("fi\n");
-        AppendRemoval(script, n, {"reply", "end", "late", "pid"});
-        script.append(FAnswerTail);
+            FServerLines.append(" ").append(IntToStr(FMethod.TlsPort()));
+        FServerLines.append("\n");
+    }
+
+    // word and scratch: room for the account's target and a value on their
+    // way, kept from one account to the next.
+    void AppendAccount(std::string &script, const TDynDnsEntry &account, int32_t number, TDataWord &word,
+                       std::string &scratch) const
+    {
+        script.append("  account ").append(IntToStr(number)).append(" ").append(FAnswer).append("\n");
+        script.append(FServerLines);
+        // The secret is made from the raw values: it is base64, which needs no quotes.
+        if (FMethod.AuthBasic()) {
+            scratch.assign(account.Username).append(":").append(account.Password);
+            std::string secret;
+            AppendSecret(secret, scratch);
+            AppendDataLines(script, "secret", secret);
+        }
+        word.Clear();
+        FTarget.AppendTarget(word, [&](size_t k, TDataWord &target) { AppendValue(target, k, account, scratch); });
+        word.AppendLines(script, "target");
+        // Without the address a provider would clear the name's record: the
+        // script sends such a request only with one.
+        script.append(FNeedsAddress ? "  send address\n" : "  send\n");
     }
 
 private:
-    enum class TTransport { Plain, Tls };
+    // What a placeholder stands for, found once: an account's field, its host
+    // list joined with its domain, the router's address, or nothing.
+    enum class TValueKind { FullNames, Address, Nothing };
+    using TPlaceholderValue = std::variant<std::string TDynDnsEntry::*, TValueKind>;
 
-    // The account's request in a background job, its reply into $R.<n>.reply.
-    void AppendJob(std::string &script, const TDynDnsEntry &account, int32_t number, TTransport transport,
-                   std::string &scratch) const
+    void AppendValue(TDataWord &word, size_t k, const TDynDnsEntry &account, std::string &scratch) const
     {
-        const std::string n = IntToStr(number);
-        script.append("(").append(CrLfStart).append("GET ");
-        FTarget.AppendTarget(script, [&](size_t k, TShellWord &word) { word.Value(ValueFor(k, account, scratch)); });
-        script.append(" HTTP/1.1")
-            .append(CrLfEnd)
-            .append("\n")
-            .append(transport == TTransport::Tls ? FTlsHostLine : FHostLine);
-        // The secret is made from the raw values: it is base64, which needs no escaping.
-        if (FMethod.AuthBasic()) {
-            scratch.assign(account.Username).append(":").append(account.Password);
-            script.append(" ").append(CrLfStart).append("Authorization: Basic ");
-            AppendSecret(script, scratch);
-            script.append(CrLfEnd).append("\n");
-        }
-        script.append(FRequestTail);
-        script.append(FWait).append(n).append(".end ] && exit ; done ; done\n");
-        script.append(" read P < $R.")
-            .append(n)
-            .append(".pid && kill $P 2> /dev/null ; : > $R.")
-            .append(n)
-            .append(".late )");
-        script.append(Format(transport == TTransport::Tls ? FTlsClient : FNetcat, {number, number, number}))
-            .append("\n");
-    }
-
-    enum class TValueKind { Field, FullNames, Fixed };
-    // What a placeholder stands for, found once: an account's field, its
-    // host list joined with its domain, or a text that is the same for every
-    // account.
-    struct TPlaceholderValue {
-        TValueKind Kind;
-        std::string TDynDnsEntry::*Field;
-        std::string_view Fixed;
-    };
-
-    std::string_view ValueFor(size_t k, const TDynDnsEntry &account, std::string &scratch) const
-    {
-        const TPlaceholderValue &value = FValues[k];
-        switch (value.Kind) {
-        case TValueKind::Field:
+        if (const auto *field = std::get_if<std::string TDynDnsEntry::*>(&FValues[k])) {
             scratch.clear();
-            AppendPercentEncoded(scratch, account.*value.Field);
-            return scratch;
+            AppendPercentEncoded(scratch, account.**field);
+            word.Literal(scratch);
+            return;
+        }
+        switch (std::get<TValueKind>(FValues[k])) {
         case TValueKind::FullNames:
-            scratch = FullNames(PercentEncoded(account.Hostname), PercentEncoded(account.Domain));
-            return scratch;
-        case TValueKind::Fixed:
+            word.Literal(FullNames(PercentEncoded(account.Hostname), PercentEncoded(account.Domain)));
+            break;
+        case TValueKind::Address:
+            word.Address();
+            break;
+        case TValueKind::Nothing:
             break;
         }
-        return value.Fixed;
-    }
-
-    void MakeRequestLines(const std::string &host)
-    {
-        // An IPv6 address in a Host header stands in brackets, as in a URL;
-        // a port other than HTTP's own stands behind it (RFC 9110).
-        std::string hostHeader = IsIpv6Address(FMethod.Host()) ? std::string("[").append(host).append("]") : host;
-        if (FMethod.Port() != 80)
-            hostHeader.append(":").append(IntToStr(FMethod.Port()));
-        AddCrLfLine(FHostLine, "Host: " + hostHeader);
-        AddCrLfLine(FRequestTail,
-                    Format("User-Agent: %s/%s %s", {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress}));
-        // Without it an HTTP/1.1 server keeps the connection open and netcat
-        // waits for the server's idle timeout.
-        AddCrLfLine(FRequestTail, "Connection: close");
-        AddLine(FRequestTail, " printf '\\r\\n'");
-        AddLine(FRequestTail, " [ $HOLD = yes ] || exec > /dev/null");
-    }
-
-    // Openssl's client checks the certificate against the router's bundle,
-    // and the name in it, or the address where the server is named by one;
-    // -quiet lets the connection live on when the input ends.
-    void MakeTlsClient(const std::string &host)
-    {
-        const bool ipv6 = IsIpv6Address(FMethod.Host());
-        const bool address = ipv6 || IsIpv4Address(FMethod.Host());
-        const std::string target = ipv6 ? std::string("[").append(host).append("]") : host;
-        std::string hostHeader = target;
-        if (FMethod.TlsPort() != 443)
-            hostHeader.append(":").append(IntToStr(FMethod.TlsPort()));
-        AddCrLfLine(FTlsHostLine, "Host: " + hostHeader);
-        const std::string check = address ? Format("-verify_ip \"%s\"", {host})
-                                          : Format("-servername \"%s\" -verify_hostname \"%s\"", {host, host});
-        FTlsClient = Format(" | ( ulimit -f %d ; /bin/sh -c 'echo $$ > \"$0\" ; exec \"$@\"' $R.%%d.pid openssl "
-                            "s_client -quiet -connect \"%s:%d\" %s -verify_return_error -CAfile \"$TLS\" ; "
-                            "echo $? > $R.%%d.end ) > $R.%%d.reply 2> /dev/null &",
-                            {ReplyBlocks, target, FMethod.TlsPort(), check});
-    }
-
-    void MakeAnswerLines(const TProviderData &provider)
-    {
-        const std::string separator = "echo \"" + std::string(41, '-') + "\" >> $ANSWER";
-        AddLine(FAnswerHead, ProgressLine(provider.Name()));
-        AddLine(FAnswerHead, Format("ANSWER=/var/run/answer.%s", {FileNameToken(provider.Name())}));
-        AddLine(FAnswerHead, "if [ -f $ANSWER ] ; then");
-        AddLine(FAnswerHead, "  echo >> $ANSWER");
-        AddLine(FAnswerHead, "fi");
-        AddLine(FAnswerHead, separator);
-        AddLine(FAnswerHead, "date >> $ANSWER");
-        AddLine(FAnswerHead, separator);
-        AddLine(FAnswerTail, "echo \"done\"");
-        AddLine(FAnswerTail, "echo \"\"");
     }
 
     const TUpdateMethod &FMethod;
     TRequestTemplate FTarget;
+    std::string FAnswer;
     std::vector<TPlaceholderValue> FValues;
     bool FNeedsAddress = false;
-    std::string FHostLine;
-    std::string FTlsHostLine;
-    std::string FTlsClient;   // as FNetcat, for TLS
-    std::string FRequestTail; // the lines after the Authorization line
-    std::string FWait;        // the wait loop up to the account's number
-    std::string FNetcat;      // the netcat's side, with %d for the account's number
-    std::string FAnswerHead;  // up to the reply
-    std::string FAnswerTail;
+    std::string FServerLines; // provider, host or address, and port
 };
 
 // The provider of each account, each account checked with it; raises
@@ -677,8 +862,8 @@ std::vector<const TProviderData *> CheckedProviders(std::span<const TDynDnsEntry
     return found;
 }
 
-// The script a piece at a time, each provider's share of a block made once,
-// so that a hundred thousand accounts cost little beyond their own bytes.
+// The script a piece at a time, each provider's lines made once, so that a
+// hundred thousand accounts cost little beyond their own bytes.
 class TScriptBuilder {
 public:
     // providers: what CheckedProviders found for the accounts.
@@ -691,29 +876,22 @@ public:
     template <typename TTake>
     void Write(std::string &out, TTake take)
     {
-        AddLine(out, "#!/bin/sh");
-        AddLine(out, "# created by Kalmora");
-        // Before anything else: the router's locale may read bytes otherwise.
-        AddLine(out, "export LC_ALL=C");
-        AddLine(out, "MYIP=$local");
-        AddLine(out, RunFiles);
-        for (const char *line : PollSetup)
-            AddLine(out, line);
-        if (std::any_of(FProviders.begin(), FProviders.end(),
-                        [](const TProviderData *p) { return p->UpdateMethod().Tls() != TTlsUse::No; }))
-            for (const char *line : TlsSetup)
-                AddLine(out, line);
+        out.append(Prelude).append("\n");
+        out.append(Format("AGENT='%s/%s %s'\n", {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress}));
+        out.append("\naccounts() {\n");
+        // A function holds a command at least.
+        if (FAccounts.empty())
+            out.append("  :\n");
+        TDataWord word;
         std::string scratch;
-        // All requests at once; then the answers in the order of the accounts.
         size_t taken = out.size();
         for (size_t place = 0; place < FAccounts.size(); ++place) {
-            BlockOf(*FProviders[place]).AppendStart(out, *FAccounts[place], NumberOf(place), scratch);
+            if (place > 0)
+                out.append("\n");
+            LinesOf(*FProviders[place]).AppendAccount(out, *FAccounts[place], NumberOf(place), word, scratch);
             TakeEachMegabyte(out, taken, take);
         }
-        for (size_t place = 0; place < FAccounts.size(); ++place) {
-            BlockOf(*FProviders[place]).AppendAnswer(out, NumberOf(place));
-            TakeEachMegabyte(out, taken, take);
-        }
+        out.append("}\n\nupdate ").append(IntToStr(static_cast<int64_t>(FAccounts.size()))).append("\n)\n");
         take(out);
     }
 
@@ -728,14 +906,14 @@ private:
         }
     }
 
-    const TProviderBlock &BlockOf(const TProviderData &provider)
+    const TProviderLines &LinesOf(const TProviderData &provider)
     {
-        return FBlocks.try_emplace(&provider, provider).first->second;
+        return FLines.try_emplace(&provider, provider).first->second;
     }
 
     std::span<const TDynDnsEntry *const> FAccounts;
     std::vector<const TProviderData *> FProviders;
-    std::unordered_map<const TProviderData *, TProviderBlock> FBlocks;
+    std::unordered_map<const TProviderData *, TProviderLines> FLines;
 };
 
 } // namespace

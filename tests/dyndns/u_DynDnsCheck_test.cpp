@@ -64,7 +64,7 @@ TEST_F(DynDnsCheck, TellsEveryProblemOnceNotOnlyTheFirst)
               (TLines{"The account lost.example.org has no provider that the provider definitions know. "
                       "Choose a provider for it, then generate the script again.",
                       "The provider B\\ad cannot go into the update script: its name holds a backslash, "
-                      "which the router's echo would take for a control sequence."}));
+                      "which the router's printf would take for a control sequence."}));
 }
 
 // The script is where a control byte would do harm; Save writes it back as read.

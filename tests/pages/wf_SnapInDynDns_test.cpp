@@ -1083,7 +1083,7 @@ void TestSnapInDynDns::GenerateScriptWritesTheScriptForTheRouter()
     QVERIFY(request.FolderMustExist);
     QCOMPARE(request.Folder, QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("../opt/etc/ppp"))));
     const std::string text = ReadBytes(script);
-    QVERIFY(text.starts_with("#!/bin/sh\n# created by Kalmora\nexport LC_ALL=C\nMYIP=$local\n"));
+    QVERIFY(text.starts_with("#!/bin/sh\n# Kalmora's update script: "));
     QVERIFY(text.find("edited") != std::string::npos);
     QVERIFY(text.find('\r') == std::string::npos);
     QCOMPARE(QFileInfo(FileNameText(script)).permissions() & 0x7777,

@@ -70,11 +70,16 @@ TRunOutcome RunWithin(std::chrono::milliseconds limit, const std::string &progra
             // The child is not reaped yet, so its group id is still ours.
             ::kill(-child, SIGKILL);
             ::waitpid(child, &status, 0);
-            return {false, -1};
+            return {.Finished = false, .ExitStatus = -1, .LeftProcesses = false};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return {true, ExitStatusOf(status)};
+    // What the program started lives on in its group, which keeps its id
+    // while any member is left.
+    const bool left = ::kill(-child, 0) == 0;
+    if (left)
+        ::kill(-child, SIGKILL);
+    return {.Finished = true, .ExitStatus = ExitStatusOf(status), .LeftProcesses = left};
 }
 
 std::string FindOnPath(const std::string &program)

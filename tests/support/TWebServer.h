@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TTlsIdentity.h"
 #include "TestFiles.h"
 
 #include <string>
@@ -15,12 +16,6 @@ enum class TWebServerKind { Apache, Lighttpd, Nginx };
 // 127.0.0.1. Each request is logged as "STATUS REQUEST-LINE". Started by the
 // constructor within a few seconds or not at all; stopped, with every process
 // it started, by the destructor.
-// A certificate and its key, as PEM files, for a server that speaks TLS.
-struct TTlsIdentity {
-    std::string Certificate;
-    std::string Key;
-};
-
 class TWebServer {
 public:
     // With an identity the server speaks TLS on its port, nginx and Apache only.
