@@ -152,20 +152,29 @@ std::string Head(const TDynDnsEntry &account, const TProviderData &provider, std
 
 } // namespace
 
+std::vector<std::string> RequestHosts(const TDynDnsEntry &account, const TProviderData &provider)
+{
+    if (provider.UpdateMethod().NamesPerRequest() == TNamesPerRequest::List)
+        return {account.Hostname};
+    std::vector<std::string> hosts;
+    const std::string_view list = account.Hostname;
+    for (size_t start = 0;;) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        hosts.emplace_back(list.substr(start, comma - start));
+        if (comma == list.size())
+            return hosts;
+        start = comma + 1;
+    }
+}
+
 std::vector<std::string> UpdateRequests(const TDynDnsEntry &account, const TProviderData &provider,
                                         std::string_view address, TTransport transport)
 {
-    if (provider.UpdateMethod().NamesPerRequest() == TNamesPerRequest::List)
-        return {Head(account, provider, address, transport)};
     std::vector<std::string> heads;
     TDynDnsEntry one(account);
-    const std::string_view hosts = account.Hostname;
-    for (size_t start = 0;;) {
-        const size_t comma = std::min(hosts.find(',', start), hosts.size());
-        one.Hostname = hosts.substr(start, comma - start);
+    for (std::string &host : RequestHosts(account, provider)) {
+        one.Hostname = std::move(host);
         heads.push_back(Head(one, provider, address, transport));
-        if (comma == hosts.size())
-            return heads;
-        start = comma + 1;
     }
+    return heads;
 }

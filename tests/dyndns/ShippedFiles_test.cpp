@@ -150,7 +150,7 @@ TEST_P(ShippedRequests, TheAccountSendsWhatTheProviderDocuments)
                                                        : std::string())
                            + "User-Agent: " + AppInfo::ProductToken + "/" + AppInfo::Version + " "
                            + AppInfo::ContactAddress + "\r\nConnection: close\r\n\r\n");
-    EXPECT_EQ(UpdateRequests(account, *provider, RouterAddress, transport), expected);
+    EXPECT_EQ(UpdateRequests(account, *provider, ShippedRouterAddress, transport), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShippedRequests, ::testing::ValuesIn(ShippedRequestCases), TRowNames());

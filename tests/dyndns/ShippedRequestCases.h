@@ -3,14 +3,14 @@
 // What each shipped provider must be sent for a sample account, as its
 // documentation gives the request, as data that a test of the core and a
 // test of the router's script can both run. The router's address is
-// RouterAddress; the Host header is the one of the transport it tries first.
+// ShippedRouterAddress; the Host header is the one of the transport it tries first.
 
 #include <array>
 #include <ostream>
 #include <string>
 #include <vector>
 
-inline const std::string RouterAddress = "192.0.2.1";
+inline const std::string ShippedRouterAddress = "192.0.2.1";
 
 struct TShippedRequestCase {
     const char *Name; // the provider's identifier
