@@ -10,6 +10,7 @@
 #include "u_HostNames.h"
 #include "u_Kalmora.h"
 #include "u_Translated.h"
+#include "u_UpdateRequest.h"
 
 #include <QtGlobal>
 
@@ -348,12 +349,6 @@ void AppendSecret(std::string &text, std::string_view credentials)
     int32_t written = 0;
     TBase64::Encode(credentials.data(), static_cast<int32_t>(credentials.size()), text.data() + start, written, true);
     text.resize(start + static_cast<size_t>(written));
-}
-
-// The number an account is saved under: its place in the list, from 1.
-int32_t NumberOf(size_t place)
-{
-    return static_cast<int32_t>(place) + 1;
 }
 
 // The script's functions, written once: the whole script runs in one subshell,
@@ -885,17 +880,38 @@ public:
         TDataWord word;
         std::string scratch;
         size_t taken = out.size();
+        // Each request its own block, numbered from 1, as the prelude keeps
+        // the files of an exchange by its number: a provider that takes one
+        // name a request gets a block for each name of a host list.
+        int32_t requests = 0;
         for (size_t place = 0; place < FAccounts.size(); ++place) {
-            if (place > 0)
-                out.append("\n");
-            LinesOf(*FProviders[place]).AppendAccount(out, *FAccounts[place], NumberOf(place), word, scratch);
+            const TDynDnsEntry &account = *FAccounts[place];
+            const TProviderData &provider = *FProviders[place];
+            const TProviderLines &lines = LinesOf(provider);
+            if (provider.UpdateMethod().NamesPerRequest() == TNamesPerRequest::List) {
+                AppendBlock(out, lines, account, ++requests, word, scratch);
+            } else {
+                TDynDnsEntry single(account);
+                for (std::string &host : RequestHosts(account, provider)) {
+                    single.Hostname = std::move(host);
+                    AppendBlock(out, lines, single, ++requests, word, scratch);
+                }
+            }
             TakeEachMegabyte(out, taken, take);
         }
-        out.append("}\n\nupdate ").append(IntToStr(static_cast<int64_t>(FAccounts.size()))).append("\n)\n");
+        out.append("}\n\nupdate ").append(IntToStr(requests)).append("\n)\n");
         take(out);
     }
 
 private:
+    static void AppendBlock(std::string &out, const TProviderLines &lines, const TDynDnsEntry &account, int32_t number,
+                            TDataWord &word, std::string &scratch)
+    {
+        if (number > 1)
+            out.append("\n");
+        lines.AppendAccount(out, account, number, word, scratch);
+    }
+
     template <typename TTake>
     static void TakeEachMegabyte(std::string &out, size_t &taken, TTake take)
     {
@@ -942,18 +958,24 @@ std::string ToNativePath(std::string_view path)
 std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProviderData &provider)
 {
     constexpr const char *Hidden = "***";
-    TScriptVariables variables;
-    for (const TAccountPlaceholder &placeholder : AccountPlaceholders) {
-        const bool hidden = placeholder.Field == &TDynDnsEntry::Password;
-        variables.push_back(Format(
-            "%s=%s", {placeholder.Name, hidden ? std::string(Hidden) : PercentEncoded(account.*placeholder.Field)}));
-    }
-    variables.emplace_back(AddressVariable);
     const TUpdateMethod &method = provider.UpdateMethod();
     const TRequestTemplate request(method.Url());
     const std::vector<std::string_view> names = request.PlaceholderNames();
-    const std::string target = request.Shown([&](size_t k) { return PlaceholderValue(variables, names[k]); });
-    std::vector<std::string> lines = {Format("GET %s HTTP/1.1", {target})};
+    // A request line for each request, the rest of the head the same.
+    std::vector<std::string> lines;
+    TDynDnsEntry one(account);
+    for (std::string &hosts : RequestHosts(account, provider)) {
+        one.Hostname = std::move(hosts);
+        TScriptVariables variables;
+        for (const TAccountPlaceholder &placeholder : AccountPlaceholders) {
+            const bool hidden = placeholder.Field == &TDynDnsEntry::Password;
+            variables.push_back(Format(
+                "%s=%s", {placeholder.Name, hidden ? std::string(Hidden) : PercentEncoded(one.*placeholder.Field)}));
+        }
+        variables.emplace_back(AddressVariable);
+        const std::string target = request.Shown([&](size_t k) { return PlaceholderValue(variables, names[k]); });
+        lines.push_back(Format("GET %s HTTP/1.1", {target}));
+    }
     if (method.AuthBasic())
         lines.push_back(std::string("Authorization: Basic ") + Hidden);
     return lines;
