@@ -1,9 +1,8 @@
 // Any bytes read as provider definitions give either a provider for every
-// PROVIDER_<ID>_NAME variable, in order, with the reply rules its variables
-// hold, or one EProviderConfig whose message is one of the reader's, naming
-// a provider of the file by its variables and its display name, or says
-// which of its variables holds a control byte. Any other exception, a
-// crash, a leak or a hang is a fault.
+// PROVIDER_<ID>_NAME variable, in order, with the reply rules, the way of a
+// host list and the account fields its variables hold, or one EProviderConfig whose message is one of the reader's,
+// naming a provider of the file by its variables and its display name, or says which of its variables holds a control
+// byte. Any other exception, a crash, a leak or a hang is a fault.
 #include "FuzzFiles.h"
 #include "u_BwStringfunc.h"
 #include "u_Kalmora.h"
@@ -26,6 +25,10 @@ void Require(bool condition)
 // The reply variables' suffixes, in the order of TReplyKind.
 constexpr const char *ReplySuffixes[] = {"GOOD", "UNCHANGED", "BADAUTH", "NOHOST", "BLOCKED", "REFUSED", "WAIT"};
 static_assert(std::size(ReplySuffixes) == ReplyKinds);
+
+// The words of the field variables, in the order of their enumerations.
+constexpr std::string_view UserWords[] = {"user name", "e-mail address", "account ID", "full host name", "none"};
+constexpr std::string_view PasswordWords[] = {"password", "token", "key", "none"};
 
 struct TNamed {
     std::string Id;
@@ -68,12 +71,46 @@ bool IsAControlByteMessage(const std::string &message, const TNorrikConfig &conf
                                    : line != nullptr                   ? line->Value()
                                                                        : std::string_view();
     const auto at = FirstControlByte(value);
-    return at
-           && Shows(message,
-                    Format("%s entry for provider %s invalid: it holds the control character %s, which the "
-                           "update script cannot carry.",
-                           {variable, ShownText(provider.Name), ByteText(value[*at])}),
-                    inFile);
+    const char *format = variable == providerPrefix + "HINT"
+                             ? "%s entry for provider %s invalid: it holds the control character %s, which the window "
+                               "does not show."
+                             : "%s entry for provider %s invalid: it holds the control character %s, which the "
+                               "update script cannot carry.";
+    return at && Shows(message, Format(format, {variable, ShownText(provider.Name), ByteText(value[*at])}), inFile);
+}
+
+// Whether the provider's request sends the value of the placeholder.
+bool Sends(const TProviderData &provider, std::string_view placeholder)
+{
+    return provider.UpdateMethod().AuthBasic() || provider.UpdateMethod().Url().find(placeholder) != std::string::npos;
+}
+
+// A field holds what its variable says, the first word without one, and
+// none only where the request sends no such value.
+template <typename TKind, size_t N>
+void RequireField(TKind kind, const std::string_view (&words)[N], const TConfigLine *line, bool sent)
+{
+    const auto at = static_cast<size_t>(kind);
+    Require(at < N);
+    Require(line != nullptr ? line->Value() == words[at] : at == 0);
+    Require(line == nullptr || (at + 1 == N) != sent);
+}
+
+// How names go, the fields and the hint, as the variables hold them.
+void RequireFieldsAsWritten(const TProviderData &provider, const TNorrikConfig &config)
+{
+    const std::string prefix = "PROVIDER_" + provider.Id() + "_";
+    const TConfigLine *names = config.FindLine(prefix + "REQUEST_NAMES");
+    Require(provider.UpdateMethod().NamesPerRequest()
+            == (names != nullptr && names->Value() == "one" ? TNamesPerRequest::One : TNamesPerRequest::List));
+    Require(names == nullptr || names->Value() == "one" || names->Value() == "list");
+    const TAccountFields &fields = provider.AccountFields();
+    RequireField(fields.User, UserWords, config.FindLine(prefix + "USER_FIELD"), Sends(provider, "${DYNDNS_USER}"));
+    RequireField(fields.Password, PasswordWords, config.FindLine(prefix + "PASSWORD_FIELD"),
+                 Sends(provider, "${DYNDNS_PASSWORD}"));
+    const TConfigLine *hint = config.FindLine(prefix + "HINT");
+    Require(fields.Hint == (hint != nullptr ? hint->Value() : std::string_view()));
+    Require(!FirstControlByte(fields.Hint));
 }
 
 // The number k of a DOMAIN_k message, when the message begins like one.
@@ -129,7 +166,8 @@ bool IsAProviderMessage(const std::string &message, const TNorrikConfig &config,
               "spaces.",
               "%sTLS entry for provider %s invalid, must be yes, prefer or no.",
               "%sTLS_PORT entry for provider %s invalid, must be >0.",
-              "%sTLS_PORT entry for provider %s invalid, must be <=65535."})
+              "%sTLS_PORT entry for provider %s invalid, must be <=65535.",
+              "%sNAMES entry for provider %s invalid, must be list or one."})
             if (Shows(message, Format(format, {requestPrefix, provider.Name}), inFile))
                 return true;
         if (Shows(message, Format("%sDOMAIN_N entry for provider %s not found.", {providerPrefix, provider.Name}),
@@ -140,6 +178,20 @@ bool IsAProviderMessage(const std::string &message, const TNorrikConfig &config,
                          {providerPrefix, provider.Name}),
                   inFile))
             return true;
+        for (const char *format :
+             {"%sUSER_FIELD entry for provider %s invalid, must be user name, e-mail address, account ID, full host "
+              "name or none.",
+              "%sUSER_FIELD entry for provider %s invalid: the request sends the user name, in ${DYNDNS_USER} or as "
+              "Basic authentication, so it cannot be none.",
+              "%sUSER_FIELD entry for provider %s invalid: the request sends no user name, neither in ${DYNDNS_USER} "
+              "nor as Basic authentication, so it must be none.",
+              "%sPASSWORD_FIELD entry for provider %s invalid, must be password, token, key or none.",
+              "%sPASSWORD_FIELD entry for provider %s invalid: the request sends the password, in ${DYNDNS_PASSWORD} "
+              "or as Basic authentication, so it cannot be none.",
+              "%sPASSWORD_FIELD entry for provider %s invalid: the request sends no password, neither in "
+              "${DYNDNS_PASSWORD} nor as Basic authentication, so it must be none."})
+            if (Shows(message, Format(format, {providerPrefix, provider.Name}), inFile))
+                return true;
         for (const char *suffix : ReplySuffixes)
             for (const char *format :
                  {"%sREPLY_%s entry for provider %s invalid: it holds an empty pattern, which would match every line. "
@@ -188,6 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (int32_t k = 0; k < provider.DomainCount(); ++k)
                 Require(!provider.Domain(k).empty());
             RequireRulesAsWritten(provider, config);
+            RequireFieldsAsWritten(provider, config);
             Require(providers.FindById(provider.Id()) != nullptr);
             Require(SameText(providers.FindByName(provider.Name())->Name(), provider.Name()));
         }

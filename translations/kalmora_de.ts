@@ -280,6 +280,26 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <source>The file %s begins with a byte-order mark (the bytes EF BB BF that some editors put at the start of a UTF-8 file). Kalmora reads the file without it, but the router&apos;s shell reads it as part of the first line, which spoils that line there. Save writes the file without the mark.</source>
         <translation>Die Datei %s beginnt mit einer Byte-Order-Mark (den Bytes EF BB BF, die manche Editoren an den Anfang einer UTF-8-Datei setzen). Kalmora liest die Datei ohne sie, doch die Shell des Routers liest sie als Teil der ersten Zeile, die dort damit verdorben ist. Speichern schreibt die Datei ohne die Marke.</translation>
     </message>
+    <message>
+        <source>You must enter the e-mail address as the user name.</source>
+        <translation>Sie müssen die E-Mail-Adresse als Benutzernamen eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter the account ID as the user name.</source>
+        <translation>Sie müssen die Konto-ID als Benutzernamen eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter the full host name, such as home.example.net, as the user name.</source>
+        <translation>Sie müssen den vollen Hostnamen, etwa home.example.net, als Benutzernamen eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter the token.</source>
+        <translation>Sie müssen das Token eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter the key.</source>
+        <translation>Sie müssen den Schlüssel eingeben.</translation>
+    </message>
 </context>
 <context>
     <name>TAccountTry</name>
@@ -582,6 +602,38 @@ jedem Qt-Programm.</translation>
     <message>
         <source>%s entry for provider %s invalid: a pattern begins or ends with a space, which the lines of a reply are not compared with.</source>
         <translation>Eintrag %s für Anbieter %s ungültig: Ein Muster beginnt oder endet mit einem Leerzeichen, mit dem die Zeilen einer Antwort nicht verglichen werden.</translation>
+    </message>
+    <message>
+        <source>%sNAMES entry for provider %s invalid, must be list or one.</source>
+        <translation>Eintrag %sNAMES für Anbieter %s ungültig, er muss list oder one sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: it holds the control character %s, which the window does not show.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Er enthält das Steuerzeichen %s, das das Fenster nicht zeigt.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid, must be user name, e-mail address, account ID, full host name or none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig, er muss user name, e-mail address, account ID, full host name oder none sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: the request sends the user name, in ${DYNDNS_USER} or as Basic authentication, so it cannot be none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Die Anfrage sendet den Benutzernamen, in ${DYNDNS_USER} oder als Basic-Authentifizierung, er kann also nicht none sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: the request sends no user name, neither in ${DYNDNS_USER} nor as Basic authentication, so it must be none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Die Anfrage sendet keinen Benutzernamen, weder in ${DYNDNS_USER} noch als Basic-Authentifizierung, er muss also none sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid, must be password, token, key or none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig, er muss password, token, key oder none sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: the request sends the password, in ${DYNDNS_PASSWORD} or as Basic authentication, so it cannot be none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Die Anfrage sendet das Passwort, in ${DYNDNS_PASSWORD} oder als Basic-Authentifizierung, er kann also nicht none sein.</translation>
+    </message>
+    <message>
+        <source>%s entry for provider %s invalid: the request sends no password, neither in ${DYNDNS_PASSWORD} nor as Basic authentication, so it must be none.</source>
+        <translation>Eintrag %s für Anbieter %s ungültig: Die Anfrage sendet kein Passwort, weder in ${DYNDNS_PASSWORD} noch als Basic-Authentifizierung, er muss also none sein.</translation>
     </message>
 </context>
 <context>
@@ -1392,6 +1444,46 @@ Wählen Sie die Datei im folgenden Dialog.</translation>
     <message>
         <source>&amp;Try Account…</source>
         <translation>Konto &amp;versuchen …</translation>
+    </message>
+    <message>
+        <source>Where the provider&apos;s values are found</source>
+        <translation>Wo die Werte des Anbieters zu finden sind</translation>
+    </message>
+    <message>
+        <source>&amp;E-mail address</source>
+        <translation>E-Mail-Adresse (Ben&amp;utzername)</translation>
+    </message>
+    <message>
+        <source>Account ID (us&amp;er name)</source>
+        <translation>Konto-ID (Ben&amp;utzername)</translation>
+    </message>
+    <message>
+        <source>Full host name (us&amp;er name)</source>
+        <translation>Voller Hostname (Ben&amp;utzername)</translation>
+    </message>
+    <message>
+        <source>Us&amp;ername (not used)</source>
+        <translation>Ben&amp;utzername (nicht benutzt)</translation>
+    </message>
+    <message>
+        <source>To&amp;ken</source>
+        <translation>Token (Pass&amp;wort)</translation>
+    </message>
+    <message>
+        <source>Show token</source>
+        <translation>Token zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Key</source>
+        <translation>Schlüssel (Pass&amp;wort)</translation>
+    </message>
+    <message>
+        <source>Show key</source>
+        <translation>Schlüssel zeigen</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word (not used)</source>
+        <translation>Pass&amp;wort (nicht benutzt)</translation>
     </message>
 </context>
 </TS>

@@ -122,6 +122,44 @@ const TTypedField TypedFields[] = {
                                         "that reads its configuration with the shell cannot read this file then.")},
 };
 
+// What Update asks for where the provider's request sends a user name or a
+// password and the field is empty, in the provider's word for it, by
+// TUserField and TPasswordField; none where it sends none.
+constexpr const char *UserMissing[] = {
+    QT_TRANSLATE_NOOP("TAccountRules", "You must enter a username."),
+    QT_TRANSLATE_NOOP("TAccountRules", "You must enter the e-mail address as the user name."),
+    QT_TRANSLATE_NOOP("TAccountRules", "You must enter the account ID as the user name."),
+    QT_TRANSLATE_NOOP("TAccountRules",
+                      "You must enter the full host name, such as home.example.net, as the user name."),
+    nullptr,
+};
+static_assert(std::size(UserMissing) == static_cast<size_t>(TUserField::None) + 1);
+constexpr const char *PasswordMissing[] = {
+    QT_TRANSLATE_NOOP("TAccountRules", "You must enter a password."),
+    QT_TRANSLATE_NOOP("TAccountRules", "You must enter the token."),
+    QT_TRANSLATE_NOOP("TAccountRules", "You must enter the key."),
+    nullptr,
+};
+static_assert(std::size(PasswordMissing) == static_cast<size_t>(TPasswordField::None) + 1);
+
+// The message for the field, empty, of an account of the provider; none
+// where the provider's request does not send it. An account without a
+// known provider asks for every field.
+const char *MissingMessage(const TTypedField &typed, const TProviderData *provider)
+{
+    if (provider == nullptr)
+        return typed.Missing;
+    const TAccountFields &fields = provider->AccountFields();
+    switch (typed.Field) {
+    case TAccountField::Username:
+        return UserMissing[static_cast<size_t>(fields.User)];
+    case TAccountField::Password:
+        return PasswordMissing[static_cast<size_t>(fields.Password)];
+    default:
+        return typed.Missing;
+    }
+}
+
 // The fields in the order the account's variables are written, which is
 // the order their refusals are told in, beside the list of the messages.
 const TAccountField StoredOrder[] = {TAccountField::Hostname, TAccountField::Domain, TAccountField::Username,
@@ -423,6 +461,12 @@ TRuling TAccountRules::RulingOf(TAccountRule rule, TMoment moment)
     return RowOf(rule).At[static_cast<size_t>(moment)];
 }
 
+bool TAccountRules::Requires(const TDynDnsEntry &account, TAccountField field) const
+{
+    return field == TAccountField::Provider
+           || MissingMessage(TypedField(field), ProviderOf(account, *FProviders)) != nullptr;
+}
+
 std::vector<TAccountFinding> TAccountRules::OfTyping(const TAccountEdit &edit, TAccountField field, size_t place,
                                                      TTextEncoding encoding) const
 {
@@ -452,14 +496,15 @@ std::vector<TAccountFinding> TAccountRules::OfEdit(const TAccountEdit &edit, con
     std::vector<TAccountFinding> findings;
     // What Update stops at first is what it shows, so the order is the user's:
     // the provider, then the fields from the top.
-    if (ProviderOf(values, *FProviders) == nullptr)
+    const TProviderData *provider = ProviderOf(values, *FProviders);
+    if (provider == nullptr)
         findings.push_back(Found(TAccountRule::FieldFilledIn, Update,
                                  Translated("TAccountRules", "You must select a provider."), place,
                                  TAccountField::Provider));
     for (const TTypedField &field : TypedFields)
-        if ((values.*field.Value).empty())
-            findings.push_back(Found(TAccountRule::FieldFilledIn, Update, Translated("TAccountRules", field.Missing),
-                                     place, field.Field));
+        if (const char *missing = MissingMessage(field, provider); missing != nullptr && (values.*field.Value).empty())
+            findings.push_back(
+                Found(TAccountRule::FieldFilledIn, Update, Translated("TAccountRules", missing), place, field.Field));
     for (const TAccountField field : StoredOrder)
         if (edit.Unstorable[Index(field)])
             findings.push_back(
@@ -548,9 +593,10 @@ std::optional<TAccountFinding> TAccountRules::OfPlaceholders(const TDynDnsEntry 
 {
     if (!Applies(TAccountRule::NewsPlaceholders, moment))
         return std::nullopt;
+    // A field that the provider's request does not send cannot mislead it.
     const TDynDnsEntry placeholders;
-    const bool username = account.Username == placeholders.Username;
-    const bool password = account.Password == placeholders.Password;
+    const bool username = account.Username == placeholders.Username && Requires(account, TAccountField::Username);
+    const bool password = account.Password == placeholders.Password && Requires(account, TAccountField::Password);
     if (!username && !password)
         return std::nullopt;
     const char *text = !password ? QT_TRANSLATE_NOOP("TAccountRules", "The new account \"%s\" still has the user "

@@ -37,7 +37,7 @@ std::string TDynDnsEntry::*ValueOf(TAccountField field);
 // The rules an account and its file must keep. When each applies, and how,
 // is the rulebook's table (RulingOf).
 enum class TAccountRule : uint8_t {
-    FieldFilledIn,      // a provider chosen; a domain, host name, user name and password entered
+    FieldFilledIn,      // a provider chosen; a domain, host name, and the user name and password it sends, entered
     FileCanStore,       // every character typed has a form in the file's encoding
     NoControlByte,      // which would reach the router's shell and terminal as it is
     UpdatableName,      // a host name and domain that a provider can update
@@ -99,6 +99,9 @@ public:
     explicit TAccountRules(const TDynDnsProviders &providers, int32_t numberedAfter = 0);
 
     static TRuling RulingOf(TAccountRule rule, TMoment moment);
+    // Whether Update asks the account for a value in the field: every field
+    // but a user name or password that its provider's request does not send.
+    bool Requires(const TDynDnsEntry &account, TAccountField field) const;
     const TDynDnsProviders &Providers() const { return *FProviders; }
 
     // Typing: what the field of the edit holds that is told at once.

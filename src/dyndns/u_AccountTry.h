@@ -1,8 +1,8 @@
 #pragma once
 
 #include "u_DynDnsEntry.h"
-#include "u_DynDnsScript.h"
 #include "u_ReplyVerdict.h"
+#include "u_UpdateRequest.h"
 
 #include <cstddef>
 #include <cstdint>

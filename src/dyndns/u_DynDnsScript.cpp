@@ -1,8 +1,6 @@
 #include "u_DynDnsScript.h"
 
-#include "base64.h"
 #include "u_AccountRules.h"
-#include "u_AppInfo.h"
 #include "u_BwFileWriter.h"
 #include "u_BwStreamUtils.h"
 #include "u_BwStringfunc.h"
@@ -10,13 +8,13 @@
 #include "u_HostNames.h"
 #include "u_Kalmora.h"
 #include "u_Translated.h"
+#include "u_UpdateRequest.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
-#include <variant>
 
 namespace {
 
@@ -26,29 +24,6 @@ constexpr char PathDelimiter = '\\';
 constexpr char PathDelimiter = '/';
 #endif
 
-// The account values a request can name.
-struct TAccountPlaceholder {
-    const char *Name;
-    std::string TDynDnsEntry::*Field;
-};
-const TAccountPlaceholder AccountPlaceholders[] = {
-    {"DYNDNS_USER", &TDynDnsEntry::Username},
-    {"DYNDNS_PASSWORD", &TDynDnsEntry::Password},
-    {"DYNDNS_HOST", &TDynDnsEntry::Hostname},
-    {"DYNDNS_DOMAIN", &TDynDnsEntry::Domain},
-};
-// The shell expands it when the script runs, to the router's address.
-constexpr const char *AddressVariable = "MYIP=$MYIP";
-
-// The account's field that a placeholder names; none for any other name.
-std::optional<std::string TDynDnsEntry::*> AccountFieldOf(std::string_view name)
-{
-    for (const TAccountPlaceholder &placeholder : AccountPlaceholders)
-        if (SameText(name, placeholder.Name))
-            return placeholder.Field;
-    return std::nullopt;
-}
-
 bool IsAsciiLetterOrDigit(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -57,31 +32,6 @@ bool IsAsciiLetterOrDigit(char c)
 bool IsPlaceholderNameChar(char c)
 {
     return (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-// RFC 3986: only the unreserved characters go into a URL as they are, so a
-// value holding "&", "#", "%" or a space still reaches the provider as typed.
-// The encoding holds nothing a double-quoted shell word gives a meaning.
-void AppendPercentEncoded(std::string &out, std::string_view text)
-{
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    for (const char c : text) {
-        if (IsAsciiLetterOrDigit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            out += '%';
-            out += Hex[byte >> 4];
-            out += Hex[byte & 0x0F];
-        }
-    }
-}
-
-std::string PercentEncoded(std::string_view text)
-{
-    std::string result;
-    AppendPercentEncoded(result, text);
-    return result;
 }
 
 // The answer file's name stands unquoted in the script; these characters
@@ -134,41 +84,29 @@ std::optional<TPlaceholder> NextPlaceholder(std::string_view text, size_t from)
     return std::nullopt;
 }
 
-// The placeholders of a request template: every ${NAME}, and a bare $MYIP
-// as the shell would read it (no letter, digit or "_" behind it), which
-// definitions written for a script that left the template to the shell use.
-std::optional<TPlaceholder> NextRequestPlaceholder(std::string_view text, size_t from)
-{
-    constexpr std::string_view BareAddress = "$MYIP";
-    std::optional<TPlaceholder> braced = NextPlaceholder(text, from);
-    const size_t end = braced ? braced->Start : text.size();
-    for (size_t start = text.find(BareAddress, from); start < end; start = text.find(BareAddress, start + 1)) {
-        const size_t after = start + BareAddress.size();
-        if (after == text.size() || !IsShellNameChar(text[after]))
-            return TPlaceholder{start, after, text.substr(start + 1, BareAddress.size() - 1)};
-    }
-    return braced;
-}
-
 // The request target as the preview shows it, appended to a text: the
-// template's own text and the values as they are. The shell reads the
-// longest name after a "$", so a bare reference such as $MYIP followed by a
-// letter, digit or "_" gets its braces.
-class TShellWord {
+// template's own text and the values as they are, the password as "***"
+// and the router's address as the script's reference to it. The shell reads
+// the longest name after a "$", so a bare reference such as $MYIP followed
+// by a letter, digit or "_" gets its braces ("${MYIP}d", unlike a literal
+// "$MYIPd").
+class TShownTarget : public TTargetWriter {
 public:
-    explicit TShellWord(std::string &text) : FText(text) {}
+    explicit TShownTarget(std::string &text) : FText(text) {}
 
-    void Literal(std::string_view piece) { Append(piece); }
-    void Value(std::string_view value)
+    void Literal(std::string_view piece) override { Append(piece); }
+    void Value(std::string_view encoded, bool password) override { Append(password ? HiddenValue : encoded); }
+    void Address() override
     {
-        Append(value);
-        const bool bareReference =
-            value.size() > 1 && value.front() == '$' && std::all_of(value.begin() + 1, value.end(), IsShellNameChar);
-        if (bareReference)
-            FOpenReference = FText.size() - value.size();
+        Append(ShownAddress);
+        FOpenReference = FText.size() - ShownAddress.size();
     }
+
+    static constexpr std::string_view HiddenValue = "***";
 
 private:
+    static constexpr std::string_view ShownAddress = "$MYIP";
+
     void Append(std::string_view piece)
     {
         if (piece.empty())
@@ -185,162 +123,6 @@ private:
     std::string &FText;
     size_t FOpenReference = NoReference; // where a bare reference at the end of FText starts
 };
-
-// The placeholder that a template's "${DYNDNS_HOST}.${DYNDNS_DOMAIN}" becomes:
-// each name of a host list joined with the domain. No real name holds a ".".
-constexpr std::string_view FullNamesPlaceholder = "DYNDNS_HOST.DYNDNS_DOMAIN";
-
-// The full names of a host list and its domain, both percent-encoded: the
-// list's commas stand as "%2C" and "@" as "%40", which nothing else encodes
-// to, as "%" is "%25". "@" is the domain itself: "@.example.org" is no name
-// that a provider takes for it.
-std::string FullNames(std::string_view hosts, std::string_view domain)
-{
-    constexpr std::string_view Comma = "%2C";
-    constexpr std::string_view TheDomain = "%40";
-    std::string names;
-    for (size_t start = 0;;) {
-        const size_t comma = hosts.find(Comma, start);
-        const std::string_view host = hosts.substr(start, comma == std::string_view::npos ? comma : comma - start);
-        if (host != TheDomain)
-            names.append(host).append(".");
-        names.append(domain);
-        if (comma == std::string_view::npos)
-            return names;
-        names.append(Comma);
-        start = comma + Comma.size();
-    }
-}
-
-// A request template split once into its own text and its placeholders, so
-// that the target of every account of a provider is made without looking at
-// the template again.
-class TRequestTemplate {
-public:
-    explicit TRequestTemplate(std::string_view text)
-    {
-        size_t done = 0;
-        for (auto placeholder = NextRequestPlaceholder(text, 0); placeholder;
-             placeholder = NextRequestPlaceholder(text, placeholder->End)) {
-            AddLiteral(text.substr(done, placeholder->Start - done));
-            AddPlaceholder(placeholder->Name);
-            done = placeholder->End;
-        }
-        AddLiteral(text.substr(done));
-    }
-
-    // The names of the placeholders in the order they stand.
-    std::vector<std::string_view> PlaceholderNames() const
-    {
-        std::vector<std::string_view> names;
-        for (const TPiece &piece : FPieces)
-            if (piece.Placeholder)
-                names.push_back(piece.Text);
-        return names;
-    }
-
-    // The target names the router's address.
-    bool NamesAddress() const
-    {
-        return std::any_of(FPieces.begin(), FPieces.end(), [](const TPiece &piece) {
-            return piece.Placeholder && std::holds_alternative<TValueKind>(piece.Value)
-                   && std::get<TValueKind>(piece.Value) == TValueKind::Address;
-        });
-    }
-
-    // The one place where an account's request target is made, for the
-    // script's data and for Try alike: the template's text as written, each
-    // value percent-encoded, a host list joined with its domain, and
-    // word.Address() where the router's address goes. scratch: room for a
-    // value on its way, kept from one account to the next.
-    template <typename TWord>
-    void AppendTarget(TWord &word, const TDynDnsEntry &account, std::string &scratch) const
-    {
-        for (const TPiece &piece : FPieces) {
-            if (!piece.Placeholder) {
-                word.Literal(piece.Text);
-            } else if (const auto *field = std::get_if<std::string TDynDnsEntry::*>(&piece.Value)) {
-                scratch.clear();
-                AppendPercentEncoded(scratch, account.**field);
-                word.Literal(scratch);
-            } else if (std::get<TValueKind>(piece.Value) == TValueKind::FullNames) {
-                word.Literal(FullNames(PercentEncoded(account.Hostname), PercentEncoded(account.Domain)));
-            } else if (std::get<TValueKind>(piece.Value) == TValueKind::Address) {
-                word.Address();
-            }
-        }
-    }
-
-    // The target as the server gets it, the router's address as the
-    // script's reference to it, braced where the braces matter ("${MYIP}d",
-    // unlike a literal "$MYIPd"); valueOf(k) is the k-th placeholder's value.
-    template <typename TValueOf>
-    std::string Shown(TValueOf valueOf) const
-    {
-        std::string shown;
-        TShellWord word(shown);
-        size_t placeholder = 0;
-        for (const TPiece &piece : FPieces) {
-            if (piece.Placeholder)
-                word.Value(valueOf(placeholder++));
-            else
-                word.Literal(piece.Text);
-        }
-        return shown;
-    }
-
-private:
-    // What a placeholder stands for, found once: an account's field, its host
-    // list joined with its domain, the router's address, or nothing.
-    enum class TValueKind { FullNames, Address, Nothing };
-    using TValue = std::variant<std::string TDynDnsEntry::*, TValueKind>;
-
-    struct TPiece {
-        std::string Text; // the text as written, or the placeholder's name
-        bool Placeholder;
-        TValue Value = TValueKind::Nothing;
-    };
-
-    void AddLiteral(std::string_view text)
-    {
-        if (!text.empty())
-            FPieces.push_back({.Text = std::string(text), .Placeholder = false});
-    }
-
-    static TValue ValueOfName(std::string_view name)
-    {
-        if (const auto field = AccountFieldOf(name))
-            return *field;
-        return SameText(name, "MYIP") ? TValueKind::Address : TValueKind::Nothing;
-    }
-
-    // Host and domain joined by a dot take a host list name by name: "a,b"
-    // is "a.example.net,b.example.net", not "a,b.example.net".
-    void AddPlaceholder(std::string_view name)
-    {
-        const size_t count = FPieces.size();
-        if (SameText(name, "DYNDNS_DOMAIN") && count >= 2 && !FPieces[count - 1].Placeholder
-            && FPieces[count - 1].Text == "." && FPieces[count - 2].Placeholder
-            && SameText(FPieces[count - 2].Text, "DYNDNS_HOST")) {
-            FPieces.resize(count - 1);
-            FPieces.back().Text = FullNamesPlaceholder;
-            FPieces.back().Value = TValueKind::FullNames;
-            return;
-        }
-        FPieces.push_back({.Text = std::string(name), .Placeholder = true, .Value = ValueOfName(name)});
-    }
-
-    std::vector<TPiece> FPieces;
-};
-
-// The value that a placeholder's name has in the list, the joined host list
-// and domain too.
-std::string PlaceholderValue(const TScriptVariables &variables, std::string_view name)
-{
-    if (name == FullNamesPlaceholder)
-        return FullNames(ValueOf(variables, "DYNDNS_HOST"), ValueOf(variables, "DYNDNS_DOMAIN"));
-    return std::string(ValueOf(variables, name));
-}
 
 bool IsAsciiByte(char c)
 {
@@ -368,49 +150,6 @@ std::string NameFormat(std::string_view name)
             format += c;
     }
     return format;
-}
-
-// CalcSecret of the credentials, written straight behind the text.
-void AppendSecret(std::string &text, std::string_view credentials)
-{
-    const size_t start = text.size();
-    text.resize(start + static_cast<size_t>(TBase64::EncodedLength(static_cast<int64_t>(credentials.size()))));
-    int32_t written = 0;
-    TBase64::Encode(credentials.data(), static_cast<int32_t>(credentials.size()), text.data() + start, written, true);
-    text.resize(start + static_cast<size_t>(written));
-}
-
-// The account's Basic secret, made from the raw values, written straight
-// behind the text: base64, which needs no quotes. scratch: room for the
-// credentials on their way.
-void AppendAccountSecret(std::string &text, const TDynDnsEntry &account, std::string &scratch)
-{
-    scratch.assign(account.Username).append(":").append(account.Password);
-    AppendSecret(text, scratch);
-}
-
-// What the request's User-Agent says, in the script's AGENT and in Try's request.
-std::string UserAgent()
-{
-    return Format("%s/%s %s", {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress});
-}
-
-// A target as the server gets it, with the address written in.
-class TSentTarget {
-public:
-    TSentTarget(std::string &text, std::string_view address) : FText(text), FAddress(address) {}
-    void Literal(std::string_view text) { FText.append(text); }
-    void Address() { FText.append(FAddress); }
-
-private:
-    std::string &FText;
-    std::string_view FAddress;
-};
-
-// The number an account is saved under: its place in the list, from 1.
-int32_t NumberOf(size_t place)
-{
-    return static_cast<int32_t>(place) + 1;
 }
 
 // The script's functions, written once: the whole script runs in one subshell,
@@ -688,9 +427,9 @@ bool IsPlainWordChar(char c)
 // in single quotes, where nothing but "'" means anything, and "'" in double
 // quotes: no backslash anywhere, which a shell that reads its byte as another
 // character would not take for one.
-class TDataWord {
+class TDataWord : public TTargetWriter {
 public:
-    void Literal(std::string_view text)
+    void Literal(std::string_view text) override
     {
         if (text.empty())
             return;
@@ -698,7 +437,8 @@ public:
             FAtoms.push_back({.Text = {}, .Address = false});
         FAtoms.back().Text.append(text);
     }
-    void Address() { FAtoms.push_back({.Text = {}, .Address = true}); }
+    void Value(std::string_view encoded, bool /*password*/) override { Literal(encoded); }
+    void Address() override { FAtoms.push_back({.Text = {}, .Address = true}); }
     void Clear() { FAtoms.clear(); }
 
     // "  command piece" lines, as many as it takes.
@@ -827,20 +567,16 @@ public:
         FServerLines.append("\n");
     }
 
-    // word and scratch: room for the account's target and a value on their
-    // way, kept from one account to the next.
-    void AppendAccount(std::string &script, const TDynDnsEntry &account, int32_t number, TDataWord &word,
-                       std::string &scratch) const
+    // word: room for the account's target, kept from one account to the next.
+    void AppendAccount(std::string &script, const TDynDnsEntry &account, int32_t number, TDataWord &word) const
     {
         script.append("  account ").append(IntToStr(number)).append(" ").append(FAnswer).append("\n");
         script.append(FServerLines);
-        if (FMethod.AuthBasic()) {
-            std::string secret;
-            AppendAccountSecret(secret, account, scratch);
-            AppendDataLines(script, "secret", secret);
-        }
+        // Base64, which needs no quotes.
+        if (FMethod.AuthBasic())
+            AppendDataLines(script, "secret", AccountSecret(account));
         word.Clear();
-        FTarget.AppendTarget(word, account, scratch);
+        FTarget.WriteTarget(account, word);
         word.AppendLines(script, "target");
         // Without the address a provider would clear the name's record: the
         // script sends such a request only with one.
@@ -893,19 +629,39 @@ public:
         if (FAccounts.empty())
             out.append("  :\n");
         TDataWord word;
-        std::string scratch;
         size_t taken = out.size();
+        // Each request its own block, numbered from 1, as the prelude keeps
+        // the files of an exchange by its number: a provider that takes one
+        // name a request gets a block for each name of a host list.
+        int32_t requests = 0;
         for (size_t place = 0; place < FAccounts.size(); ++place) {
-            if (place > 0)
-                out.append("\n");
-            LinesOf(*FProviders[place]).AppendAccount(out, *FAccounts[place], NumberOf(place), word, scratch);
+            const TDynDnsEntry &account = *FAccounts[place];
+            const TProviderData &provider = *FProviders[place];
+            const TProviderLines &lines = LinesOf(provider);
+            if (provider.UpdateMethod().NamesPerRequest() == TNamesPerRequest::List) {
+                AppendBlock(out, lines, account, ++requests, word);
+            } else {
+                TDynDnsEntry single(account);
+                for (std::string &host : RequestHosts(account, provider)) {
+                    single.Hostname = std::move(host);
+                    AppendBlock(out, lines, single, ++requests, word);
+                }
+            }
             TakeEachMegabyte(out, taken, take);
         }
-        out.append("}\n\nupdate ").append(IntToStr(static_cast<int64_t>(FAccounts.size()))).append("\n)\n");
+        out.append("}\n\nupdate ").append(IntToStr(requests)).append("\n)\n");
         take(out);
     }
 
 private:
+    static void AppendBlock(std::string &out, const TProviderLines &lines, const TDynDnsEntry &account, int32_t number,
+                            TDataWord &word)
+    {
+        if (number > 1)
+            out.append("\n");
+        lines.AppendAccount(out, account, number, word);
+    }
+
     template <typename TTake>
     static void TakeEachMegabyte(std::string &out, size_t &taken, TTake take)
     {
@@ -951,47 +707,21 @@ std::string ToNativePath(std::string_view path)
 
 std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProviderData &provider)
 {
-    constexpr const char *Hidden = "***";
-    TScriptVariables variables;
-    for (const TAccountPlaceholder &placeholder : AccountPlaceholders) {
-        const bool hidden = placeholder.Field == &TDynDnsEntry::Password;
-        variables.push_back(Format(
-            "%s=%s", {placeholder.Name, hidden ? std::string(Hidden) : PercentEncoded(account.*placeholder.Field)}));
-    }
-    variables.emplace_back(AddressVariable);
     const TUpdateMethod &method = provider.UpdateMethod();
     const TRequestTemplate request(method.Url());
-    const std::vector<std::string_view> names = request.PlaceholderNames();
-    const std::string target = request.Shown([&](size_t k) { return PlaceholderValue(variables, names[k]); });
-    std::vector<std::string> lines = {Format("GET %s HTTP/1.1", {target})};
+    // A request line for each request, the rest of the head the same.
+    std::vector<std::string> lines;
+    TDynDnsEntry one(account);
+    for (std::string &hosts : RequestHosts(account, provider)) {
+        one.Hostname = std::move(hosts);
+        std::string target;
+        TShownTarget shown(target);
+        request.WriteTarget(one, shown);
+        lines.push_back(Format("GET %s HTTP/1.1", {target}));
+    }
     if (method.AuthBasic())
-        lines.push_back(std::string("Authorization: Basic ") + Hidden);
+        lines.push_back(std::string("Authorization: Basic ").append(TShownTarget::HiddenValue));
     return lines;
-}
-
-TUpdateRequest UpdateRequest(const TDynDnsEntry &account, const TProviderData &provider, std::string_view address)
-{
-    const TUpdateMethod &method = provider.UpdateMethod();
-    const TRequestTemplate request(method.Url());
-    TUpdateRequest result{.Host = method.Host(),
-                          .Port = method.Port(),
-                          .Tls = method.Tls(),
-                          .TlsPort = method.TlsPort(),
-                          .Target = {},
-                          .Headers = {},
-                          .SendsAddress = request.NamesAddress()};
-    std::string scratch;
-    TSentTarget target(result.Target, address);
-    request.AppendTarget(target, account, scratch);
-    // In the order of the script's request lines, after its Host line.
-    if (method.AuthBasic()) {
-        std::string secret;
-        AppendAccountSecret(secret, account, scratch);
-        result.Headers.emplace_back("Authorization", "Basic " + secret);
-    }
-    result.Headers.emplace_back("User-Agent", UserAgent());
-    result.Headers.emplace_back("Connection", "close");
-    return result;
 }
 
 std::string RequestRoute(const TProviderData &provider, TRouteText text)

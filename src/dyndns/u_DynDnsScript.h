@@ -1,6 +1,5 @@
 #pragma once
 
-#include "u_Kalmora.h"
 #include "u_SaveNotes.h"
 
 #include <cstdint>
@@ -8,10 +7,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class TDynDnsEntry;
+class TDynDnsProviders;
+class TProviderData;
 
 // An account or provider that cannot go into the update script. Raised before
 // anything is written; the message names the account or the provider, never
@@ -39,28 +39,6 @@ std::string ToNativePath(std::string_view path);
 // one. The password and the secret stand as "***" (put in, not replaced
 // afterwards), the router's address as $MYIP.
 std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProviderData &provider);
-
-// The request the router sends for an account, in its parts, made from the
-// provider's template in the one place that also writes it into the script.
-struct TUpdateRequest {
-    // As the definition names it: a name, or an address.
-    std::string Host;
-    int32_t Port;
-    TTlsUse Tls;
-    int32_t TlsPort;
-    // Path and query as sent: the values percent-encoded, the address put in.
-    std::string Target;
-    // Every header line but Host, which follows from host and port, in the
-    // order sent.
-    std::vector<std::pair<std::string, std::string>> Headers;
-    // The target names the router's address; where it does not, the
-    // provider takes the address the request comes from.
-    bool SendsAddress;
-};
-
-// The account's request as the router sends it, with the address for
-// ${MYIP}. The account must be one the script takes (TAccountRules::OfScript).
-TUpdateRequest UpdateRequest(const TDynDnsEntry &account, const TProviderData &provider, std::string_view address);
 
 // How the router sends the provider's requests, for a person to read: "plain
 // HTTP to HOST:80", "over TLS to HOST:443, else plain HTTP to HOST:80" or

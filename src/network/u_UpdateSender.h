@@ -1,8 +1,8 @@
 #pragma once
 
-#include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
 #include "u_ReplyVerdict.h"
+#include "u_UpdateRequest.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>

@@ -374,9 +374,16 @@ void Tfr_SnapInDynDns::ShowState()
     // A character the file cannot store has no secret; Update refuses it.
     form.ed_Secret->setText(secret ? QString::fromStdString(*secret) : QString());
     ShowFromTheStart({form.ed_Secret});
-    const TProviderData *provider =
-        FModel->Selected() ? ProviderOf(FModel->Edit().Values, FModel->Providers()) : nullptr;
+    const TDynDnsEntry &values = FModel->Edit().Values;
+    const TProviderData *provider = FModel->Selected() ? ProviderOf(values, FModel->Providers()) : nullptr;
     form.ShowRoute(provider != nullptr ? MessageText(RequestRoute(*provider, TRouteText::Translated)) : QString());
+    // Without a provider every field is asked for, as the rulebook asks.
+    const TAccountRules &rules = FModel->Rules();
+    form.ShowAccountFields(provider != nullptr ? provider->AccountFields() : TAccountFields{},
+                           rules.Requires(values, TAccountField::Username),
+                           rules.Requires(values, TAccountField::Password),
+                           provider == nullptr || provider->UpdateMethod().AuthBasic(),
+                           provider != nullptr ? ProviderText(provider->AccountFields().Hint) : QString());
     emit ModifiedChanged();
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace {
 constexpr std::string_view NamePrefix = "PROVIDER_";
@@ -38,6 +39,11 @@ constexpr const char *TlsPortTooHighMessage =
 const std::pair<std::string_view, TTlsUse> TlsValues[] = {
     {"no", TTlsUse::No}, {"prefer", TTlsUse::Prefer}, {"yes", TTlsUse::Only}};
 constexpr int32_t DefaultTlsPort = 443;
+// Optional too: without it a host list goes into one request, as it always did.
+constexpr const char *NamesInvalidMessage =
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%sNAMES entry for provider %s invalid, must be list or one.");
+const std::pair<std::string_view, TNamesPerRequest> NamesValues[] = {{"list", TNamesPerRequest::List},
+                                                                     {"one", TNamesPerRequest::One}};
 constexpr const char *PortInvalidMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%sPORT entry for provider %s invalid, must be >0.");
 // The router connects to them as they stand: a port beyond TCP's range or a
@@ -53,6 +59,10 @@ constexpr const char *UrlInvalidMessage = QT_TRANSLATE_NOOP(
 constexpr const char *ControlByteMessage = QT_TRANSLATE_NOOP(
     "TDynDnsProviders",
     "%s entry for provider %s invalid: it holds the control character %s, which the update script cannot carry.");
+// The hint goes into the window alone.
+constexpr const char *HintControlByteMessage = QT_TRANSLATE_NOOP(
+    "TDynDnsProviders", "%s entry for provider %s invalid: it holds the control character %s, which the window does "
+                        "not show.");
 constexpr const char *NoProviderMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "The file %s defines no provider: it holds no PROVIDER_<ID>_NAME variable.");
 // The reply rules, all optional: without them the HTTP status alone judges a
@@ -82,6 +92,45 @@ constexpr const char *PatternNotAsciiMessage =
 constexpr const char *PatternBlankEdgeMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: a pattern begins or ends with a space, "
                                           "which the lines of a reply are not compared with.");
+// What the account's fields hold, both optional: without them the account
+// asks for a user name and a password. The values stand in the order of
+// their enumeration, "none" last. A definition that says what a field holds
+// must agree with its request, which the window's labels and the rules of
+// what an account requires follow. These messages take the whole variable's
+// name.
+constexpr std::string_view UserFieldValues[] = {"user name", "e-mail address", "account ID", "full host name", "none"};
+static_assert(std::size(UserFieldValues) == static_cast<size_t>(TUserField::None) + 1);
+constexpr std::string_view PasswordFieldValues[] = {"password", "token", "key", "none"};
+static_assert(std::size(PasswordFieldValues) == static_cast<size_t>(TPasswordField::None) + 1);
+struct TFieldVariable {
+    const char *Suffix;
+    std::string_view Placeholder;
+    std::span<const std::string_view> Values;
+    const char *InvalidMessage;
+    const char *NoneButSentMessage;
+    const char *UnsentMessage;
+};
+const TFieldVariable UserFieldVariable = {
+    "USER_FIELD",
+    "${DYNDNS_USER}",
+    UserFieldValues,
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid, must be user name, e-mail address, "
+                                          "account ID, full host name or none."),
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: the request sends the user name, in "
+                                          "${DYNDNS_USER} or as Basic authentication, so it cannot be none."),
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: the request sends no user name, "
+                                          "neither in ${DYNDNS_USER} nor as Basic authentication, so it must be "
+                                          "none.")};
+const TFieldVariable PasswordFieldVariable = {
+    "PASSWORD_FIELD",
+    "${DYNDNS_PASSWORD}",
+    PasswordFieldValues,
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid, must be password, token, key or none."),
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: the request sends the password, in "
+                                          "${DYNDNS_PASSWORD} or as Basic authentication, so it cannot be none."),
+    QT_TRANSLATE_NOOP("TDynDnsProviders", "%s entry for provider %s invalid: the request sends no password, "
+                                          "neither in ${DYNDNS_PASSWORD} nor as Basic authentication, so it must "
+                                          "be none.")};
 // These take the provider prefix, not the request prefix.
 constexpr const char *DomainCountMissingMessage =
     QT_TRANSLATE_NOOP("TDynDnsProviders", "%sDOMAIN_N entry for provider %s not found.");
@@ -122,11 +171,11 @@ bool IsRequestTarget(std::string_view url)
 
 // The router's script carries the values as they are; a control byte there
 // would act in the shell or on the terminal instead of being sent.
-void RequireNoControlByte(std::string_view variable, std::string_view value, std::string_view providerName)
+void RequireNoControlByte(std::string_view variable, std::string_view value, std::string_view providerName,
+                          const char *message = ControlByteMessage)
 {
     if (const auto at = FirstControlByte(value))
-        throw EProviderConfig(
-            Format(Message(ControlByteMessage), {variable, ShownText(providerName), ByteText(value[*at])}));
+        throw EProviderConfig(Format(Message(message), {variable, ShownText(providerName), ByteText(value[*at])}));
 }
 
 // Each pattern is matched as the beginning of a reply's line from its first
@@ -179,7 +228,8 @@ public:
         const TConfigLine *tlsPort = OptionalRequest("TLS_PORT");
         return TUpdateMethod(host, url, port, authBasic, tls,
                              tlsPort != nullptr ? PortOf(tlsPort->Value(), TlsPortInvalidMessage, TlsPortTooHighMessage)
-                                                : DefaultTlsPort);
+                                                : DefaultTlsPort,
+                             NamesPerRequest());
     }
 
     TDomainList Domains() const
@@ -220,7 +270,49 @@ public:
         return TReplyRules(std::move(patterns), lines);
     }
 
+    TAccountFields AccountFields(const TUpdateMethod &method) const
+    {
+        TAccountFields fields;
+        fields.User = static_cast<TUserField>(FieldValue(UserFieldVariable, method));
+        fields.Password = static_cast<TPasswordField>(FieldValue(PasswordFieldVariable, method));
+        if (const TConfigLine *line = FConfig.FindLine(FProviderPrefix + "HINT")) {
+            RequireNoControlByte(line->Name(), line->Value(), FName, HintControlByteMessage);
+            fields.Hint = line->Value();
+        }
+        return fields;
+    }
+
 private:
+    // The place of the variable's value among its values; the first, what a
+    // field always held, where the definition does not say.
+    size_t FieldValue(const TFieldVariable &variable, const TUpdateMethod &method) const
+    {
+        const TConfigLine *line = Optional(FProviderPrefix + variable.Suffix);
+        if (line == nullptr)
+            return 0;
+        const auto known = std::find(variable.Values.begin(), variable.Values.end(), line->Value());
+        if (known == variable.Values.end())
+            throw EProviderConfig(Format(Message(variable.InvalidMessage), {line->Name(), FName}));
+        const bool none = known + 1 == variable.Values.end();
+        const bool sent = method.AuthBasic() || method.Url().find(variable.Placeholder) != std::string::npos;
+        if (none && sent)
+            throw EProviderConfig(Format(Message(variable.NoneButSentMessage), {line->Name(), FName}));
+        if (!none && !sent)
+            throw EProviderConfig(Format(Message(variable.UnsentMessage), {line->Name(), FName}));
+        return static_cast<size_t>(known - variable.Values.begin());
+    }
+
+    TNamesPerRequest NamesPerRequest() const
+    {
+        const TConfigLine *line = OptionalRequest("NAMES");
+        if (line == nullptr)
+            return TNamesPerRequest::List;
+        for (const auto &[value, names] : NamesValues)
+            if (line->Value() == value)
+                return names;
+        throw EProviderConfig(Format(Message(NamesInvalidMessage), {FRequestPrefix, FName}));
+    }
+
     int32_t PortOf(std::string_view text, const char *invalidMessage, const char *tooHighMessage) const
     {
         const std::optional<int32_t> number = ToWholeNumber(text);
@@ -276,8 +368,9 @@ private:
 } // namespace
 
 TUpdateMethod::TUpdateMethod(std::string host, std::string url, int32_t port, bool authBasic, TTlsUse tls,
-                             int32_t tlsPort)
-    : FAuthBasic(authBasic), FPort(port), FTls(tls), FTlsPort(tlsPort), FUrl(std::move(url)), FHost(std::move(host))
+                             int32_t tlsPort, TNamesPerRequest names)
+    : FAuthBasic(authBasic), FPort(port), FTls(tls), FTlsPort(tlsPort), FNames(names), FUrl(std::move(url)),
+      FHost(std::move(host))
 {
     BW_ASSERT(port > 0 && tlsPort > 0);
 }
@@ -292,9 +385,10 @@ bool TReplyRules::Empty() const
 }
 
 TProviderData::TProviderData(std::string id, std::string name, TUpdateMethod updateMethod,
-                             std::shared_ptr<const TDomainList> domains, std::shared_ptr<const TReplyRules> replyRules)
+                             std::shared_ptr<const TDomainList> domains, std::shared_ptr<const TReplyRules> replyRules,
+                             TAccountFields accountFields)
     : FId(std::move(id)), FName(std::move(name)), FUpdateMethod(std::move(updateMethod)), FDomains(std::move(domains)),
-      FReplyRules(std::move(replyRules))
+      FReplyRules(std::move(replyRules)), FAccountFields(std::move(accountFields))
 {
     BW_ASSERT(FDomains != nullptr && FReplyRules != nullptr);
 }
@@ -339,15 +433,16 @@ void TDynDnsProviders::Read(const std::string &fileName)
         // from costing the square of its size.
         if (const TProviderData *known = FindById(*id)) {
             Add(std::make_unique<TProviderData>(known->Id(), std::string(line->Value()), known->UpdateMethod(),
-                                                known->FDomains, known->FReplyRules));
+                                                known->FDomains, known->FReplyRules, known->AccountFields()));
             continue;
         }
         const TProviderReader reader(config, *id, line->Value());
         TUpdateMethod method = reader.UpdateMethod();
         auto domains = std::make_shared<const TDomainList>(reader.Domains());
         auto replyRules = std::make_shared<const TReplyRules>(reader.ReplyRules());
+        TAccountFields fields = reader.AccountFields(method);
         Add(std::make_unique<TProviderData>(std::string(*id), std::string(line->Value()), std::move(method),
-                                            std::move(domains), std::move(replyRules)));
+                                            std::move(domains), std::move(replyRules), std::move(fields)));
     }
 }
 

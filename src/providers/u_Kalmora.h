@@ -21,11 +21,16 @@ public:
 // only so ('yes').
 enum class TTlsUse { No, Prefer, Only };
 
+// How a request takes an account's host list ("home,office"), as
+// PROVIDER_<ID>_REQUEST_NAMES says: all of it at once ('list' or none), or one
+// name a request ('one'), each request the same but for the name.
+enum class TNamesPerRequest { List, One };
+
 // The one HTTP request that updates a provider's address.
 class TUpdateMethod {
 public:
     TUpdateMethod(std::string host, std::string url, int32_t port, bool authBasic, TTlsUse tls = TTlsUse::No,
-                  int32_t tlsPort = 443);
+                  int32_t tlsPort = 443, TNamesPerRequest names = TNamesPerRequest::List);
 
     bool AuthBasic() const { return FAuthBasic; }
     // Always greater than 0.
@@ -33,6 +38,7 @@ public:
     TTlsUse Tls() const { return FTls; }
     // The port for TLS; always greater than 0.
     int32_t TlsPort() const { return FTlsPort; }
+    TNamesPerRequest NamesPerRequest() const { return FNames; }
     // Path and query, with its ${NAME} placeholders as read.
     const std::string &Url() const { return FUrl; }
     const std::string &Host() const { return FHost; }
@@ -42,6 +48,7 @@ private:
     int32_t FPort;
     TTlsUse FTls;
     int32_t FTlsPort;
+    TNamesPerRequest FNames;
     std::string FUrl;
     std::string FHost;
 };
@@ -75,19 +82,38 @@ private:
     TReplyLines FLines = TReplyLines::Each;
 };
 
+// What an account's user name holds for a provider's request, as
+// PROVIDER_<ID>_USER_FIELD says; None where the request sends no user name.
+enum class TUserField { UserName, EmailAddress, AccountId, FullHostName, None };
+// What an account's password holds, in the provider's own word, as
+// PROVIDER_<ID>_PASSWORD_FIELD says; None where the request sends none.
+enum class TPasswordField { Password, Token, Key, None };
+
+// Which of an account's fields a provider's request uses, what they hold,
+// and where the user finds their values. A definition that says nothing of
+// them asks for a user name and a password, as definitions always did.
+struct TAccountFields {
+    TUserField User = TUserField::UserName;
+    TPasswordField Password = TPasswordField::Password;
+    // One line as the definition has it, in its file's encoding; may be empty.
+    std::string Hint;
+};
+
 using TDomainList = std::vector<std::string>;
 
 class TProviderData {
 public:
     // Providers read under the same identifier share one domain list and one set of reply rules.
     TProviderData(std::string id, std::string name, TUpdateMethod updateMethod,
-                  std::shared_ptr<const TDomainList> domains, std::shared_ptr<const TReplyRules> replyRules);
+                  std::shared_ptr<const TDomainList> domains, std::shared_ptr<const TReplyRules> replyRules,
+                  TAccountFields accountFields = {});
 
     // As stored in an account's DYNDNS_PROVIDER_n; may be empty.
     const std::string &Id() const { return FId; }
     const std::string &Name() const { return FName; }
     const TUpdateMethod &UpdateMethod() const { return FUpdateMethod; }
     const TReplyRules &ReplyRules() const { return *FReplyRules; }
+    const TAccountFields &AccountFields() const { return FAccountFields; }
     int32_t DomainCount() const;
     // 0 to DomainCount() - 1.
     const std::string &Domain(int32_t index) const;
@@ -100,6 +126,7 @@ private:
     TUpdateMethod FUpdateMethod;
     std::shared_ptr<const TDomainList> FDomains;
     std::shared_ptr<const TReplyRules> FReplyRules;
+    TAccountFields FAccountFields;
 };
 
 // The providers of a definitions file, in the order of their PROVIDER_<ID>_NAME

@@ -284,7 +284,9 @@ void AuditNextBox(QStringList &problems, bool &seen)
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, &problems, &seen] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
+        // A loaded machine shows the box before its button has the focus.
+        const auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        if (box == nullptr || !box->isVisible() || focused == nullptr || !box->isAncestorOf(focused))
             return;
         poll->stop();
         poll->deleteLater();
@@ -679,7 +681,9 @@ void TestAccessibility::EnterPressesTheFocusedButtonOfAQuestion()
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
+        // A loaded machine shows the box before its button has the focus.
+        const auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        if (box == nullptr || !box->isVisible() || focused == nullptr || !box->isAncestorOf(focused))
             return;
         poll->stop();
         poll->deleteLater();

@@ -413,4 +413,58 @@ TEST_P(AccountRulesOnOpening, TellWhatWillNotWorkAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AccountRulesOnOpening, ::testing::ValuesIn(OpenedCases), TRowNames());
 
+// The user name and the password are asked for where the provider's request
+// sends them, in its own word for them; a field it does not send is no
+// placeholder to ask about either.
+TEST(AccountRulesOfFields, AskForWhatTheRequestSends)
+{
+    const TDynDnsProviders providers(std::string(KALMORA_SOURCE_DIR) + "/data/dyndns.conf");
+    const TAccountRules rules(providers);
+    const struct {
+        const char *Provider;
+        bool User;
+        const char *UserMissing; // what Update says of an empty one
+        const char *PasswordMissing;
+    } cases[] = {
+        {"DYN", true, "You must enter a username.", "You must enter a password."},
+        {"DUCKDNS", false, "", "You must enter the token."},
+        {"DESEC", true, "You must enter the full host name, such as home.example.net, as the user name.",
+         "You must enter the token."},
+        {"VARIOMEDIA", true, "You must enter the e-mail address as the user name.", "You must enter a password."},
+        {"FREEDYN", true, "You must enter the account ID as the user name.", "You must enter a password."},
+        {"ZONOMI", false, "", "You must enter the key."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Provider);
+        TAccountEdit edit;
+        edit.Values.ProviderId = c.Provider;
+        edit.Values.Hostname = "home";
+        edit.Values.Domain = "example.net";
+        edit.Values.Username.clear();
+        edit.Values.Password.clear();
+        EXPECT_EQ(rules.Requires(edit.Values, TAccountField::Username), c.User);
+        EXPECT_TRUE(rules.Requires(edit.Values, TAccountField::Password));
+        std::vector<std::string> refused;
+        for (const TAccountFinding &finding :
+             rules.OfEdit(edit, edit.Values, 0, TTextEncoding::Utf8, AccountVariablesOf(edit.Values, 1)))
+            if (finding.Rule == TAccountRule::FieldFilledIn)
+                refused.push_back(finding.Message);
+        std::vector<std::string> expected;
+        if (c.User)
+            expected.emplace_back(c.UserMissing);
+        expected.emplace_back(c.PasswordMissing);
+        EXPECT_EQ(refused, expected);
+
+        TDynDnsEntry added(providers);
+        added.ProviderId = c.Provider;
+        const std::optional<TAccountFinding> asked = rules.OfPlaceholders(added, 0, TMoment::Save);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->Field, c.User ? TAccountField::Username : TAccountField::Password) << asked->Message;
+    }
+    // Without a provider the definitions know, every field is asked for.
+    TDynDnsEntry unknown;
+    unknown.ProviderId = "GONE";
+    EXPECT_TRUE(rules.Requires(unknown, TAccountField::Username));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "BoundedRun.h"
 #include "RowNames.h"
+#include "ShippedRequestCases.h"
 #include "TLocalHttpPeer.h"
 #include "TShellWords.h"
 #include "TTestCa.h"
@@ -10,6 +11,7 @@
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
+#include "u_UpdateRequest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <netinet/in.h>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -835,6 +838,78 @@ TEST_F(DynDnsScriptRun, UpdateRequestIsWhatTheScriptSends)
         EXPECT_EQ(request.Port, Peer.Port());
     }
 }
+
+// A provider that takes one name a request is sent a request for each name
+// of a host list, each with its own block in the answer file; one that takes
+// a list is sent the list at once.
+TEST_F(DynDnsScriptRun, SendsARequestForEachNameWhereTheProviderTakesOne)
+{
+    const std::string url = "/u?n=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&u=${DYNDNS_USER}&ip=${MYIP}";
+    Providers = std::make_unique<TDynDnsProviders>(
+        Dir.Write("dyndns.conf", ProviderText(AtPeer("ONE", "One", url, true)) + "PROVIDER_ONE_REQUEST_NAMES='one'\n"
+                                     + ProviderText(AtPeer("LIST", "List", url, false))));
+    Add("One", "alice", "pw", "a,*.b,@", "ex.net");
+    Add("List", "bob", "pw", "c,d", "ex.net");
+
+    const TRunOutcome outcome = Run();
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    EXPECT_EQ(outcome.ExitStatus, 0);
+    std::multiset<std::string> lines;
+    for (const std::string &head : Peer.Requests()) {
+        const TRequest request(head);
+        lines.insert(request.RequestLine);
+        EXPECT_EQ(request.Has("authorization"), request.RequestLine.find("u=alice") != std::string::npos);
+    }
+    EXPECT_EQ(lines, (std::multiset<std::string>{"GET /u?n=a.ex.net&u=alice&ip=192.0.2.7 HTTP/1.1",
+                                                 "GET /u?n=%2A.b.ex.net&u=alice&ip=192.0.2.7 HTTP/1.1",
+                                                 "GET /u?n=ex.net&u=alice&ip=192.0.2.7 HTTP/1.1",
+                                                 "GET /u?n=c.ex.net%2Cd.ex.net&u=bob&ip=192.0.2.7 HTTP/1.1"}));
+    const std::string one = Answer("One");
+    size_t blocks = 0;
+    for (size_t at = one.find(ReplyBody); at != std::string::npos; at = one.find(ReplyBody, at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 3u) << one;
+    // --check shows what the router sends.
+    EXPECT_EQ(ShownRequest(*Accounts[0], *Providers->FindById("ONE")),
+              (std::vector<std::string>{"GET /u?n=a.ex.net&u=alice&ip=$MYIP HTTP/1.1",
+                                        "GET /u?n=%2A.b.ex.net&u=alice&ip=$MYIP HTTP/1.1",
+                                        "GET /u?n=ex.net&u=alice&ip=$MYIP HTTP/1.1", "Authorization: Basic ***"}));
+}
+
+// The router sends each shipped provider what the core's table says its
+// documentation asks for: the shipped definition, pointed at a local server.
+class ShippedProvidersOnTheWire : public DynDnsScriptRun, public ::testing::WithParamInterface<TShippedRequestCase> {};
+
+TEST_P(ShippedProvidersOnTheWire, TheScriptSendsTheDocumentedRequest)
+{
+    const TShippedRequestCase &c = GetParam();
+    std::string text = ReadBytes(std::string(KALMORA_SOURCE_DIR) + "/data/dyndns.conf");
+    const std::string prefix = std::string("PROVIDER_") + c.Name + "_REQUEST_";
+    const auto replace = [&](const std::string &variable, const std::string &value) {
+        const std::regex line("^" + prefix + variable + "='[^']*'$", std::regex::multiline);
+        text = std::regex_replace(text, line, prefix + variable + "='" + value + "'");
+    };
+    replace("HOST", "127.0.0.1");
+    replace("PORT", std::to_string(Peer.Port()));
+    replace("TLS", "no");
+    Providers = std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", text));
+    Add("", c.Account[0], c.Account[1], c.Account[2], c.Account[3]).ProviderId = c.Name;
+
+    TRunOptions options;
+    options.RouterAddress = ShippedRouterAddress;
+    const TRunOutcome outcome = Run(options);
+    ASSERT_TRUE(outcome.Finished) << "the script still ran after " << RunLimit.count() << " s";
+    std::multiset<std::string> lines;
+    for (const std::string &head : Peer.Requests()) {
+        const TRequest request(head);
+        lines.insert(request.RequestLine);
+        EXPECT_EQ(request.Has("authorization") ? request.Headers.at("authorization") : std::string(),
+                  *c.Authorization != '\0' ? std::string("Basic ") + c.Authorization : std::string());
+    }
+    EXPECT_EQ(lines, std::multiset<std::string>(c.RequestLines.begin(), c.RequestLines.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShippedProvidersOnTheWire, ::testing::ValuesIn(ShippedRequestCases), TRowNames());
 
 TEST_F(DynDnsScriptRun, RunsHostileProviderTextAsPlainText)
 {

@@ -54,6 +54,7 @@ class TestSnapInDynDns : public QObject {
 private slots:
     void ShowsTheFirstAccountAfterOpening();
     void ShowsHowTheSelectedProvidersRequestGoes();
+    void FieldsFollowWhatTheProviderAsksFor();
     void TypingEnablesUpdateAndReset();
     void UpdateTakesTheFieldsOver();
     void ResetShowsTheStoredAccount();
@@ -166,6 +167,65 @@ void TestSnapInDynDns::ShowsHowTheSelectedProvidersRequestGoes()
         line.setLineWidth(1);
     narrow.endLayout();
     QCOMPARE(narrow.lineCount(), int(tls.split(QLatin1Char(' ')).size()));
+}
+
+// The shipped definitions say what each request takes: the captions name
+// it, a field it does not send is disabled and not asked for, the secret of
+// Basic authentication stands only where it is sent, and the hint says
+// where the values are found. Choosing a provider shows its fields at once.
+void TestSnapInDynDns::FieldsFollowWhatTheProviderAsksFor()
+{
+    TEditorFixture editor;
+    editor.Folder().Write("dyndns.conf", ReadBytes(KALMORA_SOURCE_DIR "/data/dyndns.conf"));
+    editor.Start("OPT_DYNDNS='yes'\nDYNDNS_N='2'\n"
+                 "DYNDNS_PROVIDER_1='DYN'\nDYNDNS_USER_1='alice'\nDYNDNS_PASSWORD_1='secret1'\n"
+                 "DYNDNS_HOST_1='home'\nDYNDNS_DOMAIN_1='dyndns.org'\n"
+                 "DYNDNS_PROVIDER_2='DUCKDNS'\nDYNDNS_USER_2='none'\nDYNDNS_PASSWORD_2='t0ken'\n"
+                 "DYNDNS_HOST_2='cabin'\nDYNDNS_DOMAIN_2='duckdns.org'\n");
+    auto *user = editor.Find<QLineEdit>("ed_Username");
+    auto *password = editor.Find<QLineEdit>("ed_Password");
+    auto *secret = editor.Find<QLineEdit>("ed_Secret");
+    auto *hint = editor.Find<QLabel>("l_Hint");
+    const auto caption = [&](QWidget *field) {
+        return editor.Find<QLabel>(field == user ? "l_Username" : "l_Password")->text();
+    };
+    const auto shows = [&](const char *userCaption, bool userAsked, const char *passwordCaption, bool secretShown,
+                           const char *hintText) {
+        QCOMPARE(caption(user), QString::fromUtf8(userCaption));
+        QCOMPARE(user->isEnabled(), userAsked);
+        QCOMPARE(caption(password), QString::fromUtf8(passwordCaption));
+        QVERIFY(password->isEnabled());
+        QCOMPARE(!secret->isHidden(), secretShown);
+        QCOMPARE(!editor.Find<QLabel>("l_Secret")->isHidden(), secretShown);
+        QCOMPARE(PlainText(hint), QString::fromUtf8(hintText));
+        QCOMPARE(QAccessible::queryAccessibleInterface(hint)->text(QAccessible::Name), QString::fromUtf8(hintText));
+        // A screen reader names the fields as their captions do.
+        QCOMPARE(QAccessible::queryAccessibleInterface(user)->text(QAccessible::Name),
+                 QString::fromUtf8(userCaption).remove(u'&'));
+    };
+    shows("Us&ername", true, "Pass&word", true,
+          "User name and password of your Dyn account; the Updater Client Key may stand for the password.");
+    editor.SelectAccount(1);
+    shows("Us&ername (not used)", false, "To&ken", false,
+          "The token stands at the top of your page on duckdns.org once you are signed in.");
+    QCOMPARE(QAccessible::queryAccessibleInterface(editor.Find<QCheckBox>("chk_ShowPassword"))->text(QAccessible::Name),
+             QStringLiteral("Show token"));
+
+    // An account of a token provider needs no user name.
+    editor.Type("ed_Username", QString());
+    editor.Type("ed_Password", QStringLiteral("0ther"));
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors(), QStringList());
+    editor.Type("ed_Password", QString());
+    editor.Click("b_Update");
+    QCOMPARE(editor.Errors(), QStringList{QStringLiteral("You must enter the token.")});
+
+    auto *providers = editor.Find<QComboBox>("cmb_Provider");
+    editor.ChooseProvider(providers->findText(QStringLiteral("deSEC")));
+    shows("Full host name (us&er name)", true, "To&ken", true,
+          "User name: the full name, such as home.dedyn.io; token: one from Token management on desec.io.");
+    editor.ChooseProvider(providers->findText(QStringLiteral("Zonomi")));
+    shows("Us&ername (not used)", false, "&Key", false, "The API key of your Zonomi account.");
 }
 
 void TestSnapInDynDns::TypingEnablesUpdateAndReset()

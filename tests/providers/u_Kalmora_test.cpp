@@ -145,6 +145,86 @@ TEST_F(Providers, ReadsTheUseOfTlsAndItsPortOrTheirDefaults)
     }
 }
 
+// A provider whose request carries its credentials in the query, no Basic authentication.
+constexpr const char *TokenQuery = "/u?d=${DYNDNS_HOST}&t=${DYNDNS_PASSWORD}&ip=${MYIP}";
+std::vector<std::string> TokenProvider(const std::vector<std::string> &more, const std::string &url = TokenQuery)
+{
+    std::vector<std::string> lines = {
+        "PROVIDER_T_NAME='Tee'",        "PROVIDER_T_REQUEST_URL='" + url + "'", "PROVIDER_T_REQUEST_HOST='t.example'",
+        "PROVIDER_T_REQUEST_PORT='80'", "PROVIDER_T_REQUEST_AUTHBASIC='no'",    "PROVIDER_T_DOMAIN_N='0'"};
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// What a definition says of the account's fields is optional; without it an
+// account asks for a user name and a password and sends a host list at once.
+TEST_F(Providers, ReadsWhatTheFieldsHoldAndHowNamesGoOrTheOldMeaning)
+{
+    const auto old = Read(Joined(GoodProvider("A", "Ay")));
+    const TAccountFields &plain = old->Providers(0).AccountFields();
+    EXPECT_EQ(plain.User, TUserField::UserName);
+    EXPECT_EQ(plain.Password, TPasswordField::Password);
+    EXPECT_EQ(plain.Hint, "");
+    EXPECT_EQ(old->Providers(0).UpdateMethod().NamesPerRequest(), TNamesPerRequest::List);
+
+    const auto token = Read(Joined(TokenProvider({"PROVIDER_T_USER_FIELD='none'", "PROVIDER_T_PASSWORD_FIELD='token'",
+                                                  "PROVIDER_T_REQUEST_NAMES='one'",
+                                                  "PROVIDER_T_HINT='The token stands on the account page.'"}))
+                            + "PROVIDER_T_NAME='Tee again'\n");
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const TAccountFields &fields = token->Providers(i).AccountFields();
+        EXPECT_EQ(fields.User, TUserField::None);
+        EXPECT_EQ(fields.Password, TPasswordField::Token);
+        EXPECT_EQ(fields.Hint, "The token stands on the account page.");
+        EXPECT_EQ(token->Providers(i).UpdateMethod().NamesPerRequest(), TNamesPerRequest::One);
+    }
+
+    const struct {
+        const char *User;
+        const char *Password;
+        TUserField UserField;
+        TPasswordField PasswordField;
+    } words[] = {
+        {"user name", "password", TUserField::UserName, TPasswordField::Password},
+        {"e-mail address", "key", TUserField::EmailAddress, TPasswordField::Key},
+        {"account ID", "token", TUserField::AccountId, TPasswordField::Token},
+        {"full host name", "token", TUserField::FullHostName, TPasswordField::Token},
+    };
+    for (const auto &w : words) {
+        SCOPED_TRACE(w.User);
+        // Sent as Basic authentication, or in the query alike.
+        for (const std::vector<std::string> &request :
+             {GoodProvider("X", "Ex"), TokenProvider({}, "/u?u=${DYNDNS_USER}&p=${DYNDNS_PASSWORD}&ip=${MYIP}")}) {
+            std::vector<std::string> lines = request;
+            const std::string prefix = lines.front().substr(0, lines.front().find("NAME="));
+            lines.push_back(prefix + "USER_FIELD='" + w.User + "'");
+            lines.push_back(prefix + "PASSWORD_FIELD='" + w.Password + "'");
+            const auto providers = Read(Joined(lines));
+            EXPECT_EQ(providers->Providers(0).AccountFields().User, w.UserField);
+            EXPECT_EQ(providers->Providers(0).AccountFields().Password, w.PasswordField);
+        }
+    }
+}
+
+// A field the definition names must be one its request sends.
+TEST_F(Providers, AFieldNamedForARequestThatSendsItNotIsRefused)
+{
+    EXPECT_EQ(MessageOf(Joined(TokenProvider({"PROVIDER_T_USER_FIELD='user name'"}))),
+              "PROVIDER_T_USER_FIELD entry for provider Tee invalid: the request sends no user name, neither in "
+              "${DYNDNS_USER} nor as Basic authentication, so it must be none.");
+    EXPECT_EQ(MessageOf(Joined(TokenProvider({"PROVIDER_T_PASSWORD_FIELD='token'"}, "/u?d=${DYNDNS_HOST}&ip=${MYIP}"))),
+              "PROVIDER_T_PASSWORD_FIELD entry for provider Tee invalid: the request sends no password, neither in "
+              "${DYNDNS_PASSWORD} nor as Basic authentication, so it must be none.");
+    // Only the placeholder itself sends the value.
+    EXPECT_NE(MessageOf(Joined(
+                  TokenProvider({"PROVIDER_T_USER_FIELD='user name'"}, "/u?u=${dyndns_user}&p=${DYNDNS_PASSWORD}"))),
+              "");
+    EXPECT_EQ(MessageOf(Joined(TokenProvider({"PROVIDER_T_USER_FIELD='none'", "PROVIDER_T_PASSWORD_FIELD='none'"}))),
+              "PROVIDER_T_PASSWORD_FIELD entry for provider Tee invalid: the request sends the password, in "
+              "${DYNDNS_PASSWORD} or as Basic authentication, so it cannot be none.");
+}
+
 struct TFaultCase {
     const char *Name;
     const char *Variable;    // the line that is changed
@@ -214,6 +294,23 @@ const TFaultCase FaultCases[] = {
     {"a pattern with a space at its edge", "REPLY_GOOD", "'good | ok'",
      "PROVIDER_X_REPLY_GOOD entry for provider Ex invalid: a pattern begins or ends with a space, which the lines of "
      "a reply are not compared with."},
+    {"names other than list or one", "REQUEST_NAMES", "'each'",
+     "PROVIDER_X_REQUEST_NAMES entry for provider Ex invalid, must be list or one."},
+    {"names empty", "REQUEST_NAMES", "''",
+     "PROVIDER_X_REQUEST_NAMES entry for provider Ex invalid, must be list or one."},
+    // The window labels the fields from these words: a word it does not know would label nothing.
+    {"a user field of another case", "USER_FIELD", "'User name'",
+     "PROVIDER_X_USER_FIELD entry for provider Ex invalid, must be user name, e-mail address, account ID, full host "
+     "name or none."},
+    {"a password field it has no word for", "PASSWORD_FIELD", "'secret'",
+     "PROVIDER_X_PASSWORD_FIELD entry for provider Ex invalid, must be password, token, key or none."},
+    // An account without them would send an empty user name or password.
+    {"no user name where Basic sends one", "USER_FIELD", "'none'",
+     "PROVIDER_X_USER_FIELD entry for provider Ex invalid: the request sends the user name, in ${DYNDNS_USER} or as "
+     "Basic authentication, so it cannot be none."},
+    {"no password where Basic sends one", "PASSWORD_FIELD", "'none'",
+     "PROVIDER_X_PASSWORD_FIELD entry for provider Ex invalid: the request sends the password, in "
+     "${DYNDNS_PASSWORD} or as Basic authentication, so it cannot be none."},
 };
 void PrintTo(const TFaultCase &row, std::ostream *out)
 {
@@ -229,11 +326,14 @@ TEST_P(ProviderFaults, EachFaultHasItsMessageNamingTheVariableAndTheProvider)
     const std::string name = std::string("PROVIDER_X_") + c.Variable;
     const auto line =
         std::find_if(lines.begin(), lines.end(), [&](const std::string &l) { return l.starts_with(name + "="); });
-    ASSERT_NE(line, lines.end()) << name;
-    if (c.Replacement == nullptr)
+    if (c.Replacement == nullptr) {
+        ASSERT_NE(line, lines.end()) << name;
         lines.erase(line);
-    else
+    } else if (line == lines.end()) {
+        lines.push_back(name + "=" + c.Replacement); // an optional variable the good provider leaves out
+    } else {
         *line = name + "=" + c.Replacement;
+    }
     EXPECT_EQ(MessageOf(Joined(lines)), c.Message) << name << "=" << (c.Replacement ? c.Replacement : "");
 }
 
@@ -288,6 +388,10 @@ TEST_F(Providers, AControlByteInAnyValueIsRefusedNamingTheVariable)
         {"REPLY_GOOD", "good\0|ok"s,
          "PROVIDER_X_REPLY_GOOD entry for provider Ex invalid: it holds the control "
          "character 0x00, which the update script cannot carry."},
+        // The window shows it as text, never as a terminal or a renderer would read it.
+        {"HINT", "Token: \x1b[31msee the site",
+         "PROVIDER_X_HINT entry for provider Ex invalid: it holds the control "
+         "character 0x1b, which the window does not show."},
         // The name is shown escaped, so that the message itself holds none.
         {"NAME", "E\x1b]0;x\ax",
          "PROVIDER_X_NAME entry for provider E\\x1b]0;x\\x07x invalid: it holds the control "
@@ -299,8 +403,10 @@ TEST_F(Providers, AControlByteInAnyValueIsRefusedNamingTheVariable)
         const std::string name = std::string("PROVIDER_X_") + c.Variable;
         const auto line =
             std::find_if(lines.begin(), lines.end(), [&](const std::string &l) { return l.starts_with(name + "="); });
-        ASSERT_NE(line, lines.end());
-        *line = name + "='" + c.Value + "'";
+        if (line == lines.end())
+            lines.push_back(name + "='" + c.Value + "'");
+        else
+            *line = name + "='" + c.Value + "'";
         EXPECT_EQ(MessageOf(Joined(lines)), c.Message);
     }
     // Bytes from 0x80 up are letters.

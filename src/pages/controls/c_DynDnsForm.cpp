@@ -196,6 +196,13 @@ QWidget *TDynDnsForm::BuildEntryGroup(TBwGroupBox *group)
     // Room for a route of two lines from the start, so that the page keeps
     // its size for most providers; kept while it is hidden, for want of a
     // route to show.
+    // One line for most hints, more where they wrap; none without one.
+    l_Hint = new TWrappedLabel(1, grp_DynDnsData);
+    l_Hint->setObjectName(QStringLiteral("l_Hint"));
+    l_Hint->setAccessibleDescription(tr("Where the provider's values are found"));
+    // As high as its lines, not as Qt's guess of a wrapped label's height.
+    l_Hint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    l_Hint->hide();
     l_Route = new TWrappedLabel(2, grp_DynDnsData);
     l_Route->setObjectName(QStringLiteral("l_Route"));
     // Its text is what a screen reader reads; this says what the text is.
@@ -237,36 +244,44 @@ QWidget *TDynDnsForm::BuildEntryGroup(TBwGroupBox *group)
     ed_Secret->setToolTip(
         tr("The secret is automatically calculated and only displayed just in case you are curious."));
     ed_Secret->setAccessibleDescription(ed_Secret->toolTip());
-    chk_ShowPassword = NewShowBox("chk_ShowPassword", ed_Password, tr("Sh&ow"), tr("Show password"), grp_DynDnsData);
+    chk_ShowPassword = NewShowBox("chk_ShowPassword", ed_Password, tr("Sh&ow"),
+                                  PasswordCaption(TPasswordField::Password).second, grp_DynDnsData);
     chk_ShowSecret =
         NewShowBox("chk_ShowSecret", ed_Secret, tr("&Show", "the secret"), tr("Show secret"), grp_DynDnsData);
 
     const auto label = [this](const QString &caption, QWidget *control) {
         return NewLabel(caption, control, grp_DynDnsData);
     };
+    l_Username = label(UserCaption(TUserField::UserName), ed_Username);
+    l_Password = label(PasswordCaption(TPasswordField::Password).first, ed_Password);
+    l_Secret = label(tr("Se&cret"), ed_Secret);
+    l_Username->setObjectName(QStringLiteral("l_Username"));
+    l_Password->setObjectName(QStringLiteral("l_Password"));
+    l_Secret->setObjectName(QStringLiteral("l_Secret"));
     layout->addWidget(label(tr("Pro&vider"), cmb_Provider), 0, 0, 1, 3);
     layout->addWidget(cmb_Provider, 1, 0, 1, 3);
-    layout->addWidget(label(tr("Hos&tname"), ed_Hostname), 2, 0);
-    layout->addWidget(label(tr("Dom&ain"), cmb_Domain), 2, 2);
+    layout->addWidget(l_Hint, 2, 0, 1, 3);
+    layout->addWidget(label(tr("Hos&tname"), ed_Hostname), 3, 0);
+    layout->addWidget(label(tr("Dom&ain"), cmb_Domain), 3, 2);
     // The field inside the box, which takes the typing, is named as the box.
     cmb_Domain->lineEdit()->setAccessibleName(cmb_Domain->accessibleName());
-    layout->addWidget(ed_Hostname, 3, 0);
-    layout->addWidget(l_Dot, 3, 1, Qt::AlignBottom);
-    layout->addWidget(cmb_Domain, 3, 2);
-    layout->addWidget(label(tr("Us&ername"), ed_Username), 4, 0, 1, 3);
-    layout->addWidget(ed_Username, 5, 0, 1, 3);
-    layout->addWidget(label(tr("Pass&word"), ed_Password), 6, 0, 1, 3);
-    layout->addLayout(Beside(ed_Password, chk_ShowPassword), 7, 0, 1, 3);
-    layout->addWidget(label(tr("Se&cret"), ed_Secret), 8, 0, 1, 3);
-    layout->addLayout(Beside(ed_Secret, chk_ShowSecret), 9, 0, 1, 3);
-    layout->addWidget(l_Route, 10, 0, 1, 3);
+    layout->addWidget(ed_Hostname, 4, 0);
+    layout->addWidget(l_Dot, 4, 1, Qt::AlignBottom);
+    layout->addWidget(cmb_Domain, 4, 2);
+    layout->addWidget(l_Username, 5, 0, 1, 3);
+    layout->addWidget(ed_Username, 6, 0, 1, 3);
+    layout->addWidget(l_Password, 7, 0, 1, 3);
+    layout->addLayout(Beside(ed_Password, chk_ShowPassword), 8, 0, 1, 3);
+    layout->addWidget(l_Secret, 9, 0, 1, 3);
+    layout->addLayout(Beside(ed_Secret, chk_ShowSecret), 10, 0, 1, 3);
+    layout->addWidget(l_Route, 11, 0, 1, 3);
     // Host name and domain share the width beside the dot. Stretch factors
     // share all of it, down to each one's minimum: the domain box needs no
     // less than it wishes, the host name the classic width.
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(2, 1);
-    layout->setRowStretch(11, 1);
-    for (int row : {2, 4, 6, 8})
+    layout->setRowStretch(12, 1);
+    for (int row : {3, 5, 7, 9})
         layout->setRowMinimumHeight(row, 20);
     return grp_DynDnsData;
 }
@@ -281,6 +296,64 @@ void TDynDnsForm::SetTabOrder() const
         chk_ShowPassword, ed_Secret,  chk_ShowSecret};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// The user name as the provider's request takes it; the key stays where
+// the field is, whatever it holds.
+QString TDynDnsForm::UserCaption(TUserField field)
+{
+    switch (field) {
+    case TUserField::UserName:
+        break;
+    case TUserField::EmailAddress:
+        return tr("&E-mail address");
+    case TUserField::AccountId:
+        return tr("Account ID (us&er name)");
+    case TUserField::FullHostName:
+        return tr("Full host name (us&er name)");
+    case TUserField::None:
+        return tr("Us&ername (not used)");
+    }
+    return tr("Us&ername");
+}
+
+// The password in the provider's word for it, and the name of the box that
+// shows it in the clear.
+std::pair<QString, QString> TDynDnsForm::PasswordCaption(TPasswordField field)
+{
+    switch (field) {
+    case TPasswordField::Password:
+        break;
+    case TPasswordField::Token:
+        return {tr("To&ken"), tr("Show token")};
+    case TPasswordField::Key:
+        return {tr("&Key"), tr("Show key")};
+    case TPasswordField::None:
+        return {tr("Pass&word (not used)"), tr("Show password")};
+    }
+    return {tr("Pass&word"), tr("Show password")};
+}
+
+void TDynDnsForm::ShowAccountFields(const TAccountFields &fields, bool userAsked, bool passwordAsked, bool secretSent,
+                                    const QString &hint) const
+{
+    const auto show = [](QLabel *label, QWidget *control, const QString &caption, bool asked) {
+        label->setText(caption);
+        control->setAccessibleName(WithoutMnemonic(caption));
+        control->setEnabled(asked);
+    };
+    show(l_Username, ed_Username, UserCaption(fields.User), userAsked);
+    const auto [password, showPassword] = PasswordCaption(fields.Password);
+    show(l_Password, ed_Password, password, passwordAsked);
+    chk_ShowPassword->setEnabled(passwordAsked);
+    chk_ShowPassword->setAccessibleName(showPassword);
+    for (QWidget *secret : std::initializer_list<QWidget *>{l_Secret, ed_Secret, chk_ShowSecret})
+        secret->setVisible(secretSent);
+    // Shown first, so that its height is reckoned at the width it is given;
+    // an empty label would be named after its group.
+    l_Hint->setHidden(hint.isEmpty());
+    l_Hint->ShowText(hint);
+    l_Hint->setAccessibleName(hint);
 }
 
 // Qt would break a host name at its hyphen, and before a port after the

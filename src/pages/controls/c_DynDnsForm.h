@@ -1,6 +1,10 @@
 #pragma once
 
+#include "u_Kalmora.h"
+
 #include <QCoreApplication>
+
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -30,6 +34,12 @@ public:
 
     // The route's text, broken only between its words: a host name stays on one line.
     void ShowRoute(const QString &route) const;
+    // What the provider's request takes in the fields: the user name's and
+    // the password's captions say what they hold, a field it does not ask
+    // for is disabled, the secret of Basic authentication stands only where
+    // the request sends it, and the hint says where the values are found.
+    void ShowAccountFields(const TAccountFields &fields, bool userAsked, bool passwordAsked, bool secretSent,
+                           const QString &hint) const;
 
     QCheckBox *chk_SaveOutput;
     QLineEdit *ed_dyndnsconf;
@@ -44,16 +54,22 @@ public:
     TBwGroupBox *grp_General;
     TBwGroupBox *grp_DynDnsData;
     QComboBox *cmb_Provider;
+    TWrappedLabel *l_Hint;  // where the provider's values are found
     TWrappedLabel *l_Route; // how the router sends the provider's requests
     QLineEdit *ed_Hostname;
     QComboBox *cmb_Domain;
+    QLabel *l_Username;
     QLineEdit *ed_Username;
+    QLabel *l_Password;
     QLineEdit *ed_Password;
+    QLabel *l_Secret;
     QLineEdit *ed_Secret;
     QCheckBox *chk_ShowPassword;
     QCheckBox *chk_ShowSecret;
 
 private:
+    static QString UserCaption(TUserField field);
+    static std::pair<QString, QString> PasswordCaption(TPasswordField field);
     QWidget *BuildGeneralGroup(TBwGroupBox *group);
     void BuildButtons(TBwGroupBox *group);
     QWidget *BuildEntryGroup(TBwGroupBox *group);

@@ -23,8 +23,27 @@ void TWrappedLabel::resizeEvent(QResizeEvent *event)
     FitHeight();
 }
 
+// Measured from the text at the label's width: QLabel's own heights for a
+// wrapped text are reckoned at a narrower width than it has, and keep to
+// the minimum once given, which would leave a gap below the lines.
+int TWrappedLabel::FittedHeight() const
+{
+    const QRect room = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    const int lines = text().isEmpty() ? 0
+                                       : fontMetrics()
+                                             .boundingRect(QRect(0, 0, std::max(1, room.width()), QWIDGETSIZE_MAX),
+                                                           Qt::TextWordWrap | static_cast<int>(alignment()), text())
+                                             .height();
+    return std::max(FLines * fontMetrics().lineSpacing(), lines + height() - room.height());
+}
+
+QSize TWrappedLabel::minimumSizeHint() const
+{
+    return {QLabel::minimumSizeHint().width(), FittedHeight()};
+}
+
 // A new minimum at the same width leads to the same one: the layout settles.
 void TWrappedLabel::FitHeight()
 {
-    setMinimumHeight(std::max(FLines * fontMetrics().lineSpacing(), heightForWidth(width())));
+    setMinimumHeight(FittedHeight());
 }

@@ -15,11 +15,14 @@ public:
     TWrappedLabel(int lines, QWidget *parent);
 
     void ShowText(const QString &text);
+    // As high as its lines at its width.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int FittedHeight() const;
     void FitHeight();
 
     int FLines;
