@@ -324,10 +324,6 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <translation>%s hat im DNS die Adresse %s.</translation>
     </message>
     <message>
-        <source>%s takes the update over plain HTTP only: the password crosses the network in clear, and anyone on the way can read it. Send it all the same?</source>
-        <translation>%s nimmt die Aktualisierung nur unverschlüsselt über HTTP an: Das Passwort geht im Klartext durchs Netz, und jeder auf dem Weg kann es lesen. Trotzdem senden?</translation>
-    </message>
-    <message>
         <source>The request of %s carries no address: the provider takes the address the request comes from, this computer&apos;s, and %s will point there until the router&apos;s next update. Send it all the same?</source>
         <translation>Die Anfrage von %s enthält keine Adresse: Der Anbieter nimmt die Adresse, von der die Anfrage kommt, die dieses Computers, und %s zeigt bis zur nächsten Aktualisierung durch den Router dorthin. Trotzdem senden?</translation>
     </message>
@@ -346,6 +342,30 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
     <message>
         <source>%s answers an unchanged address as it answers a new one, so this reply does not tell whether the address changed: %s now points to %s, the address that was sent.</source>
         <translation>%s beantwortet eine unveränderte Adresse wie eine neue, daher sagt diese Antwort nicht, ob sich die Adresse geändert hat: %s zeigt jetzt auf %s, die gesendete Adresse.</translation>
+    </message>
+    <message>
+        <source>the password crosses the network in clear, and anyone on the way can read it</source>
+        <translation>das Passwort geht im Klartext durchs Netz, und jeder auf dem Weg kann es lesen</translation>
+    </message>
+    <message>
+        <source>the token crosses the network in clear, and anyone on the way can read it</source>
+        <translation>das Token geht im Klartext durchs Netz, und jeder auf dem Weg kann es lesen</translation>
+    </message>
+    <message>
+        <source>the key crosses the network in clear, and anyone on the way can read it</source>
+        <translation>der Schlüssel geht im Klartext durchs Netz, und jeder auf dem Weg kann ihn lesen</translation>
+    </message>
+    <message>
+        <source>%s takes the update over plain HTTP only: %s. Send it all the same?</source>
+        <translation>%s nimmt die Aktualisierung nur unverschlüsselt über HTTP an: %s. Trotzdem senden?</translation>
+    </message>
+    <message>
+        <source>%s takes the update over plain HTTP only: %s. Give --plain-http to send it so.</source>
+        <translation>%s nimmt die Aktualisierung nur unverschlüsselt über HTTP an: %s. Geben Sie --plain-http an, um sie so zu senden.</translation>
+    </message>
+    <message>
+        <source>What %s takes, and where to find it: %s</source>
+        <translation>Was %s nimmt und wo es zu finden ist: %s</translation>
     </message>
 </context>
 <context>
@@ -486,10 +506,6 @@ jedem Qt-Programm.</translation>
     <message>
         <source>--try takes the number of an account, 1 for the first.</source>
         <translation>--try nimmt die Nummer eines Kontos, 1 für das erste.</translation>
-    </message>
-    <message>
-        <source>%1 takes the update over plain HTTP only, where the password crosses the network in clear. Give --plain-http to send it so.</source>
-        <translation>%1 nimmt die Aktualisierung nur unverschlüsselt über HTTP an, wobei das Passwort im Klartext durchs Netz geht. Geben Sie --plain-http an, um sie so zu senden.</translation>
     </message>
     <message>
         <source>The request of %1 carries no address: the provider would take this computer&apos;s, and %2 would point there until the router&apos;s next update. Try it in the window, which asks first.</source>

@@ -31,6 +31,29 @@ std::string TryText(const char *format)
     return Translated("TAccountTry", format);
 }
 
+// What crosses the network in clear, in the provider's word for the secret:
+// a clause of its own for each, as languages bend the words around it.
+struct TSecretInClear {
+    TPasswordField Field;
+    const char *Clause;
+};
+const TSecretInClear SecretsInClear[] = {
+    {TPasswordField::Password, QT_TRANSLATE_NOOP("TAccountTry", "the password crosses the network in clear, and "
+                                                                "anyone on the way can read it")},
+    {TPasswordField::Token,
+     QT_TRANSLATE_NOOP("TAccountTry", "the token crosses the network in clear, and anyone on the way can read it")},
+    {TPasswordField::Key,
+     QT_TRANSLATE_NOOP("TAccountTry", "the key crosses the network in clear, and anyone on the way can read it")},
+};
+
+std::string InClear(TPasswordField field)
+{
+    for (const TSecretInClear &secret : SecretsInClear)
+        if (secret.Field == field)
+            return TryText(secret.Clause);
+    return TryText(SecretsInClear[0].Clause);
+}
+
 } // namespace
 
 TAccountTry::TAccountTry(const TDynDnsEntry &account, size_t place, const TDynDnsProviders &providers)
@@ -84,13 +107,32 @@ std::string TAccountTry::LookupNote(std::string_view address, std::string_view p
     return Format(TryText(QT_TRANSLATE_NOOP("TAccountTry", "%s has the address %s in DNS.")), {FName, address});
 }
 
+bool TAccountTry::SendsSecret() const
+{
+    return FProvider.AccountFields().Password != TPasswordField::None;
+}
+
 std::string TAccountTry::PlainHttpQuestion() const
 {
-    return Format(
-        TryText(QT_TRANSLATE_NOOP("TAccountTry", "%s takes the update over plain HTTP only: the password crosses the "
-                                                 "network in clear, and anyone on the way can read it. Send it all the "
-                                                 "same?")),
-        {FProvider.Name()});
+    return Format(TryText(QT_TRANSLATE_NOOP("TAccountTry",
+                                            "%s takes the update over plain HTTP only: %s. Send it all the same?")),
+                  {FProvider.Name(), InClear(FProvider.AccountFields().Password)});
+}
+
+std::string TAccountTry::PlainHttpRefusal() const
+{
+    return Format(TryText(QT_TRANSLATE_NOOP("TAccountTry", "%s takes the update over plain HTTP only: %s. Give "
+                                                           "--plain-http to send it so.")),
+                  {FProvider.Name(), InClear(FProvider.AccountFields().Password)});
+}
+
+std::string TAccountTry::LoginHint() const
+{
+    const std::string &hint = FProvider.AccountFields().Hint;
+    if (hint.empty())
+        return {};
+    return Format(TryText(QT_TRANSLATE_NOOP("TAccountTry", "What %s takes, and where to find it: %s")),
+                  {FProvider.Name(), hint});
 }
 
 std::string TAccountTry::NoAddressQuestion() const

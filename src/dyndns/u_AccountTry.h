@@ -36,6 +36,9 @@ public:
     // Over TLS wherever the definition allows it, as this computer has a
     // TLS client; plain HTTP only for a provider that takes no TLS.
     bool OverTls() const;
+    // The request carries a password, token or key, which plain HTTP would
+    // show to anyone on the way: only then is it asked about.
+    bool SendsSecret() const;
     // Without it the provider takes the address the request comes from,
     // which would move the name to this computer.
     bool SendsAddress() const { return FSendsAddress; }
@@ -51,8 +54,14 @@ public:
     // In the user's language: what DNS gave for the name, the address or,
     // where it gave none, the problem.
     std::string LookupNote(std::string_view address, std::string_view problem) const;
-    // In the user's language: the question before a request in clear.
+    // In the user's language: the question before a request in clear, and
+    // what the command line says instead, naming the provider's word for
+    // the secret.
     std::string PlainHttpQuestion() const;
+    std::string PlainHttpRefusal() const;
+    // In the user's language: what the provider's definition says of where
+    // its values are found, for a refused login; empty where it says nothing.
+    std::string LoginHint() const;
     // In the user's language: the question before a request that carries no address.
     std::string NoAddressQuestion() const;
     // In the user's language: what an "updated" verdict means here: the

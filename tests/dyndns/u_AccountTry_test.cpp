@@ -136,6 +136,38 @@ TEST_F(AccountTryTest, UpdatedIsTold)
                                  "gave the old one: home.example.org now points to 192.0.2.1"));
 }
 
+// What a try says of the account's secret follows the provider's own word
+// for it, and asks nothing where the request carries none.
+TEST_F(AccountTryTest, SpeaksOfTheSecretAsTheProviderNamesIt)
+{
+    const struct {
+        const char *Fields;
+        bool SendsSecret;
+        const char *InClear;
+        const char *Hint;
+    } cases[] = {
+        {"", true, "the password crosses", ""},
+        {"PROVIDER_T_PASSWORD_FIELD='token'\nPROVIDER_T_HINT='The token is on the account page.'\n", true,
+         "the token crosses", "What T takes, and where to find it: The token is on the account page."},
+        {"PROVIDER_T_PASSWORD_FIELD='key'\n", true, "the key crosses", ""},
+        {"PROVIDER_T_PASSWORD_FIELD='none'\n", false, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Fields);
+        // The request sends the password in its query only, so that "none" can hold.
+        const std::string url = std::string(c.SendsSecret ? "/u?t=${DYNDNS_PASSWORD}&ip=${MYIP}" : "/u?ip=${MYIP}");
+        std::string text = ProviderText(url, "no") + c.Fields;
+        text.replace(text.find("AUTHBASIC='yes'"), 15, "AUTHBASIC='no'");
+        Providers = std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", text));
+        const TAccountTry attempt(Account("home", "example.org"), 0, *Providers);
+        EXPECT_EQ(attempt.SendsSecret(), c.SendsSecret);
+        if (c.SendsSecret) {
+            EXPECT_NE(attempt.PlainHttpQuestion().find(c.InClear), std::string::npos) << attempt.PlainHttpQuestion();
+        }
+        EXPECT_EQ(attempt.LoginHint(), c.Hint);
+    }
+}
+
 TEST_F(AccountTryTest, RefusesWhatTheScriptRefuses)
 {
     TDynDnsEntry controlByte = Account("home", "example.org");

@@ -276,11 +276,8 @@ void PrintReply(const QByteArray &reply)
 // of the command line consents to, or the try is refused.
 int TryAccount(const TAccountTry &attempt, const std::string &given, bool plainHttp)
 {
-    if (!attempt.OverTls() && !plainHttp) {
-        TellProblem(CommandLineBytes(
-            TCommandLine::tr("%1 takes the update over plain HTTP only, where the password crosses the network in "
-                             "clear. Give --plain-http to send it so.")
-                .arg(MessageText(attempt.Provider().Name()))));
+    if (!attempt.OverTls() && attempt.SendsSecret() && !plainHttp) {
+        TellProblem(attempt.PlainHttpRefusal());
         return 1;
     }
     if (!attempt.SendsAddress()) {
@@ -312,6 +309,8 @@ int TryAccount(const TAccountTry &attempt, const std::string &given, bool plainH
     PrintLine(stdout, VerdictAdvice(outcome.Judgement));
     if (outcome.Judgement.Verdict == TVerdict::Updated)
         PrintLine(stdout, attempt.UpdatedNote(address));
+    else if (outcome.Judgement.Verdict == TVerdict::WrongLogin && !attempt.LoginHint().empty())
+        PrintLine(stdout, attempt.LoginHint());
     else if (outcome.Reply.isEmpty() && !outcome.Problem.isEmpty())
         PrintLine(stdout, CommandLineBytes(TCommandLine::tr("The network said: %1").arg(outcome.Problem)));
     return TAccountTry::Works(outcome.Judgement.Verdict) ? 0 : 1;

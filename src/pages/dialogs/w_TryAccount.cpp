@@ -273,7 +273,7 @@ bool Tf_TryAccount::Consented()
     };
     if (!FTry.SendsAddress() && !agreed(FTry.NoAddressQuestion(), tr("&Send")))
         return false;
-    return FTry.OverTls() || agreed(FTry.PlainHttpQuestion(), tr("Send in &clear"));
+    return FTry.OverTls() || !FTry.SendsSecret() || agreed(FTry.PlainHttpQuestion(), tr("Send in &clear"));
 }
 
 void Tf_TryAccount::b_SendClick()
@@ -297,6 +297,8 @@ void Tf_TryAccount::Sent(const TSendOutcome &outcome)
     QString note;
     if (judgement.Verdict == TVerdict::Updated && FTry.SendsAddress())
         note = Message(FTry.UpdatedNote(FSent.toStdString()));
+    else if (judgement.Verdict == TVerdict::WrongLogin)
+        note = Message(FTry.LoginHint());
     else if (outcome.Reply.isEmpty() && !outcome.Problem.isEmpty())
         note = tr("The network said: %1").arg(outcome.Problem);
     ShowVerdict(tr("Verdict: %1").arg(Message(RouterWords(judgement))), Message(VerdictAdvice(judgement)), note);

@@ -562,8 +562,9 @@ void TestCommandLine::TryAsksForPlainHttpByAnOption()
     const TResult result = files.Try();
     ExpectExit(result, 1);
     QCOMPARE(result.Out, std::string());
-    QCOMPARE(result.Err, std::string("kalmora: Local takes the update over plain HTTP only, where the password "
-                                     "crosses the network in clear. Give --plain-http to send it so.\n"));
+    QCOMPARE(result.Err, std::string("kalmora: Local takes the update over plain HTTP only: the password crosses the "
+                                     "network in clear, and anyone on the way can read it. Give --plain-http to send "
+                                     "it so.\n"));
     QVERIFY(peer.Heads().empty());
 }
 

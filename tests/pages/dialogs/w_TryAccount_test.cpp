@@ -19,11 +19,14 @@
 
 namespace {
 
-std::string ProviderText(int port, const std::string &url)
+// fields: what the account's fields hold, where the request sends no Basic
+// authentication; none for a user name and password sent so.
+std::string ProviderText(int port, const std::string &url, const std::string &fields)
 {
     return "PROVIDER_LOCAL_NAME='Local'\nPROVIDER_LOCAL_REQUEST_HOST='127.0.0.1'\nPROVIDER_LOCAL_REQUEST_PORT='"
-           + std::to_string(port) + "'\nPROVIDER_LOCAL_REQUEST_URL='" + url
-           + "'\nPROVIDER_LOCAL_REQUEST_AUTHBASIC='yes'\nPROVIDER_LOCAL_DOMAIN_N='0'\n"
+           + std::to_string(port) + "'\nPROVIDER_LOCAL_REQUEST_URL='" + url + "'\nPROVIDER_LOCAL_REQUEST_AUTHBASIC='"
+           + (fields.empty() ? "yes" : "no") + "'\n" + fields
+           + "PROVIDER_LOCAL_DOMAIN_N='0'\n"
              "PROVIDER_LOCAL_REPLY_GOOD='good'\nPROVIDER_LOCAL_REPLY_UNCHANGED='nochg'\n";
 }
 const std::string DynUrl = "/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&myip=${MYIP}";
@@ -49,8 +52,8 @@ TThreadedPeer::TBehaviour Answering(const std::string &body)
 // it, with scripted questions.
 class TTryDialog {
 public:
-    TTryDialog(int port, const TDynDnsEntry &account, const std::string &url = DynUrl)
-        : Providers(std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", ProviderText(port, url))))
+    TTryDialog(int port, const TDynDnsEntry &account, const std::string &url = DynUrl, const std::string &fields = {})
+        : Providers(std::make_unique<TDynDnsProviders>(Dir.Write("dyndns.conf", ProviderText(port, url, fields))))
     {
         Owner.show();
         Dialog = new Tf_TryAccount(account, 0, *Providers, Tf_TryAccount::TTried::AsSaved, &Owner);
@@ -94,6 +97,7 @@ private slots:
     void NameWithoutAddressTakesATypedOne();
     void UpdatedSaysWhereTheNameNowPoints();
     void RequestWithoutAddressAsksFirst();
+    void NoQuestionWhereNoSecretCrosses();
     void CancelEndsTheRequest();
     void ClosingKeepsNothing();
 };
@@ -200,6 +204,28 @@ void TestTryAccount::RequestWithoutAddressAsksFirst()
              qPrintable(asked.constFirst().Text));
     QTest::qWait(200);
     QVERIFY(peer.Heads().empty());
+}
+
+// A request without a password, token or key shows nothing to hide: plain
+// HTTP asks nothing then. A refused login points to the provider's hint.
+void TestTryAccount::NoQuestionWhereNoSecretCrosses()
+{
+    TThreadedPeer peer([](const TPeerConnection &connection) {
+        connection.Send("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    });
+    TDynDnsEntry account = Account("@", "localhost");
+    account.Username.clear();
+    account.Password.clear();
+    TTryDialog dialog(peer.Port(), account, DynUrl,
+                      "PROVIDER_LOCAL_USER_FIELD='none'\nPROVIDER_LOCAL_PASSWORD_FIELD='none'\n"
+                      "PROVIDER_LOCAL_HINT='Names are kept on the router.'\n");
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.LookedUp(), NetworkWait);
+    dialog.Send();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.Verdict(), QStringLiteral("Verdict: refused: wrong user name or password"),
+                              NetworkWait);
+    QVERIFY(dialog.Questions->CallsOf(TScriptedDialogs::TKind::Confirm).isEmpty());
+    QCOMPARE(dialog.Text("l_Note"),
+             QStringLiteral("What Local takes, and where to find it: Names are kept on the router."));
 }
 
 void TestTryAccount::CancelEndsTheRequest()
