@@ -53,7 +53,8 @@ check_tree() {
   # The page holds the options of --help and the hand-written sections, in roff.
   local item
   for item in '\-\-check' '\-\-write\-script' '\-\-providers' '\-\-help' '\-\-version' '.SH FILES' \
-              '.B kalmora \-\-check' '.B kalmora \-\-write\-script' '.SH "EXIT STATUS"' '.SH EXAMPLES' \
+              '.B kalmora \-\-check' '.B kalmora \-\-write\-script' '.B kalmora \-\-try' \
+              '.SH "EXIT STATUS"' '.SH EXAMPLES' \
               '.SH "SEE ALSO"' '.SS "The window"' '  GET /update?domains=myrouter&token=***'; do
     zcat "$share/man/man1/kalmora.1.gz" | grep -qF -- "$item" || fail "the manual page lacks $item"
   done
@@ -63,6 +64,8 @@ check_tree() {
   expect_same "$share/doc/kalmora/examples/dyndns.txt" data/dyndns.txt
   expect_same "$share/doc/kalmora/handbook.md" docs/handbook.md
   expect_same "$share/doc/kalmora/handbook_de.md" docs/handbook_de.md
+  expect_same "$share/doc/kalmora/try.png" docs/try.png
+  expect_same "$share/doc/kalmora/try_de.png" docs/try_de.png
 }
 
 # The program's search from the installed program's folder and an empty

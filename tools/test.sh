@@ -39,14 +39,14 @@ cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 
 echo "== clang-tidy: the checks of .clang-tidy on the core, the member rule above it"
-# Any finding fails the run (WarningsAsErrors). The widgets, pages and
-# windows are held to the naming of members only: the other checks are
-# meant for the core.
+# Any finding fails the run (WarningsAsErrors). The network, widgets, pages
+# and windows are held to the naming of members only: the other checks are
+# meant for the core (the analyzer takes Qt's own templates for leaks).
 tidy=(run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p build/ci -j "$jobs" -quiet)
 # A layer's folder and its subfolders, not the build's generated files below
 # build/ci/src (in folders named like kalmora_app_autogen and .rcc).
 "${tidy[@]}" '/src/(foundation|config|providers|dyndns)/([a-z]+/)?[^/]*\.cpp$'
-above='/src/(widgets|pages|app)/([a-z]+/)?[^/]*'
+above='/src/(network|widgets|pages|app)/([a-z]+/)?[^/]*'
 "${tidy[@]}" -checks='-*,readability-identifier-naming' -header-filter="$above\.h$" "$above\.cpp$"
 
 echo "== the Debian package and a plain install, unpacked and checked"

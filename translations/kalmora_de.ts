@@ -302,6 +302,73 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
     </message>
 </context>
 <context>
+    <name>TAccountTry</name>
+    <message>
+        <source>over TLS to %s:%d</source>
+        <translation>über TLS an %s:%d</translation>
+    </message>
+    <message>
+        <source>over plain HTTP to %s:%d</source>
+        <translation>unverschlüsselt über HTTP an %s:%d</translation>
+    </message>
+    <message>
+        <source>The account names several hosts. Only the first, %s, is tried, so that the others stay as they are.</source>
+        <translation>Das Konto nennt mehrere Hosts. Nur der erste, %s, wird versucht, damit die anderen bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>%s has no address in DNS: %s.</source>
+        <translation>%s hat keine Adresse im DNS: %s.</translation>
+    </message>
+    <message>
+        <source>%s has the address %s in DNS.</source>
+        <translation>%s hat im DNS die Adresse %s.</translation>
+    </message>
+    <message>
+        <source>The request of %s carries no address: the provider takes the address the request comes from, this computer&apos;s, and %s will point there until the router&apos;s next update. Send it all the same?</source>
+        <translation>Die Anfrage von %s enthält keine Adresse: Der Anbieter nimmt die Adresse, von der die Anfrage kommt, die dieses Computers, und %s zeigt bis zur nächsten Aktualisierung durch den Router dorthin. Trotzdem senden?</translation>
+    </message>
+    <message>
+        <source>The provider held another address than DNS showed, for example while a cache still gave the old one: %s now points to %s, the address that was sent. If that is not the router&apos;s address, send the router&apos;s: its script skips an address that has not changed since its last update, so it would not mend this by itself until its address changes.</source>
+        <translation>Der Anbieter hatte eine andere Adresse, als das DNS zeigte, etwa weil ein Zwischenspeicher noch die alte lieferte: %s zeigt jetzt auf %s, die gesendete Adresse. Ist das nicht die Adresse des Routers, senden Sie die des Routers: Sein Skript überspringt eine Adresse, die sich seit seiner letzten Aktualisierung nicht geändert hat, und behebt das daher von selbst erst, wenn sich seine Adresse ändert.</translation>
+    </message>
+    <message>
+        <source>%s will point to %s until the router&apos;s next update.</source>
+        <translation>%s zeigt bis zur nächsten Aktualisierung durch den Router auf %s.</translation>
+    </message>
+    <message>
+        <source>The address to send must be an IPv4 address, such as 192.0.2.1, as the router sends its own.</source>
+        <translation>Die zu sendende Adresse muss eine IPv4-Adresse sein, etwa 192.0.2.1, wie der Router seine eigene sendet.</translation>
+    </message>
+    <message>
+        <source>%s answers an unchanged address as it answers a new one, so this reply does not tell whether the address changed: %s now points to %s, the address that was sent.</source>
+        <translation>%s beantwortet eine unveränderte Adresse wie eine neue, daher sagt diese Antwort nicht, ob sich die Adresse geändert hat: %s zeigt jetzt auf %s, die gesendete Adresse.</translation>
+    </message>
+    <message>
+        <source>the password crosses the network in clear, and anyone on the way can read it</source>
+        <translation>das Passwort geht im Klartext durchs Netz, und jeder auf dem Weg kann es lesen</translation>
+    </message>
+    <message>
+        <source>the token crosses the network in clear, and anyone on the way can read it</source>
+        <translation>das Token geht im Klartext durchs Netz, und jeder auf dem Weg kann es lesen</translation>
+    </message>
+    <message>
+        <source>the key crosses the network in clear, and anyone on the way can read it</source>
+        <translation>der Schlüssel geht im Klartext durchs Netz, und jeder auf dem Weg kann ihn lesen</translation>
+    </message>
+    <message>
+        <source>%s takes the update over plain HTTP only: %s. Send it all the same?</source>
+        <translation>%s nimmt die Aktualisierung nur unverschlüsselt über HTTP an: %s. Trotzdem senden?</translation>
+    </message>
+    <message>
+        <source>%s takes the update over plain HTTP only: %s. Give --plain-http to send it so.</source>
+        <translation>%s nimmt die Aktualisierung nur unverschlüsselt über HTTP an: %s. Geben Sie --plain-http an, um sie so zu senden.</translation>
+    </message>
+    <message>
+        <source>What %s takes, and where to find it: %s</source>
+        <translation>Was %s nimmt und wo es zu finden ist: %s</translation>
+    </message>
+</context>
+<context>
     <name>TBwFileWriter</name>
     <message>
         <source>Cannot write file %s: it belongs to %s, and other users may change its folder %s, so it may have been put there to catch the script. Remove it, or write the script into a folder that only you can change.</source>
@@ -327,26 +394,6 @@ Kalmora zeigt und ändert jeweils die erste Zeile, der Router verwendet aber die
         <translation>Nach „%1“ fehlt der Wert.</translation>
     </message>
     <message>
-        <source>Kalmora edits the dynamic-DNS accounts in the package file of a Norrik router
-(dyndns.txt) and writes the router&apos;s update script.
-
-Without --check or --write-script it opens its window on FILE, or asks for a
-file when none is given. --check and --write-script need no display; they end
-with exit status 0 on success and 1 otherwise, each problem on standard error.
-
-Qt&apos;s own options, such as -style NAME, -platform NAME and -reverse, are taken
-as in every Qt program.</source>
-        <translation>Kalmora bearbeitet die DynDNS-Konten in der Paketdatei eines Norrik-Routers
-(dyndns.txt) und schreibt das Aktualisierungsskript des Routers.
-
-Ohne --check oder --write-script öffnet es sein Fenster mit FILE oder fragt nach
-einer Datei. --check und --write-script brauchen keine Anzeige und enden mit
-Status 0 bei Erfolg, sonst mit 1, jedes Problem auf der Standardfehlerausgabe.
-
-Qts eigene Optionen wie -style NAME, -platform NAME und -reverse gelten wie in
-jedem Qt-Programm.</translation>
-    </message>
-    <message>
         <source>Show this help and exit.</source>
         <translation>Diese Hilfe zeigen und beenden.</translation>
     </message>
@@ -355,24 +402,12 @@ jedem Qt-Programm.</translation>
         <translation>Die Version zeigen und beenden.</translation>
     </message>
     <message>
-        <source>With --check or --write-script: read the provider definitions from PATH instead of the dyndns.conf that the window would find.</source>
-        <translation>Mit --check oder --write-script: die Anbieterdefinitionen aus PATH lesen statt aus der dyndns.conf, die das Fenster finden würde.</translation>
-    </message>
-    <message>
         <source>--check and --write-script cannot be given together.</source>
         <translation>--check und --write-script können nicht zusammen angegeben werden.</translation>
     </message>
     <message>
         <source>Only one FILE can be given.</source>
         <translation>Es kann nur eine FILE angegeben werden.</translation>
-    </message>
-    <message>
-        <source>--check and --write-script need the FILE to read.</source>
-        <translation>--check und --write-script brauchen die zu lesende FILE.</translation>
-    </message>
-    <message>
-        <source>--providers goes with --check or --write-script only.</source>
-        <translation>--providers gilt nur zusammen mit --check oder --write-script.</translation>
     </message>
     <message>
         <source>A file name is empty.</source>
@@ -413,6 +448,84 @@ Geben Sie eine mit --providers an.</translation>
     <message>
         <source>Write the update script for the accounts of FILE to OUT without the window, as Generate Script does: with the same checks, and readable, writable and executable by its owner only. What --check refuses it refuses too, and it tells the same problems and warnings.</source>
         <translation>Das Aktualisierungsskript für die Konten von FILE ohne das Fenster nach OUT schreiben, wie Skript erzeugen es tut: mit denselben Prüfungen, und nur für seinen Eigentümer lesbar, schreibbar und ausführbar. Was --check ablehnt, lehnt es ebenfalls ab, und es meldet dieselben Probleme und Warnungen.</translation>
+    </message>
+    <message>
+        <source>Kalmora edits the dynamic-DNS accounts in the package file of a Norrik router
+(dyndns.txt) and writes the router&apos;s update script.
+
+Without --check, --write-script or --try it opens its window on FILE, or asks
+for a file when none is given. --check, --write-script and --try need no
+display; they end with exit status 0 on success and 1 otherwise, each problem
+on standard error.
+
+Qt&apos;s own options, such as -style NAME, -platform NAME and -reverse, are taken
+as in every Qt program.</source>
+        <translation>Kalmora bearbeitet die DynDNS-Konten in der Paketdatei eines Norrik-Routers
+(dyndns.txt) und schreibt das Aktualisierungsskript des Routers.
+
+Ohne --check, --write-script oder --try öffnet es sein Fenster mit FILE oder
+fragt nach einer Datei. --check, --write-script und --try brauchen keine
+Anzeige und enden mit Status 0 bei Erfolg, sonst mit 1, jedes Problem auf der
+Standardfehlerausgabe.
+
+Qts eigene Optionen wie -style NAME, -platform NAME und -reverse gelten wie in
+jedem Qt-Programm.</translation>
+    </message>
+    <message>
+        <source>Try account N of FILE from this computer, as the window&apos;s Try does: look its name up in DNS (of a host list the first), send the router&apos;s request with the address the name has, so that nothing moves, over TLS where the provider allows it, and print the verdict on the reply, what to do about it and the reply itself. Exit status 0 when the verdict is &quot;updated&quot; or &quot;unchanged&quot;.</source>
+        <translation>Konto N aus FILE von diesem Computer aus versuchen, wie Versuchen im Fenster: seinen Namen im DNS nachschlagen (bei einer Host-Liste den ersten), die Anfrage des Routers mit der Adresse senden, die der Name hat, sodass sich nichts bewegt, über TLS, wo der Anbieter es erlaubt, und das Urteil über die Antwort ausgeben, was zu tun ist und die Antwort selbst. Status 0, wenn das Urteil &quot;updated&quot; oder &quot;unchanged&quot; lautet.</translation>
+    </message>
+    <message>
+        <source>With --try: send ADDRESS instead of the address the name has in DNS, or where it has none. The name will point there until the router&apos;s next update.</source>
+        <translation>Mit --try: ADDRESS senden statt der Adresse, die der Name im DNS hat, oder wo er keine hat. Der Name zeigt bis zur nächsten Aktualisierung durch den Router dorthin.</translation>
+    </message>
+    <message>
+        <source>With --try: send the request of a provider that takes no TLS, over plain HTTP, where the password crosses the network in clear.</source>
+        <translation>Mit --try: die Anfrage eines Anbieters ohne TLS unverschlüsselt über HTTP senden, wobei das Passwort im Klartext durchs Netz geht.</translation>
+    </message>
+    <message>
+        <source>With --check, --write-script or --try: read the provider definitions from PATH instead of the dyndns.conf that the window would find.</source>
+        <translation>Mit --check, --write-script oder --try: die Anbieterdefinitionen aus PATH lesen statt aus der dyndns.conf, die das Fenster finden würde.</translation>
+    </message>
+    <message>
+        <source>--try cannot be given with --check or --write-script.</source>
+        <translation>--try kann nicht zusammen mit --check oder --write-script angegeben werden.</translation>
+    </message>
+    <message>
+        <source>--check, --write-script and --try need the FILE to read.</source>
+        <translation>--check, --write-script und --try brauchen die zu lesende FILE.</translation>
+    </message>
+    <message>
+        <source>--providers goes with --check, --write-script or --try only.</source>
+        <translation>--providers gilt nur zusammen mit --check, --write-script oder --try.</translation>
+    </message>
+    <message>
+        <source>--address and --plain-http go with --try only.</source>
+        <translation>--address und --plain-http gelten nur zusammen mit --try.</translation>
+    </message>
+    <message>
+        <source>--try takes the number of an account, 1 for the first.</source>
+        <translation>--try nimmt die Nummer eines Kontos, 1 für das erste.</translation>
+    </message>
+    <message>
+        <source>The request of %1 carries no address: the provider would take this computer&apos;s, and %2 would point there until the router&apos;s next update. Try it in the window, which asks first.</source>
+        <translation>Die Anfrage von %1 enthält keine Adresse: Der Anbieter nähme die dieses Computers, und %2 zeigte bis zur nächsten Aktualisierung durch den Router dorthin. Versuchen Sie es im Fenster, das vorher fragt.</translation>
+    </message>
+    <message>
+        <source>Give the address to send with --address.</source>
+        <translation>Geben Sie die zu sendende Adresse mit --address an.</translation>
+    </message>
+    <message>
+        <source>The network said: %1</source>
+        <translation>Das Netz meldete: %1</translation>
+    </message>
+    <message>
+        <source>The file holds no account to try.</source>
+        <translation>Die Datei enthält kein Konto, das sich versuchen ließe.</translation>
+    </message>
+    <message>
+        <source>There is no account %1: the file holds accounts 1 to %2.</source>
+        <translation>Es gibt kein Konto %1: Die Datei enthält die Konten 1 bis %2.</translation>
     </message>
 </context>
 <context>
@@ -638,6 +751,17 @@ Geben Sie eine mit --providers an.</translation>
     </message>
 </context>
 <context>
+    <name>TNameLookup</name>
+    <message>
+        <source>it has no IPv4 address</source>
+        <translation>er hat keine IPv4-Adresse</translation>
+    </message>
+    <message>
+        <source>the lookup took longer than 20 seconds</source>
+        <translation>das Nachschlagen dauerte länger als 20 Sekunden</translation>
+    </message>
+</context>
+<context>
     <name>TNorrikConfig</name>
     <message>
         <source>File %s is already loaded.</source>
@@ -810,6 +934,13 @@ Geben Sie eine mit --providers an.</translation>
     </message>
 </context>
 <context>
+    <name>TUpdateSender</name>
+    <message>
+        <source>This request cannot be tried from here as the router sends it: its target holds characters that Qt&apos;s HTTP client would send otherwise.</source>
+        <translation>Diese Anfrage lässt sich von hier aus nicht so versuchen, wie der Router sie sendet: Ihr Ziel enthält Zeichen, die der HTTP-Client von Qt anders senden würde.</translation>
+    </message>
+</context>
+<context>
     <name>TUserNames</name>
     <message>
         <source>user %s</source>
@@ -978,6 +1109,109 @@ Mit Ihren Änderungen neu speichern?</translation>
     </message>
 </context>
 <context>
+    <name>Tf_TryAccount</name>
+    <message>
+        <source>Try Account</source>
+        <translation>Konto versuchen</translation>
+    </message>
+    <message>
+        <source>Try sends the router&apos;s update of %1 from this computer, %2, to learn whether %3 takes the account. It moves nothing: it sends the address that %1 has in DNS now, so a good reply is &quot;unchanged&quot;. Nothing is written to any file, and nothing is kept once this window closes.</source>
+        <translation>Versuchen sendet die Aktualisierung des Routers für %1 von diesem Computer aus, %2, um zu erfahren, ob %3 das Konto annimmt. Es bewegt nichts: Es sendet die Adresse, die %1 jetzt im DNS hat, daher lautet eine gute Antwort &quot;unchanged&quot;. Nichts wird in eine Datei geschrieben, und nichts bleibt, wenn dieses Fenster geschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Try sends the router&apos;s update of %1 from this computer, %2, to learn whether %3 takes the account. Its request carries no address, so the provider takes this computer&apos;s; Try asks before it sends. Nothing is written to any file, and nothing is kept once this window closes.</source>
+        <translation>Versuchen sendet die Aktualisierung des Routers für %1 von diesem Computer aus, %2, um zu erfahren, ob %3 das Konto annimmt. Die Anfrage enthält keine Adresse, daher nimmt der Anbieter die dieses Computers; Versuchen fragt vor dem Senden. Nichts wird in eine Datei geschrieben, und nichts bleibt, wenn dieses Fenster geschlossen ist.</translation>
+    </message>
+    <message>
+        <source>&amp;Address to send:</source>
+        <translation>&amp;Adresse zum Senden:</translation>
+    </message>
+    <message>
+        <source>Address to send</source>
+        <translation>Adresse zum Senden</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation>Antwort</translation>
+    </message>
+    <message>
+        <source>The provider&apos;s reply as it came</source>
+        <translation>Die Antwort des Anbieters, wie sie kam</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Senden</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
+    </message>
+    <message>
+        <source>Stops the lookup or the request that runs</source>
+        <translation>Beendet das laufende Nachschlagen oder die laufende Anfrage</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>Shows the provider&apos;s reply as it came</source>
+        <translation>Zeigt die Antwort des Anbieters, wie sie kam</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>Sch&amp;ließen</translation>
+    </message>
+    <message>
+        <source>Looking up %1 in DNS…</source>
+        <translation>%1 wird im DNS nachgeschlagen …</translation>
+    </message>
+    <message>
+        <source>Type the address to send.</source>
+        <translation>Geben Sie die zu sendende Adresse ein.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Send in &amp;clear</source>
+        <translation>&amp;Unverschlüsselt senden</translation>
+    </message>
+    <message>
+        <source>Sending the update %1…</source>
+        <translation>Die Aktualisierung wird gesendet, %1 …</translation>
+    </message>
+    <message>
+        <source>The network said: %1</source>
+        <translation>Das Netz meldete: %1</translation>
+    </message>
+    <message>
+        <source>Verdict: %1</source>
+        <translation>Urteil: %1</translation>
+    </message>
+    <message>
+        <source>No reply came.</source>
+        <translation>Es kam keine Antwort.</translation>
+    </message>
+    <message>
+        <source>the lookup was cancelled</source>
+        <translation>das Nachschlagen wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The request was stopped before its reply came; it may have reached the provider all the same.</source>
+        <translation>Die Anfrage wurde beendet, bevor ihre Antwort kam; sie kann den Anbieter trotzdem erreicht haben.</translation>
+    </message>
+    <message>
+        <source>Your unsaved changes to this account are used as typed; Try saves nothing.</source>
+        <translation>Ihre ungespeicherten Änderungen an diesem Konto werden so verwendet, wie sie eingegeben sind; Versuchen speichert nichts.</translation>
+    </message>
+</context>
+<context>
     <name>Tfr_SnapIn</name>
     <message>
         <source>OPT &lt;optname&gt; configuration</source>
@@ -1073,10 +1307,6 @@ Mit Ihren Änderungen neu speichern?</translation>
     <message>
         <source>Shows the selected entry as it is stored</source>
         <translation>Zeigt den gewählten Eintrag so, wie er gespeichert ist</translation>
-    </message>
-    <message>
-        <source>DynDNS Entr&amp;y Data</source>
-        <translation>DynDNS-&amp;Eintragsdaten</translation>
     </message>
     <message>
         <source>The secret is automatically calculated and only displayed just in case you are curious.</source>
@@ -1214,6 +1444,22 @@ Wählen Sie die Datei im folgenden Dialog.</translation>
     <message>
         <source>&amp;Edit Them First</source>
         <translation>Erst &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>Tr&amp;y</source>
+        <translation>V&amp;ersuchen</translation>
+    </message>
+    <message>
+        <source>Sends the selected account&apos;s update from this computer, to learn whether the provider takes it</source>
+        <translation>Sendet die Aktualisierung des gewählten Kontos von diesem Computer aus, um zu erfahren, ob der Anbieter sie annimmt</translation>
+    </message>
+    <message>
+        <source>DynDNS Entry Data</source>
+        <translation>DynDNS-Eintragsdaten</translation>
+    </message>
+    <message>
+        <source>&amp;Try Account…</source>
+        <translation>Konto &amp;versuchen …</translation>
     </message>
     <message>
         <source>Where the provider&apos;s values are found</source>

@@ -77,6 +77,12 @@ bool TAccountModel::EditChanged() const
                || std::ranges::find(FEdit.Unstorable, true) != FEdit.Unstorable.end());
 }
 
+bool TAccountModel::EditInFile() const
+{
+    return FSelected && !EditChanged()
+           && std::ranges::any_of(FSaved, [this](const TRecord &saved) { return *saved == FEdit.Values; });
+}
+
 bool TAccountModel::Changed() const
 {
     return FAccountsDiffer || FSaveOutput != FSavedSaveOutput || FOptEnabled != FSavedOptEnabled || EditChanged();

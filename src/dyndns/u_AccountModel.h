@@ -58,6 +58,9 @@ public:
     bool EditChanged() const;
     // Anything differs from what was loaded or last saved, the edit included.
     bool Changed() const;
+    // The selected account as edited is one that the file held as loaded or
+    // last saved: nothing of it is unsaved.
+    bool EditInFile() const;
 
     // The account to edit, or none; the edit starts as it is stored. An edit
     // of the account selected before is dropped: ask before.

@@ -1,8 +1,6 @@
 #include "u_DynDnsScript.h"
 
-#include "base64.h"
 #include "u_AccountRules.h"
-#include "u_AppInfo.h"
 #include "u_BwFileWriter.h"
 #include "u_BwStreamUtils.h"
 #include "u_BwStringfunc.h"
@@ -15,11 +13,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <optional>
 #include <unordered_map>
-#include <variant>
 
 namespace {
 
@@ -29,29 +24,6 @@ constexpr char PathDelimiter = '\\';
 constexpr char PathDelimiter = '/';
 #endif
 
-// The account values a request can name.
-struct TAccountPlaceholder {
-    const char *Name;
-    std::string TDynDnsEntry::*Field;
-};
-const TAccountPlaceholder AccountPlaceholders[] = {
-    {"DYNDNS_USER", &TDynDnsEntry::Username},
-    {"DYNDNS_PASSWORD", &TDynDnsEntry::Password},
-    {"DYNDNS_HOST", &TDynDnsEntry::Hostname},
-    {"DYNDNS_DOMAIN", &TDynDnsEntry::Domain},
-};
-// The shell expands it when the script runs, to the router's address.
-constexpr const char *AddressVariable = "MYIP=$MYIP";
-
-// The account's field that a placeholder names; none for any other name.
-std::optional<std::string TDynDnsEntry::*> AccountFieldOf(std::string_view name)
-{
-    for (const TAccountPlaceholder &placeholder : AccountPlaceholders)
-        if (SameText(name, placeholder.Name))
-            return placeholder.Field;
-    return std::nullopt;
-}
-
 bool IsAsciiLetterOrDigit(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -60,31 +32,6 @@ bool IsAsciiLetterOrDigit(char c)
 bool IsPlaceholderNameChar(char c)
 {
     return (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-// RFC 3986: only the unreserved characters go into a URL as they are, so a
-// value holding "&", "#", "%" or a space still reaches the provider as typed.
-// The encoding holds nothing a double-quoted shell word gives a meaning.
-void AppendPercentEncoded(std::string &out, std::string_view text)
-{
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    for (const char c : text) {
-        if (IsAsciiLetterOrDigit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            out += '%';
-            out += Hex[byte >> 4];
-            out += Hex[byte & 0x0F];
-        }
-    }
-}
-
-std::string PercentEncoded(std::string_view text)
-{
-    std::string result;
-    AppendPercentEncoded(result, text);
-    return result;
 }
 
 // The answer file's name stands unquoted in the script; these characters
@@ -137,41 +84,29 @@ std::optional<TPlaceholder> NextPlaceholder(std::string_view text, size_t from)
     return std::nullopt;
 }
 
-// The placeholders of a request template: every ${NAME}, and a bare $MYIP
-// as the shell would read it (no letter, digit or "_" behind it), which
-// definitions written for a script that left the template to the shell use.
-std::optional<TPlaceholder> NextRequestPlaceholder(std::string_view text, size_t from)
-{
-    constexpr std::string_view BareAddress = "$MYIP";
-    std::optional<TPlaceholder> braced = NextPlaceholder(text, from);
-    const size_t end = braced ? braced->Start : text.size();
-    for (size_t start = text.find(BareAddress, from); start < end; start = text.find(BareAddress, start + 1)) {
-        const size_t after = start + BareAddress.size();
-        if (after == text.size() || !IsShellNameChar(text[after]))
-            return TPlaceholder{start, after, text.substr(start + 1, BareAddress.size() - 1)};
-    }
-    return braced;
-}
-
 // The request target as the preview shows it, appended to a text: the
-// template's own text and the values as they are. The shell reads the
-// longest name after a "$", so a bare reference such as $MYIP followed by a
-// letter, digit or "_" gets its braces.
-class TShellWord {
+// template's own text and the values as they are, the password as "***"
+// and the router's address as the script's reference to it. The shell reads
+// the longest name after a "$", so a bare reference such as $MYIP followed
+// by a letter, digit or "_" gets its braces ("${MYIP}d", unlike a literal
+// "$MYIPd").
+class TShownTarget : public TTargetWriter {
 public:
-    explicit TShellWord(std::string &text) : FText(text) {}
+    explicit TShownTarget(std::string &text) : FText(text) {}
 
-    void Literal(std::string_view piece) { Append(piece); }
-    void Value(std::string_view value)
+    void Literal(std::string_view piece) override { Append(piece); }
+    void Value(std::string_view encoded, bool password) override { Append(password ? HiddenValue : encoded); }
+    void Address() override
     {
-        Append(value);
-        const bool bareReference =
-            value.size() > 1 && value.front() == '$' && std::all_of(value.begin() + 1, value.end(), IsShellNameChar);
-        if (bareReference)
-            FOpenReference = FText.size() - value.size();
+        Append(ShownAddress);
+        FOpenReference = FText.size() - ShownAddress.size();
     }
+
+    static constexpr std::string_view HiddenValue = "***";
 
 private:
+    static constexpr std::string_view ShownAddress = "$MYIP";
+
     void Append(std::string_view piece)
     {
         if (piece.empty())
@@ -188,130 +123,6 @@ private:
     std::string &FText;
     size_t FOpenReference = NoReference; // where a bare reference at the end of FText starts
 };
-
-// The placeholder that a template's "${DYNDNS_HOST}.${DYNDNS_DOMAIN}" becomes:
-// each name of a host list joined with the domain. No real name holds a ".".
-constexpr std::string_view FullNamesPlaceholder = "DYNDNS_HOST.DYNDNS_DOMAIN";
-
-// The full names of a host list and its domain, both percent-encoded: the
-// list's commas stand as "%2C" and "@" as "%40", which nothing else encodes
-// to, as "%" is "%25". "@" is the domain itself: "@.example.org" is no name
-// that a provider takes for it.
-std::string FullNames(std::string_view hosts, std::string_view domain)
-{
-    constexpr std::string_view Comma = "%2C";
-    constexpr std::string_view TheDomain = "%40";
-    std::string names;
-    for (size_t start = 0;;) {
-        const size_t comma = hosts.find(Comma, start);
-        const std::string_view host = hosts.substr(start, comma == std::string_view::npos ? comma : comma - start);
-        if (host != TheDomain)
-            names.append(host).append(".");
-        names.append(domain);
-        if (comma == std::string_view::npos)
-            return names;
-        names.append(Comma);
-        start = comma + Comma.size();
-    }
-}
-
-// A request template split once into its own text and its placeholders, so
-// that the target of every account of a provider is made without looking at
-// the template again.
-class TRequestTemplate {
-public:
-    explicit TRequestTemplate(std::string_view text)
-    {
-        size_t done = 0;
-        for (auto placeholder = NextRequestPlaceholder(text, 0); placeholder;
-             placeholder = NextRequestPlaceholder(text, placeholder->End)) {
-            AddLiteral(text.substr(done, placeholder->Start - done));
-            AddPlaceholder(placeholder->Name);
-            done = placeholder->End;
-        }
-        AddLiteral(text.substr(done));
-    }
-
-    // The names of the placeholders in the order they stand.
-    std::vector<std::string_view> PlaceholderNames() const
-    {
-        std::vector<std::string_view> names;
-        for (const TPiece &piece : FPieces)
-            if (piece.Placeholder)
-                names.push_back(piece.Text);
-        return names;
-    }
-
-    // The target into a word of the script's data; valueOf(k, word) puts the
-    // value of the k-th placeholder into the word.
-    template <typename TWord, typename TValueOf>
-    void AppendTarget(TWord &word, TValueOf valueOf) const
-    {
-        size_t placeholder = 0;
-        for (const TPiece &piece : FPieces) {
-            if (piece.Placeholder)
-                valueOf(placeholder++, word);
-            else
-                word.Literal(piece.Text);
-        }
-    }
-
-    // The target as the server gets it, the router's address as the
-    // script's reference to it, braced where the braces matter ("${MYIP}d",
-    // unlike a literal "$MYIPd"); valueOf(k) is the k-th placeholder's value.
-    template <typename TValueOf>
-    std::string Shown(TValueOf valueOf) const
-    {
-        std::string shown;
-        TShellWord word(shown);
-        size_t placeholder = 0;
-        for (const TPiece &piece : FPieces) {
-            if (piece.Placeholder)
-                word.Value(valueOf(placeholder++));
-            else
-                word.Literal(piece.Text);
-        }
-        return shown;
-    }
-
-private:
-    struct TPiece {
-        std::string Text; // the text as written, or the placeholder's name
-        bool Placeholder;
-    };
-
-    void AddLiteral(std::string_view text)
-    {
-        if (!text.empty())
-            FPieces.push_back({.Text = std::string(text), .Placeholder = false});
-    }
-
-    // Host and domain joined by a dot take a host list name by name: "a,b"
-    // is "a.example.net,b.example.net", not "a,b.example.net".
-    void AddPlaceholder(std::string_view name)
-    {
-        const size_t count = FPieces.size();
-        if (SameText(name, "DYNDNS_DOMAIN") && count >= 2 && !FPieces[count - 1].Placeholder
-            && FPieces[count - 1].Text == "." && FPieces[count - 2].Placeholder
-            && SameText(FPieces[count - 2].Text, "DYNDNS_HOST")) {
-            FPieces.resize(count - 1);
-            FPieces.back().Text = FullNamesPlaceholder;
-            return;
-        }
-        FPieces.push_back({.Text = std::string(name), .Placeholder = true});
-    }
-
-    std::vector<TPiece> FPieces;
-};
-
-// The value that a placeholder's name has in the list, the joined host list
-// and domain too.
-std::string PlaceholderValue(const TScriptVariables &variables, std::string_view name)
-{
-    if (name == FullNamesPlaceholder)
-        return FullNames(ValueOf(variables, "DYNDNS_HOST"), ValueOf(variables, "DYNDNS_DOMAIN"));
-    return std::string(ValueOf(variables, name));
-}
 
 bool IsAsciiByte(char c)
 {
@@ -339,16 +150,6 @@ std::string NameFormat(std::string_view name)
             format += c;
     }
     return format;
-}
-
-// CalcSecret of the credentials, written straight behind the text.
-void AppendSecret(std::string &text, std::string_view credentials)
-{
-    const size_t start = text.size();
-    text.resize(start + static_cast<size_t>(TBase64::EncodedLength(static_cast<int64_t>(credentials.size()))));
-    int32_t written = 0;
-    TBase64::Encode(credentials.data(), static_cast<int32_t>(credentials.size()), text.data() + start, written, true);
-    text.resize(start + static_cast<size_t>(written));
 }
 
 // The script's functions, written once: the whole script runs in one subshell,
@@ -613,14 +414,6 @@ update() {
 // No line of the script is longer, so that a person takes each in at a look.
 constexpr size_t MaxLineLength = 100;
 
-bool IsIpv4Address(std::string_view host)
-{
-    in_addr address{};
-    return host.size() <= 15
-           && std::all_of(host.begin(), host.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); })
-           && inet_pton(AF_INET, std::string(host).c_str(), &address) == 1;
-}
-
 // Bytes that a shell word may hold unquoted, none of which means anything to
 // the shell anywhere in a word.
 bool IsPlainWordChar(char c)
@@ -634,9 +427,9 @@ bool IsPlainWordChar(char c)
 // in single quotes, where nothing but "'" means anything, and "'" in double
 // quotes: no backslash anywhere, which a shell that reads its byte as another
 // character would not take for one.
-class TDataWord {
+class TDataWord : public TTargetWriter {
 public:
-    void Literal(std::string_view text)
+    void Literal(std::string_view text) override
     {
         if (text.empty())
             return;
@@ -644,7 +437,8 @@ public:
             FAtoms.push_back({.Text = {}, .Address = false});
         FAtoms.back().Text.append(text);
     }
-    void Address() { FAtoms.push_back({.Text = {}, .Address = true}); }
+    void Value(std::string_view encoded, bool /*password*/) override { Literal(encoded); }
+    void Address() override { FAtoms.push_back({.Text = {}, .Address = true}); }
     void Clear() { FAtoms.clear(); }
 
     // "  command piece" lines, as many as it takes.
@@ -763,16 +557,6 @@ public:
         : FMethod(provider.UpdateMethod()), FTarget(FMethod.Url()),
           FAnswer("/var/run/answer." + FileNameToken(provider.Name()))
     {
-        for (const std::string_view name : FTarget.PlaceholderNames()) {
-            const bool address = SameText(name, "MYIP");
-            FNeedsAddress = FNeedsAddress || address;
-            if (name == FullNamesPlaceholder)
-                FValues.emplace_back(TValueKind::FullNames);
-            else if (const auto field = AccountFieldOf(name))
-                FValues.emplace_back(*field);
-            else
-                FValues.emplace_back(address ? TValueKind::Address : TValueKind::Nothing);
-        }
         AppendDataLines(FServerLines, "provider", NameFormat(provider.Name()));
         // Openssl checks the certificate for the address where the server is named by one.
         const bool address = IsIpv6Address(FMethod.Host()) || IsIpv4Address(FMethod.Host());
@@ -783,59 +567,26 @@ public:
         FServerLines.append("\n");
     }
 
-    // word and scratch: room for the account's target and a value on their
-    // way, kept from one account to the next.
-    void AppendAccount(std::string &script, const TDynDnsEntry &account, int32_t number, TDataWord &word,
-                       std::string &scratch) const
+    // word: room for the account's target, kept from one account to the next.
+    void AppendAccount(std::string &script, const TDynDnsEntry &account, int32_t number, TDataWord &word) const
     {
         script.append("  account ").append(IntToStr(number)).append(" ").append(FAnswer).append("\n");
         script.append(FServerLines);
-        // The secret is made from the raw values: it is base64, which needs no quotes.
-        if (FMethod.AuthBasic()) {
-            scratch.assign(account.Username).append(":").append(account.Password);
-            std::string secret;
-            AppendSecret(secret, scratch);
-            AppendDataLines(script, "secret", secret);
-        }
+        // Base64, which needs no quotes.
+        if (FMethod.AuthBasic())
+            AppendDataLines(script, "secret", AccountSecret(account));
         word.Clear();
-        FTarget.AppendTarget(word, [&](size_t k, TDataWord &target) { AppendValue(target, k, account, scratch); });
+        FTarget.WriteTarget(account, word);
         word.AppendLines(script, "target");
         // Without the address a provider would clear the name's record: the
         // script sends such a request only with one.
-        script.append(FNeedsAddress ? "  send address\n" : "  send\n");
+        script.append(FTarget.NamesAddress() ? "  send address\n" : "  send\n");
     }
 
 private:
-    // What a placeholder stands for, found once: an account's field, its host
-    // list joined with its domain, the router's address, or nothing.
-    enum class TValueKind { FullNames, Address, Nothing };
-    using TPlaceholderValue = std::variant<std::string TDynDnsEntry::*, TValueKind>;
-
-    void AppendValue(TDataWord &word, size_t k, const TDynDnsEntry &account, std::string &scratch) const
-    {
-        if (const auto *field = std::get_if<std::string TDynDnsEntry::*>(&FValues[k])) {
-            scratch.clear();
-            AppendPercentEncoded(scratch, account.**field);
-            word.Literal(scratch);
-            return;
-        }
-        switch (std::get<TValueKind>(FValues[k])) {
-        case TValueKind::FullNames:
-            word.Literal(FullNames(PercentEncoded(account.Hostname), PercentEncoded(account.Domain)));
-            break;
-        case TValueKind::Address:
-            word.Address();
-            break;
-        case TValueKind::Nothing:
-            break;
-        }
-    }
-
     const TUpdateMethod &FMethod;
     TRequestTemplate FTarget;
     std::string FAnswer;
-    std::vector<TPlaceholderValue> FValues;
-    bool FNeedsAddress = false;
     std::string FServerLines; // provider, host or address, and port
 };
 
@@ -872,13 +623,12 @@ public:
     void Write(std::string &out, TTake take)
     {
         out.append(Prelude).append("\n");
-        out.append(Format("AGENT='%s/%s %s'\n", {AppInfo::ProductToken, AppInfo::Version, AppInfo::ContactAddress}));
+        out.append(Format("AGENT='%s'\n", {UserAgent()}));
         out.append("\naccounts() {\n");
         // A function holds a command at least.
         if (FAccounts.empty())
             out.append("  :\n");
         TDataWord word;
-        std::string scratch;
         size_t taken = out.size();
         // Each request its own block, numbered from 1, as the prelude keeps
         // the files of an exchange by its number: a provider that takes one
@@ -889,12 +639,12 @@ public:
             const TProviderData &provider = *FProviders[place];
             const TProviderLines &lines = LinesOf(provider);
             if (provider.UpdateMethod().NamesPerRequest() == TNamesPerRequest::List) {
-                AppendBlock(out, lines, account, ++requests, word, scratch);
+                AppendBlock(out, lines, account, ++requests, word);
             } else {
                 TDynDnsEntry single(account);
                 for (std::string &host : RequestHosts(account, provider)) {
                     single.Hostname = std::move(host);
-                    AppendBlock(out, lines, single, ++requests, word, scratch);
+                    AppendBlock(out, lines, single, ++requests, word);
                 }
             }
             TakeEachMegabyte(out, taken, take);
@@ -905,11 +655,11 @@ public:
 
 private:
     static void AppendBlock(std::string &out, const TProviderLines &lines, const TDynDnsEntry &account, int32_t number,
-                            TDataWord &word, std::string &scratch)
+                            TDataWord &word)
     {
         if (number > 1)
             out.append("\n");
-        lines.AppendAccount(out, account, number, word, scratch);
+        lines.AppendAccount(out, account, number, word);
     }
 
     template <typename TTake>
@@ -957,27 +707,20 @@ std::string ToNativePath(std::string_view path)
 
 std::vector<std::string> ShownRequest(const TDynDnsEntry &account, const TProviderData &provider)
 {
-    constexpr const char *Hidden = "***";
     const TUpdateMethod &method = provider.UpdateMethod();
     const TRequestTemplate request(method.Url());
-    const std::vector<std::string_view> names = request.PlaceholderNames();
     // A request line for each request, the rest of the head the same.
     std::vector<std::string> lines;
     TDynDnsEntry one(account);
     for (std::string &hosts : RequestHosts(account, provider)) {
         one.Hostname = std::move(hosts);
-        TScriptVariables variables;
-        for (const TAccountPlaceholder &placeholder : AccountPlaceholders) {
-            const bool hidden = placeholder.Field == &TDynDnsEntry::Password;
-            variables.push_back(Format(
-                "%s=%s", {placeholder.Name, hidden ? std::string(Hidden) : PercentEncoded(one.*placeholder.Field)}));
-        }
-        variables.emplace_back(AddressVariable);
-        const std::string target = request.Shown([&](size_t k) { return PlaceholderValue(variables, names[k]); });
+        std::string target;
+        TShownTarget shown(target);
+        request.WriteTarget(one, shown);
         lines.push_back(Format("GET %s HTTP/1.1", {target}));
     }
     if (method.AuthBasic())
-        lines.push_back(std::string("Authorization: Basic ") + Hidden);
+        lines.push_back(std::string("Authorization: Basic ").append(TShownTarget::HiddenValue));
     return lines;
 }
 

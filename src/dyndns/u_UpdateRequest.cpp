@@ -76,14 +76,13 @@ std::optional<TPlaceholder> NextPlaceholder(std::string_view text, size_t from)
     return found;
 }
 
-std::string ValueOf(std::string_view name, const TDynDnsEntry &account, std::string_view address)
+// The account's field that a placeholder names; none for any other name.
+std::string TDynDnsEntry::*FieldOf(std::string_view name)
 {
-    if (name == AddressName)
-        return std::string(address);
     for (const TAccountPlaceholder &placeholder : AccountPlaceholders)
         if (name == placeholder.Name)
-            return PercentEncoded(account.*placeholder.Field);
-    return {};
+            return placeholder.Field;
+    return nullptr;
 }
 
 // Every name of a host list joined with the domain, the names apart by an
@@ -107,50 +106,116 @@ std::string FullNames(std::string_view hosts, std::string_view domain)
     }
 }
 
-// The request target: the template with its placeholders filled in. Host and
-// domain joined by a dot take a host list name by name.
-std::string Target(std::string_view url, const TDynDnsEntry &account, std::string_view address)
-{
-    constexpr std::string_view JoinedNames = "${DYNDNS_HOST}.${DYNDNS_DOMAIN}";
-    std::string target;
-    size_t done = 0;
-    for (auto placeholder = NextPlaceholder(url, 0); placeholder; placeholder = NextPlaceholder(url, done)) {
-        target.append(url.substr(done, placeholder->Start - done));
-        if (url.substr(placeholder->Start).starts_with(JoinedNames)) {
-            target += FullNames(account.Hostname, account.Domain);
-            done = placeholder->Start + JoinedNames.size();
-        } else {
-            target += ValueOf(placeholder->Name, account, address);
-            done = placeholder->End;
-        }
-    }
-    return target.append(url.substr(done));
-}
+// A target as the server gets it, with the address written in.
+class TSentTarget : public TTargetWriter {
+public:
+    TSentTarget(std::string &text, std::string_view address) : FText(text), FAddress(address) {}
+    void Literal(std::string_view text) override { FText.append(text); }
+    void Value(std::string_view encoded, bool /*password*/) override { FText.append(encoded); }
+    void Address() override { FText.append(FAddress); }
 
-std::string Head(const TDynDnsEntry &account, const TProviderData &provider, std::string_view address,
-                 TTransport transport)
+private:
+    std::string &FText;
+    std::string_view FAddress;
+};
+
+std::string Head(const TUpdateRequest &request, TTransport transport)
 {
-    const TUpdateMethod &method = provider.UpdateMethod();
     const bool tls = transport == TTransport::Tls;
-    std::string host = IsIpv6Address(method.Host()) ? "[" + method.Host() + "]" : method.Host();
-    const int32_t port = tls ? method.TlsPort() : method.Port();
+    std::string host = IsIpv6Address(request.Host) ? "[" + request.Host + "]" : request.Host;
+    const int32_t port = tls ? request.TlsPort : request.Port;
     if (port != (tls ? 443 : 80))
         host.append(":").append(std::to_string(port));
-    std::string head = "GET " + Target(method.Url(), account, address) + " HTTP/1.1\r\nHost: " + host + "\r\n";
-    if (method.AuthBasic())
-        head.append("Authorization: Basic ")
-            .append(CalcSecret(account.Username + ":" + account.Password))
-            .append("\r\n");
-    return head.append("User-Agent: ")
-        .append(AppInfo::ProductToken)
-        .append("/")
-        .append(AppInfo::Version)
-        .append(" ")
-        .append(AppInfo::ContactAddress)
-        .append("\r\nConnection: close\r\n\r\n");
+    std::string head = "GET " + request.Target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    for (const auto &[name, value] : request.Headers)
+        head.append(name).append(": ").append(value).append("\r\n");
+    return head.append("\r\n");
 }
 
 } // namespace
+
+TRequestTemplate::TRequestTemplate(std::string_view url)
+{
+    constexpr std::string_view JoinedNames = "${DYNDNS_HOST}.${DYNDNS_DOMAIN}";
+    size_t done = 0;
+    for (auto placeholder = NextPlaceholder(url, 0); placeholder; placeholder = NextPlaceholder(url, done)) {
+        if (placeholder->Start > done)
+            FPieces.push_back({.Kind = TKind::Text, .Text = std::string(url.substr(done, placeholder->Start - done))});
+        if (url.substr(placeholder->Start).starts_with(JoinedNames)) {
+            FPieces.push_back({.Kind = TKind::FullNames, .Text = {}});
+            done = placeholder->Start + JoinedNames.size();
+            continue;
+        }
+        std::string TDynDnsEntry::*field = FieldOf(placeholder->Name);
+        const TKind kind = field != nullptr                   ? TKind::Field
+                           : placeholder->Name == AddressName ? TKind::Address
+                                                              : TKind::Nothing;
+        FPieces.push_back({.Kind = kind, .Text = {}, .Field = field});
+        done = placeholder->End;
+    }
+    if (done < url.size())
+        FPieces.push_back({.Kind = TKind::Text, .Text = std::string(url.substr(done))});
+}
+
+bool TRequestTemplate::NamesAddress() const
+{
+    return std::any_of(FPieces.begin(), FPieces.end(),
+                       [](const TPiece &piece) { return piece.Kind == TKind::Address; });
+}
+
+void TRequestTemplate::WriteTarget(const TDynDnsEntry &account, TTargetWriter &writer) const
+{
+    for (const TPiece &piece : FPieces) {
+        switch (piece.Kind) {
+        case TKind::Text:
+            writer.Literal(piece.Text);
+            break;
+        case TKind::Field:
+            writer.Value(PercentEncoded(account.*piece.Field), piece.Field == &TDynDnsEntry::Password);
+            break;
+        case TKind::FullNames:
+            writer.Value(FullNames(account.Hostname, account.Domain), false);
+            break;
+        case TKind::Address:
+            writer.Address();
+            break;
+        case TKind::Nothing:
+            break;
+        }
+    }
+}
+
+std::string UserAgent()
+{
+    return std::string(AppInfo::ProductToken) + "/" + AppInfo::Version + " " + AppInfo::ContactAddress;
+}
+
+std::string AccountSecret(const TDynDnsEntry &account)
+{
+    return CalcSecret(account.Username + ":" + account.Password);
+}
+
+TUpdateRequest UpdateRequest(const TDynDnsEntry &account, const TProviderData &provider, std::string_view address)
+{
+    const TUpdateMethod &method = provider.UpdateMethod();
+    const TRequestTemplate request(method.Url());
+    TUpdateRequest result{.Host = method.Host(),
+                          .Port = method.Port(),
+                          .Tls = method.Tls(),
+                          .TlsPort = method.TlsPort(),
+                          .Target = {},
+                          .Headers = {},
+                          .SendsAddress = request.NamesAddress()};
+    TSentTarget target(result.Target, address);
+    request.WriteTarget(account, target);
+    // In the order of the script's request lines after its Host line; the
+    // script's prelude writes the same.
+    if (method.AuthBasic())
+        result.Headers.emplace_back("Authorization", "Basic " + AccountSecret(account));
+    result.Headers.emplace_back("User-Agent", UserAgent());
+    result.Headers.emplace_back("Connection", "close");
+    return result;
+}
 
 std::vector<std::string> RequestHosts(const TDynDnsEntry &account, const TProviderData &provider)
 {
@@ -174,7 +239,7 @@ std::vector<std::string> UpdateRequests(const TDynDnsEntry &account, const TProv
     TDynDnsEntry one(account);
     for (std::string &host : RequestHosts(account, provider)) {
         one.Hostname = std::move(host);
-        heads.push_back(Head(one, provider, address, transport));
+        heads.push_back(Head(UpdateRequest(one, provider, address), transport));
     }
     return heads;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 
 #include <string>
 
+class QAction;
 class TBwGroupBox;
 class TNorrikConfig;
 
@@ -50,6 +52,9 @@ public:
     // Tells the user, once the window shows a freshly loaded set, what in it
     // will not work as the user would expect, rather than only at Save.
     virtual void TellLoadProblems(const TNorrikConfig &config) = 0;
+    // The page's commands that the window's File menu offers too, each
+    // enabled while the page can run it.
+    virtual QList<QAction *> Commands() const = 0;
 
 signals:
     // IsModified may have changed.

@@ -14,7 +14,9 @@
 #include "u_QtText.h"
 #include "u_ScriptOutput.h"
 #include "u_UserDialogs.h"
+#include "w_TryAccount.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -142,8 +144,10 @@ using TAnswer = TUserDialogs::TAnswer;
 } // namespace
 
 Tfr_SnapInDynDns::Tfr_SnapInDynDns(QWidget *parent)
-    : Tfr_SnapIn(parent), FForm(std::make_unique<TDynDnsForm>(grp_OptConfig))
+    : Tfr_SnapIn(parent), FForm(std::make_unique<TDynDnsForm>(grp_OptConfig)),
+      mi_TryAccount(new QAction(tr("&Try Account…"), this))
 {
+    mi_TryAccount->setObjectName(QStringLiteral("mi_TryAccount"));
     setObjectName(QStringLiteral("fr_SnapInDynDns"));
     resize(517, 368);
     grp_OptConfig->setTitle(tr("OPT DynDNS configuration"));
@@ -189,6 +193,11 @@ void Tfr_SnapInDynDns::ConnectHandlers()
     connect(form.b_Update, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_UpdateClick));
     connect(form.b_Reset, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_ResetClick));
     connect(form.b_GenerateScript, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_GenerateScriptClick));
+    connect(form.b_Try, &QPushButton::clicked, this, guarded(&Tfr_SnapInDynDns::b_TryClick));
+    connect(mi_TryAccount, &QAction::triggered, this, guarded(&Tfr_SnapInDynDns::b_TryClick));
+    // The menu's entry is on exactly while the button is, which the page's
+    // group and the window switch off with the rest.
+    form.b_Try->installEventFilter(this);
     connect(form.chk_SaveOutput, &QCheckBox::toggled, this, guardedWith(&Tfr_SnapInDynDns::chk_SaveOutputClick));
 
     for (QWidget *control :
@@ -218,6 +227,8 @@ QPushButton *Tfr_SnapInDynDns::ButtonForKey(const QObject *control, const QKeyEv
 
 bool Tfr_SnapInDynDns::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == FForm->b_Try && event->type() == QEvent::EnabledChange)
+        mi_TryAccount->setEnabled(FForm->b_Try->isEnabled());
     if (event->type() != QEvent::KeyPress)
         return Tfr_SnapIn::eventFilter(watched, event);
     QPushButton *button = ButtonForKey(watched, *static_cast<QKeyEvent *>(event));
@@ -355,6 +366,7 @@ void Tfr_SnapInDynDns::ShowState()
     for (QWidget *control :
          std::initializer_list<QWidget *>{form.grp_DynDnsData, form.b_Delete, form.b_Duplicate, form.b_GenerateScript})
         control->setEnabled(any);
+    form.b_Try->setEnabled(FModel->Selected().has_value());
     const bool edited = FModel->EditChanged();
     form.b_Update->setEnabled(edited);
     form.b_Reset->setEnabled(edited);
@@ -655,6 +667,30 @@ void Tfr_SnapInDynDns::chk_SaveOutputClick(bool checked)
 {
     FModel->SetSaveOutput(checked);
     ShowState();
+}
+
+QList<QAction *> Tfr_SnapInDynDns::Commands() const
+{
+    return {mi_TryAccount};
+}
+
+// The selected account as the user sees it, edits and all: a try needs no
+// Update or Save first, and changes neither the account nor the file.
+void Tfr_SnapInDynDns::b_TryClick()
+{
+    const std::optional<size_t> selected = FModel->Selected();
+    if (!selected)
+        return;
+    // A field that holds what the file cannot store is not what the edit holds.
+    for (const TAccountFinding &finding : FModel->EditFindings())
+        if (finding.Rule == TAccountRule::FileCanStore && finding.Ruling == TRuling::Refuse)
+            Refuse(finding);
+    const auto tried = FModel->EditInFile() ? Tf_TryAccount::TTried::AsSaved : Tf_TryAccount::TTried::WithUnsavedEdits;
+    try {
+        (new Tf_TryAccount(FModel->Edit().Values, *selected, FModel->Providers(), tried, this))->show();
+    } catch (const EAccountRefused &refused) {
+        Refuse(refused.Finding());
+    }
 }
 
 void Tfr_SnapInDynDns::b_GenerateScriptClick()

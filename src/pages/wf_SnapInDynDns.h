@@ -43,6 +43,7 @@ public:
     void SaveSucceeded() override;
     void SaveFailed() override;
     void TellLoadProblems(const TNorrikConfig &config) override;
+    QList<QAction *> Commands() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +58,7 @@ private slots:
     void b_ResetClick();
     void chk_SaveOutputClick(bool checked);
     void b_GenerateScriptClick();
+    void b_TryClick();
 
 private:
     void ConnectHandlers();
@@ -90,6 +92,8 @@ private:
     void AskAboutPlaceholders(TMoment moment);
 
     std::unique_ptr<TDynDnsForm> FForm;
+    // Try, for the window's menu; enabled with its button.
+    QAction *mi_TryAccount;
     std::unique_ptr<TAccountModel> FModel;
     // While the page shows the model's values, the fields' changes are its own.
     bool FShowing = false;

@@ -24,6 +24,15 @@ bool IsHostLabel(std::string_view label)
 }
 } // namespace
 
+bool IsIpv4Address(std::string_view text)
+{
+    // Only digits and dots reach inet_pton, so no NUL cuts the text short.
+    in_addr address{};
+    return text.size() <= 15
+           && std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); })
+           && inet_pton(AF_INET, std::string(text).c_str(), &address) == 1;
+}
+
 bool IsIpv6Address(std::string_view text)
 {
     // Every byte is checked before inet_pton, which reads only up to a NUL.

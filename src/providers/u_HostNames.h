@@ -2,6 +2,10 @@
 
 #include <string_view>
 
+// An IPv4 address in dotted decimal, four numbers of 0 to 255 without
+// leading zeros. The whole text is looked at.
+bool IsIpv4Address(std::string_view text);
+
 // An IPv6 address in any of its text forms. The whole text is looked at: a
 // NUL or anything after it makes it no address.
 bool IsIpv6Address(std::string_view text);

@@ -3,12 +3,15 @@
 // mnemonic letter stands twice in one window, and Tab visits every control
 // once, in reading order where the order is fixed.
 #include "EditorFixture.h"
+#include "TThreadedPeer.h"
 #include "u_AppInfo.h"
+#include "u_Kalmora.h"
 #include "u_Translations.h"
 #include "u_UrlOpener.h"
 #include "w_About.h"
 #include "w_Handbook.h"
 #include "w_Kalmora.h"
+#include "w_TryAccount.h"
 #include "wf_SnapInDynDns.h"
 
 #include <QAbstractButton>
@@ -22,6 +25,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -309,6 +314,8 @@ private slots:
     void LinksAreLinksAndTheHandbookADocument();
     void AboutDialogAndSplash_data();
     void AboutDialogAndSplash();
+    void TryDialog_data();
+    void TryDialog();
     void ProgramsBoxes_data();
     void ProgramsBoxes();
     void EnterPressesTheFocusedButtonOfAQuestion_data();
@@ -324,11 +331,11 @@ void TestAccessibility::MainWindow_data()
                           QStringLiteral("lb_Entries"), QStringLiteral("b_New")};
     const QStringList withAccounts =
         top + QStringList{QStringLiteral("b_Delete"),         QStringLiteral("b_Duplicate"),
-                          QStringLiteral("b_GenerateScript"), QStringLiteral("cmb_Provider"),
-                          QStringLiteral("ed_Hostname"),      QStringLiteral("cmb_Domain"),
-                          QStringLiteral("ed_Username"),      QStringLiteral("ed_Password"),
-                          QStringLiteral("chk_ShowPassword"), QStringLiteral("ed_Secret"),
-                          QStringLiteral("chk_ShowSecret")};
+                          QStringLiteral("b_GenerateScript"), QStringLiteral("b_Try"),
+                          QStringLiteral("cmb_Provider"),     QStringLiteral("ed_Hostname"),
+                          QStringLiteral("cmb_Domain"),       QStringLiteral("ed_Username"),
+                          QStringLiteral("ed_Password"),      QStringLiteral("chk_ShowPassword"),
+                          QStringLiteral("ed_Secret"),        QStringLiteral("chk_ShowSecret")};
     const QByteArray accounts = QByteArray::fromStdString(TwoAccounts);
     // Without a file the page is off; the menu and its shortcuts remain.
     QTest::newRow("no file") << QByteArray() << QStringList() << false;
@@ -522,6 +529,60 @@ void TestAccessibility::AboutDialogAndSplash()
     QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
 }
 
+void TestAccessibility::TryDialog_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::newRow("English") << false;
+    QTest::newRow("German") << true;
+}
+
+// Before a try and after its verdict, with the reply shown.
+void TestAccessibility::TryDialog()
+{
+    QFETCH(bool, german);
+    std::optional<TTranslations> translations;
+    if (german)
+        translations.emplace(QLocale(QLocale::German, QLocale::Germany));
+    TThreadedPeer peer(
+        [](const TPeerConnection &connection) { connection.Send(TThreadedPeer::Reply("nochg 127.0.0.1")); });
+    const TScratchDir dir;
+    const TDynDnsProviders providers(dir.Write(
+        "dyndns.conf", "PROVIDER_L_NAME='Local'\nPROVIDER_L_REQUEST_HOST='127.0.0.1'\nPROVIDER_L_REQUEST_PORT='"
+                           + std::to_string(peer.Port())
+                           + "'\nPROVIDER_L_REQUEST_URL='/u?h=${DYNDNS_HOST}&ip=${MYIP}'\n"
+                             "PROVIDER_L_REQUEST_AUTHBASIC='yes'\nPROVIDER_L_DOMAIN_N='0'\n"
+                             "PROVIDER_L_REPLY_UNCHANGED='nochg'\n"));
+    TDynDnsEntry account;
+    account.Provider = "Local";
+    account.ProviderId = "L";
+    account.Hostname = "@,www";
+    account.Domain = "localhost";
+    const TScriptedDialogsScope questions;
+    QWidget owner;
+    owner.show();
+    QPointer<Tf_TryAccount> dialog =
+        new Tf_TryAccount(account, 0, providers, Tf_TryAccount::TTried::WithUnsavedEdits, &owner);
+    const auto closeDialog = qScopeGuard([&dialog] {
+        if (dialog != nullptr)
+            dialog->close();
+    });
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    const auto find = [&dialog](const char *name) { return dialog->findChild<QWidget *>(QString::fromUtf8(name)); };
+    QTRY_VERIFY_WITH_TIMEOUT(find("ed_Address")->isEnabled(), 25000);
+    QStringList problems =
+        Audit(dialog, {QStringLiteral("b_Send"), QStringLiteral("b_Close"), QStringLiteral("ed_Address")});
+    questions->AnswerConfirm(TUserDialogs::TAnswer::Yes);
+    qobject_cast<QAbstractButton *>(find("b_Send"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(find("b_Details")->isEnabled(), 25000);
+    qobject_cast<QAbstractButton *>(find("b_Details"))->click();
+    find("l_Verdict")->setFocus();
+    problems << Audit(dialog, {QStringLiteral("l_Verdict"), QStringLiteral("ed_Reply"), QStringLiteral("b_Send"),
+                               QStringLiteral("b_Details"), QStringLiteral("b_Close"), QStringLiteral("ed_Address")});
+    QVERIFY2(problems.isEmpty(), qPrintable(Report(problems)));
+}
+
 void TestAccessibility::ProgramsBoxes_data()
 {
     QTest::addColumn<QString>("box");
@@ -533,6 +594,7 @@ void TestAccessibility::ProgramsBoxes_data()
     QTest::newRow("error box") << QStringLiteral("error");
     QTest::newRow("information box") << QStringLiteral("inform");
     QTest::newRow("warning box") << QStringLiteral("warn");
+    QTest::newRow("Try's question") << QStringLiteral("try");
 }
 
 void TestAccessibility::ProgramsBoxes()
@@ -580,6 +642,13 @@ void TestAccessibility::ProgramsBoxes()
              editor.Click("b_Update");
          }},
         {QStringLiteral("inform"), [&] { open("DYNDNS_N='0'\n"); }},
+        {QStringLiteral("try"),
+         [&] {
+             editor.ChooseProvider(2); // Bare, whose request carries no address
+             editor.Type("cmb_Domain", QStringLiteral("example.org"));
+             editor.Click("b_Try");
+             editor.Find<QAbstractButton>("b_Send")->click();
+         }},
         {QStringLiteral("warn"), [&] { open(TwoAccounts + "DYNDNS_N='2'\n"); }},
     };
     AuditNextBox(problems, seen);

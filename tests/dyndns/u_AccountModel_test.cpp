@@ -125,6 +125,24 @@ TEST_F(AccountModel, ChangedIsWhatDiffersFromTheFileAsLoaded)
     EXPECT_FALSE(Model.Changed());
 }
 
+// What a try sends is told as unsaved where the file does not hold it: an
+// edit, an account taken over or added since the last save.
+TEST_F(AccountModel, TheEditIsInTheFileUntilChangedAndAgainOnceSaved)
+{
+    Load(TwoAccounts);
+    EXPECT_TRUE(Model.EditInFile());
+    Type(TAccountField::Password, "n3w");
+    EXPECT_FALSE(Model.EditInFile());
+    Update();
+    EXPECT_FALSE(Model.EditInFile()) << "taken over, not saved";
+    Save();
+    EXPECT_TRUE(Model.EditInFile());
+    Model.AddNew();
+    EXPECT_FALSE(Model.EditInFile());
+    Model.Delete();
+    EXPECT_TRUE(Model.EditInFile());
+}
+
 TEST_F(AccountModel, ResetAndSelectDropTheEdit)
 {
     Load(TwoAccounts);

@@ -3,6 +3,7 @@
 #include "ShippedRequestCases.h"
 #include "TLocalHttpPeer.h"
 #include "TShellWords.h"
+#include "TTestCa.h"
 #include "TThreadedPeer.h"
 #include "TTlsPeer.h"
 #include "TWebServer.h"
@@ -10,6 +11,7 @@
 #include "u_DynDnsAccounts.h"
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
+#include "u_UpdateRequest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -809,6 +811,34 @@ TEST_F(DynDnsScriptRun, DeliversEveryAccountsValuesToTheServerAsTyped)
     EXPECT_FALSE(MarkerExists());
 }
 
+// What Try sends is what the script sends: UpdateRequest's target and
+// headers are the request line and the header lines that a run delivers.
+TEST_F(DynDnsScriptRun, UpdateRequestIsWhatTheScriptSends)
+{
+    Define({AtPeer("PEER", "Peer", ValueTemplate, true),
+            AtPeer("TOKEN", "Token", "/u?n=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&t=${DYNDNS_PASSWORD}&ip=$MYIP", false)});
+    Add("Peer", "alice", "p\" $ \\ ` ' & # % x", "home,office", "example.net");
+    Add("Token", "bob", "tok/en+1", "@,www", "example.org");
+    const TRunOutcome outcome = Run();
+    ASSERT_TRUE(outcome.Finished);
+    std::map<std::string, std::string> heads; // by request line
+    for (const std::string &head : Peer.Requests())
+        heads[head.substr(0, head.find("\r\n"))] = head;
+    ASSERT_EQ(heads.size(), 2u);
+    for (const auto &account : Accounts) {
+        const TUpdateRequest request = UpdateRequest(*account, *ProviderOf(*account, *Providers), RouterAddress);
+        const std::string line = "GET " + request.Target + " HTTP/1.1";
+        ASSERT_EQ(heads.count(line), 1u) << line;
+        for (const auto &[name, value] : request.Headers)
+            EXPECT_NE(heads[line].find("\r\n" + name + ": " + value + "\r\n"), std::string::npos)
+                << name << ": " << value << "\n"
+                << heads[line];
+        EXPECT_TRUE(request.SendsAddress);
+        EXPECT_EQ(request.Host, "127.0.0.1");
+        EXPECT_EQ(request.Port, Peer.Port());
+    }
+}
+
 // A provider that takes one name a request is sent a request for each name
 // of a host list, each with its own block in the answer file; one that takes
 // a list is sent the list at once.
@@ -1563,46 +1593,6 @@ INSTANTIATE_TEST_SUITE_P(Servers, DynDnsScriptOnWebServer,
 
 // Over TLS: openssl's client with the router's CA bundle, against nginx,
 // Apache and a server of the test's own, with certificates of a test CA.
-
-// A CA of the test's own and what it signed, made with openssl.
-class TTestCa {
-public:
-    explicit TTestCa(const TScratchDir &dir) : FDir(dir)
-    {
-        Make({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Path("ca.key"), "-out", Path("ca.pem"),
-              "-days", "2", "-subj", "/CN=Kalmora Test CA"});
-        Make({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Path("stranger.key"), "-out",
-              Path("stranger.pem"), "-days", "2", "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost"});
-    }
-    // The CA's certificate: the router's bundle.
-    std::string Bundle() const { return Path("ca.pem"); }
-    // A certificate for the name, signed by the CA.
-    TTlsIdentity Signed(const std::string &name) const
-    {
-        const std::string key = Path(name + ".key");
-        const std::string request = Path(name + ".csr");
-        const std::string certificate = Path(name + ".pem");
-        Make({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj", "/CN=" + name});
-        const std::string extensions = FDir.Write(name + ".ext", "subjectAltName=DNS:" + name + "\n");
-        Make({"x509", "-req", "-in", request, "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
-              "-out", certificate, "-days", "2", "-extfile", extensions});
-        return {certificate, key};
-    }
-    // A certificate for localhost that no CA of the bundle signed.
-    TTlsIdentity Stranger() const { return {Path("stranger.pem"), Path("stranger.key")}; }
-
-private:
-    std::string Path(const std::string &name) const { return FDir.Path("ca-" + name); }
-    void Make(const std::vector<std::string> &arguments) const
-    {
-        const TRunOutcome outcome =
-            RunWithin(RunLimit, FindOnPath("openssl"), arguments, {"PATH=/usr/bin:/bin"}, FDir.Path("openssl.txt"));
-        if (!outcome.Finished || outcome.ExitStatus != 0)
-            throw std::runtime_error("openssl failed: " + ReadBytes(FDir.Path("openssl.txt")));
-    }
-
-    const TScratchDir &FDir;
-};
 
 enum class TTlsCertificate { Good, OtherName, UnknownCa };
 struct TTlsCase {

@@ -4,6 +4,7 @@
 // texts it turns into bytes and back, the questions it asks, where it puts
 // the focus. The model's states and rules have tests of their own.
 #include "EditorFixture.h"
+#include "TThreadedPeer.h"
 #include "TTmpfsMount.h"
 #include "base64.h"
 #include "u_QtText.h"
@@ -11,10 +12,13 @@
 #include "wf_SnapInDynDns.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +27,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextLayout>
+
+#include <map>
 
 namespace {
 const std::string TwoAccounts = ReadBytes(KALMORA_TEST_DATA "/two-accounts.txt");
@@ -87,6 +93,10 @@ private slots:
     void ChangeGoesToThePlaceholder();
     void OpeningAFileWithoutAccountsClearsTheFields();
     void NewAsksOnceAboutEdits();
+    void TryTakesTheEditAsTypedAndWritesNothing_data();
+    void TryTakesTheEditAsTypedAndWritesNothing();
+    void TryIsOnWhileAnAccountIsSelected();
+    void TryRefusesWhatTheScriptRefuses();
     void DeleteAsksNamingTheAccount();
     void DeletingTheOnlyAccountDisablesTheFields();
     void AnUnknownProviderShowsNoneAndNoDomains();
@@ -1167,6 +1177,112 @@ void TestSnapInDynDns::ScriptIsNotWrittenOverAFileItIsMadeFrom()
     }
     QCOMPARE(editor.Errors().size(), 2);
     QVERIFY(editor.Dialogs().CallsOf(TScriptedDialogs::TKind::Inform).isEmpty());
+}
+
+namespace {
+// An account whose name is localhost, the domain itself, so that DNS gives
+// 127.0.0.1, at a provider on the peer's port in plain HTTP.
+std::string LocalProvider(int port)
+{
+    return "PROVIDER_LOCAL_NAME='Local'\nPROVIDER_LOCAL_REQUEST_HOST='127.0.0.1'\nPROVIDER_LOCAL_REQUEST_PORT='"
+           + std::to_string(port)
+           + "'\nPROVIDER_LOCAL_REQUEST_URL='/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}&myip=${MYIP}'\n"
+             "PROVIDER_LOCAL_REQUEST_AUTHBASIC='yes'\nPROVIDER_LOCAL_DOMAIN_N='1'\nPROVIDER_LOCAL_DOMAIN_1='localhost'"
+             "\n"
+             "PROVIDER_LOCAL_REPLY_UNCHANGED='nochg'\n";
+}
+const std::string LocalAccount = "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_PROVIDER_1='LOCAL'\nDYNDNS_USER_1='alice'\n"
+                                 "DYNDNS_PASSWORD_1='secret1'\nDYNDNS_HOST_1='@'\nDYNDNS_DOMAIN_1='localhost'\n";
+
+// Every file of the folder with its bytes.
+std::map<QString, std::string> FolderBytes(const TScratchDir &folder)
+{
+    std::map<QString, std::string> files;
+    QDirIterator entries(QtPath(folder.Path("")), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        files[path] = ReadBytes(FileNameBytes(path));
+    }
+    return files;
+}
+} // namespace
+
+void TestSnapInDynDns::TryTakesTheEditAsTypedAndWritesNothing_data()
+{
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("button") << false;
+    QTest::newRow("File menu") << true;
+}
+
+// A try before an Update or a Save: what goes out is the password as
+// typed, and the account, the file and its folder stay as they were.
+void TestSnapInDynDns::TryTakesTheEditAsTypedAndWritesNothing()
+{
+    QFETCH(bool, menu);
+    TThreadedPeer peer(
+        [](const TPeerConnection &connection) { connection.Send(TThreadedPeer::Reply("nochg 127.0.0.1")); });
+    TEditorFixture editor;
+    WriteBytes(editor.Folder().Path("dyndns.conf"), LocalProvider(peer.Port()));
+    editor.Start(LocalAccount);
+    editor.Type("ed_Password", QStringLiteral("typed2"));
+    const std::map<QString, std::string> before = FolderBytes(editor.Folder());
+    if (menu)
+        editor.Find<QAction>("mi_TryAccount")->trigger();
+    else
+        editor.Click("b_Try");
+    auto *dialog = editor.Find<QDialog>("f_TryAccount");
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("l_Edits"))->isVisible());
+    auto *address = dialog->findChild<QLineEdit *>(QStringLiteral("ed_Address"));
+    QTRY_VERIFY_WITH_TIMEOUT(address->isEnabled(), 25000);
+    editor.Dialogs().AnswerConfirm(TAnswer::Yes); // plain HTTP
+    dialog->findChild<QPushButton *>(QStringLiteral("b_Send"))->click();
+    auto *verdict = dialog->findChild<QLabel *>(QStringLiteral("l_Verdict"));
+    QTRY_COMPARE_WITH_TIMEOUT(verdict->text(), QStringLiteral("Verdict: unchanged"), 25000);
+    QCOMPARE(peer.Heads().size(), size_t{1});
+    const std::string secret = "Authorization: Basic " + CalcSecret("alice:typed2") + "\r\n";
+    QVERIFY2(peer.Heads().front().find(secret) != std::string::npos, peer.Heads().front().c_str());
+    dialog->close();
+    QCOMPARE(editor.Find<QLineEdit>("ed_Password")->text(), QStringLiteral("typed2"));
+    QVERIFY(editor.Find<QWidget>("b_Update")->isEnabled());
+    QVERIFY(editor.Errors().isEmpty());
+    QCOMPARE(FolderBytes(editor.Folder()), before);
+}
+
+// The button and the menu's entry go with a selected account, and off with
+// the page: without a file, without accounts, with the package switched off.
+void TestSnapInDynDns::TryIsOnWhileAnAccountIsSelected()
+{
+    TEditorFixture editor;
+    editor.StartEmpty();
+    const auto on = [&editor] {
+        const bool button = editor.Find<QPushButton>("b_Try")->isEnabled();
+        const bool entry = editor.Find<QAction>("mi_TryAccount")->isEnabled();
+        return button == entry ? QString::number(button) : QStringLiteral("button and menu differ");
+    };
+    QCOMPARE(on(), QStringLiteral("0"));
+    editor.Open(editor.Folder().Write("two.txt", TwoAccounts));
+    QCOMPARE(on(), QStringLiteral("1"));
+    editor.Toggle("chk_EnableOpt");
+    QCOMPARE(on(), QStringLiteral("0"));
+    editor.Toggle("chk_EnableOpt");
+    QCOMPARE(on(), QStringLiteral("1"));
+    editor.Open(editor.Folder().Write("none.txt", "OPT_DYNDNS='yes'\n"));
+    QCOMPARE(on(), QStringLiteral("0"));
+}
+
+void TestSnapInDynDns::TryRefusesWhatTheScriptRefuses()
+{
+    TEditorFixture editor;
+    editor.Start(TwoAccounts);
+    editor.Activate();
+    editor.Type("ed_Hostname", QStringLiteral("my home"));
+    editor.Click("b_Try");
+    QCOMPARE(editor.Errors().size(), 1);
+    QVERIFY2(editor.Errors().constFirst().contains(QStringLiteral("\"my home\" contains a space")),
+             qPrintable(editor.Errors().constFirst()));
+    QVERIFY(editor.Window().findChild<QDialog *>(QStringLiteral("f_TryAccount")) == nullptr);
+    QCOMPARE(QApplication::focusWidget(), editor.Find<QWidget>("ed_Hostname"));
 }
 
 QTEST_MAIN(TestSnapInDynDns)

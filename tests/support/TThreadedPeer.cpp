@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,6 +30,22 @@ bool TPeerConnection::Pause(std::chrono::milliseconds time) const
 {
     std::unique_lock<std::mutex> guard(FLock);
     return !FStopped.wait_for(guard, time, [this] { return FStopping; });
+}
+
+bool TPeerConnection::AwaitClientClose(std::chrono::milliseconds within) const
+{
+    const auto end = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd watched{.fd = FSocket, .events = POLLIN, .revents = 0};
+        if (::poll(&watched, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char buffer[512];
+        if (::recv(FSocket, buffer, sizeof buffer, 0) <= 0)
+            return true;
+    }
 }
 
 TThreadedPeer::TThreadedPeer(TBehaviour behaviour) : FBehaviour(std::move(behaviour))

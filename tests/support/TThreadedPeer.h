@@ -20,6 +20,9 @@ public:
     bool Send(std::string_view data) const;
     // False, and at once, when the peer stops meanwhile.
     bool Pause(std::chrono::milliseconds time) const;
+    // True once the client has closed the connection, within the time;
+    // what it sends meanwhile is read and dropped.
+    bool AwaitClientClose(std::chrono::milliseconds within) const;
 
 private:
     int FSocket;

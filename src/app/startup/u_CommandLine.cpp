@@ -1,18 +1,22 @@
 #include "u_CommandLine.h"
 
+#include "u_AccountTry.h"
 #include "u_AppInfo.h"
 #include "u_BwStringfunc.h"
 #include "u_DynDnsCheck.h"
 #include "u_DynDnsScript.h"
 #include "u_Kalmora.h"
+#include "u_NameLookup.h"
 #include "u_ProviderSearch.h"
 #include "u_QtOptions.h"
 #include "u_QtText.h"
 #include "u_ScriptOutput.h"
 #include "u_Translations.h"
+#include "u_UpdateSender.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -22,6 +26,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -32,15 +38,19 @@ const char *const Description =
     QT_TRANSLATE_NOOP("TCommandLine", "Kalmora edits the dynamic-DNS accounts in the package file of a Norrik router\n"
                                       "(dyndns.txt) and writes the router's update script.\n"
                                       "\n"
-                                      "Without --check or --write-script it opens its window on FILE, or asks for a\n"
-                                      "file when none is given. --check and --write-script need no display; they end\n"
-                                      "with exit status 0 on success and 1 otherwise, each problem on standard error.\n"
+                                      "Without --check, --write-script or --try it opens its window on FILE, or asks\n"
+                                      "for a file when none is given. --check, --write-script and --try need no\n"
+                                      "display; they end with exit status 0 on success and 1 otherwise, each problem\n"
+                                      "on standard error.\n"
                                       "\n"
                                       "Qt's own options, such as -style NAME, -platform NAME and -reverse, are taken\n"
                                       "as in every Qt program.");
 
 const char CheckOption[] = "check";
 const char WriteScriptOption[] = "write-script";
+const char TryOption[] = "try";
+const char AddressOption[] = "address";
+const char PlainHttpOption[] = "plain-http";
 const char ProvidersOption[] = "providers";
 const char HelpOption[] = "help";
 const char VersionOption[] = "version";
@@ -87,8 +97,26 @@ QList<QCommandLineOption> Options()
                                                           "its owner only. What --check refuses it refuses too, "
                                                           "and it tells the same problems and warnings."),
          .ValueName = "OUT"},
+        {.Names = {Text(TryOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "Try account N of FILE from this computer, as the window's "
+                                                          "Try does: look its name up in DNS (of a host list the "
+                                                          "first), send the router's request with the address the "
+                                                          "name has, so that nothing moves, over TLS where the "
+                                                          "provider allows it, and print the verdict on the reply, "
+                                                          "what to do about it and the reply itself. Exit status 0 "
+                                                          "when the verdict is \"updated\" or \"unchanged\"."),
+         .ValueName = "N"},
+        {.Names = {Text(AddressOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "With --try: send ADDRESS instead of the address the name "
+                                                          "has in DNS, or where it has none. The name will point "
+                                                          "there until the router's next update."),
+         .ValueName = "ADDRESS"},
+        {.Names = {Text(PlainHttpOption)},
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "With --try: send the request of a provider that takes "
+                                                          "no TLS, over plain HTTP, where the password crosses the "
+                                                          "network in clear.")},
         {.Names = {Text(ProvidersOption)},
-         .Description = QT_TRANSLATE_NOOP("TCommandLine", "With --check or --write-script: read the provider "
+         .Description = QT_TRANSLATE_NOOP("TCommandLine", "With --check, --write-script or --try: read the provider "
                                                           "definitions from PATH instead of the dyndns.conf that "
                                                           "the window would find."),
          .ValueName = "PATH"},
@@ -104,11 +132,14 @@ QList<QCommandLineOption> Options()
 struct TRequest {
     bool Check;
     bool WriteScript;
+    bool Try;
+    bool TryOptions;
+    bool BadNumber;
     bool Providers;
     qsizetype Files;
     bool EmptyName;
 
-    bool Headless() const { return Check || WriteScript; }
+    bool Headless() const { return Check || WriteScript || Try; }
 };
 
 struct TRule {
@@ -118,11 +149,17 @@ struct TRule {
 const TRule Rules[] = {
     {[](const TRequest &r) { return r.Check && r.WriteScript; },
      QT_TRANSLATE_NOOP("TCommandLine", "--check and --write-script cannot be given together.")},
+    {[](const TRequest &r) { return r.Try && (r.Check || r.WriteScript); },
+     QT_TRANSLATE_NOOP("TCommandLine", "--try cannot be given with --check or --write-script.")},
     {[](const TRequest &r) { return r.Files > 1; }, QT_TRANSLATE_NOOP("TCommandLine", "Only one FILE can be given.")},
     {[](const TRequest &r) { return r.Headless() && r.Files == 0; },
-     QT_TRANSLATE_NOOP("TCommandLine", "--check and --write-script need the FILE to read.")},
+     QT_TRANSLATE_NOOP("TCommandLine", "--check, --write-script and --try need the FILE to read.")},
     {[](const TRequest &r) { return r.Providers && !r.Headless(); },
-     QT_TRANSLATE_NOOP("TCommandLine", "--providers goes with --check or --write-script only.")},
+     QT_TRANSLATE_NOOP("TCommandLine", "--providers goes with --check, --write-script or --try only.")},
+    {[](const TRequest &r) { return r.TryOptions && !r.Try; },
+     QT_TRANSLATE_NOOP("TCommandLine", "--address and --plain-http go with --try only.")},
+    {[](const TRequest &r) { return r.BadNumber; },
+     QT_TRANSLATE_NOOP("TCommandLine", "--try takes the number of an account, 1 for the first.")},
     {[](const TRequest &r) { return r.EmptyName; }, QT_TRANSLATE_NOOP("TCommandLine", "A file name is empty.")},
 };
 
@@ -182,6 +219,103 @@ int WriteAccountsScript(const std::string &output, const std::vector<TScriptInpu
     return 1;
 }
 
+struct TLookedUp {
+    std::string Address;
+    std::string Problem;
+};
+
+// The name's address in DNS, waited for in an event loop of its own.
+TLookedUp LookUp(const std::string &name)
+{
+    TNameLookup lookup;
+    QEventLoop loop;
+    std::optional<TLookedUp> result;
+    QObject::connect(&lookup, &TNameLookup::Finished, &loop, [&](const QString &address, const QString &problem) {
+        result = TLookedUp{address.toStdString(), problem.toStdString()};
+        loop.quit();
+    });
+    lookup.Start(name);
+    if (!result)
+        loop.exec();
+    return *result;
+}
+
+TSendOutcome Send(const TAccountTry &attempt, const std::string &address)
+{
+    TUpdateSender sender;
+    QEventLoop loop;
+    std::optional<TSendOutcome> result;
+    QObject::connect(&sender, &TUpdateSender::Finished, &loop, [&](const TSendOutcome &outcome) {
+        result = outcome;
+        loop.quit();
+    });
+    sender.Send(attempt.Request(address), attempt.OverTls(), attempt.Rules());
+    if (!result)
+        loop.exec();
+    return *result;
+}
+
+std::string CommandLineBytes(const QString &text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+// The reply's lines below the verdict, indented, without their CR.
+void PrintReply(const QByteArray &reply)
+{
+    if (reply.isEmpty())
+        return;
+    for (QByteArray line : reply.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        PrintLine(stdout, "  " + line.toStdString());
+    }
+}
+
+// The exit status. Asks nothing: what the window asks about, an option
+// of the command line consents to, or the try is refused.
+int TryAccount(const TAccountTry &attempt, const std::string &given, bool plainHttp)
+{
+    if (!attempt.OverTls() && attempt.SendsSecret() && !plainHttp) {
+        TellProblem(attempt.PlainHttpRefusal());
+        return 1;
+    }
+    if (!attempt.SendsAddress()) {
+        TellProblem(CommandLineBytes(
+            TCommandLine::tr("The request of %1 carries no address: the provider would take this computer's, and %2 "
+                             "would point there until the router's next update. Try it in the window, which asks "
+                             "first.")
+                .arg(MessageText(attempt.Provider().Name()), MessageText(attempt.Name()))));
+        return 1;
+    }
+    if (const std::optional<std::string> problem = given.empty() ? std::nullopt : TAccountTry::AddressProblem(given)) {
+        TellProblem(*problem);
+        return 1;
+    }
+    if (attempt.OfHostList())
+        PrintLine(stdout, attempt.HostListNote());
+    const TLookedUp found = LookUp(attempt.Name());
+    PrintLine(stdout, attempt.LookupNote(found.Address, found.Problem));
+    const std::string address = given.empty() ? found.Address : given;
+    if (address.empty()) {
+        TellProblem(CommandLineBytes(TCommandLine::tr("Give the address to send with --address.")));
+        return 1;
+    }
+    if (address != found.Address)
+        PrintLine(stdout, attempt.MovesNote(address));
+    const TSendOutcome outcome = Send(attempt, address);
+    PrintLine(stdout, "verdict: " + RouterWords(outcome.Judgement));
+    PrintReply(outcome.Reply);
+    PrintLine(stdout, VerdictAdvice(outcome.Judgement));
+    if (outcome.Judgement.Verdict == TVerdict::Updated)
+        PrintLine(stdout, attempt.UpdatedNote(address));
+    else if (outcome.Judgement.Verdict == TVerdict::WrongLogin && !attempt.LoginHint().empty())
+        PrintLine(stdout, attempt.LoginHint());
+    else if (outcome.Reply.isEmpty() && !outcome.Problem.isEmpty())
+        PrintLine(stdout, CommandLineBytes(TCommandLine::tr("The network said: %1").arg(outcome.Problem)));
+    return TAccountTry::Works(outcome.Judgement.Verdict) ? 0 : 1;
+}
+
 } // namespace
 
 TCommandLine::TCommandLine(const QStringList &arguments) : FGiven(arguments)
@@ -222,13 +356,21 @@ TCommandLine::TAction TCommandLine::Decide()
         return TAction::Version;
     const QStringList files = FParser.positionalArguments();
     const bool writeScript = FParser.isSet(Text(WriteScriptOption));
+    const bool tries = FParser.isSet(Text(TryOption));
     const bool providers = FParser.isSet(Text(ProvidersOption));
     FScriptFile = FParser.value(Text(WriteScriptOption));
     FProvidersFile = FParser.value(Text(ProvidersOption));
+    FAddress = FParser.value(Text(AddressOption));
+    FPlainHttp = FParser.isSet(Text(PlainHttpOption));
+    bool isNumber = false;
+    FAccountNumber = FParser.value(Text(TryOption)).toInt(&isNumber);
     const bool emptyName =
         files.contains(QString()) || (writeScript && FScriptFile.isEmpty()) || (providers && FProvidersFile.isEmpty());
     const TRequest request{.Check = FParser.isSet(Text(CheckOption)),
                            .WriteScript = writeScript,
+                           .Try = tries,
+                           .TryOptions = FParser.isSet(Text(AddressOption)) || FPlainHttp,
+                           .BadNumber = tries && (!isNumber || FAccountNumber < 1),
                            .Providers = providers,
                            .Files = files.size(),
                            .EmptyName = emptyName};
@@ -242,6 +384,8 @@ TCommandLine::TAction TCommandLine::Decide()
         FFile = files.constFirst();
     if (request.Check)
         return TAction::Check;
+    if (request.Try)
+        return TAction::Try;
     return request.WriteScript ? TAction::WriteScript : TAction::Window;
 }
 
@@ -281,6 +425,9 @@ int TCommandLine::RunWithoutWindow(int argc, char **argv) const
         break;
     case TAction::WriteScript:
         status = RunWriteScript();
+        break;
+    case TAction::Try:
+        status = RunTry();
         break;
     case TAction::Mistake:
         status = translated.TellMistake();
@@ -356,6 +503,27 @@ int TCommandLine::RunWriteScript() const
                                    {{TScriptInput::TKind::PackageFile, CarriedBytes(FFile)},
                                     {TScriptInput::TKind::ProviderDefinitions, providerFile}},
                                    check, providers);
+    } catch (const std::exception &error) {
+        TellProblem(error.what());
+    }
+    return 1;
+}
+
+int TCommandLine::RunTry() const
+{
+    try {
+        const TDynDnsProviders providers(ProviderFile());
+        const TDynDnsCheck check(CarriedBytes(FFile), providers);
+        const std::span<const TDynDnsEntry *const> accounts = check.Accounts();
+        if (accounts.empty())
+            throw std::runtime_error(CommandLineBytes(tr("The file holds no account to try.")));
+        if (static_cast<size_t>(FAccountNumber) > accounts.size())
+            throw std::runtime_error(CommandLineBytes(tr("There is no account %1: the file holds accounts 1 to %2.")
+                                                          .arg(FAccountNumber)
+                                                          .arg(accounts.size())));
+        const size_t place = static_cast<size_t>(FAccountNumber) - 1;
+        const TAccountTry attempt(*accounts[place], place, providers);
+        return TryAccount(attempt, CarriedBytes(FAddress), FPlainHttp);
     } catch (const std::exception &error) {
         TellProblem(error.what());
     }

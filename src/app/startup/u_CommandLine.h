@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <string>
 
 // What the program was asked for on its command line. It is decided from the
@@ -33,11 +34,12 @@ public:
     int RunWithoutWindow(int argc, char **argv) const;
 
 private:
-    enum class TAction { Window, Help, Version, Check, WriteScript, Mistake };
+    enum class TAction { Window, Help, Version, Check, WriteScript, Try, Mistake };
 
     TAction Decide();
     int RunCheck() const;
     int RunWriteScript() const;
+    int RunTry() const;
     int TellMistake() const;
     std::string ProviderFile() const;
 
@@ -47,6 +49,10 @@ private:
     QString FFile;
     QString FScriptFile;
     QString FProvidersFile;
+    // --try's account, from 1, and what goes with it.
+    int32_t FAccountNumber = 0;
+    QString FAddress;
+    bool FPlainHttp = false;
     QString FMistake;
     QStringList FQtOptions;
 };

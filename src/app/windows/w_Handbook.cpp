@@ -37,9 +37,8 @@ Tf_Handbook::Tf_Handbook(QWidget *owner) : QWidget(owner, Qt::Window)
     document->addWidget(tb_Handbook);
 
     const THandbook handbook = FindHandbook(QCoreApplication::applicationDirPath(), QLocale().uiLanguages());
-    // Pictures of an installed guide stand beside it.
-    if (!handbook.Source.startsWith(QLatin1Char(':')))
-        tb_Handbook->setSearchPaths({QFileInfo(handbook.Source).absolutePath()});
+    // Pictures stand beside the guide, installed or built in.
+    tb_Handbook->setSearchPaths({QFileInfo(handbook.Source).absolutePath()});
     tb_Handbook->setMarkdown(handbook.Markdown);
     tb_Handbook->document()->setDocumentMargin(tb_Handbook->fontMetrics().averageCharWidth() * 2);
     // Some forty lines of some eighty characters.

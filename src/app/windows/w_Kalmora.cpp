@@ -71,8 +71,8 @@ QString SavedFileNames(const TNorrikConfig &config)
 Tf_Kalmora::Tf_Kalmora(const QString &fileName, QWidget *parent) : QMainWindow(parent)
 {
     BuildForm();
-    BuildMenu();
     OptFrame = new Tfr_SnapInDynDns(this);
+    BuildMenu();
     scr_OptConfig->setWidget(OptFrame);
     connect(chk_EnableOpt, &QCheckBox::toggled, this, &Tf_Kalmora::chk_EnableOptClick);
     connect(OptFrame, &Tfr_SnapIn::ModifiedChanged, this, &Tf_Kalmora::UpdateModified);
@@ -267,6 +267,7 @@ void Tf_Kalmora::BuildMenu()
     mnu_File->setObjectName(QStringLiteral("mnu_File"));
     mi_Open = mnu_File->addAction(tr("&Open"), QKeySequence::Open, this, &Tf_Kalmora::mi_OpenClick);
     mi_Save = mnu_File->addAction(tr("&Save"), QKeySequence::Save, this, &Tf_Kalmora::mi_SaveClick);
+    mnu_File->addActions(OptFrame->Commands());
     mnu_File->addSeparator()->setObjectName(QStringLiteral("N1"));
     mi_Exit = mnu_File->addAction(tr("E&xit"), QKeySequence::Quit, this, &Tf_Kalmora::mi_ExitClick);
     mnu_Help = menuBar()->addMenu(tr("&Help"));

@@ -117,7 +117,8 @@ TDynDnsForm::TDynDnsForm(TBwGroupBox *group)
     buttons->setObjectName(QStringLiteral("p_Buttons"));
     buttons->setContentsMargins(0, 8, 0, 0);
     buttons->setSpacing(7);
-    // Gaps as in the classic layout: New and Delete, Duplicate, Update and Reset, the script.
+    // Gaps as in the classic layout: New and Delete, Duplicate, Update and Reset,
+    // the script; Try beside it, as both send what the router sends.
     buttons->addWidget(b_New);
     buttons->addWidget(b_Delete);
     buttons->addSpacing(8);
@@ -127,6 +128,7 @@ TDynDnsForm::TDynDnsForm(TBwGroupBox *group)
     buttons->addWidget(b_Reset);
     buttons->addSpacing(16);
     buttons->addWidget(b_GenerateScript);
+    buttons->addWidget(b_Try);
     buttons->addStretch(1);
     page->addLayout(buttons, 1, 1, 2, 1);
     page->addWidget(BuildEntryGroup(group), 1, 2, 2, 1);
@@ -166,6 +168,9 @@ void TDynDnsForm::BuildButtons(TBwGroupBox *group)
     b_Update = NewButton("b_Update", tr("<< &Update"), group);
     b_Reset = NewButton("b_Reset", tr("&Reset >>"), group);
     b_GenerateScript = NewButton("b_GenerateScript", tr("&Generate Script"), group);
+    b_Try = NewButton("b_Try", tr("Tr&y"), group);
+    b_Try->setAccessibleDescription(
+        tr("Sends the selected account's update from this computer, to learn whether the provider takes it"));
     // Said without the arrows, which point from the fields to the list and back.
     b_Update->setAccessibleName(tr("Update"));
     b_Update->setAccessibleDescription(tr("Takes the fields into the selected entry"));
@@ -175,7 +180,9 @@ void TDynDnsForm::BuildButtons(TBwGroupBox *group)
 
 QWidget *TDynDnsForm::BuildEntryGroup(TBwGroupBox *group)
 {
-    grp_DynDnsData = new TBwGroupBox(tr("DynDNS Entr&y Data"), group);
+    // No mnemonic: its letter is Try's, and the provider's field, first in
+    // the group, has its own.
+    grp_DynDnsData = new TBwGroupBox(tr("DynDNS Entry Data"), group);
     grp_DynDnsData->setObjectName(QStringLiteral("grp_DynDnsData"));
     NameAfterTitle(grp_DynDnsData);
     grp_DynDnsData->setMinimumWidth(246);
@@ -283,9 +290,10 @@ QWidget *TDynDnsForm::BuildEntryGroup(TBwGroupBox *group)
 // fields of the entry. The path field is no stop: it is for reading only.
 void TDynDnsForm::SetTabOrder() const
 {
-    QWidget *const order[] = {chk_SaveOutput, lb_Entries,       b_New,        b_Delete,      b_Duplicate, b_Update,
-                              b_Reset,        b_GenerateScript, cmb_Provider, ed_Hostname,   cmb_Domain,  ed_Username,
-                              ed_Password,    chk_ShowPassword, ed_Secret,    chk_ShowSecret};
+    QWidget *const order[] = {
+        chk_SaveOutput,   lb_Entries, b_New,         b_Delete,    b_Duplicate, b_Update,    b_Reset,
+        b_GenerateScript, b_Try,      cmb_Provider,  ed_Hostname, cmb_Domain,  ed_Username, ed_Password,
+        chk_ShowPassword, ed_Secret,  chk_ShowSecret};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -50,6 +50,7 @@ public:
     QPushButton *b_Update;
     QPushButton *b_Reset;
     QPushButton *b_GenerateScript;
+    QPushButton *b_Try;
     TBwGroupBox *grp_General;
     TBwGroupBox *grp_DynDnsData;
     QComboBox *cmb_Provider;

@@ -4,6 +4,7 @@
 #include "BoundedRun.h"
 #include "EditorFixture.h"
 #include "FaultInjection.h"
+#include "TThreadedPeer.h"
 #include "u_CommandLine.h"
 #include "u_QtText.h"
 
@@ -110,6 +111,11 @@ private slots:
     void WriteScriptRefusesAFileItReads_data();
     void WriteScriptRefusesAFileItReads();
     void AScriptWrittenButNotYetDurableIsToldWithSuccess();
+    void TryPrintsTheVerdictAndEndsByIt_data();
+    void TryPrintsTheVerdictAndEndsByIt();
+    void TrySendsTheAddressGivenInsteadOfTheNames();
+    void TryAsksForPlainHttpByAnOption();
+    void TryTellsAnAccountThatIsNotThere();
     void FileNamesAreTheirBytes();
     void TheWindowsFileIsMadeFull();
     void QtsOwnOptionsGoToQt_data();
@@ -164,11 +170,17 @@ void TestCommandLine::MistakesAreToldWithoutADisplay_data()
         {{"-style"}, "Missing value after '-style'."},
         {{"a.txt", "--platform"}, "Missing value after '--platform'."},
         {{"--write-script"}, "Missing value after '--write-script'."},
-        {{"--check"}, "--check and --write-script need the FILE to read."},
+        {{"--check"}, "--check, --write-script and --try need the FILE to read."},
+        {{"--try", "1"}, "--check, --write-script and --try need the FILE to read."},
+        {{"--try", "first", "a.txt"}, "--try takes the number of an account, 1 for the first."},
+        {{"--try", "0", "a.txt"}, "--try takes the number of an account, 1 for the first."},
+        {{"--try", "1", "--check", "a.txt"}, "--try cannot be given with --check or --write-script."},
+        {{"--address", "192.0.2.1", "a.txt"}, "--address and --plain-http go with --try only."},
+        {{"--check", "--plain-http", "a.txt"}, "--address and --plain-http go with --try only."},
         {{"--check", "a.txt", "b.txt"}, "Only one FILE can be given."},
         {{"a.txt", "b.txt"}, "Only one FILE can be given."},
         {{"--check", "--write-script", "out", "a.txt"}, "--check and --write-script cannot be given together."},
-        {{"--providers", "p.conf", "a.txt"}, "--providers goes with --check or --write-script only."},
+        {{"--providers", "p.conf", "a.txt"}, "--providers goes with --check, --write-script or --try only."},
         {{"--check", ""}, "A file name is empty."},
         {{"--write-script", "", "a.txt"}, "A file name is empty."},
     };
@@ -452,6 +464,120 @@ void TestCommandLine::AScriptWrittenButNotYetDurableIsToldWithSuccess()
 // A name that is not UTF-8 names that file and no other: not the file whose
 // name holds U+FFFD where the byte was, which stays as it was; and that file
 // is named by its own name.
+namespace {
+// An account whose name is localhost, the domain itself, so that DNS gives
+// 127.0.0.1, with a provider on the peer's port in plain HTTP.
+struct TTryFiles {
+    explicit TTryFiles(int port)
+    {
+        Providers = Dir.Write(
+            "dyndns.conf", "PROVIDER_LOCAL_NAME='Local'\nPROVIDER_LOCAL_REQUEST_HOST='127.0.0.1'\n"
+                           "PROVIDER_LOCAL_REQUEST_PORT='"
+                               + std::to_string(port)
+                               + "'\nPROVIDER_LOCAL_REQUEST_URL='/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}"
+                                 "&myip=${MYIP}'\nPROVIDER_LOCAL_REQUEST_AUTHBASIC='yes'\nPROVIDER_LOCAL_DOMAIN_N='0'\n"
+                                 "PROVIDER_LOCAL_REPLY_GOOD='good'\nPROVIDER_LOCAL_REPLY_UNCHANGED='nochg'\n"
+                                 "PROVIDER_LOCAL_REPLY_BADAUTH='badauth'\n");
+        Package = Dir.Write("dyndns.txt", "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_PROVIDER_1='LOCAL'\n"
+                                          "DYNDNS_USER_1='alice'\nDYNDNS_PASSWORD_1='secret1'\n"
+                                          "DYNDNS_HOST_1='@'\nDYNDNS_DOMAIN_1='localhost'\n");
+    }
+    TResult Try(std::vector<std::string> more = {}) const
+    {
+        more.insert(more.begin(), {"--try", "1", Package, "--providers", Providers});
+        return Run(more);
+    }
+
+    TScratchDir Dir;
+    std::string Providers;
+    std::string Package;
+};
+
+TThreadedPeer::TBehaviour Answering(const std::string &body)
+{
+    return [body](const TPeerConnection &connection) { connection.Send(TThreadedPeer::Reply(body)); };
+}
+} // namespace
+
+void TestCommandLine::TryPrintsTheVerdictAndEndsByIt_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("unchanged") << QStringLiteral("nochg 127.0.0.1") << 0 << QStringLiteral("unchanged");
+    QTest::newRow("updated") << QStringLiteral("good 127.0.0.1") << 0 << QStringLiteral("updated");
+    QTest::newRow("refused") << QStringLiteral("badauth") << 1
+                             << QStringLiteral("refused: wrong user name or password");
+}
+
+// The name's address in DNS is the address sent, so a good reply is "unchanged".
+void TestCommandLine::TryPrintsTheVerdictAndEndsByIt()
+{
+    QFETCH(QString, body);
+    QFETCH(int, status);
+    QFETCH(QString, verdict);
+    TThreadedPeer peer(Answering(body.toStdString()));
+    const TTryFiles files(peer.Port());
+    const TResult result = files.Try({"--plain-http"});
+    ExpectExit(result, status);
+    QCOMPARE(result.Err, std::string());
+    QVERIFY2(result.Out.starts_with("localhost has the address 127.0.0.1 in DNS.\nverdict: " + verdict.toStdString()
+                                    + "\n  HTTP/1.1 200 OK\n"),
+             result.Out.c_str());
+    QVERIFY2(result.Out.find("\n  " + body.toStdString() + "\n") != std::string::npos, result.Out.c_str());
+    QCOMPARE(result.Out.find("localhost now points to 127.0.0.1") != std::string::npos,
+             verdict == QStringLiteral("updated"));
+    QCOMPARE(peer.Heads().size(), size_t{1});
+    QVERIFY2(peer.Heads().front().starts_with("GET /nic/update?hostname=localhost&myip=127.0.0.1 HTTP/1.1\r\n"),
+             peer.Heads().front().c_str());
+}
+
+void TestCommandLine::TrySendsTheAddressGivenInsteadOfTheNames()
+{
+    TThreadedPeer peer(Answering("good 192.0.2.7"));
+    const TTryFiles files(peer.Port());
+    TResult result = files.Try({"--plain-http", "--address", "192.0.2.7"});
+    ExpectExit(result, 0);
+    QVERIFY2(result.Out.starts_with("localhost has the address 127.0.0.1 in DNS.\n"
+                                    "localhost will point to 192.0.2.7 until the router's next update.\n"
+                                    "verdict: updated\n"),
+             result.Out.c_str());
+    QCOMPARE(peer.Heads().size(), size_t{1});
+    QVERIFY(peer.Heads().front().starts_with("GET /nic/update?hostname=localhost&myip=192.0.2.7 HTTP/1.1\r\n"));
+
+    // Not an address the router sends: refused before anything goes out.
+    result = files.Try({"--plain-http", "--address", "192.0.2.7&myip=10.0.0.1"});
+    ExpectExit(result, 1);
+    QCOMPARE(result.Out, std::string());
+    QCOMPARE(result.Err, std::string("kalmora: The address to send must be an IPv4 address, such as 192.0.2.1, as "
+                                     "the router sends its own.\n"));
+    QCOMPARE(peer.Heads().size(), size_t{1});
+}
+
+// The password crosses the network in clear only with the user's consent.
+void TestCommandLine::TryAsksForPlainHttpByAnOption()
+{
+    TThreadedPeer peer(Answering("nochg 127.0.0.1"));
+    const TTryFiles files(peer.Port());
+    const TResult result = files.Try();
+    ExpectExit(result, 1);
+    QCOMPARE(result.Out, std::string());
+    QCOMPARE(result.Err, std::string("kalmora: Local takes the update over plain HTTP only: the password crosses the "
+                                     "network in clear, and anyone on the way can read it. Give --plain-http to send "
+                                     "it so.\n"));
+    QVERIFY(peer.Heads().empty());
+}
+
+void TestCommandLine::TryTellsAnAccountThatIsNotThere()
+{
+    TThreadedPeer peer(Answering("nochg 127.0.0.1"));
+    const TTryFiles files(peer.Port());
+    const TResult result = Run({"--try", "2", files.Package, "--providers", files.Providers, "--plain-http"});
+    ExpectExit(result, 1);
+    QCOMPARE(result.Err, std::string("kalmora: There is no account 2: the file holds accounts 1 to 1.\n"));
+    QVERIFY(peer.Heads().empty());
+}
+
 void TestCommandLine::FileNamesAreTheirBytes()
 {
     const TEditorFixture editor;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
@@ -57,6 +58,10 @@ void TestHandbook::F1ShowsTheHandbookInOneWindow()
     QVERIFY(shown.startsWith(QStringLiteral("Kalmora Handbook\n")));
     QVERIFY(shown.contains(QStringLiteral("Editing accounts")));
     QVERIFY(!shown.contains(QStringLiteral("## ")));
+    // Its pictures come from beside the guide, here the built-in copy.
+    const QVariant picture = handbook->findChild<QTextBrowser *>(QStringLiteral("tb_Handbook"))
+                                 ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("try.png")));
+    QVERIFY(!QImage::fromData(picture.toByteArray()).isNull());
     QTest::keyClick(handbook, Qt::Key_Escape);
     QVERIFY(!handbook->isVisible());
     QVERIFY(editor.Window().isVisible());
