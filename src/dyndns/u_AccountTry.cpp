@@ -179,5 +179,5 @@ std::optional<std::string> TAccountTry::AddressProblem(std::string_view address)
 
 bool TAccountTry::Works(TVerdict verdict)
 {
-    return verdict == TVerdict::Updated || verdict == TVerdict::Unchanged;
+    return KindOf(verdict) == TVerdictKind::Success;
 }

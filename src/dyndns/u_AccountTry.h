@@ -75,8 +75,9 @@ public:
     // Why the text cannot be sent as the router's address, in the user's
     // language; none when it can.
     static std::optional<std::string> AddressProblem(std::string_view address);
-    // Whether the verdict says that the account works: "updated" or
-    // "unchanged".
+    // Whether the verdict says that the account works: "updated",
+    // "unchanged", or "accepted" from a provider whose definition has no
+    // words for its replies, as the router counts them.
     static bool Works(TVerdict verdict);
 
 private:

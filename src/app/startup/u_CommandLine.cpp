@@ -104,7 +104,8 @@ QList<QCommandLineOption> Options()
                                                           "name has, so that nothing moves, over TLS where the "
                                                           "provider allows it, and print the verdict on the reply, "
                                                           "what to do about it and the reply itself. Exit status 0 "
-                                                          "when the verdict is \"updated\" or \"unchanged\"."),
+                                                          "when the verdict is \"updated\", \"unchanged\" or "
+                                                          "\"accepted\"."),
          .ValueName = "N"},
         {.Names = {Text(AddressOption)},
          .Description = QT_TRANSLATE_NOOP("TCommandLine", "With --try: send ADDRESS instead of the address the name "

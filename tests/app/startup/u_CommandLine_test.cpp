@@ -466,18 +466,20 @@ void TestCommandLine::AScriptWrittenButNotYetDurableIsToldWithSuccess()
 // is named by its own name.
 namespace {
 // An account whose name is localhost, the domain itself, so that DNS gives
-// 127.0.0.1, with a provider on the peer's port in plain HTTP.
+// 127.0.0.1, with a provider on the peer's port in plain HTTP, with words for
+// its replies or without.
 struct TTryFiles {
-    explicit TTryFiles(int port)
+    explicit TTryFiles(int port, bool replyRules = true)
     {
+        const std::string rules = "PROVIDER_LOCAL_REPLY_GOOD='good'\nPROVIDER_LOCAL_REPLY_UNCHANGED='nochg'\n"
+                                  "PROVIDER_LOCAL_REPLY_BADAUTH='badauth'\n";
         Providers = Dir.Write(
             "dyndns.conf", "PROVIDER_LOCAL_NAME='Local'\nPROVIDER_LOCAL_REQUEST_HOST='127.0.0.1'\n"
                            "PROVIDER_LOCAL_REQUEST_PORT='"
                                + std::to_string(port)
                                + "'\nPROVIDER_LOCAL_REQUEST_URL='/nic/update?hostname=${DYNDNS_HOST}.${DYNDNS_DOMAIN}"
                                  "&myip=${MYIP}'\nPROVIDER_LOCAL_REQUEST_AUTHBASIC='yes'\nPROVIDER_LOCAL_DOMAIN_N='0'\n"
-                                 "PROVIDER_LOCAL_REPLY_GOOD='good'\nPROVIDER_LOCAL_REPLY_UNCHANGED='nochg'\n"
-                                 "PROVIDER_LOCAL_REPLY_BADAUTH='badauth'\n");
+                               + (replyRules ? rules : std::string()));
         Package = Dir.Write("dyndns.txt", "OPT_DYNDNS='yes'\nDYNDNS_N='1'\nDYNDNS_PROVIDER_1='LOCAL'\n"
                                           "DYNDNS_USER_1='alice'\nDYNDNS_PASSWORD_1='secret1'\n"
                                           "DYNDNS_HOST_1='@'\nDYNDNS_DOMAIN_1='localhost'\n");
@@ -502,22 +504,28 @@ TThreadedPeer::TBehaviour Answering(const std::string &body)
 void TestCommandLine::TryPrintsTheVerdictAndEndsByIt_data()
 {
     QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("replyRules");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("unchanged") << QStringLiteral("nochg 127.0.0.1") << 0 << QStringLiteral("unchanged");
-    QTest::newRow("updated") << QStringLiteral("good 127.0.0.1") << 0 << QStringLiteral("updated");
-    QTest::newRow("refused") << QStringLiteral("badauth") << 1
+    QTest::newRow("unchanged") << QStringLiteral("nochg 127.0.0.1") << true << 0 << QStringLiteral("unchanged");
+    QTest::newRow("updated") << QStringLiteral("good 127.0.0.1") << true << 0 << QStringLiteral("updated");
+    QTest::newRow("refused") << QStringLiteral("badauth") << true << 1
                              << QStringLiteral("refused: wrong user name or password");
+    QTest::newRow("a word the rules do not know")
+        << QStringLiteral("done") << true << 1 << QStringLiteral("unknown reply");
+    // As the router counts it: the provider's definition has no words to tell more.
+    QTest::newRow("no rules: accepted") << QStringLiteral("done") << false << 0 << QStringLiteral("accepted");
 }
 
 // The name's address in DNS is the address sent, so a good reply is "unchanged".
 void TestCommandLine::TryPrintsTheVerdictAndEndsByIt()
 {
     QFETCH(QString, body);
+    QFETCH(bool, replyRules);
     QFETCH(int, status);
     QFETCH(QString, verdict);
     TThreadedPeer peer(Answering(body.toStdString()));
-    const TTryFiles files(peer.Port());
+    const TTryFiles files(peer.Port(), replyRules);
     const TResult result = files.Try({"--plain-http"});
     ExpectExit(result, status);
     QCOMPARE(result.Err, std::string());
